@@ -1,0 +1,224 @@
+#include "platform/console/console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace con {
+namespace {
+
+// The console's hardware state: one per process, like the PC's video adapter.
+struct ConsoleState {
+  uint8_t video[kVideoBytes];
+  int mode = 3;
+  WindowRect window{1, 1, kColumns, kRows};
+  int cursorX = 1, cursorY = 1;  // screen coordinates
+  uint8_t attr = 0x07;
+  int cursorStart = 6, cursorEnd = 7;
+  bool fullScreen = true;
+  Backend* backend = nullptr;
+
+  ConsoleState() { Fill(1, 1, kColumns, kRows, 0x07); }
+
+  void Fill(int x1, int y1, int x2, int y2, uint8_t a) {
+    for (int y = y1; y <= y2; ++y) {
+      uint8_t* row = video + (y - 1) * kRowBytes;
+      for (int x = x1; x <= x2; ++x) {
+        row[(x - 1) * 2] = ' ';
+        row[(x - 1) * 2 + 1] = a;
+      }
+    }
+  }
+
+  void ScrollUp() {
+    for (int y = window.y1; y < window.y2; ++y) {
+      std::memcpy(video + (y - 1) * kRowBytes + (window.x1 - 1) * 2,
+                  video + y * kRowBytes + (window.x1 - 1) * 2, (window.x2 - window.x1 + 1) * 2);
+    }
+    Fill(window.x1, window.y2, window.x2, window.y2, attr);
+  }
+
+  void LineFeed() {
+    if (cursorY < window.y2) {
+      ++cursorY;
+    } else {
+      ScrollUp();
+    }
+  }
+};
+
+ConsoleState& S() {
+  static ConsoleState state;
+  return state;
+}
+
+Backend& RequireBackend() {
+  if (!S().backend) throw std::logic_error("console: no backend installed");
+  return *S().backend;
+}
+
+}  // namespace
+
+void Install(Backend* backend) {
+  S().backend = backend;
+  S().fullScreen = true;
+}
+
+Backend* CurrentBackend() { return S().backend; }
+
+uint8_t* VideoMemory() { return S().video; }
+
+int VideoMode() { return S().mode; }
+int VideoColumns() { return S().mode <= 1 ? 40 : kColumns; }
+
+void SetVideoMode(int mode) {
+  auto& s = S();
+  s.mode = mode;
+  s.window = {1, 1, kColumns, kRows};
+  s.attr = 0x07;
+  s.Fill(1, 1, kColumns, kRows, 0x07);
+  s.cursorX = s.cursorY = 1;
+}
+
+void Window(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
+  auto& s = S();
+  s.window = {x1, y1, x2, y2};
+  s.cursorX = x1;
+  s.cursorY = y1;
+}
+
+WindowRect CurrentWindow() { return S().window; }
+
+void ClrScr() {
+  auto& s = S();
+  s.Fill(s.window.x1, s.window.y1, s.window.x2, s.window.y2, s.attr);
+  s.cursorX = s.window.x1;
+  s.cursorY = s.window.y1;
+}
+
+void ClrEol() {
+  auto& s = S();
+  s.Fill(s.cursorX, s.cursorY, s.window.x2, s.cursorY, s.attr);
+  if (!s.fullScreen && s.backend) s.backend->StreamClearEol(s.attr);
+}
+
+void GotoXY(int x, int y) {
+  auto& s = S();
+  int sx = s.window.x1 + x - 1, sy = s.window.y1 + y - 1;
+  if (x < 1 || y < 1 || sx > s.window.x2 || sy > s.window.y2) return;
+  s.cursorX = sx;
+  s.cursorY = sy;
+}
+
+int WhereX() { return S().cursorX - S().window.x1 + 1; }
+int WhereY() { return S().cursorY - S().window.y1 + 1; }
+
+void TextColor(uint8_t colour) { S().attr = (S().attr & 0x70) | (colour & 0x8F); }
+void TextBackground(uint8_t colour) {
+  S().attr = static_cast<uint8_t>((S().attr & 0x8F) | ((colour & 0x07) << 4));
+}
+uint8_t TextAttr() { return S().attr; }
+void SetTextAttr(uint8_t attr) { S().attr = attr; }
+
+void WriteChar(uint8_t ch) {
+  auto& s = S();
+  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr);
+  switch (ch) {
+    case '\r':
+      s.cursorX = s.window.x1;
+      return;
+    case '\n':
+      s.LineFeed();
+      return;
+    case 8:
+      if (s.cursorX > s.window.x1) --s.cursorX;
+      return;
+    case 7:
+      if (s.backend && s.fullScreen) {
+        s.backend->Sound(800);
+        s.backend->Delay(100);
+        s.backend->NoSound();
+      }
+      return;
+    default:
+      break;
+  }
+  uint8_t* cell = s.video + (s.cursorY - 1) * kRowBytes + (s.cursorX - 1) * 2;
+  cell[0] = ch;
+  cell[1] = s.attr;
+  if (++s.cursorX > s.window.x2) {
+    s.cursorX = s.window.x1;
+    s.LineFeed();
+  }
+}
+
+void Write(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+}
+
+void WriteLn(std::string_view text) {
+  Write(text);
+  WriteChar('\r');
+  WriteChar('\n');
+}
+
+void SetCursorShape(int startLine, int endLine) {
+  S().cursorStart = startLine;
+  S().cursorEnd = endLine;
+}
+
+bool CursorVisible() {
+  auto& s = S();
+  return s.cursorStart <= s.cursorEnd && s.cursorStart < 32;
+}
+
+void Flush() {
+  auto& s = S();
+  if (s.backend && s.fullScreen) s.backend->Present(s.video, s.cursorX, s.cursorY, CursorVisible());
+}
+
+key::Code ReadKey() {
+  Flush();
+  return RequireBackend().WaitKey();
+}
+
+std::optional<key::Code> PollKey() {
+  Flush();
+  return RequireBackend().PollKey();
+}
+
+void Sound(int hz) {
+  if (S().backend) S().backend->Sound(hz);
+}
+void NoSound() {
+  if (S().backend) S().backend->NoSound();
+}
+void Delay(int ms) {
+  Flush();
+  if (S().backend) S().backend->Delay(ms);
+}
+
+void Suspend() {
+  if (S().backend && S().fullScreen) S().backend->Suspend();
+}
+void Resume() {
+  if (S().backend && S().fullScreen) {
+    S().backend->Resume();
+    Flush();
+  }
+}
+
+void EndFullScreen() {
+  auto& s = S();
+  if (!s.fullScreen) return;
+  if (s.backend) {
+    Flush();
+    s.backend->EndSession();
+  }
+  s.fullScreen = false;
+}
+
+bool InFullScreen() { return S().fullScreen; }
+
+}  // namespace con

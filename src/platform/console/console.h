@@ -1,0 +1,113 @@
+// The PC text console: 80x25 cells of (CP437 character, attribute) laid out exactly like
+// colour text video memory, a text window, a cursor, colours, the keyboard and the speaker.
+// Everything above the platform draws through these calls or into VideoMemory(); a
+// backend (the terminal, or the headless one of the tests) shows the cells and supplies
+// keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/console/keys.h"
+
+namespace con {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kRowBytes = kColumns * 2;
+inline constexpr int kVideoBytes = kRowBytes * kRows;
+
+// Text colours of the 16-colour palette.
+enum Colour : uint8_t {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15, kBlink = 128
+};
+
+// What shows the console to the user and gives its keys.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the cells (VideoMemory layout) and the cursor (1-based screen position).
+  virtual void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) = 0;
+  // A waiting key, without waiting.
+  virtual std::optional<key::Code> PollKey() = 0;
+  // Waits for a key.
+  virtual key::Code WaitKey() = 0;
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+  virtual void Delay(int ms) = 0;
+  // Hands the terminal to a child program and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Leaves the full-screen session for good; what is written afterwards goes to the
+  // plain console (StreamWrite), where it stays readable after the program ends.
+  virtual void EndSession() = 0;
+  virtual void StreamWrite(uint8_t ch, uint8_t attr) = 0;  // CR, LF as control codes
+  virtual void StreamClearEol(uint8_t attr) = 0;
+};
+
+// Installs the backend that shows the console (not owned); nullptr detaches it.
+void Install(Backend* backend);
+Backend* CurrentBackend();
+
+// Video memory of the text screen: cell (x, y), 1-based, at (y-1)*160 + (x-1)*2, the
+// character first, then the attribute.
+uint8_t* VideoMemory();
+
+// BIOS video services: current mode (3 = colour text 80x25) and its columns.
+int VideoMode();
+int VideoColumns();
+void SetVideoMode(int mode);  // clears the screen, full-screen window, cursor home
+
+// Text window by its corners (screen coordinates, inclusive).
+struct WindowRect {
+  int x1, y1, x2, y2;
+};
+void Window(int x1, int y1, int x2, int y2);
+WindowRect CurrentWindow();
+
+void ClrScr();  // clears the window in the current colours, cursor to its top left
+void ClrEol();  // from the cursor to the window's right edge
+void GotoXY(int x, int y);  // window-relative; ignored when outside the window
+int WhereX();               // window-relative
+int WhereY();
+
+void TextColor(uint8_t colour);       // foreground 0..15, +128 blink
+void TextBackground(uint8_t colour);  // background 0..7
+uint8_t TextAttr();
+void SetTextAttr(uint8_t attr);
+
+// Writes as the DOS console does: CR, LF, backspace and bell act, other codes are glyphs;
+// wraps at the window's right edge and scrolls the window at its bottom.
+void WriteChar(uint8_t ch);
+void Write(std::string_view cp437Text);
+void WriteLn(std::string_view cp437Text = {});
+
+// Cursor shape by scan lines (BIOS service 01h); a start line below the end line, or
+// past the cell's height, hides it.
+void SetCursorShape(int startLine, int endLine);
+bool CursorVisible();
+
+// Keyboard: waits for a key / gives a waiting key without waiting.
+key::Code ReadKey();
+std::optional<key::Code> PollKey();
+
+// Speaker and delays.
+void Sound(int hz);
+void NoSound();
+void Delay(int ms);
+
+// Shows the current cells now (reads and delays do it themselves).
+void Flush();
+
+// Child programs: the terminal is handed over and taken back, the screen redrawn.
+void Suspend();
+void Resume();
+
+// Ends the full-screen session; later writes go to the plain console.
+void EndFullScreen();
+bool InFullScreen();
+
+}  // namespace con

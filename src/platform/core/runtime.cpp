@@ -1,0 +1,66 @@
+#include "platform/core/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace rt {
+namespace {
+
+struct Hook {
+  int id;
+  std::function<void()> action;
+};
+
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+
+int nextId = 1;
+
+}  // namespace
+
+int AddExitHook(std::function<void()> hook) {
+  Hooks().push_back({nextId, std::move(hook)});
+  return nextId++;
+}
+
+void RemoveExitHook(int id) {
+  auto& hooks = Hooks();
+  for (auto it = hooks.begin(); it != hooks.end(); ++it) {
+    if (it->id == id) {
+      hooks.erase(it);
+      return;
+    }
+  }
+}
+
+void RunExitHooks() {
+  // Take the list first: a hook that fails and ends the program must not run twice.
+  std::vector<Hook> hooks;
+  hooks.swap(Hooks());
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) it->action();
+}
+
+void Exit(int code) {
+  RunExitHooks();
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+void RuntimeError(int code) {
+  RunExitHooks();
+  std::printf("Runtime error %d\n", code);
+  std::fflush(stdout);
+  std::exit(code);
+}
+
+void WritePlainLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace rt

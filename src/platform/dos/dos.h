@@ -1,0 +1,146 @@
+// The DOS file services over the Linux host. Everything above the platform speaks DOS:
+// drive letters A..Z, backslash paths, upper-case 8.3 names, attribute bytes, packed
+// stamps, DOS error codes. Drives map onto host directories (see drives.h); the host
+// never shows through this interface.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// Attribute bits of a directory entry.
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kVolumeId = 0x08;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+inline constexpr uint8_t kAnyFile = 0x3F;
+
+// DOS error codes, as the services return them (0 = success).
+enum Error : int {
+  kOk = 0,
+  kInvalidFunction = 1,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kInvalidDrive = 15,
+  kRemoveCurrentDir = 16,
+  kNotSameDevice = 17,
+  kNoMoreFiles = 18,
+  kWriteProtected = 19,
+  kDriveNotReady = 21,
+  kDiskFull = 39,  // not a DOS code proper: what the run-time reports as a failed write
+  kFileExists = 80,
+};
+
+// ---- Paths and the current directory -------------------------------------------------
+
+// Canonical form of a DOS path: "C:\DIR\FILE.EXT" (drive, absolute, upper case, no "."
+// or ".." left, no trailing backslash except the root "C:\"). Relative, drive-relative
+// and forward-slash forms are accepted. Returns an empty string for an invalid path or
+// an unmapped drive.
+std::string Canonical(std::string_view path);
+
+char CurrentDrive();                 // 'A'..'Z'
+int SetCurrentDrive(char drive);     // kInvalidDrive when unmapped
+// Current directory of a drive (0 = the current drive), with drive letter: "C:\DIR".
+int GetCurrentDir(char drive, std::string& path);
+std::string CurrentDir();            // of the current drive
+// Changes the current directory of the path's drive; a path with a drive letter also
+// makes that drive current.
+int ChangeDir(std::string_view path);
+bool DriveValid(char drive);
+
+// ---- Directory search ----------------------------------------------------------------
+
+struct SearchState;
+
+struct SearchRec {
+  std::string name;  // 8.3 name as DOS lists it (upper case), or the volume label
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  uint32_t stamp = 0;  // packed DOS date and time
+  std::shared_ptr<SearchState> state;
+};
+
+// Find first / find next: pattern is a path whose last part may hold * and ?.
+// Normal files always match; hidden, system and directory entries only when attr asks
+// for them; kVolumeId alone finds the volume label of the drive's root.
+// Returns kOk, kFileNotFound / kNoMoreFiles, or kPathNotFound.
+int FindFirst(std::string_view pattern, uint8_t attr, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// ---- File facts ----------------------------------------------------------------------
+
+int GetAttr(std::string_view path, uint8_t& attr);
+int SetAttr(std::string_view path, uint8_t attr);
+int GetStamp(std::string_view path, uint32_t& stamp);
+int SetStamp(std::string_view path, uint32_t stamp);
+int GetSize(std::string_view path, uint32_t& size);
+bool FileExists(std::string_view path);  // a file (not a directory)
+bool DirExists(std::string_view path);
+int Rename(std::string_view from, std::string_view to);  // kFileExists / kAccessDenied if taken
+int Erase(std::string_view path);
+int MkDir(std::string_view path);
+int RmDir(std::string_view path);
+// Replaces target with source in one step (a reader sees the old or the new file, never
+// a mixture); source is gone afterwards.
+int Replace(std::string_view source, std::string_view target);
+
+// ---- Drives --------------------------------------------------------------------------
+
+// Capacity and free space in bytes, saturated at 2147483647; -1 for an invalid drive.
+int64_t DiskSize(char drive);
+int64_t DiskFree(char drive);
+
+// Volume label as DOS lists it (8 characters, a dot, 3: "MYDISK01.ABC"), empty when none.
+int GetVolumeLabel(char drive, std::string& label);
+// Removes any label, then creates the given one (up to 11 characters, blank-padded).
+int SetVolumeLabel(char drive, std::string_view label11);
+int DeleteVolumeLabel(char drive);
+// The volume serial number (DOS request 69h); false when the medium has none.
+bool GetSerial(char drive, uint32_t& serial);
+
+// Facts the BIOS and the CD-ROM extension give about drives.
+int CdromDriveCount();             // 0 when no CD-ROM drive
+char FirstCdromDrive();            // 'A'.., meaningful when the count is above 0
+int DisketteSectorsPerTrack(char drive);  // 0 for a drive that is no diskette drive
+// Reads volume descriptor `index` (0 = sector 16, the primary one) of a CD-ROM into a
+// 2048-byte buffer; false when the drive is no CD-ROM or the read fails.
+bool ReadVolumeDescriptor(char drive, int index, uint8_t* buffer2048);
+
+// ---- Stamps --------------------------------------------------------------------------
+
+uint32_t PackStamp(int year, int month, int day, int hour, int minute, int second);
+struct StampParts {
+  int year, month, day, hour, minute, second;
+};
+StampParts UnpackStamp(uint32_t stamp);
+uint32_t NowStamp();
+
+// ---- Environment ---------------------------------------------------------------------
+
+// An environment variable as a DOS program sees it: PATH ";"-separated DOS paths, TEMP
+// and COMSPEC as DOS paths, others unchanged; empty when unset.
+std::string GetEnv(std::string_view name);
+
+// Full DOS file name of a DOS tool's host counterpart found on the host PATH (ARJ.EXE:
+// arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc, LHA.COM: lha, RAR.EXE: rar or
+// unrar); empty when the host has none.
+std::string FindTool(std::string_view dosToolName);
+
+// ---- Host bridge (platform code only) ------------------------------------------------
+
+// Host path of a DOS path, empty when it cannot be mapped. Used by the platform's child
+// programs and by tests that build fixtures; the system above never calls it.
+std::string HostPath(std::string_view dosPath);
+// DOS path of a host path, empty when no drive maps it.
+std::string DosPathOf(std::string_view hostPath);
+
+}  // namespace dos

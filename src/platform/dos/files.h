@@ -1,0 +1,70 @@
+// Files of fixed-size records and text files, as the DOS run-time library had them.
+// Opening reports a DOS error code; once a file is open, a failed read, write, seek or
+// truncate is the run-time error stop (rt::RuntimeError: 100 read, 101 write, else the
+// DOS code).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+class RecordFile {
+ public:
+  explicit RecordFile(uint32_t recordSize = 1) : recordSize_(recordSize) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  int Open(std::string_view path);    // existing file, read and write (read only if denied)
+  int OpenRead(std::string_view path);
+  int Create(std::string_view path);  // new or emptied, archive attribute
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  uint32_t RecordSize() const { return recordSize_; }
+  int64_t Size();                 // in records
+  int64_t Position();             // in records
+  void Seek(int64_t record);
+  // Reads up to count records; a short read at the end is the run-time error 100.
+  void Read(void* buffer, uint32_t count = 1);
+  // Reads whatever is left up to count records without the stop; gives records read.
+  uint32_t ReadSome(void* buffer, uint32_t count);
+  void Write(const void* buffer, uint32_t count = 1);
+  void Truncate();                // at the current position
+  void Flush();                   // to stable storage
+
+ private:
+  int fd_ = -1;
+  uint32_t recordSize_;
+};
+
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  int OpenRead(std::string_view path);
+  int Create(std::string_view path);
+  int OpenAppend(std::string_view path);  // creates when missing
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+
+  // Reads one line without its end (CR LF or a bare LF); false at the end of the file.
+  bool ReadLine(std::string& line);
+  bool Eof();
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // text and CR LF
+
+ private:
+  bool Fill();
+  int fd_ = -1;
+  bool writing_ = false;
+  std::string buffer_;
+  size_t pos_ = 0;
+};
+
+}  // namespace dos

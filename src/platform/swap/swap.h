@@ -1,0 +1,21 @@
+// Child programs, the job the DOS system gave to its swapping kit: the terminal is handed
+// to the child and taken back afterwards, the current directory is left as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace swp {
+
+struct ChildResult {
+  int error = 0;       // DOS error when the program could not be started (2 not found)
+  int exitCode = 0;    // the child's exit code
+  std::string finalDir;  // DOS path of the directory the child ended in, when known
+};
+
+// Runs a program file with a command line. The argument vector comes straight from the
+// command line, never through a shell, except when the program is the command
+// interpreter (COMSPEC): then "/C text" runs text through the user's shell.
+ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine);
+
+}  // namespace swp

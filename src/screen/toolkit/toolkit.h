@@ -1,0 +1,34 @@
+// The screen toolkit both programs draw with: colour pairs, cursor, framed windows, saved
+// screen rectangles, message and yes/no boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+void SetNormalColours();     // light grey on black
+void SetHighlightColours();  // yellow on brown
+void SetWindowColours();     // white on light grey
+void ShowCursor();
+void HideCursor();
+
+// Framed box around the interior (x, y, width, height), with a cleared margin; leaves the
+// text window set to the interior, cleared, black on light grey.
+void DrawFramedWindow(int x, int y, int width, int height);
+
+// A saved screen rectangle: byte 0 bytes per row, byte 1 rows, then the cells row by row
+// (character, attribute) as in video memory.
+using ScreenRectBuffer = std::vector<uint8_t>;
+
+uint16_t ScreenRectSize(int x1, int y1, int x2, int y2);
+void SaveScreenRect(ScreenRectBuffer& buffer, int x1, int y1, int x2, int y2);
+void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y);
+
+// One-line boxes centred on row 12 that give the screen back exactly.
+void ShowMessage(std::string_view text);
+bool AskYesNo(std::string_view question);
+
+}  // namespace tk

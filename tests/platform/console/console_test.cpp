@@ -1,0 +1,69 @@
+#include "platform/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/headless.h"
+
+namespace {
+
+TEST(Console, WritesWrapAndScrollInsideTheWindow) {
+  con::HeadlessBackend screen;
+  con::Window(11, 3, 15, 4);
+  con::SetTextAttr(0x1E);
+  con::Write("abcdefghijkl");
+  // Five columns, two rows: "abcde" scrolled away, "fghij" on top, "kl" below.
+  EXPECT_EQ(screen.Text(11, 3, 5), "fghij");
+  EXPECT_EQ(screen.Text(11, 4, 5), "kl   ");
+  EXPECT_EQ(screen.AttrAt(11, 3), 0x1E);
+  EXPECT_EQ(screen.Text(10, 3, 1), " ");  // nothing outside the window
+  EXPECT_EQ(con::WhereX(), 3);
+  EXPECT_EQ(con::WhereY(), 2);
+}
+
+TEST(Console, ControlCodesActAndOthersAreGlyphs) {
+  con::HeadlessBackend screen;
+  con::Write("abc\rd\x08\x08X\x01");
+  // CR back to column 1, d over a, two backspaces stop at column 1, X over d.
+  EXPECT_EQ(screen.Text(1, 1, 3), "X\x01" "c");
+  con::Write("\n");
+  EXPECT_EQ(con::WhereY(), 2);
+  EXPECT_EQ(con::WhereX(), 3);
+  con::Write("\a");
+  ASSERT_EQ(screen.Tones().size(), 1u);
+}
+
+TEST(Console, ClearToEndOfLineUsesTheCurrentBackground) {
+  con::HeadlessBackend screen;
+  con::Window(5, 5, 20, 10);
+  con::TextBackground(con::kBlue);
+  con::GotoXY(3, 2);
+  con::ClrEol();
+  EXPECT_EQ(screen.AttrAt(6, 6), 0x07);
+  EXPECT_EQ(screen.AttrAt(7, 6), 0x17);
+  EXPECT_EQ(screen.AttrAt(20, 6), 0x17);
+  EXPECT_EQ(screen.AttrAt(21, 6), 0x07);
+}
+
+TEST(Console, ExhaustedScriptThrowsInsteadOfHanging) {
+  con::HeadlessBackend screen;
+  screen.PushText("a");
+  EXPECT_EQ(con::ReadKey(), 0x1E61);
+  EXPECT_THROW(con::ReadKey(), con::ScriptExhausted);
+  EXPECT_THROW(
+      {
+        for (;;) con::PollKey();
+      },
+      con::ScriptExhausted);
+}
+
+TEST(Console, PlainStreamAfterTheSession) {
+  con::HeadlessBackend screen;
+  con::EndFullScreen();
+  con::TextColor(con::kRed);
+  con::WriteLn("Bye");
+  EXPECT_TRUE(screen.SessionEnded());
+  EXPECT_EQ(screen.StreamText(), "Bye\r\n");
+  EXPECT_EQ(screen.StreamAttrs()[0], 0x04);
+}
+
+}  // namespace
