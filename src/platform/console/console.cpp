@@ -1,5 +1,7 @@
 #include "platform/console/console.h"
 
+#include "platform/core/breakflag.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -178,12 +180,19 @@ void Flush() {
   if (s.backend && s.fullScreen) s.backend->Present(s.video, s.cursorX, s.cursorY, CursorVisible());
 }
 
+// A pending break is acted on at every key wait; the backend's WaitKey returns 0 when a
+// break interrupts it, and the wait goes on if the break was not fatal.
 key::Code ReadKey() {
-  Flush();
-  return RequireBackend().WaitKey();
+  for (;;) {
+    brk::PollBreak();
+    Flush();
+    key::Code k = RequireBackend().WaitKey();
+    if (k != 0 || !brk::BreakRequested()) return k;
+  }
 }
 
 std::optional<key::Code> PollKey() {
+  brk::PollBreak();
   Flush();
   return RequireBackend().PollKey();
 }

@@ -33,7 +33,7 @@ class Backend {
   virtual void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) = 0;
   // A waiting key, without waiting.
   virtual std::optional<key::Code> PollKey() = 0;
-  // Waits for a key.
+  // Waits for a key; returns 0 early when a break is requested (brk::RequestBreak).
   virtual key::Code WaitKey() = 0;
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;
@@ -90,7 +90,8 @@ void WriteLn(std::string_view cp437Text = {});
 void SetCursorShape(int startLine, int endLine);
 bool CursorVisible();
 
-// Keyboard: waits for a key / gives a waiting key without waiting.
+// Keyboard: waits for a key / gives a waiting key without waiting. Both run the break
+// handler first when a break is pending.
 key::Code ReadKey();
 std::optional<key::Code> PollKey();
 
