@@ -184,15 +184,15 @@ void Flush() {
 // break interrupts it, and the wait goes on if the break was not fatal.
 key::Code ReadKey() {
   for (;;) {
-    brk::PollBreak();
+    ctrlbrk::PollBreak();
     Flush();
     key::Code k = RequireBackend().WaitKey();
-    if (k != 0 || !brk::BreakRequested()) return k;
+    if (k != 0 || !ctrlbrk::BreakRequested()) return k;
   }
 }
 
 std::optional<key::Code> PollKey() {
-  brk::PollBreak();
+  ctrlbrk::PollBreak();
   Flush();
   return RequireBackend().PollKey();
 }

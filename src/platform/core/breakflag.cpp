@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-namespace brk {
+namespace ctrlbrk {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
@@ -37,4 +37,4 @@ void CatchInterruptSignal() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace brk
+}  // namespace ctrlbrk
