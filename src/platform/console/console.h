@@ -33,7 +33,7 @@ class Backend {
   virtual void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) = 0;
   // A waiting key, without waiting.
   virtual std::optional<key::Code> PollKey() = 0;
-  // Waits for a key; returns 0 early when a break is requested (brk::RequestBreak).
+  // Waits for a key; returns 0 early when a break is requested (ctrlbrk::RequestBreak).
   virtual key::Code WaitKey() = 0;
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;
