@@ -1,0 +1,69 @@
+// The disk file (".CSD") and the numbering of disks and programs.
+#include "catalogue/records/recordfiles.h"
+#include "catalogue/records/store.h"
+#include "config/config.h"
+#include "screen/toolkit/text.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace cat {
+
+using namespace detail;
+
+std::string CatalogueFilePath(std::string_view extension) {
+  const cfg::CatalogueConfig& config = cfg::Config();
+  return tk::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
+}
+
+int16_t NextDiskIndex() {
+  return LowestFreeKey<DiskRecord>();
+}
+
+int16_t NextProgramNumber() {
+  return LowestFreeKey<ProgramRecord>();
+}
+
+void InsertDiskRecord(const DiskRecord& disk) {
+  InsertInKeyOrder(disk);
+}
+
+StoreResult StoreDiskUpdate(DiskRecord& disk) {
+  return RewriteByKey<DiskRecord>(disk.index, [&disk](DiskRecord& stored) {
+    disk.name = stored.name;
+    stored = disk;
+  });
+}
+
+void UpdateDiskRecord(DiskRecord& disk) {
+  if (StoreDiskUpdate(disk) == StoreResult::kNoFile) {
+    tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
+  }
+}
+
+StoreResult ReplaceDiskRecord(const DiskRecord& disk) {
+  return RewriteByKey<DiskRecord>(disk.index, [&disk](DiskRecord& stored) { stored = disk; });
+}
+
+void DeleteDiskRecord(int32_t index) {
+  RemoveByKey<DiskRecord>(index);
+}
+
+std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk) {
+  return FindFirst<DiskRecord>([&disk](const DiskRecord& stored) {
+    return tk::StarPatternCompare(stored.name, disk.name) == 0;
+  });
+}
+
+std::optional<DiskRecord> FindDiskByIndex(int32_t index) {
+  return FindFirst<DiskRecord>([index](const DiskRecord& stored) { return stored.index == index; });
+}
+
+std::string DiskNameOf(int32_t index, std::string_view placeholder) {
+  std::optional<DiskRecord> disk = FindDiskByIndex(index);
+  return disk ? disk->name : std::string(placeholder);
+}
+
+std::vector<DiskRecord> ReadDiskRecords() {
+  return ReadAll<DiskRecord>();
+}
+
+}  // namespace cat

@@ -1,0 +1,158 @@
+// What the store does alike on every catalogue file: read it whole, scan it, insert in key
+// order, remove by key, rewrite one record; each change is put back in one step.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "catalogue/records/records.h"
+#include "catalogue/records/store.h"
+#include "categories/recordbytes.h"
+#include "categories/recordimage.h"
+#include "platform/dos/dos.h"
+
+namespace cat::detail {
+
+// Each kind of record: its file, its size, and where its key stands.
+template <class R>
+struct FileOf;
+template <>
+struct FileOf<DiskRecord> {
+  static constexpr const char* kExtension = ".CSD";
+  static constexpr uint32_t kSize = kDiskRecordSize;
+  static constexpr size_t kKeyOffset = 31;  // index
+};
+template <>
+struct FileOf<ProgramRecord> {
+  static constexpr const char* kExtension = ".CSP";
+  static constexpr uint32_t kSize = kProgramRecordSize;
+  static constexpr size_t kKeyOffset = 100;  // number
+};
+template <>
+struct FileOf<LinkIndexRecord> {
+  static constexpr const char* kExtension = ".CSI";
+  static constexpr uint32_t kSize = kLinkIndexRecordSize;
+  static constexpr size_t kKeyOffset = 0;  // program
+};
+template <>
+struct FileOf<DiskLinkRecord> {
+  static constexpr const char* kExtension = ".CSL";
+  static constexpr uint32_t kSize = kDiskLinkRecordSize;
+};
+
+template <class R>
+std::string PathOf() {
+  return CatalogueFilePath(FileOf<R>::kExtension);
+}
+
+// The file read whole; nullopt when it cannot be opened.
+template <class R>
+std::optional<rec::RecordImage> Load() {
+  rec::RecordImage image(FileOf<R>::kSize);
+  if (image.Load(PathOf<R>()) != dos::kOk) return std::nullopt;
+  return image;
+}
+
+// The file read whole, or an empty image when it cannot be opened (storing creates it).
+template <class R>
+rec::RecordImage LoadOrEmpty() {
+  std::optional<rec::RecordImage> image = Load<R>();
+  return image ? std::move(*image) : rec::RecordImage(FileOf<R>::kSize);
+}
+
+template <class R>
+void Store(const rec::RecordImage& image) {
+  image.Store(PathOf<R>());
+}
+
+template <class R>
+R RecordAt(const rec::RecordImage& image, size_t i) {
+  R record;
+  Decode(image.At(i), record);
+  return record;
+}
+
+template <class R>
+int32_t KeyAt(const rec::RecordImage& image, size_t i) {
+  return rec::GetI32(image.At(i) + FileOf<R>::kKeyOffset);
+}
+
+template <class R>
+std::vector<R> ReadAll() {
+  std::vector<R> records;
+  if (std::optional<rec::RecordImage> image = Load<R>()) {
+    for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
+  }
+  return records;
+}
+
+template <class R, class Match>
+std::optional<R> FindFirst(Match match) {
+  std::optional<rec::RecordImage> image = Load<R>();
+  for (size_t i = 0; image && i < image->Count(); ++i) {
+    R record = RecordAt<R>(*image, i);
+    if (match(record)) return record;
+  }
+  return std::nullopt;
+}
+
+// The position of the first record with the key, or the record count.
+template <class R>
+size_t PositionOfKey(const rec::RecordImage& image, int32_t key) {
+  size_t i = 0;
+  while (i < image.Count() && KeyAt<R>(image, i) != key) ++i;
+  return i;
+}
+
+template <class R>
+int16_t LowestFreeKey() {
+  std::optional<rec::RecordImage> image = Load<R>();
+  if (!image) return 1;
+  int64_t k = 1;
+  for (; static_cast<size_t>(k) <= image->Count(); ++k) {
+    if (KeyAt<R>(*image, static_cast<size_t>(k - 1)) > k) break;
+  }
+  return k > kMaxKey ? 0 : static_cast<int16_t>(k);
+}
+
+// In front of the first record whose key is greater than or equal to the new one.
+template <class R>
+void InsertInKeyOrder(const R& record) {
+  rec::RecordImage image = LoadOrEmpty<R>();
+  uint8_t bytes[FileOf<R>::kSize];
+  Encode(record, bytes);
+  int32_t key = rec::GetI32(bytes + FileOf<R>::kKeyOffset);
+  size_t i = 0;
+  while (i < image.Count() && KeyAt<R>(image, i) < key) ++i;
+  image.Insert(i, bytes);
+  Store<R>(image);
+}
+
+// Removes the first record with the key and gives it; an absent key changes nothing.
+template <class R>
+std::optional<R> RemoveByKey(int32_t key) {
+  std::optional<rec::RecordImage> image = Load<R>();
+  if (!image) return std::nullopt;
+  size_t i = PositionOfKey<R>(*image, key);
+  if (i == image->Count()) return std::nullopt;
+  R removed = RecordAt<R>(*image, i);
+  image->Erase(i);
+  Store<R>(*image);
+  return removed;
+}
+
+// Lets change() turn the first record with the key into its new form, and stores that.
+template <class R, class Change>
+StoreResult RewriteByKey(int32_t key, Change change) {
+  std::optional<rec::RecordImage> image = Load<R>();
+  if (!image) return StoreResult::kNoFile;
+  size_t i = PositionOfKey<R>(*image, key);
+  if (i == image->Count()) return StoreResult::kNoRecord;
+  R record = RecordAt<R>(*image, i);
+  change(record);
+  Encode(record, image->At(i));
+  Store<R>(*image);
+  return StoreResult::kStored;
+}
+
+}  // namespace cat::detail

@@ -1,0 +1,98 @@
+// The catalogue's records. Each catalogue file is a plain sequence of one kind of record,
+// record n (from 0) at byte n * size, with no header or trailer; integers are
+// little-endian, strings length-prefixed (a count byte, then the capacity's worth of bytes;
+// zeros are written after the significant ones).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cat {
+
+// DiskRecord (".CSD", ascending index), 48 bytes:
+//   offset size field       type
+//    0     31   name        string 30   the disk's name
+//   31      4   index       signed 32   1..32767, unique; names the disk's index file
+//   35      4   totalBytes  signed 32   capacity
+//   39      4   freeBytes   signed 32   free bytes when entered
+//   43      1   medium      unsigned 8  1 5.25", 2 3.5", 3 hard disk, 4 CD-ROM
+//   44      4   serial      32-bit      volume serial; a sector checksum for a CD-ROM
+struct DiskRecord {
+  std::string name;
+  int32_t index = 0;
+  int32_t totalBytes = 0;
+  int32_t freeBytes = 0;
+  uint8_t medium = 0;
+  uint32_t serial = 0;
+
+  bool operator==(const DiskRecord&) const = default;
+};
+
+// ProgramRecord (".CSP", ascending number), 108 bytes:
+//   offset size field        type
+//    0     31   name         string 30
+//   31      9   fileName     string 8    without extension; empty for a tree or disk set
+//   40      4   extension    string 3    without the dot
+//   44      4   firstDisk    signed 32   index of the (first) disk holding it
+//   48      1   diskCount    unsigned 8  at least 1
+//   49     41   description  string 40
+//   90      2   category     signed 16   category id
+//   92      4   stamp        32-bit      packed DOS date (high word) and time (low word)
+//   96      4   length       signed 32   bytes
+//  100      4   number       signed 32   1..32767, unique
+//  104      4   archive      signed 32   number of the containing archive's record, or 0
+struct ProgramRecord {
+  std::string name;
+  std::string fileName;
+  std::string extension;
+  int32_t firstDisk = 0;
+  uint8_t diskCount = 1;
+  std::string description;
+  int16_t category = 0;
+  uint32_t stamp = 0;
+  int32_t length = 0;
+  int32_t number = 0;
+  int32_t archive = 0;
+
+  bool operator==(const ProgramRecord&) const = default;
+};
+
+// DiskLinkRecord (".CSL", one contiguous block per program in the order of entry), 4 bytes:
+//    0      4   diskIndex   signed 32   the second, third, ... disk of a program
+struct DiskLinkRecord {
+  int32_t diskIndex = 0;
+
+  bool operator==(const DiskLinkRecord&) const = default;
+};
+
+// LinkIndexRecord (".CSI", ascending program), 9 bytes:
+//    0      4   program     signed 32   number of the program
+//    4      4   firstLink   signed 32   record number (from 0) of its first link in ".CSL"
+//    8      1   linkCount   unsigned 8  consecutive links of the program; may be 0
+struct LinkIndexRecord {
+  int32_t program = 0;
+  int32_t firstLink = 0;
+  uint8_t linkCount = 0;
+
+  bool operator==(const LinkIndexRecord&) const = default;
+};
+
+inline constexpr uint32_t kDiskRecordSize = 48;
+inline constexpr uint32_t kProgramRecordSize = 108;
+inline constexpr uint32_t kDiskLinkRecordSize = 4;
+inline constexpr uint32_t kLinkIndexRecordSize = 9;
+
+void Encode(const DiskRecord& record, uint8_t* out);
+void Encode(const ProgramRecord& record, uint8_t* out);
+void Encode(const DiskLinkRecord& record, uint8_t* out);
+void Encode(const LinkIndexRecord& record, uint8_t* out);
+void Decode(const uint8_t* in, DiskRecord& record);
+void Decode(const uint8_t* in, ProgramRecord& record);
+void Decode(const uint8_t* in, DiskLinkRecord& record);
+void Decode(const uint8_t* in, LinkIndexRecord& record);
+
+// The empty hidden marker in the root of a catalogued floppy or hard disk: the disk's
+// index in six digits and ".CAT" (index 42: 000042.CAT).
+std::string IndexFileName(int32_t index);
+
+}  // namespace cat

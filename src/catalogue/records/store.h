@@ -1,0 +1,76 @@
+// The catalogue store: the operations that number, insert, update, look up and delete
+// catalogue records. No file stays open between operations; each builds the file's path
+// afresh from the configuration, opens it, works and closes it. A file that cannot be
+// opened counts as empty (numbers start at 1, look-ups find nothing, deletions do
+// nothing, inserting operations create it). Every change replaces the file in one step
+// (see categories/recordimage.h), so the file on disk is always the old or the new one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/records/records.h"
+
+namespace cat {
+
+inline constexpr int32_t kMaxKey = 32767;  // disk indexes and program numbers are 16-bit
+
+// PATH_KATALOGA with a backslash, IME_KATALOGA, the extension (".CSD" and so on).
+std::string CatalogueFilePath(std::string_view extension);
+
+// The lowest free number: the first gap in the file's ascending keys, else the record
+// count + 1; 0 when every number up to 32767 is taken.
+int16_t NextDiskIndex();
+int16_t NextProgramNumber();
+
+enum class StoreResult { kStored, kNoRecord, kNoFile };
+
+// Disks (".CSD").
+void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index
+// Writes the disk over the stored one with its index, keeping the catalogued name, which
+// is also copied into disk.
+StoreResult StoreDiskUpdate(DiskRecord& disk);
+// StoreDiskUpdate, telling the user when the file cannot be opened.
+void UpdateDiskRecord(DiskRecord& disk);
+StoreResult ReplaceDiskRecord(const DiskRecord& disk);  // the whole record, name included
+void DeleteDiskRecord(int32_t index);
+// The first stored disk whose name, as a star pattern, matches the given disk's name.
+std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk);
+std::optional<DiskRecord> FindDiskByIndex(int32_t index);
+std::string DiskNameOf(int32_t index, std::string_view placeholder);
+std::vector<DiskRecord> ReadDiskRecords();
+
+// Programs (".CSP").
+void InsertProgramRecord(const ProgramRecord& program);  // and adds it to its category
+// The first stored program with the same non-empty file name and extension, or whose name
+// matches the given non-empty name used as a star pattern.
+std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);
+std::string ArchiveNameOf(int32_t number);
+StoreResult ReplaceProgramRecord(const ProgramRecord& program);  // by number
+std::vector<ProgramRecord> ReadProgramRecords();
+// Removes the program, takes it away from its category's totals and deletes its links.
+void DeleteProgram(int32_t number);
+
+// Categories (".CSV", the tree of categories/categories.h).
+std::string CategoryNameOf(int32_t id);
+enum class Totals { kAdd, kTakeAway };
+// Changes the count and total length of the program's category record (not its parents).
+void AdjustCategoryTotals(const ProgramRecord& program, Totals change);
+
+// Disk links (".CSI" and ".CSL").
+void InsertLinkIndex(const LinkIndexRecord& link);  // in program order
+std::optional<LinkIndexRecord> FindLinkIndex(int32_t program);
+// Removes the program's link index record and its block of links, closing the gap.
+void DeleteProgramLinks(int32_t number);
+// The links a multi-disk entry writes at the end of ".CSL" while it visits the disks and
+// takes back when the program is not stored: note the count, append, truncate back.
+int32_t DiskLinkCount();
+void AppendDiskLink(const DiskLinkRecord& link);
+void TruncateDiskLinks(int32_t count);
+// Up to count links from record firstLink on (fewer when the file ends).
+std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count);
+
+}  // namespace cat

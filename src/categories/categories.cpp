@@ -1,0 +1,175 @@
+#include "categories/categories.h"
+
+#include <algorithm>
+
+#include "categories/recordbytes.h"
+#include "categories/recordimage.h"
+#include "config/config.h"
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/text.h"
+
+namespace ctg {
+
+namespace {
+
+constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the end
+
+rec::RecordImage LoadOrStop() {
+  rec::RecordImage image(kCategoryRecordSize);
+  int rc = image.Load(CategoryFilePath());
+  if (rc != dos::kOk) rt::RuntimeError(rc);
+  return image;
+}
+
+CategoryRecord RecordAt(const rec::RecordImage& image, int position) {
+  if (position < 0 || static_cast<size_t>(position) >= image.Count()) {
+    rt::RuntimeError(kReadPastEnd);
+  }
+  return DecodeCategoryRecord(image.At(static_cast<size_t>(position)));
+}
+
+std::string StoredName(std::string_view name) {
+  return tk::UpperText(name.substr(0, kCategoryNameCapacity));
+}
+
+}  // namespace
+
+void EncodeCategoryRecord(const CategoryRecord& record, uint8_t* out) {
+  rec::PutU8(out + 0, record.level);
+  rec::PutU16(out + 1, record.id);
+  rec::PutI32(out + 3, record.programCount);
+  rec::PutI32(out + 7, record.totalLength);
+  rec::PutString(out + 11, kCategoryNameCapacity, record.name);
+}
+
+CategoryRecord DecodeCategoryRecord(const uint8_t* in) {
+  CategoryRecord record;
+  record.level = rec::GetU8(in + 0);
+  record.id = rec::GetU16(in + 1);
+  record.programCount = rec::GetI32(in + 3);
+  record.totalLength = rec::GetI32(in + 7);
+  record.name = rec::GetString(in + 11, kCategoryNameCapacity);
+  return record;
+}
+
+std::string CategoryFilePath() {
+  const cfg::CatalogueConfig& config = cfg::Config();
+  return tk::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + ".CSV";
+}
+
+void EnsureCategoryFile() {
+  rec::RecordImage image(kCategoryRecordSize);
+  // An empty file is mended like a missing one: every operation needs the root record.
+  if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return;
+  CategoryRecord root;
+  root.name = kRootName;
+  uint8_t bytes[kCategoryRecordSize];
+  EncodeCategoryRecord(root, bytes);
+  image.Append(bytes);
+  image.Store(CategoryFilePath());
+}
+
+std::string CategoryEntryText(const CategoryRecord& record, size_t position) {
+  std::string text = tk::SpacePaddedRight(record.name, 32);
+  text += tk::SpacePaddedLeft(tk::GroupedNumberText(record.programCount), 12);
+  text += ' ';
+  text += tk::SpacePaddedLeft(tk::GroupedNumberText(record.totalLength), 14);
+  text = tk::SpacePaddedRight(text, 80);
+  return text + tk::NumberText(static_cast<int32_t>(position + 1));
+}
+
+int EntryRecordNumber(std::string_view entry) {
+  return entry.size() < 80 ? 0 : tk::TextNumber(entry.substr(79));
+}
+
+CategoryList CategoryEntries(int node) {
+  rec::RecordImage image = LoadOrStop();
+  CategoryList list;
+  list.current = RecordAt(image, 0);
+  int childLevel = 0;
+  size_t position = 1;
+  if (node > 0) {
+    list.current = RecordAt(image, node - 1);
+    childLevel = list.current.level + 1;
+    position = static_cast<size_t>(node);
+  }
+  for (; position < image.Count(); ++position) {
+    CategoryRecord child = DecodeCategoryRecord(image.At(position));
+    if (child.level < childLevel) break;  // the end of node's subtree
+    if (child.level == childLevel) list.entries.push_back(CategoryEntryText(child, position));
+  }
+  std::sort(list.entries.begin(), list.entries.end());
+  if (node > 0) list.entries.insert(list.entries.begin(), kParentEntry);
+  return list;
+}
+
+uint16_t NewCategoryId() {
+  rec::RecordImage image(kCategoryRecordSize);
+  if (image.Load(CategoryFilePath()) != dos::kOk) return 1;
+  std::vector<uint16_t> ids;
+  for (size_t i = 1; i < image.Count(); ++i) ids.push_back(rec::GetU16(image.At(i) + 1));
+  std::sort(ids.begin(), ids.end());
+  for (size_t i = 1; i <= ids.size(); ++i) {
+    if (i < ids[i - 1]) return static_cast<uint16_t>(i);
+  }
+  return static_cast<uint16_t>(ids.size() + 1);
+}
+
+void AddCategory(std::string_view name, int node) {
+  uint16_t id = NewCategoryId();
+  rec::RecordImage image = LoadOrStop();
+  CategoryRecord added;
+  added.id = id;
+  added.name = StoredName(name);
+  size_t position = 1;
+  if (node > 0) {
+    added.level = static_cast<uint8_t>(RecordAt(image, node - 1).level + 1);
+    position = static_cast<size_t>(node);
+  }
+  uint8_t bytes[kCategoryRecordSize];
+  EncodeCategoryRecord(added, bytes);
+  image.Insert(position, bytes);
+  image.Store(CategoryFilePath());
+}
+
+void DeleteCategoryRecord(int position) {
+  rec::RecordImage image = LoadOrStop();
+  if (position < 0 || static_cast<size_t>(position) >= image.Count()) return;
+  image.Erase(static_cast<size_t>(position));
+  image.Store(CategoryFilePath());
+}
+
+void StoreCategoryName(int position, std::string_view name) {
+  rec::RecordImage image = LoadOrStop();
+  CategoryRecord record = RecordAt(image, position);
+  record.name = StoredName(name);
+  EncodeCategoryRecord(record, image.At(static_cast<size_t>(position)));
+  image.Store(CategoryFilePath());
+}
+
+std::string CategoryNameAt(int position) {
+  return RecordAt(LoadOrStop(), position).name;
+}
+
+int ParentCategory(int node) {
+  if (node <= 1) return 0;
+  rec::RecordImage image = LoadOrStop();
+  int level = RecordAt(image, node - 1).level;
+  for (int position = node - 2; position >= 1; --position) {
+    if (rec::GetU8(image.At(static_cast<size_t>(position))) < level) return position + 1;
+  }
+  return 0;
+}
+
+int CategoryRecordNumber(uint16_t id) {
+  if (id == 0) return 0;
+  rec::RecordImage image(kCategoryRecordSize);
+  if (image.Load(CategoryFilePath()) != dos::kOk) return 0;
+  for (size_t i = 0; i < image.Count(); ++i) {
+    if (rec::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+}  // namespace ctg

@@ -1,0 +1,201 @@
+// The category editor: a full screen listing the subcategories of the category the user is
+// in, with keys to walk the tree, add, delete and rename categories, and to choose one.
+#include <algorithm>
+
+#include "categories/categories.h"
+#include "help/help.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "screen/toolkit/text.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace ctg {
+
+namespace {
+
+constexpr int kHelpTopic = 43;
+constexpr int kFirstListRow = 4;
+constexpr int kListRows = 19;
+constexpr int kPage = 18;
+constexpr int kShownColumns = 79;
+
+constexpr uint8_t Attr(uint8_t fg, uint8_t bg) {
+  return static_cast<uint8_t>(fg | (bg << 4));
+}
+constexpr uint8_t kTitleAttr = Attr(con::kLightGrey, con::kBlack);
+constexpr uint8_t kBarAttr = Attr(con::kYellow, con::kCyan);
+constexpr uint8_t kListAttr = Attr(con::kLightGrey, con::kBlue);
+constexpr uint8_t kSelectedAttr = Attr(con::kYellow, con::kBrown);
+
+constexpr const char* kTitle =
+    "EDITOR VRSTA...                                           (F1-Help)";
+constexpr const char* kHeader = "Direktorij                           broj programa     duzina ";
+
+// Writes the text as glyphs (a control code in a stored name draws, it does not act) and
+// fills the rest of the row in the same colours.
+void PutRow(int y, std::string_view text, uint8_t attr) {
+  uint8_t* cell = con::VideoMemory() + (y - 1) * con::kRowBytes;
+  for (int x = 0; x < con::kColumns; ++x) {
+    cell[2 * x] = x < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[x]) : ' ';
+    cell[2 * x + 1] = attr;
+  }
+}
+
+struct Editor {
+  int node = 0;
+  int selection = 1;
+  int top = 1;
+  CategoryList list;
+
+  int Count() const { return static_cast<int>(list.entries.size()); }
+  bool OnParentEntry() const { return node > 0 && selection == 1; }
+  int SelectedNumber() const { return EntryRecordNumber(list.entries[selection - 1]); }
+
+  void Open(int newNode) {
+    node = newNode;
+    selection = top = 1;
+    Rebuild();
+  }
+  void Rebuild() {
+    list = CategoryEntries(node);
+    selection = std::clamp(selection, 1, std::max(Count(), 1));
+    top = std::clamp(top, std::max(selection - kPage, 1), selection);
+  }
+
+  void DrawList() const {
+    for (int row = 0; row < kListRows; ++row) {
+      int item = top + row;
+      if (item > Count()) {
+        PutRow(kFirstListRow + row, "", kListAttr);
+        continue;
+      }
+      std::string_view entry = list.entries[item - 1];
+      PutRow(kFirstListRow + row, entry.substr(0, kShownColumns),
+             item == selection ? kSelectedAttr : kListAttr);
+    }
+  }
+  void DrawScreen() const {
+    con::Window(1, 1, con::kColumns, con::kRows);
+    tk::SetNormalColours();
+    con::ClrScr();
+    tk::HideCursor();
+    PutRow(1, kTitle, kTitleAttr);
+    PutRow(2, kHeader, kBarAttr);
+    PutRow(24,
+           "DIR: " + list.current.name + ",  BP: " + tk::NumberText(list.current.programCount) +
+               ",  D: " + tk::GroupedNumberText(list.current.totalLength) + " By",
+           kBarAttr);
+    DrawList();
+  }
+
+  void MoveBy(int delta) {
+    selection = std::clamp(selection + delta, 1, std::max(Count(), 1));
+    if (selection < top) top = selection;
+    if (selection > top + kPage) top = std::max(selection - kPage, 1);
+  }
+  void ToEnd() {
+    selection = std::max(Count(), 1);
+    top = std::max(Count() - kPage, 1);
+  }
+
+  void Enter() {
+    if (Count() == 0) return;
+    Open(OnParentEntry() ? ParentCategory(node) : SelectedNumber());
+  }
+  void Insert() {
+    std::string name;
+    if (tk::PromptLine("Unesi ime novog direktorija: ", kCategoryNameCapacity, name)) {
+      AddCategory(name, node);
+      Rebuild();
+    }
+  }
+  void Delete() {
+    if (node <= 0) return;
+    if (Count() > 1) {
+      tk::ShowMessage("GRESKA!!! Direktorij nije prazan!!!");
+      return;
+    }
+    if (!tk::AskYesNo("OPREZ!!! Da li si siguran da zelis obrisati ovaj direktorij? (D/N)?")) {
+      return;
+    }
+    int removed = node;
+    node = ParentCategory(node);
+    selection = top = 1;
+    DeleteCategoryRecord(removed - 1);
+    Rebuild();
+  }
+  void Rename() {
+    if (Count() == 0 || OnParentEntry()) return;
+    RenameCategory(SelectedNumber() - 1);
+    Rebuild();
+  }
+};
+
+}  // namespace
+
+void RenameCategory(int position) {
+  std::string name = CategoryNameAt(position);
+  if (tk::PromptLine("Unesi novo ime: ", kCategoryNameCapacity, name)) {
+    StoreCategoryName(position, name);
+  }
+}
+
+int32_t ChooseCategory(uint16_t startId) {
+  EnsureCategoryFile();
+  Editor editor;
+  editor.Open(CategoryRecordNumber(startId));
+  editor.DrawScreen();
+  for (;;) {
+    key::Code code = con::ReadKey();
+    switch (code) {
+      case key::kUp:
+        editor.MoveBy(-1);
+        break;
+      case key::kDown:
+        editor.MoveBy(1);
+        break;
+      case key::kPgUp:
+        editor.MoveBy(-kPage);
+        break;
+      case key::kPgDn:
+        editor.MoveBy(kPage);
+        break;
+      case key::kHome:
+        editor.selection = editor.top = 1;
+        break;
+      case key::kEnd:
+        editor.ToEnd();
+        break;
+      case key::kEnter:
+        editor.Enter();
+        break;
+      case key::kRight:
+        editor.Enter();
+        break;  // on "(..)" too: up to the parent
+      case key::kLeft:
+        if (editor.node > 0) editor.Open(ParentCategory(editor.node));
+        break;
+      case key::kIns:
+        editor.Insert();
+        break;
+      case key::kDel:
+        editor.Delete();
+        break;
+      case key::Alt('R'):
+        editor.Rename();
+        break;
+      case key::kCtrlEnter:
+        return editor.list.current.id;
+      case key::kF1:
+        hlp::ShowHelp(kHelpTopic);
+        break;
+      case key::kEsc:
+        return -1;
+      default:
+        continue;
+    }
+    editor.DrawScreen();
+  }
+}
+
+}  // namespace ctg

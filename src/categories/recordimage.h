@@ -1,0 +1,47 @@
+// A file of fixed-size records read whole into memory, changed there, and put back in one
+// step. Putting it back writes the new content to a temporary file in the same directory,
+// flushes it to the disk and renames it over the old file, so that the file on disk is
+// always either the old or the new version: a killed process or a power loss in the middle
+// of an operation never leaves a record twice or loses one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rec {
+
+class RecordImage {
+ public:
+  explicit RecordImage(uint32_t recordSize) : recordSize_(recordSize) {}
+
+  // Reads the whole file (whole records only). Gives the DOS error code of a failed open,
+  // leaving the image empty; once the file is open, a failed read is the run-time error.
+  int Load(std::string_view path);
+  // Replaces the file with the image, creating it when missing; an empty image leaves a
+  // 0-byte file. Any failure is the run-time error stop.
+  void Store(std::string_view path) const;
+
+  uint32_t RecordSize() const { return recordSize_; }
+  size_t Count() const { return bytes_.size() / recordSize_; }
+  uint8_t* At(size_t i) { return bytes_.data() + i * recordSize_; }
+  const uint8_t* At(size_t i) const { return bytes_.data() + i * recordSize_; }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+  void Insert(size_t i, const uint8_t* record);  // i <= Count()
+  void Append(const uint8_t* record) { Insert(Count(), record); }
+  void Erase(size_t first, size_t count = 1);  // bounded by Count()
+  void Truncate(size_t count);                 // keeps at most count records
+
+ private:
+  uint32_t recordSize_;
+  std::vector<uint8_t> bytes_;
+};
+
+// The temporary file a replace of path writes first: the same name with the extension's
+// first character changed to '$' (MOJ.CSD -> MOJ.$SD), or ".$$$" added when there is none.
+std::string ReplacementPath(std::string_view path);
+
+}  // namespace rec
