@@ -1,0 +1,86 @@
+// The modal one-line boxes: a message that waits for a key and a (D/N) question. Both
+// save what lies under them and give the screen and the caller's text window back.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+// The longest line that fits a box with its frame and margin on the 80-column screen.
+constexpr size_t kBoxLineMax = 71;
+// Rows 12.. hold the lines; the frame and the margin below must stay on the screen.
+constexpr size_t kBoxLinesMax = 12;
+
+// A text longer than one box line is broken at spaces into lines of at most 71
+// characters (a word that long is cut), so that a long disk name in a question still
+// shows whole, with its "(D/N)".
+std::vector<std::string_view> BoxLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (text.size() > kBoxLineMax && lines.size() + 1 < kBoxLinesMax) {
+    size_t cut = text.rfind(' ', kBoxLineMax);
+    if (cut == std::string_view::npos || cut == 0) cut = kBoxLineMax;
+    lines.push_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  if (lines.empty() || !text.empty()) lines.push_back(text.substr(0, kBoxLineMax));
+  return lines;
+}
+
+template <typename WaitForAnswer>
+void ShowBox(std::string_view text, WaitForAnswer waitForAnswer) {
+  con::WindowRect callers = con::CurrentWindow();
+  std::vector<std::string_view> lines = BoxLines(text);
+  int length = 0;
+  for (auto line : lines) length = std::max(length, static_cast<int>(line.size()));
+  int half = length / 2, rows = static_cast<int>(lines.size());
+
+  // Room to spare around the box: two columns each side, four rows below.
+  int saveX = std::max(1, 34 - half);
+  ScreenRectBuffer saved;
+  SaveScreenRect(saved, saveX, 10, std::min(con::kColumns, 45 + length - half),
+                 std::min(con::kRows, 17 + rows));
+
+  DrawFramedWindow(39 - half, 12, length + 2, rows);
+  for (int r = 0; r < rows; ++r) {
+    con::GotoXY(1, r + 1);
+    con::Write(" ");
+    con::Write(lines[r]);
+  }
+  waitForAnswer();
+
+  con::Window(1, 1, con::kColumns, con::kRows);
+  RestoreScreenRect(saved, saveX, 10);
+  SetNormalColours();
+  con::Window(callers.x1, callers.y1, callers.x2, callers.y2);
+}
+
+uint8_t UpperLatin(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
+}
+
+}  // namespace
+
+void ShowMessage(std::string_view text) {
+  ShowBox(text, [] { con::ReadKey(); });
+}
+
+bool AskYesNo(std::string_view question) {
+  bool yes = false;
+  ShowBox(question, [&yes] {
+    for (;;) {
+      uint8_t answer = UpperLatin(key::CharOf(con::ReadKey()));
+      if (answer == 'D' || answer == 'N') {
+        yes = answer == 'D';
+        return;
+      }
+    }
+  });
+  return yes;
+}
+
+}  // namespace tk

@@ -1,0 +1,137 @@
+// The line editor every typed text goes through, and the framed prompt around it.
+#include <algorithm>
+#include <string>
+
+#include "platform/console/console.h"
+#include "screen/toolkit/text.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+// The field on the screen: its start (window-relative) and its width in characters.
+struct Field {
+  int x0, y0;
+  size_t maxLength;
+};
+
+// The text padded to the field, then the cursor on position p (1-based). A field that
+// runs past the window's right edge goes on in the next row, as the console's writing
+// does, and the cursor follows it there.
+void Draw(const Field& field, const std::string& text, size_t p) {
+  con::GotoXY(field.x0, field.y0);
+  con::Write(text);
+  con::Write(std::string(field.maxLength - text.size(), ' '));
+  con::WindowRect w = con::CurrentWindow();
+  int width = w.x2 - w.x1 + 1;
+  int column = field.x0 + static_cast<int>(p) - 1;
+  con::GotoXY((column - 1) % width + 1, field.y0 + (column - 1) / width);
+}
+
+enum class Action { kNone, kEnter, kEsc };
+
+// Keys without a character code: function keys, Alt combinations, and the grey keys of
+// the enhanced keyboard (E0h with a scan code).
+bool IsExtended(key::Code k) {
+  uint8_t ch = key::CharOf(k);
+  return ch == 0 || (ch == 0xE0 && key::ScanOf(k) != 0);
+}
+
+// Control codes (Tab, Ctrl+Enter, Ctrl+Backspace...) are not inserted: the console acts on
+// some of them when the field is drawn, and none belongs in a name.
+bool Insertable(uint8_t ch) {
+  return ch >= 32 && ch != 127;
+}
+
+Action Apply(key::Code k, uint8_t mode, size_t maxLength, std::string& text, size_t& p) {
+  if (IsExtended(k)) {
+    // Any other key without a character code is ignored.
+    switch (key::ScanOf(k)) {
+      case key::ScanOf(key::kLeft):
+        if (p > 1) --p;
+        break;
+      case key::ScanOf(key::kRight):
+        if (p + 1 <= text.size() + 1 && p + 1 <= maxLength) ++p;
+        break;
+      case key::ScanOf(key::kHome):
+        p = 1;
+        break;
+      case key::ScanOf(key::kEnd):
+        p = std::max<size_t>(1, std::min(text.size() + 1, maxLength));
+        break;
+      case key::ScanOf(key::kUp):
+        text.clear();
+        p = 1;
+        break;
+      case key::ScanOf(key::kDel):
+        if (p <= text.size()) text.erase(p - 1, 1);
+        break;
+      default:
+        break;
+    }
+    return Action::kNone;
+  }
+  switch (key::CharOf(k)) {
+    case '\r':
+      return Action::kEnter;
+    case 27:
+      return Action::kEsc;
+    case 8:
+      if (text.empty() && mode == 1) return Action::kEnter;
+      if (p > 1 && !text.empty()) {
+        text.erase(p - 2, 1);
+        --p;
+      }
+      return Action::kNone;
+    default:
+      break;
+  }
+  if (Insertable(key::CharOf(k)) && text.size() < maxLength) {
+    text.insert(p - 1, 1, static_cast<char>(key::CharOf(k)));
+    if (p != maxLength) ++p;
+  }
+  return Action::kNone;
+}
+
+}  // namespace
+
+bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text) {
+  ShowCursor();
+  SetHighlightColours();
+  if (text.size() > maxLength) text.resize(maxLength);
+  Field field{con::WhereX(), con::WhereY(), maxLength};
+  size_t p = text.size() + 1;
+  Draw(field, text, p);
+  Action action = Action::kNone;
+  while (action == Action::kNone) {
+    action = Apply(con::ReadKey(), mode, maxLength, text, p);
+    Draw(field, text, p);
+  }
+  HideCursor();
+  return action == Action::kEnter;
+}
+
+bool PromptLine(std::string_view prompt, uint8_t maxLength, std::string& value) {
+  constexpr int kWidestInterior = 74;  // margin on columns 1 and 80
+  prompt = prompt.substr(0, 255);
+  int length = static_cast<int>(prompt.size());
+  int half = (length + 1 + maxLength) / 2;
+  int x = 39 - half, width = 2 * half + 2, height = 1;
+  if (width > kWidestInterior) {
+    // Too long for one row: a wider box over as many rows as the prompt and the field
+    // need, with a cell to spare so that the field's last cell never scrolls the box.
+    x = 4;
+    width = kWidestInterior;
+    height = (length + maxLength + 2 + width - 1) / width;
+  }
+  con::Window(1, 1, con::kColumns, con::kRows);
+  DrawFramedWindow(x, 12, width, height);
+  con::GotoXY(2, 1);
+  con::Write(prompt);
+  std::string working = value;
+  if (!EditLine(0, maxLength, working)) return false;
+  value = working;
+  return true;
+}
+
+}  // namespace tk

@@ -1,0 +1,72 @@
+#include "screen/toolkit/toolkit.h"
+
+#include "platform/console/console.h"
+
+namespace tk {
+namespace {
+
+// One cell straight into video memory in the current colours. Frames are put this way so
+// that an edge on the last screen row never scrolls the screen, and a frame that would
+// stand outside the screen is cut at its edge.
+void PutCell(int x, int y, uint8_t ch) {
+  if (x < 1 || x > con::kColumns || y < 1 || y > con::kRows) return;
+  uint8_t* cell = con::VideoMemory() + (y - 1) * con::kRowBytes + (x - 1) * 2;
+  cell[0] = ch;
+  cell[1] = con::TextAttr();
+}
+
+void PutEdge(int x, int y, int width, uint8_t left, uint8_t right) {
+  PutCell(x, y, left);
+  for (int i = 1; i <= width; ++i) PutCell(x + i, y, 205);
+  PutCell(x + width + 1, y, right);
+}
+
+int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+}  // namespace
+
+void SetNormalColours() {
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlack);
+}
+
+void SetHighlightColours() {
+  con::TextColor(con::kYellow);
+  con::TextBackground(con::kBrown);
+}
+
+void SetWindowColours() {
+  con::TextColor(con::kWhite);
+  con::TextBackground(con::kLightGrey);
+}
+
+void ShowCursor() {
+  con::SetCursorShape(21, 22);
+}
+void HideCursor() {
+  con::SetCursorShape(23, 22);
+}
+
+void DrawFramedWindow(int x, int y, int width, int height) {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  SetWindowColours();
+  // Margin and interior; kept on the screen, where the console accepts a window.
+  con::Window(Clamp(x - 3, 1, con::kColumns), Clamp(y - 2, 1, con::kRows),
+              Clamp(x + width + 2, 1, con::kColumns), Clamp(y + height + 1, 1, con::kRows));
+  con::ClrScr();
+  con::Window(1, 1, con::kColumns, con::kRows);
+  PutEdge(x - 1, y - 1, width, 201, 187);
+  for (int r = y; r < y + height; ++r) {
+    PutCell(x - 1, r, 186);
+    PutCell(x + width, r, 186);
+  }
+  PutEdge(x - 1, y + height, width, 200, 188);
+  con::Window(Clamp(x, 1, con::kColumns), Clamp(y, 1, con::kRows),
+              Clamp(x + width - 1, 1, con::kColumns), Clamp(y + height - 1, 1, con::kRows));
+  con::ClrScr();
+  con::TextColor(con::kBlack);
+}
+
+}  // namespace tk
