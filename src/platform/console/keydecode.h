@@ -1,0 +1,43 @@
+// Terminal input bytes to PC keyboard codes. A pure decoder: it is given the bytes as they
+// arrive and a millisecond clock reading, keeps the start of an unfinished escape sequence
+// or UTF-8 character between calls, and does no I/O. An Esc byte that is not followed by
+// more within kEscapeWaitMs is the Esc key; the rest of a sequence arrives far faster.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/keys.h"
+
+namespace con {
+
+// What the BIOS puts into the keyboard buffer for Ctrl-Break; the decoder gives it for
+// Ctrl+C (byte 03h and its modifier encodings).
+inline constexpr key::Code kBreakKey = 0x0000;
+
+inline constexpr int kEscapeWaitMs = 40;
+
+// Sequences that differ between terminals. The Linux console sends ESC O S for the
+// keypad minus (xterm's F4) and ESC O l for the keypad plus (xterm's keypad comma).
+struct KeyProfile {
+  bool linuxConsole = false;
+};
+
+struct KeyDecoder {
+  KeyProfile profile;
+  std::string pending;       // an incomplete sequence waiting for its next bytes
+  int64_t pendingSince = 0;  // clock reading when pending last grew
+};
+
+// Decodes bytes read at clock reading nowMs. Bytes left pending by an earlier call and
+// older than kEscapeWaitMs are first taken as complete (a lone Esc, Alt+[ ...). Keys with
+// no PC code are dropped.
+std::vector<key::Code> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs);
+
+// Milliseconds from nowMs until the pending bytes will be taken as complete; -1 when
+// nothing is pending.
+int PendingWaitMs(const KeyDecoder& decoder, int64_t nowMs);
+
+}  // namespace con
