@@ -1,10 +1,16 @@
 // The settings of both programs, read from DORVEX.CFG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cfg {
+
+inline constexpr std::string_view kConfigFileName = "DORVEX.CFG";
+inline constexpr size_t kPathCapacity = 60;  // every path and tool file name
+inline constexpr size_t kNameCapacity = 8;   // IME_KATALOGA
 
 // One instance for the whole program (Config()); fields in file order.
 struct CatalogueConfig {
@@ -26,11 +32,42 @@ struct CatalogueConfig {
   uint8_t PODDIREKTORIJI = 0;
   uint8_t ATRIBUTI = 0;
   uint8_t SC_SAVER = 0;
+
+  bool operator==(const CatalogueConfig&) const = default;
 };
 
 CatalogueConfig& Config();
 
 // Finds DORVEX.CFG in the current directory, then along PATH, and reads it into Config().
+// False when no directory holds one (Config() is left alone except SC_SAVER, set to 0).
 bool LoadConfig();
+
+// The first "directory\name" that is a file, directory by directory along a
+// ";"-separated list of DOS directories; empty when none holds one.
+std::string FindInSearchList(std::string_view fileName, std::string_view searchList);
+
+// A name in a directory of a search list: a backslash goes between them unless the
+// directory ends in one or is a bare drive ("C:" means that drive's current directory).
+std::string JoinSearchDir(std::string_view dir, std::string_view name);
+
+// Reads the 18 lines of a configuration file into config. Lines past the end of a short
+// file give empty texts and zero codes. A file that cannot be opened is the run-time
+// error stop.
+void ReadConfigFile(std::string_view path, CatalogueConfig& config);
+
+// Writes config as the 18-line file (texts cut to their capacity, codes in decimal).
+// Gives the DOS error of creating the file, kOk when it was written.
+int WriteConfigFile(std::string_view path, const CatalogueConfig& config);
+
+// ---- First start ----------------------------------------------------------------------
+
+// The defaults of a start without DORVEX.CFG: the catalogue in the current directory,
+// temporary files in TEMP, the name POPIS, the archivers looked up along PATH, and the
+// first-run codes.
+void ApplyFirstRunDefaults(CatalogueConfig& config);
+
+// Looks a program up as DOS would: the bare name in the current directory first, then
+// the list. Gives the name as found (bare, or directory and name), empty when not found.
+std::string FindProgram(std::string_view fileName, std::string_view searchList);
 
 }  // namespace cfg

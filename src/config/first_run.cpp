@@ -1,0 +1,53 @@
+// The settings a first start works with before the user has saved any.
+#include <string>
+
+#include "config/config.h"
+#include "platform/dos/dos.h"
+
+namespace cfg {
+namespace {
+
+struct ToolField {
+  std::string CatalogueConfig::*member;
+  std::string_view fileName;
+};
+
+constexpr ToolField kTools[] = {
+    {&CatalogueConfig::ARJ_PATH, "ARJ.EXE"},       {&CatalogueConfig::ZIP_PATH, "PKZIP.EXE"},
+    {&CatalogueConfig::UNZIP_PATH, "PKUNZIP.EXE"}, {&CatalogueConfig::ARC_PATH, "ARC.EXE"},
+    {&CatalogueConfig::LHA_PATH, "LHA.COM"},       {&CatalogueConfig::RAR_PATH, "RAR.EXE"},
+};
+
+std::string Cut(std::string text, size_t capacity) {
+  if (text.size() > capacity) text.resize(capacity);
+  return text;
+}
+
+// A DOS-named archiver along PATH; on a host that has none, its host counterpart.
+std::string FindTool(std::string_view fileName, std::string_view searchList) {
+  std::string found = FindProgram(fileName, searchList);
+  return found.empty() ? dos::FindTool(fileName) : found;
+}
+
+}  // namespace
+
+void ApplyFirstRunDefaults(CatalogueConfig& config) {
+  config.PATH_KATALOGA = Cut(dos::CurrentDir(), kPathCapacity);
+  config.IME_KATALOGA = "POPIS";
+  config.TMP_PATH = Cut(dos::GetEnv("TEMP"), kPathCapacity);
+  std::string searchList = dos::GetEnv("PATH");
+  for (const ToolField& tool : kTools) {
+    config.*tool.member = Cut(FindTool(tool.fileName, searchList), kPathCapacity);
+  }
+  config.MOD_ISPISA = 1;
+  config.LABEL = 3;
+  config.LABELA = 3;
+  config.IME = 1;
+  config.ZAVI = 2;
+  config.KOPIRANJE_OPISA = 1;
+  config.PODDIREKTORIJI = 1;
+  config.ATRIBUTI = 0;
+  config.SC_SAVER = 5;
+}
+
+}  // namespace cfg

@@ -1,0 +1,84 @@
+#include "shell/zavi.h"
+
+#include "config/config.h"
+#include "help/help.h"
+#include "platform/console/console.h"
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+#include "screen/toolkit/toolkit.h"
+#include "shell/farewell.h"
+#include "shell/hooks.h"
+
+namespace shell {
+namespace {
+
+constexpr int kIdlePollMs = 55;  // one timer tick
+
+}  // namespace
+
+std::string& StartDirectory() {
+  static std::string directory;
+  return directory;
+}
+
+int RestoreStartDirectory() {
+  if (StartDirectory().empty()) return dos::kOk;
+  return dos::ChangeDir(StartDirectory());
+}
+
+int16_t& CurrentCategory() {
+  static int16_t category = 0;
+  return category;
+}
+
+void EmptyBrowser(std::string_view firstParam) {
+  if (!firstParam.empty()) dos::ChangeDir(firstParam);  // silently stays put otherwise
+  tk::SetNormalColours();
+  con::ClrScr();
+  ClockOn();
+  for (;;) {
+    std::optional<key::Code> k = con::PollKey();
+    if (!k) {
+      TimerTick();
+      con::Delay(kIdlePollMs);
+    } else if (*k == key::kEsc) {
+      break;
+    }
+  }
+  ClockOff();
+}
+
+int ZaviMain(std::string_view firstParam) {
+  const auto startMode = static_cast<uint16_t>(con::VideoMode());
+  CurrentCategory() = 0;
+  InstallBreakHook(startMode, Program::kZavi);
+
+  StartDirectory() = dos::CurrentDir().substr(0, kStartDirectoryCapacity);
+  // Whatever ends the program from here on (a run-time error stop included) leaves the
+  // start directory current.
+  const int directoryHook = rt::AddExitHook([] { RestoreStartDirectory(); });
+
+  con::SetVideoMode(3);
+  tk::HideCursor();
+  // Without a configuration file the run goes on with the first-run defaults.
+  if (!cfg::LoadConfig()) cfg::ApplyFirstRunDefaults(cfg::Config());
+  hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
+
+  InstallTimerHook();
+  EmptyBrowser(firstParam);
+  RemoveTimerHook();
+  RemoveBreakHook();
+
+  rt::RemoveExitHook(directoryHook);
+  if (int error = RestoreStartDirectory()) rt::RuntimeError(error);
+  ShowClosingScreen();
+  return 0;
+}
+
+void RunZavi(int argc, char** argv) {
+  dos::InitDrives();
+  rt::Exit(ZaviMain(argc > 1 ? argv[1] : ""));
+}
+
+}  // namespace shell

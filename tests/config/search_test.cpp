@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config.h"
+#include "config/example_config.h"
+#include "config/temp_drive.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+using testing_support::ExampleConfig;
+using testing_support::ScopedEnv;
+using testing_support::TempDrive;
+
+std::string OneCode(const char* name) {
+  return std::string(name) + "\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n";
+}
+
+class Search : public testing::Test {
+ protected:
+  void SetUp() override {
+    drive_.MakeCurrent();
+    for (const char* dir : {"C:\\CUR", "C:\\P1", "C:\\P2", "C:\\UTIL"}) drive_.MakeDir(dir);
+    ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
+    cfg::Config() = {};
+  }
+  void TearDown() override { cfg::Config() = {}; }
+
+  // PATH as the host has it: the host directories of the given DOS directories.
+  std::string HostPathList(std::initializer_list<const char*> dirs) {
+    std::string list;
+    for (const char* dir : dirs) list += (list.empty() ? "" : ":") + drive_.HostPath(dir);
+    return list;
+  }
+
+  TempDrive drive_;
+};
+
+TEST(JoinSearchDir, PutsABackslashOnlyWhereNeeded) {
+  struct Case {
+    const char *dir, *joined;
+  };
+  for (const Case& c :
+       {Case{"C:\\UTIL", "C:\\UTIL\\ARJ.EXE"}, Case{"C:\\UTIL\\", "C:\\UTIL\\ARJ.EXE"},
+        Case{"C:\\", "C:\\ARJ.EXE"}, Case{"C:", "C:ARJ.EXE"}}) {
+    EXPECT_EQ(cfg::JoinSearchDir(c.dir, "ARJ.EXE"), c.joined) << c.dir;
+  }
+}
+
+TEST_F(Search, FirstDirectoryOfTheListThatHoldsTheFileWins) {
+  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("P2"));
+  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
+  drive_.WriteFile("C:\\P1\\DORVEX.CFG", OneCode("P1"));
+  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P1\\DORVEX.CFG");
+  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", ";;C:\\UTIL;"), "");
+}
+
+TEST_F(Search, ADirectoryOfThatNameIsNoHit) {
+  drive_.MakeDir("C:\\P1\\DORVEX.CFG");
+  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("P2"));
+  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
+}
+
+TEST_F(Search, LoadConfigPrefersTheCurrentDirectoryToPath) {
+  drive_.WriteFile("C:\\P1\\DORVEX.CFG", OneCode("C:\\FROMPATH"));
+  drive_.WriteFile("C:\\CUR\\DORVEX.CFG", OneCode("C:\\FROMCUR"));
+  ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
+  ASSERT_TRUE(cfg::LoadConfig());
+  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMCUR");
+  EXPECT_EQ(cfg::Config().MOD_ISPISA, 1);
+}
+
+TEST_F(Search, LoadConfigFallsBackToTheFirstPathDirectoryHoldingOne) {
+  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("C:\\FROMP2"));
+  ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\P2"}));
+  ASSERT_TRUE(cfg::LoadConfig());
+  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMP2");
+}
+
+TEST_F(Search, LoadConfigWithoutAFileTurnsTheSaverOffAndLeavesTheRest) {
+  ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
+  cfg::Config().IME_KATALOGA = "STARO";
+  cfg::Config().SC_SAVER = 10;
+  EXPECT_FALSE(cfg::LoadConfig());
+  EXPECT_EQ(cfg::Config().SC_SAVER, 0);
+  EXPECT_EQ(cfg::Config().IME_KATALOGA, "STARO");
+}
+
+TEST_F(Search, ProgramInTheCurrentDirectoryKeepsItsBareName) {
+  drive_.WriteFile("C:\\CUR\\ARJ.EXE", "MZ");
+  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
+  EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\UTIL"), "ARJ.EXE");
+  EXPECT_EQ(cfg::FindProgram("RAR.EXE", "C:\\UTIL"), "");
+}
+
+TEST_F(Search, ProgramAlongTheListGetsItsDirectory) {
+  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
+  EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\P1;C:\\UTIL"), "C:\\UTIL\\ARJ.EXE");
+}
+
+TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
+  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
+  drive_.WriteFile("C:\\UTIL\\LHA.COM", "MZ");
+  ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\UTIL"}));
+  ScopedEnv temp("TEMP", drive_.HostPath("C:\\P2"));
+  cfg::CatalogueConfig c;
+  cfg::ApplyFirstRunDefaults(c);
+
+  cfg::CatalogueConfig expected = ExampleConfig();
+  expected.PATH_KATALOGA = "C:\\CUR";
+  expected.TMP_PATH = "C:\\P2";
+  expected.ZIP_PATH = expected.UNZIP_PATH = expected.ARC_PATH = expected.RAR_PATH = "";
+  EXPECT_EQ(c, expected);
+}
+
+TEST_F(Search, FirstRunDefaultsWithoutTempLeaveTheTemporaryPathEmpty) {
+  ScopedEnv temp("TEMP", std::nullopt);
+  cfg::CatalogueConfig c;
+  cfg::ApplyFirstRunDefaults(c);
+  EXPECT_EQ(c.TMP_PATH, "");
+}
+
+TEST_F(Search, FirstRunDefaultsCutADeepCurrentDirectoryTo60) {
+  std::string dir = "C:\\CUR";
+  for (int i = 0; i < 8; ++i) {
+    dir += "\\LONGNAME";
+    drive_.MakeDir(dir);
+  }
+  ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
+  cfg::CatalogueConfig c;
+  cfg::ApplyFirstRunDefaults(c);
+  EXPECT_EQ(c.PATH_KATALOGA, dir.substr(0, 60));
+}
+
+}  // namespace

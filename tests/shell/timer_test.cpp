@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "shell/hooks.h"
+
+namespace {
+
+clk::TimeOfDay pinnedTime;
+clk::TimeOfDay PinnedTime() {
+  return pinnedTime;
+}
+
+uint32_t pinnedTicks = 0;
+uint32_t PinnedTicks() {
+  return pinnedTicks;
+}
+
+class Timer : public testing::Test {
+ protected:
+  void SetUp() override {
+    clk::SetTimeSourceForTests(PinnedTime);
+    shell::SetTickSourceForTests(PinnedTicks);
+  }
+  void TearDown() override {
+    shell::ClockOff();
+    shell::RemoveTimerHook();
+    shell::SetTickSourceForTests(nullptr);
+    clk::SetTimeSourceForTests(nullptr);
+  }
+
+  con::HeadlessBackend screen_;
+};
+
+struct ClockCase {
+  clk::TimeOfDay time;
+  const char* shown;
+};
+
+class ClockAt : public Timer, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockAt, FillsColumns73To80OfRow1InTheCurrentColours) {
+  pinnedTime = GetParam().time;
+  con::SetTextAttr(0x1E);
+  con::GotoXY(5, 7);
+  shell::InstallTimerHook();
+  shell::ClockOn();
+  shell::TimerTick();
+  EXPECT_EQ(screen_.Text(73, 1, 8), GetParam().shown);
+  EXPECT_EQ(screen_.Text(1, 1, 72), std::string(72, ' '));
+  for (int x = 73; x <= 80; ++x) EXPECT_EQ(screen_.AttrAt(x, 1), 0x1E) << x;
+  EXPECT_EQ(screen_.AttrAt(72, 1), 0x07);
+  EXPECT_EQ(con::WhereX(), 5);  // the cursor stays where the program left it
+  EXPECT_EQ(con::WhereY(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ClockAt,
+                         testing::Values(ClockCase{{9, 5, 7, 0}, " 9:05:07"},
+                                         ClockCase{{10, 0, 0, 0}, "10:00:00"},
+                                         ClockCase{{0, 0, 9, 50}, " 0:00:09"},
+                                         ClockCase{{23, 59, 59, 99}, "23:59:59"}));
+
+TEST_F(Timer, ClockOnlyWhileHookedAndSwitchedOn) {
+  pinnedTime = {12, 34, 56, 0};
+  shell::InstallTimerHook();  // the clock starts switched off
+  shell::TimerTick();
+  EXPECT_EQ(screen_.Text(73, 1, 8), std::string(8, ' '));
+  shell::ClockOn();
+  shell::RemoveTimerHook();
+  shell::TimerTick();
+  EXPECT_EQ(screen_.Text(73, 1, 8), std::string(8, ' '));
+  shell::InstallTimerHook();
+  shell::ClockOn();
+  shell::TimerTick();
+  EXPECT_EQ(screen_.Text(73, 1, 8), "12:34:56");
+}
+
+TEST_F(Timer, ClockFollowsTheCurrentWindowAndNeverScrollsIt) {
+  pinnedTime = {9, 5, 7, 0};
+  con::Window(1, 4, 80, 4);  // one row: a write past its end would scroll it
+  shell::InstallTimerHook();
+  shell::ClockOn();
+  shell::TimerTick();
+  EXPECT_EQ(screen_.Text(73, 4, 8), " 9:05:07");
+  EXPECT_EQ(screen_.Text(73, 1, 8), std::string(8, ' '));
+}
+
+TEST_F(Timer, IdleTicksCountFromTheInstall) {
+  pinnedTicks = 1000;
+  shell::InstallTimerHook();
+  EXPECT_EQ(shell::IdleTicks(), 0u);
+  pinnedTicks = 1182;  // ten seconds
+  EXPECT_EQ(shell::IdleTicks(), 182u);
+  shell::RemoveTimerHook();
+  pinnedTicks = 5000;
+  EXPECT_EQ(shell::IdleTicks(), 182u);  // stopped with the hook
+  shell::InstallTimerHook();
+  EXPECT_EQ(shell::IdleTicks(), 0u);
+  pinnedTicks = 5001;
+  EXPECT_EQ(shell::IdleTicks(), 1u);
+}
+
+TEST_F(Timer, IdleTicksCarryOverTheWrapOfTheTickCount) {
+  pinnedTicks = 0xFFFFFFF0u;
+  shell::InstallTimerHook();
+  pinnedTicks = 0x10;
+  EXPECT_EQ(shell::IdleTicks(), 0x20u);
+}
+
+TEST_F(Timer, InstallingTheHookSwitchesTheClockOff) {
+  shell::InstallTimerHook();
+  shell::ClockOn();
+  EXPECT_TRUE(shell::ClockShown());
+  shell::InstallTimerHook();
+  EXPECT_FALSE(shell::ClockShown());
+  EXPECT_TRUE(shell::TimerHooked());
+}
+
+}  // namespace

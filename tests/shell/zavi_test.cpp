@@ -1,0 +1,170 @@
+#include "shell/zavi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "config/config.h"
+#include "config/temp_drive.h"
+#include "platform/console/console.h"
+#include "platform/console/headless.h"
+#include "platform/core/breakflag.h"
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "shell/hooks.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempDrive;
+
+const char kConfig[] =
+    "C:\\KAT\r\nC:"
+    "\\TMP\r\nMOJ\r\n\r\n\r\n\r\n\r\n\r\n\r\n2\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n1\r\n10\r\n";
+
+// ZAVI started in C:\CUR, with D: as a second drive and an empty PATH directory.
+class Zavi : public testing::Test {
+ protected:
+  void SetUp() override {
+    c_.MakeCurrent();
+    c_.MakeDir("C:\\CUR");
+    c_.MakeDir("C:\\EMPTY");
+    ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
+    cfg::Config() = {};
+  }
+  void TearDown() override {
+    cfg::Config() = {};
+    ctrlbrk::ClearBreak();
+    ctrlbrk::ClearBreakHandler();
+  }
+
+  // Runs fn on the n-th poll that finds no key (n from 1), then leaves with Esc.
+  void OnIdlePoll(int n, std::function<void()> fn) {
+    screen_.onEmptyPoll = [this, n, fn, count = 0]() mutable {
+      if (++count == n) {
+        if (fn) fn();
+        screen_.PushKey(key::kEsc);
+      }
+    };
+  }
+
+  TempDrive c_{'C'};
+  TempDrive d_{'D'};
+  ScopedEnv path_{"PATH", c_.HostPath("C:\\EMPTY")};
+  con::HeadlessBackend screen_;
+};
+
+TEST_F(Zavi, LoadsTheConfigurationRunsUntilEscAndSaysGoodbye) {
+  c_.WriteFile("C:\\CUR\\DORVEX.CFG", kConfig);
+  screen_.PushKey(key::kEsc);
+  shell::CurrentCategory() = 7;
+  EXPECT_EQ(shell::ZaviMain(""), 0);
+  EXPECT_EQ(cfg::Config().IME_KATALOGA, "MOJ");
+  EXPECT_EQ(cfg::Config().SC_SAVER, 10);
+  EXPECT_EQ(shell::CurrentCategory(), 0);
+  EXPECT_EQ(dos::CurrentDir(), "C:\\CUR");
+  EXPECT_TRUE(screen_.SessionEnded());
+  EXPECT_NE(screen_.StreamText().find("Dobar vam DOS!\r\n"), std::string::npos);
+  ASSERT_EQ(screen_.Tones().size(), 1u);
+  EXPECT_FALSE(shell::TimerHooked());
+  // The break hook is gone: a late break is ignored instead of ending the program.
+  ctrlbrk::RequestBreak();
+  ctrlbrk::PollBreak();
+}
+
+TEST_F(Zavi, BrowserStepRunsInColourTextModeWithHiddenCursorAndTheClock) {
+  con::SetVideoMode(1);
+  bool cursorShown = true;
+  int mode = 0;
+  std::string clock;
+  OnIdlePoll(2, [&] {
+    cursorShown = con::CursorVisible();
+    mode = con::VideoMode();
+    clock = screen_.Text(73, 1, 8);
+  });
+  shell::ZaviMain("");
+  EXPECT_FALSE(cursorShown);
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(clock[2], ':');
+  EXPECT_EQ(clock[5], ':');
+}
+
+TEST_F(Zavi, WithoutAConfigurationRunsOnTheFirstRunDefaults) {
+  screen_.PushKey(key::kEsc);
+  EXPECT_EQ(shell::ZaviMain(""), 0);
+  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\CUR");
+  EXPECT_EQ(cfg::Config().IME_KATALOGA, "POPIS");
+  EXPECT_EQ(cfg::Config().SC_SAVER, 5);
+  EXPECT_FALSE(dos::FileExists("C:\\CUR\\DORVEX.CFG"));
+}
+
+TEST_F(Zavi, FirstParameterIsWhereTheBrowserStartsAndTheStartDirectoryComesBack) {
+  std::string during;
+  OnIdlePoll(1, [&] { during = dos::CurrentDir(); });
+  shell::ZaviMain("D:\\");
+  EXPECT_EQ(during, "D:\\");
+  EXPECT_EQ(dos::CurrentDrive(), 'C');
+  EXPECT_EQ(dos::CurrentDir(), "C:\\CUR");
+}
+
+TEST_F(Zavi, FirstParameterThatCannotBeEnteredLeavesTheCurrentDirectory) {
+  std::string during;
+  OnIdlePoll(1, [&] { during = dos::CurrentDir(); });
+  EXPECT_EQ(shell::ZaviMain("C:\\NEMA"), 0);
+  EXPECT_EQ(during, "C:\\CUR");
+}
+
+// Death tests: the break ends the process. A last exit hook reports what it left behind.
+void ReportAtExit() {
+  rt::AddExitHook([] {
+    auto* screen = dynamic_cast<con::HeadlessBackend*>(con::CurrentBackend());
+    std::fprintf(stderr, "dir=%s mode=%d timer=%d ended=%d\n%s", dos::CurrentDir().c_str(),
+                 con::VideoMode(), shell::TimerHooked(), screen->SessionEnded(),
+                 screen->StreamText().c_str());
+  });
+}
+
+TEST_F(Zavi, BreakInTheBrowserRestoresModeAndDirectoryAndEndsWithOne) {
+  con::SetVideoMode(1);  // a 40-column start mode
+  OnIdlePoll(3, [] { ctrlbrk::RequestBreak(); });
+  EXPECT_EXIT(
+      {
+        ReportAtExit();
+        shell::ZaviMain("D:\\");
+      },
+      testing::ExitedWithCode(1),
+      "dir=C:.CUR mode=1 timer=0 ended=1\r?\n"
+      "O.k.! O.k.! Samo bez panike! PPOOOOLLLAAAKKKKOOOO.......\r\n.*"
+      "Brolentix Upis 5.0.*Dobar vam DOS!");
+}
+
+TEST(ListerBreak, OwnTitleAndTheCurrentDirectoryLeftAlone) {
+  TempDrive c('C');
+  c.MakeCurrent();
+  c.MakeDir("C:\\LISTA");
+  con::HeadlessBackend screen;
+  EXPECT_EXIT(
+      {
+        ReportAtExit();
+        shell::InstallBreakHook(3, shell::Program::kRarad);
+        dos::ChangeDir("C:\\LISTA");
+        ctrlbrk::RequestBreak();
+        con::PollKey();
+      },
+      testing::ExitedWithCode(1), "dir=C:.LISTA mode=3 timer=0 ended=1\r?\n.*Brolentix Ispis 5.0");
+}
+
+TEST_F(Zavi, StartDirectoryGoneAtTheEndIsTheRunTimeErrorStop) {
+  const std::string cur = c_.HostPath("C:\\CUR");
+  OnIdlePoll(1, [cur] { std::filesystem::remove(cur); });
+  EXPECT_EXIT(
+      {
+        ReportAtExit();
+        shell::ZaviMain("D:\\");
+      },
+      testing::ExitedWithCode(dos::kPathNotFound), "dir=D:. mode=3 timer=0 ended=0\r?\n$");
+}
+
+}  // namespace
