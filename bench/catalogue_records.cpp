@@ -1,0 +1,94 @@
+// Inserting and deleting programs in a catalogue holding 32,767 programs, the most its
+// 16-bit numbering allows. Each operation reads the program file whole and replaces it in
+// one step (temporary file, flush, rename), and adjusts the category totals the same way.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/records/store.h"
+#include "categories/categories.h"
+#include "config/config.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+
+namespace {
+
+class FullCatalogue {
+ public:
+  FullCatalogue() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-bench-XXXXXX").string();
+    host_ = mkdtemp(pattern.data());
+    dos::DriveSpec spec;
+    spec.hostRoot = host_;
+    dos::MapDrive('K', spec);
+    cfg::Config().PATH_KATALOGA = "K:\\";
+    cfg::Config().IME_KATALOGA = "BENCH";
+    ctg::EnsureCategoryFile();
+    ctg::AddCategory("IGRE", 0);
+    ctg::AddCategory("ALATI", 0);
+
+    std::vector<uint8_t> bytes(cat::kProgramRecordSize * cat::kMaxKey);
+    for (int32_t n = 1; n <= cat::kMaxKey; ++n) {
+      cat::Encode(Program(n), bytes.data() + (n - 1) * cat::kProgramRecordSize);
+    }
+    std::ofstream(dos::HostPath(cat::CatalogueFilePath(".CSP")), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ~FullCatalogue() {
+    dos::UnmapDrive('K');
+    std::filesystem::remove_all(host_);
+  }
+
+  static cat::ProgramRecord Program(int32_t number) {
+    cat::ProgramRecord p;
+    p.name = "PROGRAM " + std::to_string(number);
+    p.fileName = "PRG" + std::to_string(number);
+    p.extension = "ZIP";
+    p.description = "a program of the benchmark catalogue";
+    p.category = static_cast<int16_t>(number % 3);
+    p.length = 1000 + number;
+    p.number = number;
+    return p;
+  }
+
+ private:
+  std::string host_;
+};
+
+// Numbers spread over the file so that every part of it is moved in turn.
+int32_t Victim(int64_t iteration) {
+  return static_cast<int32_t>(1 + (iteration * 7919) % cat::kMaxKey);
+}
+
+void BM_DeleteProgram(benchmark::State& state) {
+  FullCatalogue catalogue;
+  int64_t i = 0;
+  for (auto _ : state) {
+    int32_t number = Victim(i++);
+    cat::DeleteProgram(number);
+    state.PauseTiming();
+    cat::InsertProgramRecord(FullCatalogue::Program(number));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The entry of a program into a full catalogue less one: find the free number, insert.
+void BM_InsertProgram(benchmark::State& state) {
+  FullCatalogue catalogue;
+  int64_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cat::DeleteProgram(Victim(i++));
+    state.ResumeTiming();
+    cat::InsertProgramRecord(FullCatalogue::Program(cat::NextProgramNumber()));
+  }
+}
+BENCHMARK(BM_InsertProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

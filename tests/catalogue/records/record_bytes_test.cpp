@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "catalogue/records/records.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian integer and length-prefixed text placed by hand at an offset.
+void Int(Bytes& b, size_t at, uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Text(Bytes& b, size_t at, std::string_view s) {
+  b[at] = static_cast<uint8_t>(s.size());
+  std::memcpy(&b[at + 1], s.data(), s.size());
+}
+
+template <class R>
+Bytes Encoded(const R& record, size_t size) {
+  Bytes bytes(size, 0xAA);  // whatever was in the buffer must not show through
+  cat::Encode(record, bytes.data());
+  return bytes;
+}
+
+template <class R>
+R Decoded(const Bytes& bytes) {
+  R record;
+  cat::Decode(bytes.data(), record);
+  return record;
+}
+
+TEST(RecordBytes, DiskRecordIs48BytesInTableOrder) {
+  cat::DiskRecord disk{"IGRE 1", 0x1234, 1457664, -1, 2, 0xA1B2C3D4};
+  Bytes expected(48, 0);
+  Text(expected, 0, "IGRE 1");
+  Int(expected, 31, 0x1234, 4);
+  Int(expected, 35, 1457664, 4);
+  Int(expected, 39, 0xFFFFFFFF, 4);
+  expected[43] = 2;
+  Int(expected, 44, 0xA1B2C3D4, 4);
+  EXPECT_EQ(Encoded(disk, 48), expected);
+  EXPECT_EQ(Decoded<cat::DiskRecord>(expected), disk);
+}
+
+TEST(RecordBytes, ProgramRecordIs108BytesInTableOrder) {
+  cat::ProgramRecord program;
+  program.name = "Norton Commander";
+  program.fileName = "NC";
+  program.extension = "ZIP";
+  program.firstDisk = 7;
+  program.diskCount = 3;
+  program.description = "file manager";
+  program.category = -2;
+  program.stamp = 0x206A7780;
+  program.length = 123456;
+  program.number = 32767;
+  program.archive = 0x01020304;
+  Bytes expected(108, 0);
+  Text(expected, 0, "Norton Commander");
+  Text(expected, 31, "NC");
+  Text(expected, 40, "ZIP");
+  Int(expected, 44, 7, 4);
+  expected[48] = 3;
+  Text(expected, 49, "file manager");
+  Int(expected, 90, 0xFFFE, 2);
+  Int(expected, 92, 0x206A7780, 4);
+  Int(expected, 96, 123456, 4);
+  Int(expected, 100, 32767, 4);
+  Int(expected, 104, 0x01020304, 4);
+  EXPECT_EQ(Encoded(program, 108), expected);
+  EXPECT_EQ(Decoded<cat::ProgramRecord>(expected), program);
+}
+
+TEST(RecordBytes, LinkRecordsAreFourAndNineBytes) {
+  Bytes link(4, 0);
+  Int(link, 0, 0xFFFFFFF6, 4);
+  EXPECT_EQ(Encoded(cat::DiskLinkRecord{-10}, 4), link);
+  EXPECT_EQ(Decoded<cat::DiskLinkRecord>(link), cat::DiskLinkRecord{-10});
+
+  cat::LinkIndexRecord index{300, 0x10000, 255};
+  Bytes expected(9, 0);
+  Int(expected, 0, 300, 4);
+  Int(expected, 4, 0x10000, 4);
+  expected[8] = 255;
+  EXPECT_EQ(Encoded(index, 9), expected);
+  EXPECT_EQ(Decoded<cat::LinkIndexRecord>(expected), index);
+}
+
+TEST(RecordBytes, TextsAreCutToTheirCapacityAndCountsBounded) {
+  cat::ProgramRecord program;
+  program.name = std::string(31, 'N');
+  program.fileName = "TOOLONGNAME";
+  program.extension = "HTML";
+  program.description = std::string(45, 'D');
+  Bytes bytes = Encoded(program, 108);
+  EXPECT_EQ(bytes[0], 30);
+  EXPECT_EQ(bytes[31], 8);
+  EXPECT_EQ(bytes[40], 3);
+  EXPECT_EQ(bytes[49], 40);
+  cat::ProgramRecord back = Decoded<cat::ProgramRecord>(bytes);
+  EXPECT_EQ(back.fileName, "TOOLONGN");
+  EXPECT_EQ(back.extension, "HTM");
+
+  bytes[40] = 250;  // a damaged count byte reads no further than the field
+  EXPECT_EQ(Decoded<cat::ProgramRecord>(bytes).extension, "HTM");
+}
+
+TEST(RecordBytes, BytesAfterTheCountAreZeroWhenWrittenAndIgnoredWhenRead) {
+  Bytes bytes = Encoded(cat::DiskRecord{"AB", 1, 0, 0, 1, 0}, 48);
+  for (int i = 3; i < 31; ++i) EXPECT_EQ(bytes[i], 0) << i;
+  bytes[10] = 'Z';
+  EXPECT_EQ(Decoded<cat::DiskRecord>(bytes).name, "AB");
+}
+
+TEST(RecordBytes, IndexFileNameIsSixDigitsAndCat) {
+  EXPECT_EQ(cat::IndexFileName(42), "000042.CAT");
+  EXPECT_EQ(cat::IndexFileName(32767), "032767.CAT");
+}
+
+}  // namespace

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "catalogue/records/store.h"
+#include "categories/catalogue_dir.h"
+#include "categories/categories.h"
+#include "platform/console/headless.h"
+
+namespace {
+
+using cat::DiskLinkRecord;
+using cat::DiskRecord;
+using cat::LinkIndexRecord;
+using cat::ProgramRecord;
+using ctg::CategoryRecord;
+using testcat::Bytes;
+
+DiskRecord Disk(int32_t index, std::string name = "") {
+  if (name.empty()) name = "DISK " + std::to_string(index);
+  return {name, index, 1457664, 1000, 2, static_cast<uint32_t>(index * 1111)};
+}
+
+ProgramRecord Named(int32_t number, std::string name, std::string fileName, std::string extension) {
+  ProgramRecord p;
+  p.name = name;
+  p.fileName = fileName;
+  p.extension = extension;
+  p.firstDisk = 1;
+  p.length = 100 * number;
+  p.number = number;
+  return p;
+}
+ProgramRecord Program(int32_t number, std::string name = "") {
+  return Named(number, name.empty() ? "PROGRAM " + std::to_string(number) : name, "", "");
+}
+
+template <class R>
+Bytes FileOf(const std::vector<R>& records, uint32_t size) {
+  return testcat::FileOf(records, size, [](const R& r, uint8_t* out) { cat::Encode(r, out); });
+}
+Bytes Disks(const std::vector<DiskRecord>& r) {
+  return FileOf(r, 48);
+}
+Bytes Programs(const std::vector<ProgramRecord>& r) {
+  return FileOf(r, 108);
+}
+Bytes Links(const std::vector<DiskLinkRecord>& r) {
+  return FileOf(r, 4);
+}
+Bytes LinkIndex(const std::vector<LinkIndexRecord>& r) {
+  return FileOf(r, 9);
+}
+Bytes Categories(const std::vector<CategoryRecord>& r) {
+  return testcat::FileOf(r, ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord);
+}
+std::vector<DiskRecord> DisksNumbered(const std::vector<int32_t>& indexes) {
+  std::vector<DiskRecord> disks;
+  for (int32_t i : indexes) disks.push_back(Disk(i));
+  return disks;
+}
+
+class Store : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir dir;
+  std::optional<Bytes> File(std::string_view ext) { return dir.Read(ext); }
+};
+
+TEST(CatalogueFilePath, PathWithOneBackslashNameAndExtension) {
+  cfg::Config().PATH_KATALOGA = "C:\\KAT";
+  cfg::Config().IME_KATALOGA = "MOJ";
+  EXPECT_EQ(cat::CatalogueFilePath(".CSD"), "C:\\KAT\\MOJ.CSD");
+  cfg::Config().PATH_KATALOGA = "C:\\KAT\\";
+  EXPECT_EQ(cat::CatalogueFilePath(".CSP"), "C:\\KAT\\MOJ.CSP");
+}
+
+TEST_F(Store, NumberingTakesTheFirstGap) {
+  struct Case {
+    std::optional<std::vector<int32_t>> keys;  // nullopt: no file
+    int16_t next;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, 1}, Case{std::vector<int32_t>{}, 1},
+        Case{std::vector<int32_t>{1, 2, 4}, 3}, Case{std::vector<int32_t>{1, 2, 3}, 4},
+        Case{std::vector<int32_t>{2, 3}, 1}}) {
+    std::string what = c.keys ? testing::PrintToString(*c.keys) : "no file";
+    dir.Remove(".CSD");
+    dir.Remove(".CSP");
+    if (c.keys) {
+      dir.Write(".CSD", Disks(DisksNumbered(*c.keys)));
+      std::vector<ProgramRecord> programs;
+      for (int32_t k : *c.keys) programs.push_back(Program(k));
+      dir.Write(".CSP", Programs(programs));
+    }
+    EXPECT_EQ(cat::NextDiskIndex(), c.next) << what;
+    EXPECT_EQ(cat::NextProgramNumber(), c.next) << what;
+  }
+}
+
+TEST_F(Store, NumberingGivesZeroWhenEveryNumberIsTaken) {
+  std::vector<int32_t> all;
+  for (int32_t i = 1; i <= cat::kMaxKey; ++i) all.push_back(i);
+  dir.Write(".CSD", Disks(DisksNumbered(all)));
+  EXPECT_EQ(cat::NextDiskIndex(), 0);
+  all.pop_back();
+  dir.Write(".CSD", Disks(DisksNumbered(all)));
+  EXPECT_EQ(cat::NextDiskIndex(), cat::kMaxKey);
+}
+
+TEST_F(Store, InsertKeepsKeyOrder) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<int32_t>> before;
+    int32_t inserted;
+    std::vector<int32_t> after;
+  };
+  for (const Case& c : {
+           Case{"middle", std::vector<int32_t>{1, 2, 4, 5}, 3, {1, 2, 3, 4, 5}},
+           Case{"end", std::vector<int32_t>{1, 2, 4, 5}, 9, {1, 2, 4, 5, 9}},
+           Case{"front", std::vector<int32_t>{2, 3}, 1, {1, 2, 3}},
+           Case{"missing file", std::nullopt, 3, {3}},
+           Case{"empty file", std::vector<int32_t>{}, 7, {7}},
+       }) {
+    dir.Remove(".CSD");
+    if (c.before) dir.Write(".CSD", Disks(DisksNumbered(*c.before)));
+    cat::InsertDiskRecord(Disk(c.inserted));
+    EXPECT_EQ(File(".CSD"), Disks(DisksNumbered(c.after))) << c.name;
+  }
+}
+
+TEST_F(Store, InsertPutsAnEqualKeyInFrontOfTheStoredOne) {
+  dir.Write(".CSD", Disks({Disk(1), Disk(2, "OLD")}));
+  cat::InsertDiskRecord(Disk(2, "NEW"));
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "NEW"), Disk(2, "OLD")}));
+}
+
+TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
+  dir.Write(".$SD", Bytes(100, 0xEE));  // left by a run that was killed
+  cat::InsertDiskRecord(Disk(1));
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.HostDir())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names.size(), 1u) << testing::PrintToString(names);
+}
+
+TEST_F(Store, RemoveByKey) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<int32_t>> before;
+    int32_t removed;
+    std::optional<std::vector<int32_t>> after;
+  };
+  using V = std::vector<int32_t>;
+  for (const Case& c : {
+           Case{"middle", V{1, 2, 3}, 2, V{1, 3}},
+           Case{"last remaining record leaves a 0-byte file", V{4}, 4, V{}},
+           Case{"absent key", V{1, 2, 3}, 5, V{1, 2, 3}},
+           Case{"missing file stays missing", std::nullopt, 1, std::nullopt},
+       }) {
+    dir.Remove(".CSD");
+    if (c.before) dir.Write(".CSD", Disks(DisksNumbered(*c.before)));
+    cat::DeleteDiskRecord(c.removed);
+    std::optional<Bytes> expected;
+    if (c.after) expected = Disks(DisksNumbered(*c.after));
+    EXPECT_EQ(File(".CSD"), expected) << c.name;
+  }
+}
+
+TEST_F(Store, UpdateKeepsTheCataloguedName) {
+  dir.Write(".CSD", Disks({Disk(1), Disk(2, "STARO IME"), Disk(3)}));
+  DiskRecord given{"NOVO IME", 2, 720 * 1024, 5, 1, 0xBEEF};
+  EXPECT_EQ(cat::StoreDiskUpdate(given), cat::StoreResult::kStored);
+  DiskRecord expected{"STARO IME", 2, 720 * 1024, 5, 1, 0xBEEF};
+  EXPECT_EQ(given, expected);
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1), expected, Disk(3)}));
+
+  DiskRecord absent = Disk(9);
+  EXPECT_EQ(cat::StoreDiskUpdate(absent), cat::StoreResult::kNoRecord);
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1), expected, Disk(3)}));
+}
+
+TEST_F(Store, UpdateTellsWhenTheDiskFileCannotBeOpened) {
+  con::HeadlessBackend screen;
+  DiskRecord disk = Disk(1);
+  EXPECT_THROW(cat::UpdateDiskRecord(disk), con::ScriptExhausted);  // the box waits
+  EXPECT_NE(screen.RowText(12).find("GRESKA!!! Nisam uspio otvoriti .CSD datoteku...."),
+            std::string::npos);
+  EXPECT_EQ(File(".CSD"), std::nullopt);
+  dir.Write(".CSD", Disks({Disk(2)}));
+  cat::UpdateDiskRecord(disk);  // no record: nothing shown, nothing waits
+  EXPECT_EQ(File(".CSD"), Disks({Disk(2)}));
+}
+
+TEST_F(Store, ReplaceWritesTheWholeRecordByKey) {
+  dir.Write(".CSD", Disks({Disk(1), Disk(2)}));
+  EXPECT_EQ(cat::ReplaceDiskRecord(Disk(2, "RENAMED")), cat::StoreResult::kStored);
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "RENAMED")}));
+  EXPECT_EQ(cat::ReplaceDiskRecord(Disk(5)), cat::StoreResult::kNoRecord);
+
+  EXPECT_EQ(cat::ReplaceProgramRecord(Program(1)), cat::StoreResult::kNoFile);
+  dir.Write(".CSP", Programs({Program(1), Program(2)}));
+  EXPECT_EQ(cat::ReplaceProgramRecord(Program(1, "CHANGED")), cat::StoreResult::kStored);
+  EXPECT_EQ(cat::ReadProgramRecords(), (std::vector{Program(1, "CHANGED"), Program(2)}));
+}
+
+TEST_F(Store, FindDiskByNameUsesTheStoredNameAsPattern) {
+  struct Case {
+    std::vector<std::string> stored;
+    std::string given;
+    std::optional<std::string> found;
+  };
+  for (const Case& c : {
+           Case{{"UTIL", "GAMES*"}, "games 2", "GAMES*"},
+           Case{{"*"}, "ANYTHING", "*"},
+           Case{{"UTIL"}, "util", "UTIL"},
+           Case{{"UTIL"}, "UTILS", std::nullopt},
+           Case{{"*DOS"}, "MS-DOS 6", "*DOS"},
+           Case{{"GAMES"}, "GAMES*", std::nullopt},  // the given name is no pattern
+           Case{{"A*", "AB*"}, "ABC", "A*"},
+       }) {
+    std::vector<DiskRecord> disks;
+    for (size_t i = 0; i < c.stored.size(); ++i) {
+      disks.push_back(Disk(static_cast<int32_t>(i + 1), c.stored[i]));
+    }
+    dir.Write(".CSD", Disks(disks));
+    std::optional<DiskRecord> found = cat::FindDiskByName(Disk(99, c.given));
+    EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, c.found) << c.given;
+  }
+  dir.Remove(".CSD");
+  EXPECT_EQ(cat::FindDiskByName(Disk(1, "*")), std::nullopt);
+}
+
+TEST_F(Store, DiskNameOfGivesThePlaceholderUnlessTheIndexIsStored) {
+  EXPECT_EQ(cat::DiskNameOf(1, "<Nije upisana>"), "<Nije upisana>");
+  dir.Write(".CSD", Disks({Disk(1, "PRVI"), Disk(3, "TRECI")}));
+  EXPECT_EQ(cat::DiskNameOf(3, "<Nije upisana>"), "TRECI");
+  EXPECT_EQ(cat::DiskNameOf(2, "<Nije upisan>"), "<Nije upisan>");
+  EXPECT_EQ(cat::FindDiskByIndex(1), Disk(1, "PRVI"));
+}
+
+TEST_F(Store, FindProgramDuplicate) {
+  dir.Write(".CSP", Programs({Named(1, "", "", ""), Named(2, "Norton Commander", "NC", "ZIP"),
+                              Named(3, "Pkzip", "PKZ204G", "EXE")}));
+  struct Case {
+    const char* what;
+    ProgramRecord given;
+    std::optional<int32_t> found;
+  };
+  for (const Case& c : {
+           Case{"same file name and extension", Named(9, "X", "PKZ204G", "EXE"), 3},
+           Case{"other extension", Named(9, "X", "PKZ204G", "ZIP"), std::nullopt},
+           Case{"file names are compared byte for byte", Named(9, "X", "nc", "ZIP"), std::nullopt},
+           Case{"given name as a star pattern", Named(9, "NORTON*", "", ""), 2},
+           Case{"name without a star, any case", Named(9, "pkzip", "", ""), 3},
+           Case{"empty file name and empty name match nothing, not even an empty record",
+                Named(9, "", "", ""), std::nullopt},
+       }) {
+    std::optional<ProgramRecord> found = cat::FindProgramDuplicate(c.given);
+    EXPECT_EQ(found ? std::optional(found->number) : std::nullopt, c.found) << c.what;
+  }
+  dir.Remove(".CSP");
+  EXPECT_EQ(cat::FindProgramDuplicate(Named(1, "*", "", "")), std::nullopt);
+}
+
+TEST_F(Store, ArchiveAndCategoryNames) {
+  EXPECT_EQ(cat::ArchiveNameOf(0), "<datoteka nije arhivirana>");
+  EXPECT_EQ(cat::ArchiveNameOf(2), "<datoteka nije arhivirana>");  // no file
+  dir.Write(".CSP", Programs({Named(2, "Pkzip", "PKZ204G", "EXE")}));
+  EXPECT_EQ(cat::ArchiveNameOf(2), "PKZ204G.EXE");
+  EXPECT_EQ(cat::ArchiveNameOf(3), "<datoteka nije arhivirana>");
+
+  EXPECT_EQ(cat::CategoryNameOf(-1), "<svi programi>");
+  EXPECT_EQ(cat::CategoryNameOf(1), "");  // no file
+  dir.Write(".CSV", Categories({{0, 0, 0, 0, "<ROOT>"}, {0, 1, 0, 0, "IGRE"}}));
+  struct Case {
+    int32_t id;
+    std::string name;
+  };
+  for (const Case& c : {Case{1, "IGRE"}, Case{0, "<ROOT>"}, Case{2, ""}, Case{-3, ""},
+                        Case{-1, "<svi programi>"}}) {
+    EXPECT_EQ(cat::CategoryNameOf(c.id), c.name) << c.id;
+  }
+}
+
+class ProgramStore : public Store {
+ protected:
+  std::vector<CategoryRecord> categories{
+      {0, 0, 1, 50, "<ROOT>"}, {0, 1, 3, 4096, "IGRE"}, {0, 2, 5, 9000, "ALATI"}};
+  void SetUp() override { dir.Write(".CSV", Categories(categories)); }
+};
+
+TEST_F(ProgramStore, InsertAddsTheProgramToItsCategoryOnly) {
+  ProgramRecord game = Program(1);
+  game.category = 1;
+  game.length = 1000;
+  cat::InsertProgramRecord(game);
+  EXPECT_EQ(File(".CSP"), Programs({game}));
+  categories[1].programCount = 4;
+  categories[1].totalLength = 5096;
+  EXPECT_EQ(File(".CSV"), Categories(categories));
+
+  ProgramRecord orphan = Program(2);
+  orphan.category = 7;  // no such category: no totals change
+  cat::InsertProgramRecord(orphan);
+  EXPECT_EQ(File(".CSV"), Categories(categories));
+}
+
+TEST_F(ProgramStore, TotalsWithoutACategoryFileChangeNothing) {
+  dir.Remove(".CSV");
+  cat::InsertProgramRecord(Program(1));
+  EXPECT_EQ(File(".CSV"), std::nullopt);
+}
+
+TEST_F(ProgramStore, DeleteProgramLowersTotalsAndRemovesItsLinks) {
+  ProgramRecord a = Program(1), b = Program(2), c = Program(3);
+  b.category = 2;
+  b.length = 2500;
+  b.diskCount = 3;
+  dir.Write(".CSP", Programs({a, b, c}));
+  dir.Write(".CSI", LinkIndex({{2, 0, 2}, {3, 2, 1}}));
+  dir.Write(".CSL", Links({{5}, {6}, {7}}));
+  cat::DeleteProgram(2);
+  EXPECT_EQ(File(".CSP"), Programs({a, c}));
+  categories[2].programCount = 4;
+  categories[2].totalLength = 6500;
+  EXPECT_EQ(File(".CSV"), Categories(categories));
+  EXPECT_EQ(File(".CSI"), LinkIndex({{3, 0, 1}}));
+  EXPECT_EQ(File(".CSL"), Links({{7}}));
+  EXPECT_EQ(File(".CSD"), std::nullopt);  // disks are never touched
+
+  cat::DeleteProgram(2);  // absent: nothing changes
+  EXPECT_EQ(File(".CSP"), Programs({a, c}));
+  EXPECT_EQ(File(".CSV"), Categories(categories));
+}
+
+// Programs A (links 0-1), B (links 2-4) and C (link 5).
+TEST_F(Store, DeletingTheMiddleLinkBlockClosesTheGap) {
+  dir.Write(".CSI", LinkIndex({{1, 0, 2}, {2, 2, 3}, {3, 5, 1}}));
+  dir.Write(".CSL", Links({{10}, {11}, {20}, {21}, {22}, {30}}));
+  cat::DeleteProgramLinks(2);
+  EXPECT_EQ(File(".CSI"), LinkIndex({{1, 0, 2}, {3, 2, 1}}));
+  EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}}));
+  EXPECT_EQ(cat::ReadDiskLinks(cat::FindLinkIndex(3)->firstLink, 1),
+            std::vector<DiskLinkRecord>{{30}});
+}
+
+TEST_F(Store, DeletingLinksThatAreNotThere) {
+  struct Case {
+    const char* what;
+    std::vector<LinkIndexRecord> before, after;
+  };
+  for (const Case& c : {
+           Case{"a block of no links: only the index record goes",
+                {{1, 0, 2}, {2, 2, 0}, {3, 2, 1}},
+                {{1, 0, 2}, {3, 2, 1}}},
+           Case{"no index record", {{1, 0, 2}, {3, 2, 1}}, {{1, 0, 2}, {3, 2, 1}}},
+       }) {
+    dir.Write(".CSI", LinkIndex(c.before));
+    dir.Write(".CSL", Links({{10}, {11}, {30}}));
+    cat::DeleteProgramLinks(2);
+    EXPECT_EQ(File(".CSI"), LinkIndex(c.after)) << c.what;
+    EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}})) << c.what;
+  }
+  dir.Remove(".CSI");
+  cat::DeleteProgramLinks(1);
+  EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}}));
+  EXPECT_EQ(File(".CSI"), std::nullopt);
+}
+
+TEST_F(Store, LinkIndexRecordsStandInProgramOrder) {
+  cat::InsertLinkIndex({5, 0, 1});
+  cat::InsertLinkIndex({2, 1, 2});
+  cat::InsertLinkIndex({9, 3, 0});
+  EXPECT_EQ(File(".CSI"), LinkIndex({{2, 1, 2}, {5, 0, 1}, {9, 3, 0}}));
+  EXPECT_EQ(cat::FindLinkIndex(9), (LinkIndexRecord{9, 3, 0}));
+  EXPECT_EQ(cat::FindLinkIndex(4), std::nullopt);
+}
+
+TEST_F(Store, LinksAreAppendedAndTakenBackWhenAnEntryIsAbandoned) {
+  EXPECT_EQ(cat::DiskLinkCount(), 0);
+  int32_t first = cat::DiskLinkCount();
+  cat::AppendDiskLink({5});
+  cat::AppendDiskLink({6});
+  EXPECT_EQ(File(".CSL"), Links({{5}, {6}}));
+  cat::TruncateDiskLinks(first);
+  EXPECT_EQ(File(".CSL"), Bytes{});
+
+  dir.Write(".CSL", Links({{1}, {2}, {3}}));
+  first = cat::DiskLinkCount();
+  EXPECT_EQ(first, 3);
+  cat::AppendDiskLink({7});
+  EXPECT_EQ(cat::ReadDiskLinks(first, 1), std::vector<DiskLinkRecord>{{7}});
+  cat::TruncateDiskLinks(first);
+  EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {3}}));
+  EXPECT_EQ(cat::ReadDiskLinks(1, 5), (std::vector<DiskLinkRecord>{{2}, {3}}));  // fewer
+}
+
+}  // namespace
