@@ -1,0 +1,133 @@
+// The browser's main loop: poll the keyboard, start the saver after the idle limit, and
+// dispatch each key with the timer hook taken down, so that the clock never writes into
+// a command's screen and a command's time never counts as idle.
+#include "browser/browser.h"
+
+#include <cmath>
+
+#include "config/config.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "screen/picker/picker.h"
+#include "screen/toolkit/toolkit.h"
+#include "shell/hooks.h"
+
+namespace brw {
+namespace {
+
+constexpr int kIdlePollMs = 55;  // one timer tick
+constexpr size_t kLastTargetCapacity = 60;
+
+void WriteProgress(int x, const std::string& text) {
+  con::GotoXY(x, 2);
+  con::Write(text);
+}
+
+void Start(Browser& b, std::string_view startParameter) {
+  tk::HideCursor();
+  tk::SetNormalColours();
+  DirectoryPanel& p = b.panel;
+  p.archivePath.clear();
+  p.archiveName.clear();
+  p.archiveKind = 0;
+  b.commandHistory.clear();
+  p.panelDirectory =
+      pick::DirectoryReachable(startParameter) ? std::string(startParameter) : dos::CurrentDir();
+  p.panelDirectory.resize(std::min(p.panelDirectory.size(), kDirectoryCapacity));
+  p.fileWildcard = "*.*";
+  p.descriptionWildcard = "*";
+  ReadPanel(b);
+  DrawPanelFrame(p);
+  p.markedBytes = p.markedCount = 0;
+  p.topIndex = p.cursorIndex = 1;
+  b.copyWithDescriptions = cfg::Config().KOPIRANJE_OPISA;
+  b.input = InputLine{};
+  DrawPanelList(p, b.input);
+  shell::ClockOn();
+  b.lastTargetDirectory = p.panelDirectory.substr(0, kLastTargetCapacity);
+}
+
+// The saver has its turn when the idle ticks reach the configured minutes; re-installing
+// the timer hook restarts the count whether or not a saver is connected.
+void CheckIdle(Browser& b) {
+  uint8_t minutes = cfg::Config().SC_SAVER;
+  if (minutes == 0 || shell::IdleTicks() < SaverTicks(minutes)) return;
+  shell::RemoveTimerHook();
+  if (BrowserConnections().runSaver) BrowserConnections().runSaver();
+  shell::InstallTimerHook();
+  shell::ClockOn();
+  Redraw(b);
+}
+
+void Finish(Browser& b) {
+  tk::ShowCursor();
+  con::Window(1, 1, con::kColumns, con::kRows);
+  con::GotoXY(1, 24);
+  b.panel.lines.clear();
+  b.commandHistory.clear();
+}
+
+}  // namespace
+
+Connections& BrowserConnections() {
+  static Connections connections;
+  return connections;
+}
+
+CommandHandler& CommandSlot(Command command) {
+  return BrowserConnections().commands[static_cast<size_t>(command)];
+}
+
+uint32_t SaverTicks(uint8_t minutes) {
+  return static_cast<uint32_t>(std::lround(minutes * 60 * 18.2));
+}
+
+void ReadPanel(Browser& b) {
+  tk::DrawFramedWindow(25, 10, 30, 3);
+  ReadProgress progress;
+  progress.entries = [](int n) { WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")"); };
+  progress.descriptions = [](int n) {
+    WriteProgress(3, "Ucitavam opise.... (" + std::to_string(n) + ")");
+  };
+  ReadDirectory(b.panel, progress);
+  b.input.commandText.clear();
+  b.input.commandCursor = 0;
+  b.input.jumpText.clear();
+  con::Window(1, 1, con::kColumns, con::kRows);
+}
+
+void Redraw(const Browser& b) {
+  DrawPanelFrame(b.panel);
+  DrawPanelList(b.panel, b.input);
+}
+
+void RedrawList(const Browser& b) {
+  DrawPanelList(b.panel, b.input);
+}
+
+void RunBrowser(std::string_view startParameter) {
+  Browser browser;
+  RunBrowser(browser, startParameter);
+}
+
+void RunBrowser(Browser& b, std::string_view startParameter) {
+  Start(b, startParameter);
+  for (;;) {
+    std::optional<key::Code> code = con::PollKey();
+    CheckIdle(b);
+    if (!code) {
+      shell::TimerTick();
+      con::Delay(kIdlePollMs);
+      continue;
+    }
+    shell::RemoveTimerHook();
+    shell::ClockOff();
+    if (*code == key::kEsc) break;
+    DispatchKey(b, *code);
+    shell::InstallTimerHook();
+    shell::ClockOn();
+  }
+  Finish(b);
+}
+
+}  // namespace brw

@@ -1,0 +1,118 @@
+// The file browser: the one main loop of ZAVI. It owns the directory panel, polls the
+// keyboard, starts the screen saver after the configured idle minutes, and dispatches
+// every key through one table to a panel command or to a command of another subsystem.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/panel.h"
+#include "browser/panel_draw.h"
+#include "platform/console/keys.h"
+
+namespace brw {
+
+// Everything the browser keeps from RunBrowser to Esc.
+struct Browser {
+  DirectoryPanel panel;
+  InputLine input;
+  uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
+  std::string lastTargetDirectory;   // target offered by copy and move, at most 60
+  std::vector<std::string> commandHistory;
+};
+
+// Keys whose work another subsystem does. The browser checks each key's condition, runs
+// the connected command, and then does what the key table says (redraw the list, redraw
+// frame and list, read the directory again). A command left unconnected makes its key do
+// nothing.
+enum class Command : uint8_t {
+  // The DOS command line (row 25 in PROMPT mode). Each is followed by a list redraw,
+  // except running the line and the shell, which are followed by a new read and a redraw.
+  kCommandHome,         // Home
+  kCommandEnd,          // End
+  kCommandLeft,         // Left
+  kCommandRight,        // Right
+  kInsertCharacter,     // a printable key (the key code is passed)
+  kInsertEntryName,     // Shift+Tab
+  kCompleteName,        // Tab
+  kDeleteBeforeCursor,  // Backspace
+  kDeleteAtCursor,      // Del without marks
+  kClearCommand,        // Ctrl+Backspace
+  kHistoryPrevious,     // Ctrl+Left
+  kHistoryNext,         // Ctrl+Right
+  kRunCommandLine,      // Enter
+  kDosShell,            // Alt+S
+  // Files and disks.
+  kExtensionEditor,      // F9; then a redraw
+  kCopyMarked,           // F10; then a redraw
+  kMoveMarked,           // Alt+F10; then a redraw
+  kDeleteMarked,         // Del with marks; then a redraw
+  kConfigurationScreen,  // Ctrl+F10; then copyWithDescriptions := KOPIRANJE_OPISA, a new
+                         // read outside an archive, a redraw
+  kDescriptions,         // Alt+O; then a new read and a redraw
+  kRenameEntry,          // Alt+F9; then a new read and a redraw
+  kDiskInfo,             // Alt+F1; then a redraw
+  kNewDiskLabel,         // Alt+L; then a redraw
+  kDiskEntry,            // Alt+D; then a new read and a redraw
+  kRemoveDisk,           // Alt+B; then a new read and a redraw
+  kEnterDiskSet,         // Alt+I; then a new read and a redraw
+  kEnterDirectoryTree,   // Alt+C; then a redraw
+  kEnterMarkedAsOne,     // Alt+X; then a redraw
+  kEnterEachMarked,      // Ctrl+F9; then a redraw
+  kCount
+};
+
+using CommandHandler = std::function<void(Browser&, key::Code)>;
+
+// The operations of other subsystems that the browser's own commands call.
+struct Connections {
+  std::array<CommandHandler, static_cast<size_t>(Command::kCount)> commands;
+  // Opens the entry under the cursor as an archive (Alt+A, Enter on an archive's name),
+  // or reads the directory again when it is none; draws the panel.
+  std::function<void(Browser&)> openArchiveEntry;
+  // Fills panel.lines (a ".." entry first) and panel.listedBytes with one level of an
+  // archive: the archive's full name, its kind, the level's prefix ("" or "DIR\").
+  std::function<void(DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
+                     const std::string& prefix)>
+      listArchive;
+  // Extracts the member of a panel line into TMP_PATH; false when it failed.
+  std::function<bool(const PanelLine& line, uint8_t kind, const std::string& archiveFile)>
+      extractMember;
+  // The extension table's action for a key name ("F3", "AF3") or an extension, a name
+  // and the directory that holds the file.
+  std::function<void(const std::string& keyOrExtension, const std::string& name,
+                     const std::string& directory)>
+      fileAction;
+  // The screen saver, run after SC_SAVER idle minutes; the browser redraws afterwards.
+  std::function<void()> runSaver;
+};
+
+// The process's connections; subsystems fill their slots before the browser runs.
+Connections& BrowserConnections();
+CommandHandler& CommandSlot(Command command);
+
+// Runs the browser until Esc, starting in startParameter when it can be entered and in
+// the current directory otherwise.
+void RunBrowser(std::string_view startParameter);
+void RunBrowser(Browser& browser, std::string_view startParameter);
+
+// ---- What commands use -----------------------------------------------------------------
+
+// Reads panelDirectory again with the progress box, emptying the command text and the
+// jump text.
+void ReadPanel(Browser& browser);
+void Redraw(const Browser& browser);      // frame and list
+void RedrawList(const Browser& browser);  // list, totals and input line
+
+// Dispatches one key by the key table; false when the key has no row whose condition
+// holds (it then does nothing).
+bool DispatchKey(Browser& browser, key::Code code);
+
+// The idle limit of the screen saver in timer ticks: minutes x 60 x 18.2, rounded.
+uint32_t SaverTicks(uint8_t minutes);
+
+}  // namespace brw

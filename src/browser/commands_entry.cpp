@@ -1,0 +1,153 @@
+// Commands that move in the list, open entries, walk directories and archive levels, and
+// hand files to the extension table.
+#include <algorithm>
+
+#include "browser/commands.h"
+#include "browser/moves.h"
+#include "config/config.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/text.h"
+
+namespace brw {
+namespace {
+
+std::string ArchiveFile(const DirectoryPanel& p) {
+  return tk::WithBackslash(p.panelDirectory) + p.archiveName;
+}
+
+int ClampedIndex(int saved, int count) {
+  return std::max(1, std::min(saved, count));
+}
+
+void LeaveArchive(Browser& b) {
+  DirectoryPanel& p = b.panel;
+  ReadPanel(b);
+  int count = static_cast<int>(p.lines.size());
+  p.topIndex = ClampedIndex(p.savedTop, count);
+  p.cursorIndex = ClampedIndex(p.savedCursor, count);
+  Redraw(b);
+}
+
+void ReadArchiveLevel(Browser& b) {
+  DirectoryPanel& p = b.panel;
+  const Connections& c = BrowserConnections();
+  p.lines.clear();
+  if (c.listArchive) {
+    c.listArchive(p, ArchiveFile(p), p.archiveKind,
+                  p.archivePath.empty() ? "" : p.archivePath + "\\");
+  }
+  p.topIndex = p.cursorIndex = 1;
+  p.markedBytes = p.markedCount = 0;
+  p.listedCount = std::max(0, static_cast<int>(p.lines.size()) - 1);
+  Redraw(b);
+}
+
+// Hands an archive member to the extension table: extracted into TMP_PATH for the
+// action, deleted again afterwards.
+void ActOnMember(Browser& b, const PanelLine& line, const std::string& keyOrExtension,
+                 const std::string& name) {
+  const Connections& c = BrowserConnections();
+  if (!c.extractMember || !c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel))) {
+    return;
+  }
+  const std::string& tmp = cfg::Config().TMP_PATH;
+  if (c.fileAction) c.fileAction(keyOrExtension, name, tmp);
+  dos::Erase(tk::WithBackslash(tmp) + EntryName(line));
+}
+
+void OpenInArchive(Browser& b, const PanelLine& line) {
+  DirectoryPanel& p = b.panel;
+  if (IsDirectoryLine(line) && IsParentLine(line)) {
+    if (p.archivePath.empty()) return LeaveArchive(b);
+    size_t slash = p.archivePath.rfind('\\');
+    p.archivePath.resize(slash == std::string::npos ? 0 : slash);
+    return ReadArchiveLevel(b);
+  }
+  if (IsDirectoryLine(line)) {
+    if (!p.archivePath.empty()) p.archivePath += '\\';
+    p.archivePath += EntryName(line);
+    return ReadArchiveLevel(b);
+  }
+  ActOnMember(b, line, Extension(line), BaseName(line));
+  Redraw(b);
+}
+
+}  // namespace
+
+int ShownPageSize() {
+  return PageSize(cfg::Config().MOD_ISPISA);
+}
+
+void CursorUpKey(Browser& b, key::Code) {
+  CursorUp(b.panel);
+}
+void CursorDownKey(Browser& b, key::Code) {
+  CursorDown(b.panel, ShownPageSize());
+}
+void PageUpKey(Browser& b, key::Code) {
+  PageUp(b.panel, ShownPageSize());
+}
+void PageDownKey(Browser& b, key::Code) {
+  PageDown(b.panel, ShownPageSize());
+}
+void ListHomeKey(Browser& b, key::Code) {
+  ListHome(b.panel);
+}
+void ListEndKey(Browser& b, key::Code) {
+  ListEnd(b.panel, ShownPageSize());
+}
+void ColumnLeftKey(Browser& b, key::Code) {
+  ColumnLeft(b.panel);
+}
+void ColumnRightKey(Browser& b, key::Code) {
+  ColumnRight(b.panel, ShownPageSize());
+}
+
+void GoToParent(Browser& b, key::Code) {
+  b.panel.panelDirectory = ParentDirectory(b.panel.panelDirectory);
+  ReadPanel(b);
+  RedrawList(b);
+}
+
+void OpenEntry(Browser& b, key::Code) {
+  DirectoryPanel& p = b.panel;
+  const PanelLine line = p.lines[p.cursorIndex - 1];
+  if (p.archiveKind != 0) return OpenInArchive(b, line);
+  std::string name = EntryName(line);
+  if (IsDirectoryLine(line)) {
+    if (name == "..") return GoToParent(b, 0);
+    p.panelDirectory = ChildDirectory(p.panelDirectory, name);
+    ReadPanel(b);
+    return RedrawList(b);
+  }
+  if (IsArchiveName(name)) return OpenArchive(b, 0);
+  const Connections& c = BrowserConnections();
+  if (!c.fileAction) return;
+  c.fileAction(Extension(line), BaseName(line), p.panelDirectory);
+  Redraw(b);
+}
+
+void OpenArchive(Browser& b, key::Code) {
+  if (BrowserConnections().openArchiveEntry) BrowserConnections().openArchiveEntry(b);
+}
+
+void FileActionKey(Browser& b, key::Code code) {
+  const Connections& c = BrowserConnections();
+  if (!c.fileAction) return;
+  int scan = key::ScanOf(code);
+  bool alt = scan >= key::ScanOf(key::AltFKey(1));
+  int n = scan - key::ScanOf(alt ? key::AltFKey(1) : key::FKey(1)) + 1;
+  std::string keyName = (alt ? "AF" : "F") + std::to_string(n);
+  DirectoryPanel& p = b.panel;
+  if (p.lines.empty()) {
+    c.fileAction(keyName, "", p.panelDirectory);
+  } else if (p.archiveKind != 0) {
+    const PanelLine line = p.lines[p.cursorIndex - 1];
+    ActOnMember(b, line, keyName, DottedName(line));
+  } else {
+    c.fileAction(keyName, DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
+  }
+  Redraw(b);
+}
+
+}  // namespace brw

@@ -1,0 +1,103 @@
+// Cursor, page and directory movement of the browser.
+#include <algorithm>
+
+#include "browser/moves.h"
+
+namespace brw {
+namespace {
+
+int Count(const DirectoryPanel& panel) {
+  return static_cast<int>(panel.lines.size());
+}
+
+bool BeyondPage(const DirectoryPanel& panel, int pageSize) {
+  return panel.cursorIndex > panel.topIndex - 1 + pageSize;
+}
+
+}  // namespace
+
+void CursorUp(DirectoryPanel& panel) {
+  if (panel.cursorIndex < 2) return;
+  --panel.cursorIndex;
+  if (panel.cursorIndex < panel.topIndex) --panel.topIndex;
+}
+
+void CursorDown(DirectoryPanel& panel, int pageSize) {
+  if (panel.cursorIndex >= Count(panel)) return;
+  ++panel.cursorIndex;
+  if (BeyondPage(panel, pageSize)) ++panel.topIndex;
+}
+
+void PageUp(DirectoryPanel& panel, int pageSize) {
+  if (panel.cursorIndex < 2) return;
+  panel.cursorIndex = std::max(1, panel.cursorIndex - pageSize);
+  panel.topIndex = std::min(panel.topIndex, panel.cursorIndex);
+}
+
+void PageDown(DirectoryPanel& panel, int pageSize) {
+  if (panel.cursorIndex >= Count(panel)) return;
+  panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + pageSize);
+  FitPage(panel, pageSize);
+}
+
+void ListHome(DirectoryPanel& panel) {
+  if (panel.cursorIndex < 2) return;
+  panel.cursorIndex = panel.topIndex = 1;
+}
+
+void ListEnd(DirectoryPanel& panel, int pageSize) {
+  if (panel.cursorIndex >= Count(panel)) return;
+  panel.cursorIndex = Count(panel);
+  panel.topIndex = std::max(1, Count(panel) + 1 - pageSize);
+}
+
+void ColumnLeft(DirectoryPanel& panel) {
+  panel.cursorIndex = std::max(1, panel.cursorIndex - kPanelRows);
+  if (panel.topIndex > panel.cursorIndex) panel.topIndex = std::max(1, panel.topIndex - kPanelRows);
+}
+
+void ColumnRight(DirectoryPanel& panel, int pageSize) {
+  panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + kPanelRows);
+  if (BeyondPage(panel, pageSize)) panel.topIndex += kPanelRows;
+  if (panel.topIndex > Count(panel)) panel.topIndex = std::max(1, panel.cursorIndex + 1 - pageSize);
+}
+
+void FitPage(DirectoryPanel& panel, int pageSize) {
+  if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex + 1 - pageSize;
+  panel.topIndex = std::max(1, panel.topIndex);
+}
+
+bool JumpTo(DirectoryPanel& panel, std::string_view prefix, int pageSize) {
+  auto found = std::find_if(panel.lines.begin(), panel.lines.end(), [&](const PanelLine& line) {
+    return DottedName(line).starts_with(prefix);
+  });
+  if (found == panel.lines.end()) return false;
+  panel.cursorIndex = static_cast<int>(found - panel.lines.begin()) + 1;
+  if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex - pageSize + 1;
+  if (panel.cursorIndex < panel.topIndex) panel.topIndex = panel.cursorIndex;
+  return true;
+}
+
+std::string ParentDirectory(std::string_view path) {
+  size_t slash = path.rfind('\\');
+  std::string parent(path.substr(0, slash == std::string_view::npos ? 0 : slash));
+  if (parent.size() == 2) parent += '\\';
+  return parent;
+}
+
+std::string ChildDirectory(std::string_view path, std::string_view name) {
+  std::string child(path);
+  if (path.size() > 3) child += '\\';
+  return child + std::string(name);
+}
+
+bool IsArchiveName(std::string_view name) {
+  auto after = [&](std::string_view part) {
+    size_t at = name.find(part, 1);
+    return at != std::string_view::npos;
+  };
+  auto anywhere = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
+  return after(".A") || after(".R") || anywhere(".ZIP") || anywhere(".RAR") || anywhere(".ARC");
+}
+
+}  // namespace brw

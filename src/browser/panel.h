@@ -1,0 +1,113 @@
+// The directory panel: every entry is one fixed-column text line, and everything that
+// draws, searches, marks or enters entries reads its data back out of those columns.
+//
+//   columns  content
+//   1        mark: blank, or 251 while marked
+//   2        blank
+//   3-14     name field: base padded to 9 and extension (3), or a dotless name padded
+//            to 12; column 11 holds 176 for a file whose attribute is not just archive
+//   15-24    length right-aligned in 10, or "  <DIR>   " (the "<DIR>" in 17-21)
+//   25       blank
+//   26-38    date and time as StampText (13 characters)
+//   39       blank
+//   40-79    description, when one was found
+//   80       blank while marked
+//   81-      mark number in decimal while marked
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brw {
+
+using PanelLine = std::string;
+
+inline constexpr size_t kLineCapacity = 255;
+inline constexpr size_t kDirectoryCapacity = 150;
+inline constexpr size_t kDescriptionWidth = 40;
+inline constexpr int kDescriptionColumn = 40;
+inline constexpr int kMarkColumn = 81;
+inline constexpr char kMarkChar = static_cast<char>(251);
+inline constexpr char kAttributeMarker = static_cast<char>(176);
+
+// The browser's list state.
+struct DirectoryPanel {
+  std::vector<PanelLine> lines;
+  int topIndex = 1;     // 1-based index of the entry in the first cell
+  int cursorIndex = 1;  // 1-based index of the selected entry
+  std::string panelDirectory;
+  std::string fileWildcard = "*.*";
+  std::string descriptionWildcard = "*";
+  int64_t listedBytes = 0;
+  int listedCount = 0;
+  int64_t markedBytes = 0;
+  int markedCount = 0;
+  uint8_t archiveKind = 0;  // 0 directory, 1 ZIP, 2 ARJ, 3 ARC, 4 RAR
+  std::string archiveName;
+  std::string archivePath;  // level inside the archive, "" for its top
+  uint8_t savedTop = 0, savedCursor = 0;
+  std::string homeDirectory;
+};
+
+// ---- Building lines ------------------------------------------------------------------
+
+// The 12-character name field of a DOS name ("." and ".." stand unsplit).
+std::string NameField(std::string_view dosName);
+PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp);
+PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp);
+
+// ---- Reading lines back --------------------------------------------------------------
+
+// Columns from..to (1-based, inclusive), padded with blanks when the line is shorter.
+std::string Columns(const PanelLine& line, int from, int to);
+std::string BaseName(const PanelLine& line);   // columns 3-10, trailing blanks removed
+std::string Extension(const PanelLine& line);  // columns 12-14, trailing blanks removed
+// NAME.EXT, or NAME for a name without extension.
+std::string EntryName(const PanelLine& line);
+// NAME.EXT, or NAME. for a name without extension: the form file actions and the jump
+// search see.
+std::string DottedName(const PanelLine& line);
+bool IsDirectoryLine(const PanelLine& line);         // "<DIR>" from column 17
+bool IsParentLine(const PanelLine& line);            // ".." in columns 3-4
+bool IsMarked(const PanelLine& line);                // column 1 not blank
+int64_t EntryLength(const PanelLine& line);          // digits of columns 15-25; 0 for a directory
+std::string LineDescription(const PanelLine& line);  // columns 40-79, trailing blanks removed
+int MarkNumber(const PanelLine& line);               // digits from column 80; 0 when unmarked
+
+// ---- Reading a directory -------------------------------------------------------------
+
+// What a read reports while it runs: the entry count so far and the description lines
+// read so far. Either may be empty.
+struct ReadProgress {
+  std::function<void(int)> entries;
+  std::function<void(int)> descriptions;
+};
+
+// Fills a new list from panelDirectory (or the current directory when that cannot be
+// entered) with fileWildcard, descriptionWildcard and the ATRIBUTI setting. Clears the
+// totals and archiveKind; keeps topIndex and cursorIndex unless they fall outside the
+// new list. The process's current directory is the same afterwards.
+void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress = {});
+// Appends the files of the current directory that match one pattern, each name once.
+void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress);
+// Attaches descriptions from descript.ion of the current directory and applies the
+// description wildcard.
+void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress);
+
+// ---- Layouts -------------------------------------------------------------------------
+
+inline constexpr int kPanelRows = 19;
+inline constexpr int kFirstPanelRow = 4;
+
+// Columns of cells of a layout code (1, 2, 4, 6; 7 counts as one); an unknown code is
+// shown as layout 1.
+int LayoutColumns(uint8_t layout);
+int CellWidth(uint8_t layout);
+int PageSize(uint8_t layout);
+// The next layout for Alt+M: 1, 2, 4, 6, 7, then 1 again.
+uint8_t NextLayout(uint8_t layout);
+
+}  // namespace brw

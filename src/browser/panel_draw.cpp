@@ -1,0 +1,167 @@
+// Drawing the panel's frame and list.
+#include "browser/panel_draw.h"
+
+#include <algorithm>
+
+#include "config/config.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/text.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace brw {
+namespace {
+
+constexpr char kBar = static_cast<char>(179);
+// Row 25 never takes its last cell: writing there would scroll the screen.
+constexpr size_t kInputWidth = 79;
+
+void FrameColours() {
+  con::TextColor(con::kBlue);
+  con::TextBackground(con::kCyan);
+}
+
+void WriteRow(int y, std::string_view text) {
+  con::GotoXY(1, y);
+  con::Write(text);
+  con::ClrEol();
+}
+
+std::string TotalsText(int64_t bytes, int count) {
+  return tk::GroupedNumberText(bytes) + " bajta u " + tk::GroupedNumberText(count) + " " +
+         tk::FileCountWord(static_cast<uint16_t>(count));
+}
+
+char DriveOf(const DirectoryPanel& panel) {
+  return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
+}
+
+void DrawCell(const DirectoryPanel& panel, int i, uint8_t layout) {
+  int offset = i - panel.topIndex;
+  int x = (offset / kPanelRows) * CellWidth(layout) + 1;
+  int y = offset % kPanelRows + kFirstPanelRow;
+  con::GotoXY(x, y);
+  if (i > static_cast<int>(panel.lines.size())) {
+    con::ClrEol();
+    return;
+  }
+  const PanelLine& line = panel.lines[i - 1];
+  con::TextColor(EntryColour(line));
+  if (i == panel.cursorIndex) tk::SetHighlightColours();
+  if (IsMarked(line)) con::TextColor(con::kWhite);
+  con::Write(CellText(line, layout));
+  if (layout == 1 || layout == 7) {
+    con::ClrEol();
+  } else if ((layout == 4 || layout == 6) && con::WhereX() != 1) {
+    con::WriteChar(static_cast<uint8_t>(kBar));
+  }
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlue);
+}
+
+void DrawInputLine(const DirectoryPanel& panel, const InputLine& input) {
+  con::GotoXY(1, 25);
+  std::string text;
+  size_t cursor = 0;
+  if (input.mode == kPromptMode && !input.commandText.empty()) {
+    text = panel.panelDirectory + "> " + input.commandText;
+    cursor = panel.panelDirectory.size() + 2 + input.commandCursor;
+  } else if (input.mode == kJumpMode && !input.jumpText.empty()) {
+    text = "TRAZIS: " + input.jumpText;
+    cursor = text.size();
+  } else {
+    tk::SetNormalColours();
+    con::ClrEol();
+    return;
+  }
+  // A long command line scrolls sideways so that its cursor stays on the row.
+  size_t shift = cursor >= kInputWidth ? cursor - kInputWidth + 1 : 0;
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlue);
+  tk::ShowCursor();
+  con::Write(std::string_view(text).substr(shift, kInputWidth));
+  con::ClrEol();
+  con::GotoXY(static_cast<int>(cursor - shift) + 1, 25);
+  tk::SetNormalColours();
+}
+
+}  // namespace
+
+std::string FrameLabel(const std::string& dosLabel) {
+  std::string label = dosLabel.empty() ? std::string("<bez ime.na>") : dosLabel;
+  return label.substr(0, 8) + (label.size() > 9 ? label.substr(9, 3) : std::string());
+}
+
+std::string CellText(const PanelLine& line, uint8_t layout) {
+  switch (layout) {
+    case 2:
+      return Columns(line, 1, 39) + " ";
+    case 4:
+      if (IsDirectoryLine(line)) return Columns(line, 1, 1) + Columns(line, 3, 15) + "<DIR>";
+      return Columns(line, 1, 1) + Columns(line, 3, 14) +
+             tk::SpacePaddedLeft(std::to_string(EntryLength(line) / 1024), 5) + "K";
+    case 6:
+      return Columns(line, 3, 14);
+    case 7:
+      return Columns(line, 1, 33) + Columns(line, 80, 83) + " " +
+             Columns(line, kDescriptionColumn, kDescriptionColumn + 39);
+    default:
+      return line.substr(0, 79);
+  }
+}
+
+uint8_t EntryColour(const PanelLine& line) {
+  if (IsDirectoryLine(line)) return con::kYellow;
+  std::string ext = Columns(line, 12, 14);
+  if (ext == "EXE") return con::kLightGreen;
+  if (ext == "BAT") return con::kCyan;
+  if (ext == "COM") return con::kBrown;
+  return con::kLightGrey;
+}
+
+void DrawPanelFrame(const DirectoryPanel& panel) {
+  tk::HideCursor();
+  tk::SetNormalColours();
+  con::Window(1, 1, con::kColumns, con::kRows);
+  WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
+  FrameColours();
+  char drive = DriveOf(panel);
+  if (panel.archiveKind != 0) {
+    WriteRow(2, " ARHIVA: " + tk::WithBackslash(panel.panelDirectory) + panel.archiveName);
+    WriteRow(3, "   DIR.: " + panel.archivePath);
+  } else {
+    std::string label;
+    dos::GetVolumeLabel(drive, label);
+    WriteRow(2, std::string(" DISK   ") + drive + ": " + FrameLabel(label));
+    WriteRow(3, " SLOBODNO: " + tk::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) +
+                    " By");
+  }
+  tk::SetNormalColours();
+  FrameColours();
+  WriteRow(23, " Izlistano: " + TotalsText(panel.listedBytes, panel.listedCount));
+  WriteRow(24, " Oznaceno : " + TotalsText(panel.markedBytes, panel.markedCount));
+  tk::SetNormalColours();
+}
+
+void DrawPanelList(const DirectoryPanel& panel, const InputLine& input) {
+  uint8_t layout = cfg::Config().MOD_ISPISA;
+  if (LayoutColumns(layout) == 1 && layout != 7) layout = 1;
+  tk::HideCursor();
+  tk::SetNormalColours();
+  con::Window(1, 1, con::kColumns, con::kRows);
+  con::TextColor(con::kLightBlue);
+  con::TextBackground(con::kBlue);
+  for (int i = panel.topIndex; i < panel.topIndex + PageSize(layout); ++i) {
+    DrawCell(panel, i, layout);
+  }
+  FrameColours();
+  con::GotoXY(13, 23);
+  con::Write(TotalsText(panel.listedBytes, panel.listedCount));
+  con::ClrEol();
+  con::GotoXY(13, 24);
+  con::Write(TotalsText(panel.markedBytes, panel.markedCount));
+  con::ClrEol();
+  DrawInputLine(panel, input);
+}
+
+}  // namespace brw

@@ -1,0 +1,38 @@
+// Drawing the panel: the frame (title, drive or archive, free space, totals) and the list
+// in the layout of MOD_ISPISA with the input line of row 25.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browser/panel.h"
+
+namespace brw {
+
+inline constexpr uint8_t kPromptMode = 1;
+inline constexpr uint8_t kJumpMode = 2;
+
+// What row 25 shows: the DOS command line being typed (PROMPT) or the jump prefix (JUMP).
+struct InputLine {
+  uint8_t mode = kPromptMode;
+  std::string jumpText;  // upper case, at most 12
+  std::string commandText;
+  uint8_t commandCursor = 0;
+};
+
+// The volume label as the frame shows it: characters 1-8 and 10-12 of the label as DOS
+// lists it, "<bez imena>" for none.
+std::string FrameLabel(const std::string& dosLabel);
+
+// The text of one cell of entry `line` in a layout, without the bar that follows the
+// cells of layouts 4 and 6.
+std::string CellText(const PanelLine& line, uint8_t layout);
+
+// Text colour of an entry: directories yellow, EXE light green, BAT cyan, COM brown,
+// others light grey.
+uint8_t EntryColour(const PanelLine& line);
+
+void DrawPanelFrame(const DirectoryPanel& panel);
+void DrawPanelList(const DirectoryPanel& panel, const InputLine& input);
+
+}  // namespace brw

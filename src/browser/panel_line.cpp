@@ -1,0 +1,137 @@
+// Building panel lines from directory entries and reading their columns back.
+#include "browser/panel.h"
+
+#include "platform/dos/dos.h"
+#include "screen/toolkit/text.h"
+
+namespace brw {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  return tk::TrailingSpacesTrimmed(text);
+}
+
+int64_t DigitsOf(std::string_view text) {
+  int64_t n = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string NameField(std::string_view dosName) {
+  size_t dot = dosName.find('.');
+  if (dot == std::string_view::npos || dosName == "." || dosName == "..") {
+    return tk::SpacePaddedRight(dosName.substr(0, 12), 12);
+  }
+  std::string base = tk::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
+  return base + tk::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
+}
+
+PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp) {
+  return "  " + tk::SpacePaddedRight(NameField(dosName), 14) + "<DIR>    " + tk::StampText(stamp) +
+         " ";
+}
+
+PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp) {
+  std::string field = NameField(dosName);
+  bool hasDot = dosName.find('.') != std::string_view::npos;
+  if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
+  return "  " + field + tk::SpacePaddedLeft(std::to_string(size), 10) + " " + tk::StampText(stamp) +
+         " ";
+}
+
+std::string Columns(const PanelLine& line, int from, int to) {
+  std::string out;
+  for (int c = from; c <= to; ++c) {
+    size_t i = static_cast<size_t>(c - 1);
+    out += i < line.size() ? line[i] : ' ';
+  }
+  return out;
+}
+
+std::string BaseName(const PanelLine& line) {
+  return Trimmed(Columns(line, 3, 10));
+}
+std::string Extension(const PanelLine& line) {
+  return Trimmed(Columns(line, 12, 14));
+}
+
+std::string EntryName(const PanelLine& line) {
+  std::string ext = Extension(line);
+  return ext.empty() ? BaseName(line) : BaseName(line) + "." + ext;
+}
+
+std::string DottedName(const PanelLine& line) {
+  return Trimmed(BaseName(line) + "." + Columns(line, 12, 14));
+}
+
+bool IsDirectoryLine(const PanelLine& line) {
+  return Columns(line, 17, 21) == "<DIR>";
+}
+bool IsParentLine(const PanelLine& line) {
+  return Columns(line, 3, 4) == "..";
+}
+bool IsMarked(const PanelLine& line) {
+  return !line.empty() && line[0] != ' ';
+}
+
+int64_t EntryLength(const PanelLine& line) {
+  return DigitsOf(Columns(line, 15, 25));
+}
+
+std::string LineDescription(const PanelLine& line) {
+  return Trimmed(Columns(line, kDescriptionColumn, kDescriptionColumn + 39));
+}
+
+int MarkNumber(const PanelLine& line) {
+  if (line.size() < kMarkColumn) return 0;
+  return static_cast<int>(DigitsOf(std::string_view(line).substr(kMarkColumn - 2)));
+}
+
+int LayoutColumns(uint8_t layout) {
+  switch (layout) {
+    case 2:
+    case 4:
+    case 6:
+      return layout;
+    default:
+      return 1;
+  }
+}
+
+int CellWidth(uint8_t layout) {
+  switch (layout) {
+    case 2:
+      return 40;
+    case 4:
+      return 20;
+    case 6:
+      return 13;
+    default:
+      return 80;
+  }
+}
+
+int PageSize(uint8_t layout) {
+  return LayoutColumns(layout) * kPanelRows;
+}
+
+uint8_t NextLayout(uint8_t layout) {
+  switch (layout) {
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    case 4:
+      return 6;
+    case 6:
+      return 7;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace brw

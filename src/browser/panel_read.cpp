@@ -1,0 +1,156 @@
+// Reading a directory into the panel: directories first in the order DOS returns them,
+// then the files of each wildcard pattern, then the descriptions of descript.ion.
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "browser/panel.h"
+#include "config/config.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "screen/picker/picker.h"
+#include "screen/toolkit/text.h"
+
+namespace brw {
+namespace {
+
+void Report(const std::function<void(int)>& sink, int n) {
+  if (sink) sink(n);
+}
+
+int LineCount(const DirectoryPanel& panel) {
+  return static_cast<int>(panel.lines.size());
+}
+
+void ReadDirectories(DirectoryPanel& panel, const ReadProgress& progress) {
+  dos::SearchRec rec;
+  int rc = dos::FindFirst("*.*", dos::kDirectory | dos::kArchive, rec);
+  for (; rc == dos::kOk; rc = dos::FindNext(rec)) {
+    if (!(rec.attr & dos::kDirectory) || rec.name == ".") continue;
+    Report(progress.entries, LineCount(panel) + 1);
+    panel.lines.push_back(DirectoryLine(rec.name, rec.stamp));
+  }
+}
+
+// The name field of a line as ReadPattern compares it, without the attribute marker, so
+// that a read-only file matched by two patterns is still listed once.
+std::string PlainNameField(const PanelLine& line) {
+  std::string field = Columns(line, 3, 14);
+  if (field[8] == kAttributeMarker) field[8] = ' ';
+  return field;
+}
+
+// Position of the first blank, tab, double quote or the end, from `from` on.
+size_t NameEnd(std::string_view line, size_t from) {
+  size_t end = line.find_first_of(" \t\"", from);
+  return end == std::string_view::npos ? line.size() : end;
+}
+
+// Entry names to their first line index, for matching description lines.
+using NameIndex = std::unordered_map<std::string, size_t>;
+
+NameIndex IndexNames(const DirectoryPanel& panel) {
+  NameIndex index;
+  for (size_t i = 0; i < panel.lines.size(); ++i) index.emplace(EntryName(panel.lines[i]), i);
+  return index;
+}
+
+// The first entry a description line belongs to: its name stands at the first or the
+// second character and is followed by a blank, a tab, a double quote or the end. Names
+// hold none of those, so the text up to the next one is the only candidate at each start.
+std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view upperLine) {
+  std::optional<size_t> owner;
+  for (size_t start = 0; start < 2 && start < upperLine.size(); ++start) {
+    std::string candidate(upperLine.substr(start, NameEnd(upperLine, start) - start));
+    auto found = index.find(candidate);
+    if (found != index.end() && (!owner || found->second < *owner)) owner = found->second;
+  }
+  return owner;
+}
+
+void ApplyDescriptionWildcard(DirectoryPanel& panel) {
+  if (panel.descriptionWildcard == "*") return;
+  std::erase_if(panel.lines, [&](const PanelLine& line) {
+    if (IsParentLine(line)) return false;
+    std::string text = Columns(line, kDescriptionColumn, kDescriptionColumn + 39);
+    return tk::StarContainsCompare(panel.descriptionWildcard, text) != 0;
+  });
+}
+
+void ClampCursor(DirectoryPanel& panel, int pageSize) {
+  int count = LineCount(panel);
+  if (panel.cursorIndex > count) {
+    panel.cursorIndex = count;
+    panel.topIndex = 1;
+    if (panel.topIndex - 1 + pageSize < panel.cursorIndex) panel.cursorIndex = 1;
+  }
+  if (panel.cursorIndex <= 0) panel.cursorIndex = 1;
+}
+
+}  // namespace
+
+void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress) {
+  std::unordered_set<std::string> listed;
+  for (const PanelLine& line : panel.lines) listed.insert(PlainNameField(line));
+  uint8_t mask = cfg::Config().ATRIBUTI == 1
+                     ? dos::kArchive
+                     : dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
+  dos::SearchRec rec;
+  int rc = dos::FindFirst(pattern, mask, rec);
+  for (; rc == dos::kOk; rc = dos::FindNext(rec)) {
+    if (rec.attr & dos::kDirectory) continue;
+    Report(progress.entries, LineCount(panel) + 1);
+    if (!listed.insert(NameField(rec.name)).second) continue;
+    panel.lines.push_back(FileLine(rec.name, rec.attr, rec.size, rec.stamp));
+    panel.listedBytes += rec.size;
+    ++panel.listedCount;
+  }
+}
+
+void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
+  dos::TextFile file;
+  if (file.OpenRead("descript.ion") != dos::kOk) return;
+  int counter = 0;
+  Report(progress.descriptions, counter);
+  NameIndex index = IndexNames(panel);
+  std::string line;
+  while (file.ReadLine(line)) {
+    std::erase(line, '\r');
+    if (line.size() > kLineCapacity) line.resize(kLineCapacity);
+    Report(progress.descriptions, ++counter);
+    std::optional<size_t> owner = OwnerOf(index, tk::UpperText(line));
+    if (!owner) continue;
+    PanelLine& entry = panel.lines[*owner];
+    std::string name = EntryName(entry);
+    entry += pick::DescriptionText(line, name.size());
+    if (entry.size() > kLineCapacity) entry.resize(kLineCapacity);
+  }
+  file.Close();
+  ApplyDescriptionWildcard(panel);
+}
+
+void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress) {
+  panel.lines.clear();
+  panel.archiveKind = 0;
+  panel.homeDirectory = dos::CurrentDir();
+  if (dos::ChangeDir(panel.panelDirectory) != dos::kOk) {
+    panel.panelDirectory = panel.homeDirectory;
+    dos::ChangeDir(panel.homeDirectory);
+  }
+  panel.listedCount = panel.markedCount = 0;
+  panel.listedBytes = panel.markedBytes = 0;
+  panel.panelDirectory = dos::CurrentDir().substr(0, kDirectoryCapacity);
+  ReadDirectories(panel, progress);
+  std::string_view wildcard = panel.fileWildcard;
+  for (size_t semi; (semi = wildcard.find(';')) != std::string_view::npos;) {
+    ReadPattern(panel, wildcard.substr(0, semi), progress);
+    wildcard.remove_prefix(semi + 1);
+  }
+  ReadPattern(panel, wildcard, progress);
+  LoadDescriptions(panel, progress);
+  dos::ChangeDir(panel.homeDirectory);
+  ClampCursor(panel, PageSize(cfg::Config().MOD_ISPISA));
+}
+
+}  // namespace brw
