@@ -5,10 +5,13 @@
 
 namespace hlp {
 
-// Remembers the directory that holds the help files (the catalogue directory).
+// Remembers the directory that holds the help files (the catalogue directory); while it
+// has no KATALOG.NDX, the help files installed beside the program are used.
 void BindHelpFiles(std::string_view directory);
 
 // Shows a topic full screen with its links until Esc; the caller redraws afterwards.
+// Binds the files again from PATH_KATALOGA first, so that a changed setting counts at once.
+// Files that cannot be opened give a message; a topic missing from the index shows nothing.
 void ShowHelp(int topic);
 
 }  // namespace hlp

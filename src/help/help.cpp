@@ -1,0 +1,118 @@
+#include "help/help.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "help/helpfile.h"
+#include "help/textview.h"
+#include "help/topicfile.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/progdir.h"
+#include "screen/toolkit/text.h"
+#include "screen/toolkit/toolkit.h"
+
+namespace hlp {
+namespace {
+
+constexpr int kPageLines = 10;
+
+HelpFiles& BoundFiles() {
+  static HelpFiles files;
+  return files;
+}
+
+// Acts on one key; true when the view has to be drawn again.
+bool MoveView(key::Code k, HelpView& view) {
+  HelpView before = view;
+  switch (k) {
+    case key::kDown:
+      if (view.selected < view.links) {
+        ++view.selected;
+      } else {
+        ++view.first;
+      }
+      break;
+    case key::kUp:
+      if (view.selected > 1) {
+        --view.selected;
+      } else if (view.first > 0) {
+        --view.first;
+      }
+      break;
+    case key::kPgDn:
+      view.first += kPageLines;
+      break;
+    case key::kPgUp:
+      view.first = std::max(0, view.first - kPageLines);
+      break;
+    case key::kHome:
+      if (view.links > 0) view.selected = 1;
+      break;
+    case key::kEnd:
+      if (view.links > 0) view.selected = view.links;
+      break;
+    default:
+      break;
+  }
+  return view.first != before.first || view.selected != before.selected;
+}
+
+void ViewTopic(std::span<const uint8_t> text, int topic) {
+  HelpView view;
+  DrawHelpFrame();
+  DrawTopicText(text, topic, view);
+  if (view.links > 0) {
+    view.selected = 1;
+    DrawTopicText(text, topic, view);
+  }
+  for (;;) {
+    key::Code k = con::ReadKey();
+    if (k == key::kEsc) return;
+    if (k == key::kEnter) {
+      if (view.selected == 0) continue;
+      // A nested view; this one comes back as it was left.
+      ShowHelp(LinkTarget(text, view.selected));
+      DrawHelpFrame();
+      DrawTopicText(text, topic, view);
+    } else if (MoveView(k, view)) {
+      DrawTopicText(text, topic, view);
+    }
+  }
+}
+
+}  // namespace
+
+void BindHelpFiles(std::string_view directory) {
+  std::string dir = tk::WithBackslash(directory);
+  // The help files installed with the programs serve until the catalogue directory has
+  // its own: a fresh catalogue has help from its first screen on.
+  if (!dos::FileExists(dir + std::string(kIndexFileName))) {
+    std::string own = dos::ProgramDirectory();
+    if (!own.empty() && dos::FileExists(tk::WithBackslash(own) + std::string(kIndexFileName)))
+      dir = tk::WithBackslash(own);
+  }
+  BoundFiles() = {dir + std::string(kIndexFileName), dir + std::string(kCodeFileName)};
+}
+
+void ShowHelp(int topic) {
+  BindHelpFiles(cfg::Config().PATH_KATALOGA);
+  std::vector<uint8_t> text;
+  switch (LoadTopic(BoundFiles(), topic, text)) {
+    case TopicLoad::kNoIndexFile:
+      tk::ShowMessage("GRESKA!!! Ne mogu naci HELP datoteku....");
+      return;
+    case TopicLoad::kNoCodeFile:
+      tk::ShowMessage("GRESKA!!! Ne mogu naci HELP datoteku...");
+      return;
+    case TopicLoad::kNoTopic:
+      return;
+    case TopicLoad::kLoaded:
+      break;
+  }
+  ViewTopic(text, topic);
+}
+
+}  // namespace hlp

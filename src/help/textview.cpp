@@ -1,0 +1,133 @@
+#include "help/textview.h"
+
+#include <string_view>
+
+#include "help/helpfile.h"
+#include "platform/console/console.h"
+
+namespace hlp {
+namespace {
+
+constexpr std::string_view kTitle = "HELP Sustav 1.0";
+constexpr std::string_view kExit = "ESC-Izlaz";
+constexpr std::string_view kKeyLine =
+    "STRELICA GORE,DOLE-Opcije  PGUP,PGDN-Pomicanje gore-dole          ENTER-Odabir";
+constexpr int kTextRows = 23;  // rows 2 to 24
+constexpr int kMaxTopic = 0xFFFF;
+
+void Colours(uint8_t foreground, uint8_t background) {
+  con::TextColor(foreground);
+  con::TextBackground(background);
+}
+
+void NormalColours() {
+  Colours(con::kLightGrey, con::kBlack);
+}
+
+// Sorts the bytes of a text into plain text, link headers (FEh, the digits, the space) and
+// link ends (F0h).
+class LinkWalk {
+ public:
+  enum Event { kText, kLinkOpened, kHeader, kLinkClosed };
+
+  Event Step(uint8_t b) {
+    switch (state_) {
+      case State::kHeader:
+        if (b == ' ') state_ = State::kLinkText;
+        return kHeader;
+      case State::kLinkText:
+        if (b != kLinkEnd) return kText;
+        state_ = State::kPlain;
+        return kLinkClosed;
+      case State::kPlain:
+        break;
+    }
+    if (b != kLinkStart) return kText;
+    state_ = State::kHeader;
+    return kLinkOpened;
+  }
+
+ private:
+  enum class State { kPlain, kHeader, kLinkText };
+  State state_ = State::kPlain;
+};
+
+// One past the last shown position (length - 2).
+size_t TextEnd(std::span<const uint8_t> text) {
+  return text.size() >= 2 ? text.size() - 1 : 0;
+}
+
+}  // namespace
+
+void DrawHelpFrame() {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  NormalColours();
+  con::ClrScr();
+  Colours(con::kYellow, con::kBlue);
+  con::Write(kTitle);
+  con::ClrEol();
+  con::GotoXY(70, 1);
+  con::Write(kExit);
+  con::GotoXY(1, con::kRows);
+  con::Write(kKeyLine);
+  con::ClrEol();
+  NormalColours();
+}
+
+void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
+  // The text gets a window of its own rows, so that no text, however long its lines, can
+  // write over the title and key rows.
+  con::Window(1, 2, con::kColumns, con::kRows - 1);
+  NormalColours();
+  con::ClrScr();
+  const int lastLine = view.first + kTextRows - 1;  // fills row 24, without its line end
+  LinkWalk walk;
+  int line = 0;
+  view.links = 0;
+  for (size_t pos = TextStart(topic); pos < TextEnd(text); ++pos) {
+    uint8_t b = text[pos];
+    switch (walk.Step(b)) {
+      case LinkWalk::kLinkOpened:
+        ++view.links;
+        if (view.links == view.selected) {
+          Colours(con::kYellow, con::kCyan);
+        } else {
+          Colours(con::kMagenta, con::kBlack);
+        }
+        continue;
+      case LinkWalk::kHeader:
+        continue;
+      case LinkWalk::kLinkClosed:
+        NormalColours();
+        continue;
+      case LinkWalk::kText:
+        break;
+    }
+    bool lineEnd = b == '\r' || b == '\n';
+    if (line >= view.first && (line < lastLine || !lineEnd)) con::WriteChar(b);
+    if (b == '\n' && ++line > lastLine) break;
+  }
+  con::Window(1, 1, con::kColumns, con::kRows);
+  NormalColours();
+}
+
+int LinkTarget(std::span<const uint8_t> text, int k) {
+  if (k < 1) return -1;
+  LinkWalk walk;
+  int seen = 0;
+  size_t pos = 1;
+  for (; pos < TextEnd(text) && seen < k; ++pos)
+    if (walk.Step(text[pos]) == LinkWalk::kLinkOpened) ++seen;
+  if (seen < k) return -1;
+  // The header of the k-th link: its digits up to the space.
+  int number = -1;
+  for (; pos < TextEnd(text) && text[pos] != ' '; ++pos) {
+    uint8_t b = text[pos];
+    if (b < '0' || b > '9') continue;
+    number = (number < 0 ? 0 : number) * 10 + (b - '0');
+    if (number > kMaxTopic) return -1;
+  }
+  return number;
+}
+
+}  // namespace hlp
