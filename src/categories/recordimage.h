@@ -24,11 +24,9 @@ class RecordImage {
   // 0-byte file. Any failure is the run-time error stop.
   void Store(std::string_view path) const;
 
-  uint32_t RecordSize() const { return recordSize_; }
   size_t Count() const { return bytes_.size() / recordSize_; }
   uint8_t* At(size_t i) { return bytes_.data() + i * recordSize_; }
   const uint8_t* At(size_t i) const { return bytes_.data() + i * recordSize_; }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
   void Insert(size_t i, const uint8_t* record);  // i <= Count()
   void Append(const uint8_t* record) { Insert(Count(), record); }

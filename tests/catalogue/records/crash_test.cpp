@@ -65,13 +65,14 @@ void RunOperation(const CatalogueDir& dir, int64_t k) {
   int choice = static_cast<int>(rng() % 100);
   if (programs.size() > 300 && choice >= 28 && choice < 53) choice += 25;  // keep it small
   if (choice < 15) {
-    cat::DiskRecord disk{"DISK", cat::NextDiskIndex(), 1457664, static_cast<int32_t>(rng()), 2,
-                         rng()};
+    cat::DiskRecord disk{"DISK", cat::NextDiskIndex(),        1457664, static_cast<int32_t>(rng()),
+                         2,      static_cast<uint32_t>(rng())};
     cat::InsertDiskRecord(disk);
   } else if (choice < 23) {
     cat::DeleteDiskRecord(static_cast<int32_t>(rng() % (Records(dir, kFiles[0]) + 2)));
   } else if (choice < 28) {
-    cat::DiskRecord disk{"NEW NAME", static_cast<int32_t>(rng() % 20), 720, 5, 1, rng()};
+    cat::DiskRecord disk{"NEW NAME", static_cast<int32_t>(rng() % 20), 720, 5,
+                         1,          static_cast<uint32_t>(rng())};
     cat::StoreDiskUpdate(disk);
   } else if (choice < 53) {
     cat::ProgramRecord program;
@@ -155,7 +156,9 @@ TEST(CatalogueCrash, KilledOperationsLeaveEachFileOldOrNew) {
       const std::optional<Bytes>& bytes = found[f.extension];
       SCOPED_TRACE(std::string(f.extension) + " after kill " + std::to_string(kill) +
                    " during operation " + std::to_string(last));
-      if (bytes) EXPECT_EQ(bytes->size() % f.recordSize, 0u);
+      if (bytes) {
+        EXPECT_EQ(bytes->size() % f.recordSize, 0u);
+      }
       EXPECT_TRUE(bytes == before[f.extension] || bytes == after[f.extension]);
     }
     if (found != after) ++interrupted;
