@@ -1,1 +1,53 @@
-int main() { return 0; }
+// keyecho: shows the PC key code of every key the terminal sends, one per line as four
+// hexadecimal digits, so that a user can check that the terminal gives the programs the
+// keys they need. Esc twice in a row ends it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console/keyreader.h"
+#include "platform/console/tty.h"
+#include "platform/core/breakflag.h"
+
+// Last: curses.h and term.h define macros with common names.
+#include <curses.h>
+#include <term.h>
+
+int main() {
+  if (!tty::Begin(0, 1)) {
+    std::fputs("keyecho: ulaz i izlaz moraju biti terminal\n", stderr);
+    return 1;
+  }
+  const char* term = std::getenv("TERM");
+  con::KeyProfile profile = con::ProfileForTerminal(term);
+  int error = 0;
+  con::KeyboardModes modes = setupterm(nullptr, 1, &error) == OK
+                                 ? con::KeyboardModesFromTerminfo(profile)
+                                 : con::KeyboardModesFor(profile, nullptr, nullptr);
+
+  ctrlbrk::CatchInterruptSignal();
+  tty::SetRawInput();
+  tty::WriteAll(modes.enter);
+  tty::Take(modes.leave);
+  tty::RestoreOnEveryWayOut([leave = modes.leave] {
+    if (!tty::Taken()) return;
+    tty::Release();
+    tty::WriteAll(leave);
+    tty::SetOriginalModes();
+  });
+  tty::WriteAll("Pritisnite tipke; dvaput Esc za kraj.\r\n");
+
+  con::KeyReader reader(0, profile);
+  for (int escapes = 0; escapes < 2;) {
+    std::optional<key::Code> k = reader.Next(-1);
+    if (!k && ctrlbrk::BreakRequested()) {
+      ctrlbrk::ClearBreak();
+      k = con::kBreakKey;  // as the BIOS queues Ctrl-Break
+    }
+    if (!k) continue;
+    char line[8];
+    std::snprintf(line, sizeof line, "%04X\r\n", *k);
+    tty::WriteAll(line);
+    escapes = *k == key::kEsc ? escapes + 1 : 0;
+  }
+  return 0;
+}

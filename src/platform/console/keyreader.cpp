@@ -1,0 +1,110 @@
+#include "platform/console/keyreader.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+#include "platform/core/breakflag.h"
+#include "platform/core/runtime.h"
+
+// Last: curses.h and term.h define macros with common names.
+#include <curses.h>
+#include <term.h>
+
+namespace con {
+namespace {
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The terminal hung up: end as SIGHUP does, and for good even where SIGHUP is ignored.
+[[noreturn]] void HangUp() {
+  raise(SIGHUP);
+  rt::Exit(1);
+}
+
+}  // namespace
+
+KeyProfile ProfileForTerminal(const char* term) {
+  return {term != nullptr && std::strncmp(term, "linux", 5) == 0};
+}
+
+KeyboardModes KeyboardModesFor(const KeyProfile& profile, const char* smkx, const char* rmkx) {
+  KeyboardModes m{smkx ? smkx : "\x1b[?1h", rmkx ? rmkx : "\x1b[?1l"};
+  // Some entries set the cursor keys only; the keypad needs DECKPAM / DECKPNM as well.
+  if (m.enter.find("\x1b=") == std::string::npos) m.enter += "\x1b=";
+  if (m.leave.find("\x1b>") == std::string::npos) m.leave += "\x1b>";
+  if (!profile.linuxConsole) {
+    m.enter += "\x1b[>4;1m";
+    m.leave += "\x1b[>4m";
+  }
+  return m;
+}
+
+const char* TerminfoString(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
+
+KeyboardModes KeyboardModesFromTerminfo(const KeyProfile& profile) {
+  return KeyboardModesFor(profile, TerminfoString("smkx"), TerminfoString("rmkx"));
+}
+
+KeyReader::KeyReader(int fd, KeyProfile profile) : fd_(fd), decoder_{profile, {}, 0} {}
+
+bool KeyReader::Queue(const std::vector<key::Code>& codes) {
+  bool brk = false;
+  for (key::Code c : codes) {
+    if (c == kBreakKey) {
+      ctrlbrk::RequestBreak();
+      brk = true;
+    } else {
+      keys_.push_back(c);
+    }
+  }
+  return brk;
+}
+
+std::optional<key::Code> KeyReader::Next(int waitMs) {
+  const int64_t deadline = NowMs() + waitMs;
+  for (;;) {
+    if (!keys_.empty()) {
+      key::Code k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    int64_t now = NowMs();
+    int wait = waitMs < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - now));
+    int pending = PendingWaitMs(decoder_, now);
+    if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
+
+    pollfd p{fd_, POLLIN, 0};
+    int ready = poll(&p, 1, wait);
+    if (ready < 0) {
+      if (errno == EINTR) return std::nullopt;
+      HangUp();
+    }
+    std::vector<key::Code> codes;
+    if (ready > 0) {
+      char buf[256];
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) return std::nullopt;
+      if (n == 0 || (n < 0 && errno != EAGAIN)) HangUp();
+      if (n > 0) codes = DecodeKeys(decoder_, {buf, static_cast<size_t>(n)}, NowMs());
+    } else {
+      codes = DecodeKeys(decoder_, {}, NowMs());
+    }
+    if (Queue(codes)) return std::nullopt;
+    if (keys_.empty() && waitMs >= 0 && NowMs() >= deadline &&
+        PendingWaitMs(decoder_, NowMs()) != 0)
+      return std::nullopt;
+  }
+}
+
+}  // namespace con

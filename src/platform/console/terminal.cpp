@@ -1,0 +1,317 @@
+#include "platform/console/terminal.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <thread>
+
+#include "platform/console/cp437.h"
+#include "platform/console/keyreader.h"
+#include "platform/console/termcolour.h"
+#include "platform/console/termstream.h"
+#include "platform/console/tty.h"
+#include "platform/core/breakflag.h"
+
+// Last: curses.h and term.h define macros with common names.
+#include <curses.h>
+#include <term.h>
+
+namespace con {
+namespace {
+
+constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
+
+// A key wait looks at the break and resize flags at least this often, in case a signal
+// came just before the wait began.
+constexpr int kWaitSliceMs = 200;
+
+std::string Capability(const char* name) {
+  const char* s = TerminfoString(name);
+  return s ? s : "";
+}
+
+[[noreturn]] void Fail(const char* message) {
+  std::fprintf(stderr, "GRESKA!!! %s\n", message);
+  std::exit(1);
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(KeyProfile profile, bool unicode);
+
+  void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) override;
+  std::optional<key::Code> PollKey() override;
+  key::Code WaitKey() override;
+  void Sound(int hz) override;
+  void NoSound() override { sounding_ = false; }
+  void Delay(int ms) override;
+  void Suspend() override;
+  void Resume() override;
+  void EndSession() override;
+  void StreamWrite(uint8_t ch, uint8_t attr) override;
+  void StreamClearEol(uint8_t attr) override;
+
+  // Every way out: leaves the full screen, resets the plain console's colours.
+  void Restore();
+
+ private:
+  enum class State { kFullScreen, kSuspended, kEnded };
+
+  void InitColours();
+  void TakeTerminal();
+  void LeaveFullScreen();
+  void ApplyResize();
+  void Paint();
+  void DrawCell(int index);
+  std::optional<key::Code> ReadKey(int waitMs);
+  void Emit(const std::string& bytes);
+
+  State state_ = State::kFullScreen;
+  KeyboardModes modes_;
+  std::string leaveBytes_;  // for the signal handlers
+  KeyReader reader_;
+  ColourScheme scheme_;
+  std::array<wchar_t, 256> glyphs_{};
+  uint8_t desired_[kVideoBytes]{};
+  uint8_t shown_[kVideoBytes]{};
+  bool shownValid_ = false;   // shown_ is what the terminal shows
+  bool noticeShown_ = false;  // the terminal shows the too-small notice
+  int cursorX_ = 1, cursorY_ = 1;
+  bool cursorVisible_ = false;
+  int cursorState_ = -1;  // what curs_set last set; -1 unknown
+  int width_ = kColumns, height_ = kRows;
+  bool sounding_ = false;
+  PlainConsole plain_;
+};
+
+TerminalBackend::TerminalBackend(KeyProfile profile, bool unicode)
+    : modes_(KeyboardModesFromTerminfo(profile)), reader_(STDIN_FILENO, profile) {
+  for (int c = 0; c < 256; ++c) {
+    char32_t g = cp437::ToUnicode(static_cast<uint8_t>(c));
+    if (!unicode || wcwidth(static_cast<wchar_t>(g)) != 1) g = PlainGlyph(g);
+    glyphs_[c] = static_cast<wchar_t>(g);
+  }
+  plain_.unicode = unicode;
+  // CAN first: it cuts short a sequence a signal may have interrupted.
+  leaveBytes_ = "\x18\x1b[0m" + modes_.leave + Capability("cnorm") + Capability("rmcup");
+
+  raw();
+  noecho();
+  nonl();
+  tty::SetRawInput();  // also CR and LF apart, no flow control
+  def_prog_mode();
+  InitColours();
+  plain_.scheme = scheme_;
+  std::memset(desired_, 0, sizeof desired_);
+  for (int i = 1; i < kVideoBytes; i += 2) desired_[i] = 0x07;
+  tty::WindowSize(width_, height_);
+  TakeTerminal();
+}
+
+void TerminalBackend::InitColours() {
+  if (!has_colors() || start_color() != OK) {
+    scheme_ = SchemeFor(0, 0);
+    return;
+  }
+  scheme_ = SchemeFor(COLORS, COLOR_PAIRS);
+  for (const PairColours& p : PairsOf(scheme_))
+    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
+              static_cast<short>(p.background));
+}
+
+// Puts the keyboard modes in force; from here a fatal signal undoes them.
+void TerminalBackend::TakeTerminal() {
+  refresh();  // sends what curses has buffered (the alternate screen) first
+  tty::WriteAll(modes_.enter);
+  tty::Take(leaveBytes_);
+  state_ = State::kFullScreen;
+  cursorState_ = -1;
+  shownValid_ = false;
+  noticeShown_ = false;
+}
+
+void TerminalBackend::LeaveFullScreen() {
+  tty::WriteAll(modes_.leave);
+  endwin();  // the modes found at start, the normal screen, the cursor
+  tty::Release();
+}
+
+void TerminalBackend::ApplyResize() {
+  tty::WindowSize(width_, height_);
+  resizeterm(height_, width_);
+  shownValid_ = false;
+  noticeShown_ = false;
+}
+
+void TerminalBackend::DrawCell(int index) {
+  uint8_t ch = desired_[index * 2], attr = desired_[index * 2 + 1];
+  CellLook look = LookOf(attr, scheme_);
+  attr_t a = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) | (look.reverse ? A_REVERSE : 0);
+  wchar_t text[2] = {glyphs_[ch], 0};
+  cchar_t cell;
+  setcchar(&cell, text, a, static_cast<short>(look.pair), nullptr);
+  mvadd_wch(index / kColumns, index % kColumns, &cell);
+}
+
+// Sends the cells that differ from what the terminal shows.
+void TerminalBackend::Paint() {
+  if (width_ < kColumns || height_ < kRows) {
+    if (noticeShown_) return;
+    erase();
+    mvaddnstr(0, 0, kTooSmall, width_);
+    curs_set(0);
+    cursorState_ = 0;
+    refresh();
+    noticeShown_ = true;
+    shownValid_ = false;
+    return;
+  }
+  if (!shownValid_) erase();
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    if (!shownValid_ || std::memcmp(desired_ + i * 2, shown_ + i * 2, 2) != 0) DrawCell(i);
+  }
+  std::memcpy(shown_, desired_, sizeof shown_);
+  shownValid_ = true;
+  int wanted = cursorVisible_ ? 1 : 0;
+  if (wanted != cursorState_) {
+    curs_set(wanted);
+    cursorState_ = wanted;
+  }
+  move(cursorY_ - 1, cursorX_ - 1);
+  refresh();
+}
+
+void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) {
+  std::memcpy(desired_, video, sizeof desired_);
+  cursorX_ = std::clamp(cursorX, 1, kColumns);
+  cursorY_ = std::clamp(cursorY, 1, kRows);
+  cursorVisible_ = cursorVisible;
+  if (state_ != State::kFullScreen) return;
+  if (tty::TakeResized()) ApplyResize();
+  Paint();
+}
+
+// After the session the terminal is in its own modes; a key read takes raw input for
+// just that long.
+std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
+  if (state_ == State::kFullScreen) {
+    if (tty::TakeResized()) {
+      ApplyResize();
+      Paint();
+    }
+    return reader_.Next(waitMs);
+  }
+  std::fflush(stdout);
+  tty::Take("");
+  tty::SetRawInput();
+  std::optional<key::Code> k = reader_.Next(waitMs);
+  tty::SetOriginalModes();
+  tty::Release();
+  return k;
+}
+
+std::optional<key::Code> TerminalBackend::PollKey() {
+  return ReadKey(0);
+}
+
+key::Code TerminalBackend::WaitKey() {
+  for (;;) {
+    if (ctrlbrk::BreakRequested()) return 0;
+    if (std::optional<key::Code> k = ReadKey(kWaitSliceMs)) return *k;
+  }
+}
+
+// The terminal bell stands in for the speaker: one ring when a tone starts.
+void TerminalBackend::Sound(int hz) {
+  if (hz <= 0 || sounding_) return;
+  sounding_ = true;
+  if (state_ == State::kFullScreen) {
+    beep();
+  } else {
+    std::fputc('\a', stdout);
+    std::fflush(stdout);
+  }
+}
+
+void TerminalBackend::Delay(int ms) {
+  std::fflush(stdout);
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void TerminalBackend::Suspend() {
+  if (state_ != State::kFullScreen) return;
+  LeaveFullScreen();
+  state_ = State::kSuspended;
+}
+
+void TerminalBackend::Resume() {
+  if (state_ != State::kSuspended) return;
+  reset_prog_mode();
+  clearok(curscr, TRUE);  // the child program has written over the screen
+  ApplyResize();          // and the size may have changed meanwhile
+  TakeTerminal();
+  Paint();
+}
+
+void TerminalBackend::EndSession() {
+  if (state_ == State::kFullScreen) LeaveFullScreen();
+  state_ = State::kEnded;
+}
+
+void TerminalBackend::Emit(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  if (bytes.find('\n') != std::string::npos) std::fflush(stdout);
+}
+
+void TerminalBackend::StreamWrite(uint8_t ch, uint8_t attr) {
+  std::string out;
+  PlainWrite(plain_, ch, attr, out);
+  Emit(out);
+}
+
+void TerminalBackend::StreamClearEol(uint8_t attr) {
+  std::string out;
+  PlainClearEol(plain_, attr, out);
+  Emit(out);
+}
+
+void TerminalBackend::Restore() {
+  if (state_ == State::kFullScreen) LeaveFullScreen();
+  state_ = State::kEnded;
+  std::string out;
+  PlainReset(plain_, out);
+  Emit(out);
+  std::fflush(stdout);
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace
+
+Backend& StartTerminal() {
+  static TerminalBackend* backend = nullptr;
+  if (backend) return *backend;
+  std::setlocale(LC_ALL, "");
+  // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
+  if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
+  ctrlbrk::CatchInterruptSignal();
+  if (newterm(nullptr, stdout, stdin) == nullptr) Fail("Nepoznat terminal (TERM).");
+  backend = new TerminalBackend(ProfileForTerminal(std::getenv("TERM")), LocaleIsUtf8());
+  tty::RestoreOnEveryWayOut([] { backend->Restore(); });
+  Install(backend);
+  return *backend;
+}
+
+}  // namespace con

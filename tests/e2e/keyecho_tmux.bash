@@ -1,0 +1,59 @@
+# Shared by the keyecho*.sh tests (sourced, not a test of its own): a private tmux
+# server with one 80x25 pane, polling waits with an overall limit, cleanup on exit.
+
+export LC_ALL=C.UTF-8  # tmux hands UTF-8 through only in a UTF-8 locale
+TMUX_TMPDIR=$(mktemp -d)  # the servers' sockets, apart from the user's own tmux
+export TMUX_TMPDIR
+unset TMUX
+socket_base="dorvex-e2e-$$-$RANDOM"
+socket=$socket_base
+sessions=0
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$TMUX_TMPDIR"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane:" >&2
+  tmux_ capture-pane -p -S - 2>/dev/null >&2
+  exit 1
+}
+
+# start_pane COMMAND: a fresh session running COMMAND, then a shell line that shows its
+# exit status and whether the terminal's line editing came back.
+start_pane() {
+  # A new server each time: one still shutting down would refuse the new session.
+  tmux_ kill-server 2>/dev/null
+  sessions=$((sessions + 1))
+  socket="$socket_base-$sessions"
+  tmux_ new-session -d -x 80 -y 25 \
+    "$1; echo EXIT=\$?; stty -a | grep -o -- '-\\?icanon\\b'; sleep 600" ||
+    fail "tmux did not start"
+}
+
+pane_text() { tmux_ capture-pane -p -S - "$@"; }
+
+# wait_until SECONDS TEST...: polls TEST every 20 ms.
+wait_until() {
+  local limit=$(($1 * 50)) i
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+pane_has() { pane_text | grep -qF -- "$1"; }
+wait_for() { wait_until 5 pane_has "$1" || fail "no \"$1\" in the pane"; }
+
+# The program ended with exit code $1 and the terminal is back in line mode.
+expect_exit() {
+  wait_for "EXIT=$1"
+  wait_until 5 pane_has "icanon" || fail "no stty report"
+  pane_has "-icanon" && fail "line editing not restored"
+  [[ $(tmux_ display -p '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+}
