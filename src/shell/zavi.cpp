@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "help/help.h"
 #include "platform/console/console.h"
+#include "platform/console/terminal.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
@@ -11,11 +12,6 @@
 #include "shell/hooks.h"
 
 namespace shell {
-namespace {
-
-constexpr int kIdlePollMs = 55;  // one timer tick
-
-}  // namespace
 
 std::string& StartDirectory() {
   static std::string directory;
@@ -32,24 +28,7 @@ int16_t& CurrentCategory() {
   return category;
 }
 
-void EmptyBrowser(std::string_view firstParam) {
-  if (!firstParam.empty()) dos::ChangeDir(firstParam);  // silently stays put otherwise
-  tk::SetNormalColours();
-  con::ClrScr();
-  ClockOn();
-  for (;;) {
-    std::optional<key::Code> k = con::PollKey();
-    if (!k) {
-      TimerTick();
-      con::Delay(kIdlePollMs);
-    } else if (*k == key::kEsc) {
-      break;
-    }
-  }
-  ClockOff();
-}
-
-int ZaviMain(std::string_view firstParam) {
+int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
   const auto startMode = static_cast<uint16_t>(con::VideoMode());
   CurrentCategory() = 0;
   InstallBreakHook(startMode, Program::kZavi);
@@ -66,7 +45,7 @@ int ZaviMain(std::string_view firstParam) {
   hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
 
   InstallTimerHook();
-  EmptyBrowser(firstParam);
+  browser(firstParam);
   RemoveTimerHook();
   RemoveBreakHook();
 
@@ -76,9 +55,10 @@ int ZaviMain(std::string_view firstParam) {
   return 0;
 }
 
-void RunZavi(int argc, char** argv) {
+void RunZavi(int argc, char** argv, const BrowserRun& browser) {
+  con::StartTerminal();
   dos::InitDrives();
-  rt::Exit(ZaviMain(argc > 1 ? argv[1] : ""));
+  rt::Exit(ZaviMain(argc > 1 ? argv[1] : "", browser));
 }
 
 }  // namespace shell

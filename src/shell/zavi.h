@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,18 +19,16 @@ int RestoreStartDirectory();
 // The category every new program starts in; 0 (none) at start.
 int16_t& CurrentCategory();
 
-// Start-up, the browser with the first command-line parameter, and the way out with the
-// closing screen and tone. Gives the exit code (0). Expects the console and the drives
-// to be set up.
-int ZaviMain(std::string_view firstParam);
+// The file browser, which the main course hands the whole run to with the first
+// command-line parameter; it returns when the user leaves it with Esc.
+using BrowserRun = std::function<void(std::string_view firstParam)>;
 
-// The program: sets up the terminal and the drives, runs ZaviMain with argv[1] and ends
-// through the exit hooks.
-[[noreturn]] void RunZavi(int argc, char** argv);
+// Start-up, the browser, and the way out with the closing screen and tone. Gives the exit
+// code (0). Expects the console and the drives to be set up.
+int ZaviMain(std::string_view firstParam, const BrowserRun& browser);
 
-// Stands in for the file browser until it is built: enters the first parameter's
-// directory when it can, then waits for Esc on an empty screen, drawing the clock while
-// idle.
-void EmptyBrowser(std::string_view firstParam);
+// The program: starts the terminal session and the drives, runs ZaviMain with argv[1]
+// and ends through the exit hooks.
+[[noreturn]] void RunZavi(int argc, char** argv, const BrowserRun& browser);
 
 }  // namespace shell

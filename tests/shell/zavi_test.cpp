@@ -40,27 +40,18 @@ class Zavi : public testing::Test {
     ctrlbrk::ClearBreakHandler();
   }
 
-  // Runs fn on the n-th poll that finds no key (n from 1), then leaves with Esc.
-  void OnIdlePoll(int n, std::function<void()> fn) {
-    screen_.onEmptyPoll = [this, n, fn, count = 0]() mutable {
-      if (++count == n) {
-        if (fn) fn();
-        screen_.PushKey(key::kEsc);
-      }
-    };
-  }
-
   TempDrive c_{'C'};
   TempDrive d_{'D'};
   ScopedEnv path_{"PATH", c_.HostPath("C:\\EMPTY")};
   con::HeadlessBackend screen_;
 };
 
-TEST_F(Zavi, LoadsTheConfigurationRunsUntilEscAndSaysGoodbye) {
+TEST_F(Zavi, LoadsTheConfigurationRunsTheBrowserAndSaysGoodbye) {
   c_.WriteFile("C:\\CUR\\DORVEX.CFG", kConfig);
-  screen_.PushKey(key::kEsc);
   shell::CurrentCategory() = 7;
-  EXPECT_EQ(shell::ZaviMain(""), 0);
+  int browserRuns = 0;
+  EXPECT_EQ(shell::ZaviMain("", [&](std::string_view) { ++browserRuns; }), 0);
+  EXPECT_EQ(browserRuns, 1);
   EXPECT_EQ(cfg::Config().IME_KATALOGA, "MOJ");
   EXPECT_EQ(cfg::Config().SC_SAVER, 10);
   EXPECT_EQ(shell::CurrentCategory(), 0);
@@ -74,46 +65,36 @@ TEST_F(Zavi, LoadsTheConfigurationRunsUntilEscAndSaysGoodbye) {
   ctrlbrk::PollBreak();
 }
 
-TEST_F(Zavi, BrowserStepRunsInColourTextModeWithHiddenCursorAndTheClock) {
+TEST_F(Zavi, BrowserRunsInColourTextModeWithHiddenCursorAndTheTimerHooked) {
   con::SetVideoMode(1);
-  bool cursorShown = true;
+  std::string param;
+  bool cursorShown = true, timerHooked = false;
   int mode = 0;
-  std::string clock;
-  OnIdlePoll(2, [&] {
+  shell::ZaviMain("A:\\GAMES", [&](std::string_view firstParam) {
+    param = firstParam;
     cursorShown = con::CursorVisible();
+    timerHooked = shell::TimerHooked();
     mode = con::VideoMode();
-    clock = screen_.Text(73, 1, 8);
   });
-  shell::ZaviMain("");
+  EXPECT_EQ(param, "A:\\GAMES");  // handed on as given
   EXPECT_FALSE(cursorShown);
+  EXPECT_TRUE(timerHooked);
   EXPECT_EQ(mode, 3);
-  EXPECT_EQ(clock[2], ':');
-  EXPECT_EQ(clock[5], ':');
 }
 
 TEST_F(Zavi, WithoutAConfigurationRunsOnTheFirstRunDefaults) {
-  screen_.PushKey(key::kEsc);
-  EXPECT_EQ(shell::ZaviMain(""), 0);
+  EXPECT_EQ(shell::ZaviMain("", [](std::string_view) {}), 0);
   EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\CUR");
   EXPECT_EQ(cfg::Config().IME_KATALOGA, "POPIS");
   EXPECT_EQ(cfg::Config().SC_SAVER, 5);
   EXPECT_FALSE(dos::FileExists("C:\\CUR\\DORVEX.CFG"));
 }
 
-TEST_F(Zavi, FirstParameterIsWhereTheBrowserStartsAndTheStartDirectoryComesBack) {
-  std::string during;
-  OnIdlePoll(1, [&] { during = dos::CurrentDir(); });
-  shell::ZaviMain("D:\\");
-  EXPECT_EQ(during, "D:\\");
+TEST_F(Zavi, LeavingTheBrowserOnAnotherDriveBringsBackTheStartDirectory) {
+  shell::ZaviMain(
+      "D:\\", [](std::string_view firstParam) { ASSERT_EQ(dos::ChangeDir(firstParam), dos::kOk); });
   EXPECT_EQ(dos::CurrentDrive(), 'C');
   EXPECT_EQ(dos::CurrentDir(), "C:\\CUR");
-}
-
-TEST_F(Zavi, FirstParameterThatCannotBeEnteredLeavesTheCurrentDirectory) {
-  std::string during;
-  OnIdlePoll(1, [&] { during = dos::CurrentDir(); });
-  EXPECT_EQ(shell::ZaviMain("C:\\NEMA"), 0);
-  EXPECT_EQ(during, "C:\\CUR");
 }
 
 // Death tests: the break ends the process. A last exit hook reports what it left behind.
@@ -128,11 +109,14 @@ void ReportAtExit() {
 
 TEST_F(Zavi, BreakInTheBrowserRestoresModeAndDirectoryAndEndsWithOne) {
   con::SetVideoMode(1);  // a 40-column start mode
-  OnIdlePoll(3, [] { ctrlbrk::RequestBreak(); });
   EXPECT_EXIT(
       {
         ReportAtExit();
-        shell::ZaviMain("D:\\");
+        shell::ZaviMain("D:\\", [](std::string_view firstParam) {
+          dos::ChangeDir(firstParam);
+          ctrlbrk::RequestBreak();
+          con::PollKey();  // the browser's next key wait
+        });
       },
       testing::ExitedWithCode(1),
       "dir=C:.CUR mode=1 timer=0 ended=1\r?\n"
@@ -158,11 +142,13 @@ TEST(ListerBreak, OwnTitleAndTheCurrentDirectoryLeftAlone) {
 
 TEST_F(Zavi, StartDirectoryGoneAtTheEndIsTheRunTimeErrorStop) {
   const std::string cur = c_.HostPath("C:\\CUR");
-  OnIdlePoll(1, [cur] { std::filesystem::remove(cur); });
   EXPECT_EXIT(
       {
         ReportAtExit();
-        shell::ZaviMain("D:\\");
+        shell::ZaviMain("D:\\", [cur](std::string_view firstParam) {
+          dos::ChangeDir(firstParam);
+          std::filesystem::remove(cur);
+        });
       },
       testing::ExitedWithCode(dos::kPathNotFound), "dir=D:. mode=3 timer=0 ended=0\r?\n$");
 }
