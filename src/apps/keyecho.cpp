@@ -25,9 +25,9 @@ int main() {
                                  : con::KeyboardModesFor(profile, nullptr, nullptr);
 
   ctrlbrk::CatchInterruptSignal();
+  tty::Take(modes.leave);
   tty::SetRawInput();
   tty::WriteAll(modes.enter);
-  tty::Take(modes.leave);
   tty::RestoreOnEveryWayOut([leave = modes.leave] {
     if (!tty::Taken()) return;
     tty::Release();

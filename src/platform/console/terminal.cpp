@@ -34,6 +34,10 @@ constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
 // came just before the wait began.
 constexpr int kWaitSliceMs = 200;
 
+// Polls closer together than the gap count as an idle loop, and wait up to the wait.
+constexpr int kIdlePollGapMs = 1;
+constexpr int kIdlePollWaitMs = 5;
+
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
   return s ? s : "";
@@ -90,6 +94,7 @@ class TerminalBackend final : public Backend {
   int cursorState_ = -1;  // what curs_set last set; -1 unknown
   int width_ = kColumns, height_ = kRows;
   bool sounding_ = false;
+  std::chrono::steady_clock::time_point lastEmptyPoll_{};
   PlainConsole plain_;
 };
 
@@ -103,6 +108,7 @@ TerminalBackend::TerminalBackend(KeyProfile profile, bool unicode)
   plain_.unicode = unicode;
   // CAN first: it cuts short a sequence a signal may have interrupted.
   leaveBytes_ = "\x18\x1b[0m" + modes_.leave + Capability("cnorm") + Capability("rmcup");
+  tty::Take(leaveBytes_);
 
   raw();
   noecho();
@@ -128,11 +134,12 @@ void TerminalBackend::InitColours() {
               static_cast<short>(p.background));
 }
 
-// Puts the keyboard modes in force; from here a fatal signal undoes them.
+// Puts the full screen and the keyboard modes in force; a fatal signal undoes them from
+// before the first byte on.
 void TerminalBackend::TakeTerminal() {
+  tty::Take(leaveBytes_);
   refresh();  // sends what curses has buffered (the alternate screen) first
   tty::WriteAll(modes_.enter);
-  tty::Take(leaveBytes_);
   state_ = State::kFullScreen;
   cursorState_ = -1;
   shownValid_ = false;
@@ -191,12 +198,17 @@ void TerminalBackend::Paint() {
 }
 
 void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) {
+  cursorX = std::clamp(cursorX, 1, kColumns);
+  cursorY = std::clamp(cursorY, 1, kRows);
+  bool same = std::memcmp(desired_, video, sizeof desired_) == 0 && cursorX == cursorX_ &&
+              cursorY == cursorY_ && cursorVisible == cursorVisible_;
   std::memcpy(desired_, video, sizeof desired_);
-  cursorX_ = std::clamp(cursorX, 1, kColumns);
-  cursorY_ = std::clamp(cursorY, 1, kRows);
+  cursorX_ = cursorX;
+  cursorY_ = cursorY;
   cursorVisible_ = cursorVisible;
   if (state_ != State::kFullScreen) return;
   if (tty::TakeResized()) ApplyResize();
+  if (same && (shownValid_ || noticeShown_)) return;  // an idle poll loop flushes all the time
   Paint();
 }
 

@@ -1,0 +1,80 @@
+#include "platform/console/keyreader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/core/breakflag.h"
+
+namespace {
+
+TEST(KeyProfile, LinuxConsoleByTerm) {
+  EXPECT_TRUE(con::ProfileForTerminal("linux").linuxConsole);
+  EXPECT_TRUE(con::ProfileForTerminal("linux-16color").linuxConsole);
+  EXPECT_FALSE(con::ProfileForTerminal("xterm-256color").linuxConsole);
+  EXPECT_FALSE(con::ProfileForTerminal(nullptr).linuxConsole);
+}
+
+TEST(KeyboardModes, KeypadAndModifiedKeysOnAndOff) {
+  con::KeyboardModes xterm = con::KeyboardModesFor({}, "\x1b[?1h\x1b=", "\x1b[?1l\x1b>");
+  EXPECT_EQ(xterm.enter, "\x1b[?1h\x1b=\x1b[>4;1m");
+  EXPECT_EQ(xterm.leave, "\x1b[?1l\x1b>\x1b[>4m");
+  // An entry that sets the cursor keys only still gets the keypad mode.
+  EXPECT_EQ(con::KeyboardModesFor({}, "\x1b[?1h", "\x1b[?1l").enter, "\x1b[?1h\x1b=\x1b[>4;1m");
+  // The Linux console's entry has no keypad strings, and no modifyOtherKeys request.
+  con::KeyboardModes linux = con::KeyboardModesFor({true}, nullptr, nullptr);
+  EXPECT_EQ(linux.enter, "\x1b[?1h\x1b=");
+  EXPECT_EQ(linux.leave, "\x1b[?1l\x1b>");
+}
+
+class KeyReaderOnPipe : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    ctrlbrk::ClearBreak();
+  }
+  void TearDown() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+    ctrlbrk::ClearBreak();
+  }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(KeyReaderOnPipe, KeysInOrderThenNothingWithoutWaiting) {
+  con::KeyReader reader(fds_[0], {});
+  Send("a\x1b[A\r");
+  EXPECT_EQ(reader.Next(0), 0x1E61);
+  EXPECT_EQ(reader.Next(0), 0x4800);
+  EXPECT_EQ(reader.Next(0), 0x1C0D);
+  EXPECT_EQ(reader.Next(0), std::nullopt);
+}
+
+TEST_F(KeyReaderOnPipe, CtrlCRaisesTheBreakInsteadOfGivingAKey) {
+  con::KeyReader reader(fds_[0], {});
+  Send(
+      "\x03"
+      "b");
+  EXPECT_EQ(reader.Next(-1), std::nullopt);
+  EXPECT_TRUE(ctrlbrk::BreakRequested());
+  EXPECT_EQ(reader.Next(0), 0x3062);
+}
+
+TEST_F(KeyReaderOnPipe, LoneEscComesAfterTheQuiet) {
+  con::KeyReader reader(fds_[0], {});
+  Send("\x1b");
+  EXPECT_EQ(reader.Next(-1), 0x011B);
+}
+
+TEST_F(KeyReaderOnPipe, HangUpEndsTheProgramAsSighupDoes) {
+  con::KeyReader reader(fds_[0], {});
+  close(fds_[1]);
+  fds_[1] = -1;
+  EXPECT_EXIT(reader.Next(-1), testing::KilledBySignal(SIGHUP), "");
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "platform/console/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/core/breakflag.h"
+#include "platform/core/runtime.h"
+
+namespace {
+
+constexpr char kAltScreenOn[] = "\x1b[?1049h";
+constexpr char kAltScreenOff[] = "\x1b[?1049l";
+constexpr char kKeyModesOn[] = "\x1b[>4;1m";  // sent once the terminal is taken
+constexpr char kKeyModesOff[] = "\x1b[?1l";   // the first bytes of the way out
+
+// A child process on a pseudo-terminal of the given size that starts the terminal
+// backend and runs body; the test reads what it sends to the terminal and types at it.
+class PtyChild {
+ public:
+  PtyChild(int columns, int rows, const std::function<void()>& body) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      con::StartTerminal();
+      body();
+      rt::Exit(0);
+    }
+  }
+
+  ~PtyChild() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  // Reads until the output from offset `from` on holds text. False when the child closes
+  // the terminal first; the time limit only keeps a broken test from hanging.
+  bool ReadUntil(std::string_view text, size_t from = 0) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (output.find(text, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > limit || !ReadSome()) return false;
+    }
+    return true;
+  }
+
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void Resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+
+  // Reads the rest and waits for the child's end; its wait status.
+  int Wait() {
+    while (ReadSome()) {
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return status;
+  }
+
+  // The terminal's line modes as the child left them.
+  termios Modes() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+  pid_t Pid() const { return pid_; }
+
+  std::string output;
+
+ private:
+  bool ReadSome() {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 100) == 0) return true;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;  // EIO: the child has closed the terminal
+    output.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool ended_ = false;
+};
+
+bool LineModesBack(const termios& t) {
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+TEST(Terminal, AfterTheFirstScreenOnlyChangedCellsAreSent) {
+  PtyChild child(80, 25, [] {
+    con::Write("Hello");
+    con::ReadKey();
+    con::GotoXY(1, 1);
+    con::Write("J");
+    con::ReadKey();
+  });
+  ASSERT_TRUE(child.ReadUntil("Hello"));
+  size_t mark = child.output.size();
+  child.Type("x");
+  ASSERT_TRUE(child.ReadUntil("J", mark));
+  child.Type("y");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
+  std::string change = child.output.substr(mark, child.output.find(kKeyModesOff, mark) - mark);
+  EXPECT_LT(change.size(), 100u) << change;  // a whole screen is thousands of bytes
+  EXPECT_EQ(change.find("ello"), std::string::npos);
+}
+
+TEST(Terminal, TooSmallShowsANoticeUntilResized) {
+  PtyChild child(60, 20, [] {
+    con::Write("Hello");
+    con::ReadKey();
+  });
+  ASSERT_TRUE(child.ReadUntil("Povecajte prozor na najmanje 80x25"));
+  EXPECT_EQ(child.output.find("Hello"), std::string::npos);
+  child.Resize(100, 30);
+  EXPECT_TRUE(child.ReadUntil("Hello"));
+  child.Type("q");
+  child.Wait();
+}
+
+TEST(Terminal, CtrlCIsTheBreakAtTheKeyWait) {
+  PtyChild child(80, 25, [] {
+    ctrlbrk::SetBreakHandler([] { rt::Exit(1); });
+    con::ReadKey();
+    rt::Exit(2);
+  });
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  child.Type("\x03");
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(LineModesBack(child.Modes()));
+  EXPECT_NE(child.output.rfind(kAltScreenOff), std::string::npos);
+}
+
+TEST(Terminal, SigtermGivesTheTerminalBackAndEndsTheProgram) {
+  PtyChild child(80, 25, [] { con::ReadKey(); });
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  kill(child.Pid(), SIGTERM);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(LineModesBack(child.Modes()));
+  size_t taken = child.output.find(kKeyModesOn);
+  EXPECT_NE(child.output.find(kAltScreenOff, taken), std::string::npos);
+  EXPECT_NE(child.output.find("\x1b[?25h", taken), std::string::npos);  // cursor shown
+}
+
+TEST(Terminal, RuntimeErrorLeavesTheFullScreenBeforeItsLine) {
+  PtyChild child(80, 25, [] {
+    con::Flush();
+    rt::RuntimeError(100);
+  });
+  int status = child.Wait();
+  EXPECT_EQ(WEXITSTATUS(status), 100);
+  size_t off = child.output.rfind(kAltScreenOff);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_GT(child.output.find("Runtime error 100"), off);
+  EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+TEST(Terminal, AfterTheSessionTextGoesToThePlainConsoleInColour) {
+  PtyChild child(80, 25, [] {
+    con::Write("Hello");
+    con::EndFullScreen();
+    con::SetTextAttr(0x1F);
+    con::Write("Kraj");
+    con::ClrEol();
+    con::SetTextAttr(0x07);
+    con::WriteLn();
+  });
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
+  size_t off = child.output.rfind(kAltScreenOff);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_NE(child.output.find("\x1b[0;38;5;231;48;5;19mKraj\x1b[K\r\x1b[0m", off),
+            std::string::npos);
+}
+
+TEST(Terminal, ChildProgramGetsTheTerminalInLineModeAndTheScreenComesBack) {
+  PtyChild child(80, 25, [] {
+    con::Write("Hello");
+    con::Flush();
+    con::Suspend();
+    termios t{};
+    tcgetattr(0, &t);
+    std::printf("%s\n", (t.c_lflag & ICANON) ? "LINE-MODE" : "RAW-MODE");
+    std::fflush(stdout);
+    con::Resume();
+    con::ReadKey();
+  });
+  ASSERT_TRUE(child.ReadUntil("-MODE"));
+  EXPECT_NE(child.output.find("LINE-MODE"), std::string::npos);
+  size_t mark = child.output.find("-MODE");
+  EXPECT_TRUE(child.ReadUntil(kAltScreenOn, mark));
+  EXPECT_TRUE(child.ReadUntil("Hello", mark));  // repainted in full
+  child.Type("q");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
+}
+
+TEST(Terminal, PollingLoopStillGetsTheKey) {
+  PtyChild child(80, 25, [] {
+    std::optional<key::Code> k;
+    while (!(k = con::PollKey())) {
+    }
+    rt::Exit(key::CharOf(*k));
+  });
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  child.Type("a");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 'a');
+}
+
+TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
+  PtyChild child(80, 25, [] {
+    con::EndFullScreen();
+    con::WriteLn("READY");
+    rt::Exit(key::CharOf(con::ReadKey()));
+  });
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  // Typed once the key wait has the terminal in raw mode: typed before, it would echo.
+  for (int i = 0; i < 1000 && LineModesBack(child.Modes()); ++i) usleep(2000);
+  ASSERT_FALSE(LineModesBack(child.Modes()));
+  size_t mark = child.output.size();
+  child.Type("z");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 'z');
+  EXPECT_EQ(child.output.find('z', mark), std::string::npos);  // not echoed
+  EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+}  // namespace
