@@ -1,6 +1,7 @@
 // keyecho: shows the PC key code of every key the terminal sends, one per line as four
 // hexadecimal digits, so that a user can check that the terminal gives the programs the
-// keys they need. Esc twice in a row ends it.
+// keys they need. Ctrl+C shows 0000, what the BIOS queues for Ctrl-Break. Esc twice in a
+// row ends it.
 #include <cstdio>
 #include <cstdlib>
 

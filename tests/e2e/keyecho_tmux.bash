@@ -18,7 +18,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- pane:" >&2
-  tmux_ capture-pane -p -S - 2>/dev/null >&2
+  tmux_ capture-pane -p -S - >&2 2>/dev/null
   exit 1
 }
 
@@ -36,13 +36,13 @@ start_pane() {
 
 pane_text() { tmux_ capture-pane -p -S - "$@"; }
 
-# wait_until SECONDS TEST...: polls TEST every 20 ms.
+# wait_until SECONDS TEST...: polls TEST every 10 ms.
 wait_until() {
-  local limit=$(($1 * 50)) i
+  local limit=$(($1 * 100)) i
   shift
   for ((i = 0; i < limit; i++)); do
     "$@" && return 0
-    sleep 0.02
+    sleep 0.01
   done
   return 1
 }
