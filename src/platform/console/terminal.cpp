@@ -34,7 +34,7 @@ constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
 // came just before the wait began.
 constexpr int kWaitSliceMs = 200;
 
-// Polls closer together than the gap count as an idle loop, and wait up to the wait.
+// Polls closer together than the gap are an idle loop; each then waits up to the wait.
 constexpr int kIdlePollGapMs = 1;
 constexpr int kIdlePollWaitMs = 5;
 
@@ -231,8 +231,15 @@ std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
   return k;
 }
 
+// A loop that does nothing but poll (the browser waiting for a key) would keep a processor
+// busy: a poll that follows an empty one at once waits a few milliseconds for a key. Polls
+// between pieces of real work do not wait.
 std::optional<key::Code> TerminalBackend::PollKey() {
-  return ReadKey(0);
+  using Clock = std::chrono::steady_clock;
+  bool idle = Clock::now() - lastEmptyPoll_ < std::chrono::milliseconds(kIdlePollGapMs);
+  std::optional<key::Code> k = ReadKey(idle ? kIdlePollWaitMs : 0);
+  lastEmptyPoll_ = k ? Clock::time_point{} : Clock::now();
+  return k;
 }
 
 key::Code TerminalBackend::WaitKey() {
