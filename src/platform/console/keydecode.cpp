@@ -138,32 +138,23 @@ std::optional<key::Code> AltChar(char32_t ch) {
 }
 
 // Ctrl with a character key: the control characters of the BIOS table.
+struct CtrlKey {
+  char32_t ch;
+  key::Code code;
+};
+constexpr CtrlKey kCtrlPunctuation[] = {
+    {' ', key::kSpace}, {'@', 0x0300}, {'2', 0x0300}, {'[', 0x1A1B}, {'\\', 0x2B1C},
+    {']', 0x1B1D},      {'^', 0x071E}, {'6', 0x071E}, {'_', 0x0C1F}, {'-', 0x0C1F},
+};
+
 std::optional<key::Code> CtrlChar(char32_t ch) {
   if (ch >= 'a' && ch <= 'z') ch -= 0x20;
   if (ch == 'C') return kBreakKey;
   if (ch >= 'A' && ch <= 'Z')
     return static_cast<key::Code>(key::LetterScan(static_cast<char>(ch)) << 8 | (ch & 0x1F));
-  switch (ch) {
-    case ' ':
-      return key::kSpace;
-    case '@':
-    case '2':
-      return 0x0300;
-    case '[':
-      return 0x1A1B;
-    case '\\':
-      return 0x2B1C;
-    case ']':
-      return 0x1B1D;
-    case '^':
-    case '6':
-      return 0x071E;
-    case '_':
-    case '-':
-      return 0x0C1F;
-    default:
-      return std::nullopt;
-  }
+  auto hit = Find(kCtrlPunctuation, [&](const CtrlKey& k) { return k.ch == ch; });
+  if (!hit) return std::nullopt;
+  return hit->code;
 }
 
 // The PC code of a character (a control byte, ASCII or any Unicode character) typed with
