@@ -47,11 +47,11 @@ enum Error : int {
 // an unmapped drive.
 std::string Canonical(std::string_view path);
 
-char CurrentDrive();                 // 'A'..'Z'
-int SetCurrentDrive(char drive);     // kInvalidDrive when unmapped
+char CurrentDrive();              // 'A'..'Z'
+int SetCurrentDrive(char drive);  // kInvalidDrive when unmapped
 // Current directory of a drive (0 = the current drive), with drive letter: "C:\DIR".
 int GetCurrentDir(char drive, std::string& path);
-std::string CurrentDir();            // of the current drive
+std::string CurrentDir();  // of the current drive
 // Changes the current directory of the path's drive; a path with a drive letter also
 // makes that drive current.
 int ChangeDir(std::string_view path);
@@ -108,8 +108,8 @@ int DeleteVolumeLabel(char drive);
 bool GetSerial(char drive, uint32_t& serial);
 
 // Facts the BIOS and the CD-ROM extension give about drives.
-int CdromDriveCount();             // 0 when no CD-ROM drive
-char FirstCdromDrive();            // 'A'.., meaningful when the count is above 0
+int CdromDriveCount();                    // 0 when no CD-ROM drive
+char FirstCdromDrive();                   // 'A'.., meaningful when the count is above 0
 int DisketteSectorsPerTrack(char drive);  // 0 for a drive that is no diskette drive
 // Reads volume descriptor `index` (0 = sector 16, the primary one) of a CD-ROM into a
 // 2048-byte buffer; false when the drive is no CD-ROM or the read fails.
@@ -142,5 +142,8 @@ std::string FindTool(std::string_view dosToolName);
 std::string HostPath(std::string_view dosPath);
 // DOS path of a host path, empty when no drive maps it.
 std::string DosPathOf(std::string_view hostPath);
+// The user's command interpreter on the host: COMSPEC when it names one, else SHELL, else
+// /bin/sh. GetEnv("COMSPEC") is its DOS path.
+std::string InterpreterHostPath();
 
 }  // namespace dos

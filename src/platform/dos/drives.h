@@ -22,4 +22,7 @@ void UnmapDrive(char letter);
 // environment; the current drive and directory follow the process's current directory.
 void InitDrives();
 
+// Another program (a child) may have changed directories: every drive reads them afresh.
+void NoteOutsideChanges();
+
 }  // namespace dos

@@ -5,44 +5,49 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace dos {
 
+class DriveFile;
+enum class OpenMode;
+
 class RecordFile {
  public:
-  explicit RecordFile(uint32_t recordSize = 1) : recordSize_(recordSize) {}
+  explicit RecordFile(uint32_t recordSize = 1);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  int Open(std::string_view path);    // existing file, read and write (read only if denied)
+  int Open(std::string_view path);  // existing file, read and write (read only if denied)
   int OpenRead(std::string_view path);
   int Create(std::string_view path);  // new or emptied, archive attribute
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
   uint32_t RecordSize() const { return recordSize_; }
-  int64_t Size();                 // in records
-  int64_t Position();             // in records
+  int64_t Size();      // in records
+  int64_t Position();  // in records
   void Seek(int64_t record);
   // Reads up to count records; a short read at the end is the run-time error 100.
   void Read(void* buffer, uint32_t count = 1);
   // Reads whatever is left up to count records without the stop; gives records read.
   uint32_t ReadSome(void* buffer, uint32_t count);
   void Write(const void* buffer, uint32_t count = 1);
-  void Truncate();                // at the current position
-  void Flush();                   // to stable storage
+  void Truncate();  // at the current position
+  void Flush();     // to stable storage
 
  private:
-  int fd_ = -1;
+  int OpenWith(std::string_view path, OpenMode mode);
+  std::unique_ptr<DriveFile> file_;
   uint32_t recordSize_;
 };
 
 class TextFile {
  public:
-  TextFile() = default;
+  TextFile();
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
@@ -50,7 +55,7 @@ class TextFile {
   int OpenRead(std::string_view path);
   int Create(std::string_view path);
   int OpenAppend(std::string_view path);  // creates when missing
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
   // Reads one line without its end (CR LF or a bare LF); false at the end of the file.
@@ -60,9 +65,12 @@ class TextFile {
   void WriteLine(std::string_view text);  // text and CR LF
 
  private:
+  int OpenWith(std::string_view path, OpenMode mode, bool writing);
   bool Fill();
-  int fd_ = -1;
+  void FlushBuffer();
+  std::unique_ptr<DriveFile> file_;
   bool writing_ = false;
+  bool ended_ = false;  // Ctrl-Z or the end of the file was read
   std::string buffer_;
   size_t pos_ = 0;
 };

@@ -8,8 +8,8 @@
 namespace swp {
 
 struct ChildResult {
-  int error = 0;       // DOS error when the program could not be started (2 not found)
-  int exitCode = 0;    // the child's exit code
+  int error = 0;         // DOS error when the program could not be started (2 not found)
+  int exitCode = 0;      // the child's exit code
   std::string finalDir;  // DOS path of the directory the child ended in, when known
 };
 

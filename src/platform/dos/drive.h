@@ -1,0 +1,84 @@
+// What a drive does for the services of dos.h. Paths reach a drive already canonical and
+// without the drive letter ("\" or "\DIR\NAME.EXT", upper case, no "." or ".."); each
+// backend (host directories now, disk images later) turns them into its own storage.
+// Every operation answers with a DOS error code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+struct EntryFacts {
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  uint32_t stamp = 0;
+};
+
+// The entries of one directory whose names matched a search pattern, facts read as they
+// are handed out.
+class DirSearch {
+ public:
+  virtual ~DirSearch() = default;
+  virtual bool Next(std::string& name, EntryFacts& facts) = 0;
+};
+
+class DriveFile {
+ public:
+  virtual ~DriveFile() = default;
+  // done: bytes moved; less than asked for reading means the end of the file.
+  virtual int Read(void* buffer, size_t bytes, size_t& done) = 0;
+  virtual int Write(const void* buffer, size_t bytes, size_t& done) = 0;
+  virtual int Seek(int64_t offset) = 0;
+  virtual int64_t Tell() = 0;
+  virtual int Size(int64_t& bytes) = 0;
+  virtual int Truncate() = 0;  // at the current position
+  virtual int Sync() = 0;
+  virtual int Close() = 0;
+};
+
+enum class OpenMode {
+  kRead,
+  kReadWrite,  // falls back to reading where writing is denied
+  kCreate,     // new or emptied, archive attribute
+};
+
+class Drive {
+ public:
+  virtual ~Drive() = default;
+
+  virtual int Stat(const std::string& path, EntryFacts& facts) = 0;
+  // pattern11: the 11-character form of path.h. Not the "." and ".." entries nor the label.
+  virtual int Search(const std::string& dir, const std::string& pattern11,
+                     std::unique_ptr<DirSearch>& search) = 0;
+  virtual int SetAttr(const std::string& path, uint8_t attr) = 0;
+  virtual int SetStamp(const std::string& path, uint32_t stamp) = 0;
+  virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Replace(const std::string& source, const std::string& target) = 0;
+  virtual int Erase(const std::string& path) = 0;
+  virtual int MkDir(const std::string& path) = 0;
+  virtual int RmDir(const std::string& path) = 0;
+
+  // Raw byte counts; the services saturate them.
+  virtual bool Space(int64_t& total, int64_t& free) = 0;
+  // 11 characters, blank-padded; empty when the volume has no label.
+  virtual std::string Label() = 0;
+  virtual int SetLabel(std::string_view label11) = 0;  // empty removes the label
+  virtual bool Serial(uint32_t& serial) = 0;
+  virtual bool IsCdrom() = 0;
+  virtual int SectorsPerTrack() = 0;  // 0 when no diskette
+  virtual bool ReadVolumeDescriptor(int index, uint8_t* buffer2048) = 0;
+
+  // Host path of a path, for child programs; empty for a drive that has none.
+  virtual std::string HostPathOf(const std::string& path) = 0;
+  // DOS path (without drive) of a host path below the drive's root; empty when it has none.
+  virtual std::string DrivePathOf(const std::string& hostPath) = 0;
+  // Drops what the drive remembers of its directories (another program changed them).
+  virtual void Forget() = 0;
+};
+
+}  // namespace dos

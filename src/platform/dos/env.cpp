@@ -1,0 +1,134 @@
+// The environment as DOS programs see it, and the bridge between DOS and host paths.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/machine.h"
+#include "platform/dos/path.h"
+
+namespace dos {
+namespace {
+
+std::string Var(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// "/a/./b/../c/" -> "/a/c"; empty for a relative path.
+std::string Normal(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return {};
+  std::vector<std::string> parts;
+  for (auto& part : SplitText(hostPath, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      parts.push_back(std::move(part));
+    } else if (!parts.empty()) {
+      parts.pop_back();
+    }
+  }
+  std::string out;
+  for (const auto& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The absolute directories of the host's PATH, in order.
+std::vector<std::string> HostPathDirs() {
+  std::vector<std::string> dirs;
+  for (auto& dir : SplitText(Var("PATH"), ':')) {
+    if (!dir.empty() && dir[0] == '/') dirs.push_back(std::move(dir));
+  }
+  return dirs;
+}
+
+std::string DosPathList() {
+  std::string out;
+  for (const auto& dir : HostPathDirs()) {
+    std::string dos = DosPathOf(dir);
+    if (dos.empty()) continue;
+    if (!out.empty()) out += ';';
+    out += dos;
+  }
+  return out;
+}
+
+std::string TempHostDir() {
+  for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+    if (std::string value = Var(name); !value.empty()) return value;
+  }
+  return "/tmp";
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dosPath) {
+  Located where;
+  if (Locate(dosPath, where) != kOk) return {};
+  return where.drive->HostPathOf(where.path);
+}
+
+std::string DosPathOf(std::string_view hostPath) {
+  std::string normal = Normal(hostPath);
+  if (normal.empty()) return {};
+  std::string best;
+  size_t bestRoot = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    Drive* d = DriveAt(c);
+    if (!d) continue;
+    std::string root = d->HostPathOf("\\");
+    if (!best.empty() && root.size() <= bestRoot) continue;
+    std::string path = d->DrivePathOf(normal);
+    if (path.empty()) continue;
+    best = std::string{c, ':'} + path;
+    bestRoot = root.size();
+  }
+  return best;
+}
+
+std::string InterpreterHostPath() {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    if (std::string value = Var(name); !value.empty() && IsExecutableFile(value)) return value;
+  }
+  return "/bin/sh";
+}
+
+std::string GetEnv(std::string_view name) {
+  std::string key = Upper(name);
+  if (key == "PATH") return DosPathList();
+  if (key == "TEMP") return DosPathOf(TempHostDir());
+  if (key == "COMSPEC") return DosPathOf(InterpreterHostPath());
+  return Var(std::string(name).c_str());
+}
+
+std::string FindTool(std::string_view dosToolName) {
+  struct Counterpart {
+    const char* dos;
+    std::vector<const char*> host;
+  };
+  static const Counterpart kTools[] = {
+      {"ARJ.EXE", {"arj"}}, {"PKZIP.EXE", {"zip"}}, {"PKUNZIP.EXE", {"unzip"}},
+      {"ARC.EXE", {"arc"}}, {"LHA.COM", {"lha"}},   {"RAR.EXE", {"rar", "unrar"}},
+  };
+  std::string key = Upper(dosToolName);
+  std::vector<std::string> names;
+  for (const auto& t : kTools) {
+    if (key == t.dos) names.assign(t.host.begin(), t.host.end());
+  }
+  for (const auto& name : names) {
+    for (const auto& dir : HostPathDirs()) {
+      std::string candidate = dir + "/" + name;
+      if (!IsExecutableFile(candidate)) continue;
+      if (std::string dos = DosPathOf(candidate); !dos.empty()) return dos;
+    }
+  }
+  return {};
+}
+
+}  // namespace dos

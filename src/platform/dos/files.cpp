@@ -1,0 +1,236 @@
+#include "platform/dos/files.h"
+
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/machine.h"
+
+namespace dos {
+namespace {
+
+// Run-time error numbers beside the DOS codes.
+constexpr int kReadFault = 100;
+constexpr int kWriteFault = 101;
+constexpr int kNotOpenForInput = 104;
+constexpr int kNotOpenForOutput = 105;
+
+constexpr char kCtrlZ = '\x1A';  // the end of a DOS text file, where one is written
+constexpr size_t kTextBuffer = 65536;
+
+int OpenOnDrive(std::string_view path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
+  Located where;
+  int rc = Locate(path, where);
+  return rc != kOk ? rc : where.drive->Open(where.path, mode, file);
+}
+
+DriveFile& Require(const std::unique_ptr<DriveFile>& file) {
+  if (!file) rt::RuntimeError(kInvalidHandle);
+  return *file;
+}
+
+void CloseOrStop(std::unique_ptr<DriveFile>& file) {
+  if (!file) return;
+  int rc = file->Close();
+  file.reset();
+  if (rc != kOk) rt::RuntimeError(kWriteFault);
+}
+
+// A failed seek or truncate stops with the DOS code; a full disk counts as a failed write.
+void StopOn(int rc) {
+  if (rc != kOk) rt::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
+}
+
+}  // namespace
+
+// ---- RecordFile ----------------------------------------------------------------------
+
+RecordFile::RecordFile(uint32_t recordSize) : recordSize_(recordSize) {}
+RecordFile::~RecordFile() {
+  Close();
+}
+
+int RecordFile::OpenWith(std::string_view path, OpenMode mode) {
+  Close();
+  return OpenOnDrive(path, mode, file_);
+}
+
+int RecordFile::Open(std::string_view path) {
+  return OpenWith(path, OpenMode::kReadWrite);
+}
+int RecordFile::OpenRead(std::string_view path) {
+  return OpenWith(path, OpenMode::kRead);
+}
+int RecordFile::Create(std::string_view path) {
+  return OpenWith(path, OpenMode::kCreate);
+}
+
+void RecordFile::Close() {
+  CloseOrStop(file_);
+}
+
+int64_t RecordFile::Size() {
+  int64_t bytes = 0;
+  StopOn(Require(file_).Size(bytes));
+  return bytes / recordSize_;
+}
+
+int64_t RecordFile::Position() {
+  int64_t at = Require(file_).Tell();
+  if (at < 0) rt::RuntimeError(kInvalidHandle);
+  return at / recordSize_;
+}
+
+void RecordFile::Seek(int64_t record) {
+  StopOn(Require(file_).Seek(record * static_cast<int64_t>(recordSize_)));
+}
+
+void RecordFile::Read(void* buffer, uint32_t count) {
+  size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
+  if (Require(file_).Read(buffer, bytes, done) != kOk || done != bytes) {
+    rt::RuntimeError(kReadFault);
+  }
+}
+
+uint32_t RecordFile::ReadSome(void* buffer, uint32_t count) {
+  size_t done = 0;
+  if (Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done) != kOk) {
+    rt::RuntimeError(kReadFault);
+  }
+  return static_cast<uint32_t>(done / recordSize_);
+}
+
+void RecordFile::Write(const void* buffer, uint32_t count) {
+  size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
+  if (Require(file_).Write(buffer, bytes, done) != kOk || done != bytes) {
+    rt::RuntimeError(kWriteFault);
+  }
+}
+
+void RecordFile::Truncate() {
+  StopOn(Require(file_).Truncate());
+}
+
+void RecordFile::Flush() {
+  if (Require(file_).Sync() != kOk) rt::RuntimeError(kWriteFault);
+}
+
+// ---- TextFile ------------------------------------------------------------------------
+
+TextFile::TextFile() = default;
+TextFile::~TextFile() {
+  Close();
+}
+
+int TextFile::OpenWith(std::string_view path, OpenMode mode, bool writing) {
+  Close();
+  int rc = OpenOnDrive(path, mode, file_);
+  writing_ = writing;
+  ended_ = false;
+  buffer_.clear();
+  pos_ = 0;
+  return rc;
+}
+
+int TextFile::OpenRead(std::string_view path) {
+  return OpenWith(path, OpenMode::kRead, false);
+}
+int TextFile::Create(std::string_view path) {
+  return OpenWith(path, OpenMode::kCreate, true);
+}
+
+int TextFile::OpenAppend(std::string_view path) {
+  uint8_t attr = 0;
+  if (GetAttr(path, attr) != kOk) return Create(path);
+  if (attr & (kReadOnly | kDirectory)) return kAccessDenied;
+  int rc = OpenWith(path, OpenMode::kReadWrite, true);
+  if (rc != kOk) return rc;
+  // Text goes on where the old text ended, in front of a final Ctrl-Z.
+  int64_t size = 0;
+  StopOn(file_->Size(size));
+  if (size > 0) {
+    char last = 0;
+    size_t done = 0;
+    StopOn(file_->Seek(size - 1));
+    if (file_->Read(&last, 1, done) != kOk) rt::RuntimeError(kReadFault);
+    if (last == kCtrlZ) {
+      StopOn(file_->Seek(size - 1));
+      StopOn(file_->Truncate());
+    }
+  }
+  return kOk;
+}
+
+void TextFile::Close() {
+  if (file_ && writing_) FlushBuffer();
+  CloseOrStop(file_);
+  buffer_.clear();
+  pos_ = 0;
+}
+
+bool TextFile::Fill() {
+  if (ended_) return false;
+  buffer_.resize(kTextBuffer);
+  size_t done = 0;
+  if (Require(file_).Read(buffer_.data(), buffer_.size(), done) != kOk) {
+    rt::RuntimeError(kReadFault);
+  }
+  buffer_.resize(done);
+  pos_ = 0;
+  if (done == 0) ended_ = true;
+  return done > 0;
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  if (writing_) rt::RuntimeError(kNotOpenForInput);
+  line.clear();
+  bool got = false;
+  while (pos_ < buffer_.size() || Fill()) {
+    size_t stop = buffer_.find_first_of(std::string_view("\n\x1A", 2), pos_);
+    if (stop == std::string::npos) {
+      line.append(buffer_, pos_);
+      pos_ = buffer_.size();
+      got = true;
+      continue;
+    }
+    line.append(buffer_, pos_, stop - pos_);
+    if (buffer_[stop] == kCtrlZ) {
+      ended_ = true;
+      buffer_.clear();
+      pos_ = 0;
+      break;
+    }
+    pos_ = stop + 1;
+    got = true;
+    break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return got || !line.empty();
+}
+
+bool TextFile::Eof() {
+  if (writing_) return true;
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  return buffer_[pos_] == kCtrlZ;
+}
+
+void TextFile::Write(std::string_view text) {
+  if (!writing_) rt::RuntimeError(kNotOpenForOutput);
+  Require(file_);
+  buffer_.append(text);
+  if (buffer_.size() >= kTextBuffer) FlushBuffer();
+}
+
+void TextFile::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextFile::FlushBuffer() {
+  size_t done = 0;
+  if (Require(file_).Write(buffer_.data(), buffer_.size(), done) != kOk || done != buffer_.size()) {
+    rt::RuntimeError(kWriteFault);
+  }
+  buffer_.clear();
+}
+
+}  // namespace dos

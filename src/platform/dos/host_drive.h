@@ -1,0 +1,69 @@
+// A drive whose root is a host directory (a plain directory or a mount point). DOS names
+// reach the host entries through the listings of dircache.h, so an aliased or lower-case
+// host name is found by the name DOS shows for it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/dos/dircache.h"
+#include "platform/dos/drive.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/mounts.h"
+
+namespace dos {
+
+class HostDrive : public Drive {
+ public:
+  explicit HostDrive(const DriveSpec& spec);
+
+  int Stat(const std::string& path, EntryFacts& facts) override;
+  int Search(const std::string& dir, const std::string& pattern11,
+             std::unique_ptr<DirSearch>& search) override;
+  int SetAttr(const std::string& path, uint8_t attr) override;
+  int SetStamp(const std::string& path, uint32_t stamp) override;
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Replace(const std::string& source, const std::string& target) override;
+  int Erase(const std::string& path) override;
+  int MkDir(const std::string& path) override;
+  int RmDir(const std::string& path) override;
+
+  bool Space(int64_t& total, int64_t& free) override;
+  std::string Label() override;
+  int SetLabel(std::string_view label11) override;
+  bool Serial(uint32_t& serial) override;
+  bool IsCdrom() override;
+  int SectorsPerTrack() override;
+  bool ReadVolumeDescriptor(int index, uint8_t* buffer2048) override;
+
+  std::string HostPathOf(const std::string& path) override;
+  std::string DrivePathOf(const std::string& hostPath) override;
+  void Forget() override;
+
+ private:
+  // A path looked up on the host: where the entry is, or would be created.
+  struct Entry {
+    std::string host;     // host path
+    std::string dirHost;  // host path of its directory (empty for the root)
+    std::string dosName;  // its last component as DOS names it
+    std::shared_ptr<const Listing> dir;
+    bool exists = false;
+    struct stat st {};
+  };
+  // kPathNotFound when a directory on the way is missing, else kOk (exists tells).
+  int Find(const std::string& path, Entry& e);
+  int FindExisting(const std::string& path, Entry& e, int missing);
+  uint8_t AttrOf(const Entry& e);
+  EntryFacts FactsOf(const Entry& e);
+  const MountEntry* Mount();  // the file system mounted at the root, if the root is one
+  bool FatMount();
+
+  DriveSpec spec_;
+  std::optional<MountEntry> mount_;
+  bool mountKnown_ = false;
+};
+
+}  // namespace dos

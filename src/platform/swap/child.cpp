@@ -1,0 +1,162 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/console/console.h"
+#include "platform/core/breakflag.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+#include "platform/swap/cmdline.h"
+#include "platform/swap/swap.h"
+
+extern char** environ;
+
+namespace swp {
+namespace {
+
+struct Launch {
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+  std::string cwd;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// An argument with a drive letter names a DOS path: the host program gets the host's.
+std::string HostArgument(const std::string& arg) {
+  if (arg.size() < 2 || arg[1] != ':' || !dos::DriveValid(arg[0])) return arg;
+  std::string host = dos::HostPath(arg);
+  return host.empty() ? arg : host;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+  std::vector<std::string> env;
+  std::string prefix = name + "=";
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.emplace_back(*e);
+  }
+  if (!value.empty()) env.push_back(prefix + value);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+[[noreturn]] void ExecChild(Launch& l, int reportFd) {
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGXFSZ}) {
+    signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  std::vector<char*> argv = Pointers(l.argv), envp = Pointers(l.env);
+  if (l.cwd.empty() || chdir(l.cwd.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
+  int err = errno;
+  ssize_t ignored = write(reportFd, &err, sizeof err);
+  (void)ignored;
+  _exit(127);
+}
+
+// Runs the child to its end: 0 and its exit code, or the host error that kept it from
+// starting.
+int Spawn(Launch& l, int& exitCode) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  struct sigaction ignore {
+  }, oldQuit{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGQUIT, &ignore, &oldQuit);  // the terminal's quit key is the child's
+  pid_t pid = fork();
+  if (pid == 0) ExecChild(l, report[1]);
+  close(report[1]);
+  int err = pid < 0 ? errno : 0;
+  if (pid > 0) {
+    ssize_t n;
+    while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    }
+    if (n != static_cast<ssize_t>(sizeof err)) err = 0;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : (128 + WTERMSIG(status)) & 0xFF;
+  }
+  close(report[0]);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  return err;
+}
+
+std::string TempFile() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/dorvex-dir-XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) return {};
+  close(fd);
+  return path;
+}
+
+std::string FinalDir(const std::string& dirFile) {
+  std::ifstream in(dirFile);
+  std::string host;
+  std::getline(in, host);
+  return host.empty() ? std::string() : dos::DosPathOf(host);
+}
+
+}  // namespace
+
+ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine) {
+  ChildResult result;
+  std::string program = dos::HostPath(programDosPath);
+  struct stat st {};
+  if (program.empty() || stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    result.error = dos::kFileNotFound;
+    return result;
+  }
+  Launch l;
+  l.cwd = dos::HostPath(dos::CurrentDir());
+  std::string dirFile, text;
+  if (!SameFile(program, dos::InterpreterHostPath())) {
+    l.argv.push_back(program);
+    for (const auto& arg : SplitCommandLine(commandLine)) l.argv.push_back(HostArgument(arg));
+  } else if (!InterpreterCommand(commandLine, text)) {
+    l.argv = {program};
+  } else if (IsPosixShell(program) && !(dirFile = TempFile()).empty()) {
+    l.argv = PosixShellCommand(program, text);
+  } else {
+    l.argv = {program, "-c", text};
+  }
+  l.env = EnvironmentWith(kDirFileVariable, dirFile);
+
+  bool breakBefore = ctrlbrk::BreakRequested();
+  con::Suspend();
+  int err = Spawn(l, result.exitCode);
+  con::Resume();
+  // Ctrl+C in the child's terminal was the child's, not a break of this program.
+  if (!breakBefore) ctrlbrk::ClearBreak();
+  dos::NoteOutsideChanges();
+
+  if (err != 0) result.error = dos::DosError(err, dos::kFileNotFound);
+  if (!dirFile.empty()) {
+    if (err == 0) result.finalDir = FinalDir(dirFile);
+    unlink(dirFile.c_str());
+  }
+  return result;
+}
+
+}  // namespace swp

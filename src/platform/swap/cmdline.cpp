@@ -1,0 +1,53 @@
+#include "platform/swap/cmdline.h"
+
+namespace swp {
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+  std::vector<std::string> args;
+  std::string arg;
+  bool inArg = false, quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inArg = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inArg) args.push_back(arg);
+      arg.clear();
+      inArg = false;
+    } else {
+      arg += c;
+      inArg = true;
+    }
+  }
+  if (inArg) args.push_back(arg);
+  return args;
+}
+
+bool InterpreterCommand(std::string_view line, std::string& text) {
+  size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return false;
+  line.remove_prefix(start);
+  if (line.size() < 2 || line[0] != '/' || (line[1] != 'C' && line[1] != 'c')) return false;
+  if (line.size() > 2 && line[2] != ' ' && line[2] != '\t') return false;
+  line.remove_prefix(2);
+  size_t body = line.find_first_not_of(" \t");
+  text = body == std::string_view::npos ? std::string() : std::string(line.substr(body));
+  return true;
+}
+
+bool IsPosixShell(std::string_view hostPath) {
+  std::string_view name = hostPath.substr(hostPath.rfind('/') + 1);
+  for (std::string_view known : {"sh", "bash", "dash", "zsh", "ksh", "ksh93", "mksh", "ash", "yash",
+                                 "posh", "lksh", "pdksh"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text) {
+  std::string script =
+      std::string("trap 'pwd -P >\"$") + kDirFileVariable + "\"' EXIT\n" + "eval \"$1\"";
+  return {shell, "-c", script, shell.substr(shell.rfind('/') + 1), text};
+}
+
+}  // namespace swp

@@ -1,0 +1,26 @@
+// DOS command lines as host argument vectors. Outside the command interpreter no shell
+// ever sees a command line: blanks separate the arguments, double quotes group them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace swp {
+
+std::vector<std::string> SplitCommandLine(std::string_view line);
+
+// The text that "/C text" asks the interpreter to run; false for anything else (the
+// interactive interpreter).
+bool InterpreterCommand(std::string_view line, std::string& text);
+
+// A shell that speaks the POSIX language (sh, bash, dash, zsh, ksh and kin).
+bool IsPosixShell(std::string_view hostPath);
+
+// The argument vector that runs text in a POSIX shell and writes the directory it ended
+// in to the file named by the environment variable kDirFileVariable. The text is an
+// argument of its own, never pasted into the script.
+inline constexpr char kDirFileVariable[] = "DORVEX_DIR_FILE";
+std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text);
+
+}  // namespace swp

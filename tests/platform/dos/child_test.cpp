@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "dos_fixture.h"
+#include "platform/console/headless.h"
+#include "platform/core/breakflag.h"
+#include "platform/swap/cmdline.h"
+#include "platform/swap/swap.h"
+
+namespace {
+
+class Child : public dostest::DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    dos::MapDrive('C', dostest::Dir("/"));
+    ASSERT_EQ(dos::ChangeDir("A:\\"), dos::kOk);
+    oldShell_ = std::getenv("SHELL") ? std::getenv("SHELL") : "";
+    setenv("SHELL", "/bin/sh", 1);
+    oldComspec_ = std::getenv("COMSPEC") ? std::getenv("COMSPEC") : "";
+    unsetenv("COMSPEC");
+  }
+  void TearDown() override {
+    setenv("SHELL", oldShell_.c_str(), 1);
+    if (!oldComspec_.empty()) setenv("COMSPEC", oldComspec_.c_str(), 1);
+    DosTest::TearDown();
+  }
+  void Script(const std::string& rel, const std::string& body) {
+    tree.Write(rel, "#!/bin/sh\n" + body + "\n");
+    chmod(tree.Host(rel).c_str(), 0755);
+  }
+  std::string oldShell_, oldComspec_;
+};
+
+TEST_F(Child, AProgramGetsItsArgumentsWithoutAShell) {
+  Script("ARGS.SH", "printf '%s\\n' \"$@\" > args.out");
+  tree.MakeDir("SUB");
+  tree.Write("SUB/F.TXT");
+  swp::ChildResult r =
+      swp::RunChild("A:\\ARGS.SH", " one \"two words\" $HOME;echo `x` a:\\sub\\f.txt");
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(tree.Read("args.out"),
+            "one\ntwo words\n$HOME;echo\n`x`\n" + tree.Host("SUB/F.TXT") + "\n");
+}
+
+TEST_F(Child, AProgramRunsInTheCurrentDirectoryAndGivesItsExitCode) {
+  Script("WHERE.SH", "pwd -P > where.out; exit 7");
+  tree.MakeDir("SUB");
+  ASSERT_EQ(dos::ChangeDir("A:\\SUB"), dos::kOk);
+  swp::ChildResult r = swp::RunChild("A:\\WHERE.SH", "");
+  EXPECT_EQ(r.exitCode, 7);
+  EXPECT_EQ(tree.Read("SUB/where.out"), tree.Host("SUB") + "\n");
+  EXPECT_EQ(dos::CurrentDir(), "A:\\SUB");
+}
+
+TEST_F(Child, TheInterpreterRunsTheCommandAndReportsWhereItEnded) {
+  tree.MakeDir("SUB");
+  std::string comspec = dos::GetEnv("COMSPEC");
+  ASSERT_EQ(comspec, dos::DosPathOf("/bin/sh"));
+  swp::ChildResult r = swp::RunChild(comspec, "/C cd SUB && echo made > here.txt; exit 3");
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.finalDir, "A:\\SUB");
+  EXPECT_EQ(tree.Read("SUB/here.txt"), "made\n");
+  EXPECT_EQ(dos::CurrentDir(), "A:\\");  // the caller's directory stays
+}
+
+TEST_F(Child, TheCommandTextIsNotExpandedTwice) {
+  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/c echo '$(touch pwned)' > out.txt");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(tree.Read("out.txt"), "$(touch pwned)\n");
+  EXPECT_FALSE(tree.Exists("pwned"));
+  EXPECT_EQ(r.finalDir, "A:\\");
+}
+
+TEST_F(Child, TheTerminalIsHandedOverAndTakenBack) {
+  con::HeadlessBackend screen;
+  swp::RunChild(dos::GetEnv("COMSPEC"), "/C true");
+  EXPECT_EQ(screen.Suspensions(), 1);
+}
+
+TEST_F(Child, ABreakInTheChildIsNotTheCallers) {
+  ctrlbrk::CatchInterruptSignal();
+  ctrlbrk::ClearBreak();
+  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/C kill -INT $PPID");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(ctrlbrk::BreakRequested());
+}
+
+TEST_F(Child, AMissingProgramIsNotFound) {
+  swp::ChildResult r = swp::RunChild("A:\\NONE.EXE", "");
+  EXPECT_EQ(r.error, dos::kFileNotFound);
+  tree.Write("PLAIN.TXT", "not a program");
+  r = swp::RunChild("A:\\PLAIN.TXT", "");
+  EXPECT_EQ(r.error, dos::kAccessDenied);
+}
+
+TEST_F(Child, FilesMadeByTheChildAreSeenAfterwards) {
+  EXPECT_FALSE(dos::FileExists("A:\\MADE.TXT"));
+  swp::RunChild(dos::GetEnv("COMSPEC"), "/C touch made.txt");
+  EXPECT_TRUE(dos::FileExists("A:\\MADE.TXT"));
+}
+
+TEST(CommandLine, SplitAtBlanksWithQuotes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(swp::SplitCommandLine("  e  A:\\X.ARJ \"MY FILE.TXT\" C:\\TMP "),
+            (V{"e", "A:\\X.ARJ", "MY FILE.TXT", "C:\\TMP"}));
+  EXPECT_EQ(swp::SplitCommandLine(""), V{});
+  EXPECT_EQ(swp::SplitCommandLine("\"\""), (V{""}));
+}
+
+TEST(CommandLine, InterpreterCommands) {
+  std::string text;
+  EXPECT_TRUE(swp::InterpreterCommand("/C DIR /W", text));
+  EXPECT_EQ(text, "DIR /W");
+  EXPECT_TRUE(swp::InterpreterCommand(" /c", text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(swp::InterpreterCommand("", text));
+  EXPECT_FALSE(swp::InterpreterCommand("/CX", text));
+  EXPECT_TRUE(swp::IsPosixShell("/usr/bin/bash"));
+  EXPECT_FALSE(swp::IsPosixShell("/usr/bin/fish"));
+}
+
+}  // namespace
