@@ -44,7 +44,13 @@ int main() {
       ctrlbrk::ClearBreak();
       k = con::kBreakKey;  // as the BIOS queues Ctrl-Break
     }
-    if (!k) continue;
+    if (!k) {
+      if (tty::TakeContinued()) {  // after a stop, as the shell left the terminal
+        tty::SetRawInput();
+        tty::WriteAll(modes.enter);
+      }
+      continue;
+    }
     char line[8];
     std::snprintf(line, sizeof line, "%04X\r\n", *k);
     tty::WriteAll(line);

@@ -2,7 +2,8 @@
 # The terminal backend in tmux: frames, shades and colours arrive as drawn; a small window
 # shows a notice until it is made larger; a child program gets the terminal in line mode;
 # and every way out (the plain console after the session, the run-time error stop, an
-# uncaught exception, SIGTERM, SIGHUP) gives the terminal back.
+# uncaught exception, SIGTERM, SIGHUP) gives the terminal back; a stop and fg bring the
+# full screen back.
 set -u
 bin=${1:?usage: keyecho_screen.sh <bindir>}
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -72,9 +73,33 @@ check_way_out() {
   [[ -z ${4:-} ]] || wait_for "$4"
 }
 
+alternate_screen_is() { [[ $(tmux_ display -p '#{alternate_on}') == "$1" ]]; }
+
+# Stopped from an interactive shell and brought back with fg: the screen and the keypad's
+# own + come back.
+check_stop_and_continue() {
+  start_pane "env PS1='shell> ' bash --norc -i"
+  wait_for "shell>"
+  tmux_ send-keys "env TERM=xterm-256color '$bin/termdraw'" Enter
+  wait_for "Proba ekrana"
+  local shell
+  shell=$(pgrep -P "$(tmux_ display -p '#{pane_pid}')" bash)
+  kill -TSTP "$(pgrep -P "$shell" termdraw)"
+  wait_until 5 alternate_screen_is 0 || fail "stop: the shell did not get the terminal"
+  tmux_ send-keys fg Enter
+  wait_until 5 alternate_screen_is 1 || fail "fg: no full screen"
+  wait_for "Okvir"
+  tmux_ send-keys KP+
+  wait_for "Tipka: 4E2B"
+  tmux_ send-keys q
+  wait_for "Kraj."
+}
+
 check_screen xterm-256color "38;5;227m" "48;5;19m"
 check_screen screen-256color "38;5;227m" "48;5;19m"
 check_screen xterm $'\e[1m\e[33m\e[43m' $'\e[44m'  # 8 colours: bright as bold
+
+check_stop_and_continue
 
 for term in xterm-256color screen-256color; do
   check_way_out "$term" e 100 "Runtime error 100"

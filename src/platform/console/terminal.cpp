@@ -74,6 +74,7 @@ class TerminalBackend final : public Backend {
   void TakeTerminal();
   void LeaveFullScreen();
   void ApplyResize();
+  bool CatchUp();
   void Paint();
   void DrawCell(int index);
   std::optional<key::Code> ReadKey(int waitMs);
@@ -169,6 +170,15 @@ void TerminalBackend::DrawCell(int index) {
   mvadd_wch(index / kColumns, index % kColumns, &cell);
 }
 
+// Takes in what signals changed meanwhile: after a stop curses has put the full screen
+// back, but not the keyboard modes; a new size needs a repaint (true).
+bool TerminalBackend::CatchUp() {
+  if (tty::TakeContinued()) tty::WriteAll(modes_.enter);
+  if (!tty::TakeResized()) return false;
+  ApplyResize();
+  return true;
+}
+
 // Sends the cells that differ from what the terminal shows.
 void TerminalBackend::Paint() {
   if (width_ < kColumns || height_ < kRows) {
@@ -207,7 +217,7 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
   cursorY_ = cursorY;
   cursorVisible_ = cursorVisible;
   if (state_ != State::kFullScreen) return;
-  if (tty::TakeResized()) ApplyResize();
+  CatchUp();
   if (same && (shownValid_ || noticeShown_)) return;  // an idle poll loop flushes all the time
   Paint();
 }
@@ -216,10 +226,7 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 // just that long.
 std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
   if (state_ == State::kFullScreen) {
-    if (tty::TakeResized()) {
-      ApplyResize();
-      Paint();
-    }
+    if (CatchUp()) Paint();
     return reader_.Next(waitMs);
   }
   std::fflush(stdout);

@@ -23,6 +23,7 @@ char leave[512];
 size_t leaveLength = 0;
 volatile std::sig_atomic_t taken = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
 
 void WriteRaw(const char* p, size_t n) {  // async-signal-safe
   while (n > 0) {
@@ -53,6 +54,9 @@ void OnFatalSignal(int sig) {
 void OnResize(int) {
   resized = 1;
 }
+void OnContinue(int) {
+  continued = 1;
+}
 
 void Handle(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
@@ -79,8 +83,9 @@ bool Begin(int in, int out) {
   outFd = out;
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
     Handle(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
-  // poll() is never restarted, so a resize still wakes a key wait.
+  // poll() is never restarted, so a resize or a continue still wakes a key wait.
   Handle(SIGWINCH, OnResize, SA_RESTART);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
   return true;
 }
 
@@ -127,6 +132,12 @@ void RestoreOnEveryWayOut(std::function<void()> restore) {
 bool TakeResized() {
   if (!resized) return false;
   resized = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
   return true;
 }
 

@@ -33,6 +33,10 @@ void RestoreOnEveryWayOut(std::function<void()> restore);
 // True once after each change of the terminal's size (SIGWINCH).
 bool TakeResized();
 
+// True once after the process is continued after a stop (SIGCONT): the shell has had the
+// terminal meanwhile and may have changed its modes.
+bool TakeContinued();
+
 // The terminal's size in columns and rows.
 void WindowSize(int& width, int& height);
 
