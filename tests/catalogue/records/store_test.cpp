@@ -7,6 +7,7 @@
 #include "categories/catalogue_dir.h"
 #include "categories/categories.h"
 #include "platform/console/headless.h"
+#include "platform/core/breakflag.h"
 
 namespace {
 
@@ -144,6 +145,22 @@ TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names.size(), 1u) << testing::PrintToString(names);
+}
+
+TEST_F(Store, ABreakDuringAnOperationTakesEffectAfterIt) {
+  bool handled = false;
+  ctrlbrk::SetBreakHandler([&] { handled = true; });
+  ctrlbrk::RequestBreak();
+  cat::InsertDiskRecord(Disk(1));
+  cat::InsertProgramRecord(Program(1));
+  cat::DeleteProgram(1);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
+  EXPECT_EQ(File(".CSP"), Bytes{});
+  ctrlbrk::PollBreak();  // the next key wait
+  EXPECT_TRUE(handled);
+  ctrlbrk::ClearBreakHandler();
+  ctrlbrk::ClearBreak();
 }
 
 TEST_F(Store, RemoveByKey) {
