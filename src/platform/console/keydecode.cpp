@@ -21,33 +21,33 @@ int ModsOf(int parameter) {
 
 // A key without a character of its own: its PC codes plain, with Shift, with Ctrl and
 // with Alt (0 where the PC has none). Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
-struct SpecialKey {
+struct NamedKey {
   key::Code plain, shift, ctrl, alt;
 };
 
-constexpr SpecialKey kUp{0x4800, 0x4800, 0x8D00, 0x9800};
-constexpr SpecialKey kDown{0x5000, 0x5000, 0x9100, 0xA000};
-constexpr SpecialKey kLeft{0x4B00, 0x4B00, 0x7300, 0x9B00};
-constexpr SpecialKey kRight{0x4D00, 0x4D00, 0x7400, 0x9D00};
-constexpr SpecialKey kHome{0x4700, 0x4700, 0x7700, 0x9700};
-constexpr SpecialKey kEnd{0x4F00, 0x4F00, 0x7500, 0x9F00};
-constexpr SpecialKey kPgUp{0x4900, 0x4900, 0x8400, 0x9900};
-constexpr SpecialKey kPgDn{0x5100, 0x5100, 0x7600, 0xA100};
-constexpr SpecialKey kIns{0x5200, 0x5200, 0x9200, 0xA200};
-constexpr SpecialKey kDel{0x5300, 0x5300, 0x9300, 0xA300};
-constexpr SpecialKey kCentre{0x4C00, 0x4C35, 0x8F00, 0};  // keypad 5 without Num Lock
-constexpr SpecialKey kEnterKey{0x1C0D, 0x1C0D, 0x1C0A, 0x1C00};
-constexpr SpecialKey kTabKey{0x0F09, 0x0F00, 0x9400, 0xA500};
-constexpr SpecialKey kBackspaceKey{0x0E08, 0x0E08, 0x0E7F, 0x0E00};
-constexpr SpecialKey kEscKey{0x011B, 0x011B, 0x011B, 0x0100};
+constexpr NamedKey kUp{0x4800, 0x4800, 0x8D00, 0x9800};
+constexpr NamedKey kDown{0x5000, 0x5000, 0x9100, 0xA000};
+constexpr NamedKey kLeft{0x4B00, 0x4B00, 0x7300, 0x9B00};
+constexpr NamedKey kRight{0x4D00, 0x4D00, 0x7400, 0x9D00};
+constexpr NamedKey kHome{0x4700, 0x4700, 0x7700, 0x9700};
+constexpr NamedKey kEnd{0x4F00, 0x4F00, 0x7500, 0x9F00};
+constexpr NamedKey kPgUp{0x4900, 0x4900, 0x8400, 0x9900};
+constexpr NamedKey kPgDn{0x5100, 0x5100, 0x7600, 0xA100};
+constexpr NamedKey kIns{0x5200, 0x5200, 0x9200, 0xA200};
+constexpr NamedKey kDel{0x5300, 0x5300, 0x9300, 0xA300};
+constexpr NamedKey kCentre{0x4C00, 0x4C35, 0x8F00, 0};  // keypad 5 without Num Lock
+constexpr NamedKey kEnterKey{0x1C0D, 0x1C0D, 0x1C0A, 0x1C00};
+constexpr NamedKey kTabKey{0x0F09, 0x0F00, 0x9400, 0xA500};
+constexpr NamedKey kBackspaceKey{0x0E08, 0x0E08, 0x0E7F, 0x0E00};
+constexpr NamedKey kEscKey{0x011B, 0x011B, 0x011B, 0x0100};
 
-constexpr SpecialKey FunctionKey(int n) {  // 1..12
+constexpr NamedKey FunctionKey(int n) {  // 1..12
   if (n == 11) return {0x8500, 0x8700, 0x8900, 0x8B00};
   if (n == 12) return {0x8600, 0x8800, 0x8A00, 0x8C00};
   return {key::FKey(n), key::ShiftFKey(n), key::CtrlFKey(n), key::AltFKey(n)};
 }
 
-std::optional<key::Code> Apply(const SpecialKey& k, int mods) {
+std::optional<key::Code> Apply(const NamedKey& k, int mods) {
   key::Code c = (mods & kAlt)     ? k.alt
                 : (mods & kCtrl)  ? k.ctrl
                 : (mods & kShift) ? k.shift
@@ -59,7 +59,7 @@ std::optional<key::Code> Apply(const SpecialKey& k, int mods) {
 // CSI or SS3 sequences ending in a letter: cursor keys, Home, End, F1-F4 (ESC [ 1 ; 5 D).
 struct LetterKey {
   char final;
-  SpecialKey key;
+  NamedKey key;
 };
 constexpr LetterKey kLetterKeys[] = {
     {'A', kUp},
@@ -78,7 +78,7 @@ constexpr LetterKey kLetterKeys[] = {
 // ESC [ n ~ and ESC [ n ; m ~ (VT220 style; 7 and 8 are rxvt's Home and End).
 struct TildeKey {
   int number;
-  SpecialKey key;
+  NamedKey key;
 };
 constexpr TildeKey kTildeKeys[] = {
     {1, kHome},
