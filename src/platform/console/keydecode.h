@@ -2,6 +2,9 @@
 // arrive and a millisecond clock reading, keeps the start of an unfinished escape sequence
 // or UTF-8 character between calls, and does no I/O. An Esc byte that is not followed by
 // more within kEscapeWaitMs is the Esc key; the rest of a sequence arrives far faster.
+// Byte 7Fh is Backspace (0E08h) and 08h Ctrl+Backspace (0E7Fh), as xterm, tmux, the VTE
+// terminals and the Linux console send them; Ctrl+H therefore reads as Ctrl+Backspace.
+// Ctrl+J (0Ah) is Ctrl+Enter (1C0Ah), the one Ctrl+Enter every terminal can send.
 #pragma once
 
 #include <cstdint>
