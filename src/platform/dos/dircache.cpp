@@ -7,6 +7,8 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "platform/dos/aliases.h"
@@ -17,12 +19,17 @@ namespace {
 
 // Enough for the directories a session walks; beyond it the cache starts afresh.
 constexpr size_t kMaxDirs = 256;
+// File systems stamp changes from a clock that runs in ticks: a change in the same tick as
+// the reading of a listing keeps the modification time. A listing read this soon after
+// the last change is read again at its next use.
+constexpr int64_t kSettleNanos = 50'000'000;
 
 struct Cached {
   std::shared_ptr<Listing> listing;
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec mtime {};
+  bool settled = false;
 };
 
 std::unordered_map<std::string, Cached>& Cache() {
@@ -39,6 +46,14 @@ void Remember(Cached& c, const struct stat& st) {
   c.dev = st.st_dev;
   c.ino = st.st_ino;
   c.mtime = st.st_mtim;
+}
+
+bool Settled(const struct timespec& mtime) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int64_t age = (static_cast<int64_t>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000 +
+                (now.tv_nsec - mtime.tv_nsec);
+  return age >= kSettleNanos;
 }
 
 // Devices, pipes and sockets have no place in a DOS directory.
@@ -76,7 +91,9 @@ Cached* Current(const std::string& hostDir, struct stat& st) {
   auto& cache = Cache();
   auto it = cache.find(hostDir);
   if (it == cache.end()) return nullptr;
-  if (stat(hostDir.c_str(), &st) == 0 && SameVersion(it->second, st)) return &it->second;
+  if (stat(hostDir.c_str(), &st) == 0 && SameVersion(it->second, st) && it->second.settled) {
+    return &it->second;
+  }
   cache.erase(it);
   return nullptr;
 }
@@ -98,6 +115,7 @@ std::shared_ptr<const Listing> ListHostDir(const std::string& hostDir) {
   Cached& c = cache[hostDir];
   c.listing = listing;
   Remember(c, st);
+  c.settled = Settled(st.st_mtim);
   return listing;
 }
 
@@ -117,6 +135,7 @@ void NoteAdded(const std::string& hostDir, const std::string& hostName) {
     l.dosOfHost.emplace(hostName, dos);
   }
   Remember(it->second, st);
+  it->second.settled = true;
 }
 
 void NoteRemoved(const std::string& hostDir, const std::string& dosName) {
@@ -137,6 +156,7 @@ void NoteRemoved(const std::string& hostDir, const std::string& dosName) {
   l.dosOfHost.erase(entry->second.host);
   l.byDos.erase(entry);
   Remember(it->second, st);
+  it->second.settled = true;
 }
 
 void ForgetHostDirs() {

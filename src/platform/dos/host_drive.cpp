@@ -86,11 +86,11 @@ int HostDrive::Find(const std::string& path, Entry& e) {
   if (parts.empty()) {
     e.host = host;
     e.exists = stat(host.c_str(), &e.st) == 0 && S_ISDIR(e.st.st_mode);
-    return kOk;
+    return e.exists ? kOk : kDriveNotReady;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     auto listing = ListHostDir(host);
-    if (!listing) return kPathNotFound;
+    if (!listing) return i == 0 && access(host.c_str(), F_OK) != 0 ? kDriveNotReady : kPathNotFound;
     auto it = listing->byDos.find(parts[i]);
     if (i + 1 < parts.size()) {
       if (it == listing->byDos.end()) return kPathNotFound;
@@ -135,7 +135,9 @@ int HostDrive::Stat(const std::string& path, EntryFacts& facts) {
 int HostDrive::Search(const std::string& dir, const std::string& pattern11,
                       std::unique_ptr<DirSearch>& search) {
   Entry e;
-  if (FindExisting(dir, e, kPathNotFound) != kOk || !S_ISDIR(e.st.st_mode)) return kPathNotFound;
+  int rc = FindExisting(dir, e, kPathNotFound);
+  if (rc != kOk) return rc;
+  if (!S_ISDIR(e.st.st_mode)) return kPathNotFound;
   auto listing = ListHostDir(e.host);
   if (!listing) return kPathNotFound;
   std::vector<std::pair<std::string, std::string>> items;

@@ -53,7 +53,8 @@ class HostDrive : public Drive {
     bool exists = false;
     struct stat st {};
   };
-  // kPathNotFound when a directory on the way is missing, else kOk (exists tells).
+  // kPathNotFound when a directory on the way is missing, kDriveNotReady when the root is
+  // (the medium was taken away), else kOk (exists tells).
   int Find(const std::string& path, Entry& e);
   int FindExisting(const std::string& path, Entry& e, int missing);
   uint8_t AttrOf(const Entry& e);

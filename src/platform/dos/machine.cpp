@@ -107,9 +107,9 @@ int ChangeDir(std::string_view path) {
   int rc = Locate(path, where);
   if (rc != kOk) return rc;
   EntryFacts facts;
-  if (where.drive->Stat(where.path, facts) != kOk || !(facts.attr & kDirectory)) {
-    return kPathNotFound;
-  }
+  rc = where.drive->Stat(where.path, facts);
+  if (rc == kDriveNotReady) return rc;
+  if (rc != kOk || !(facts.attr & kDirectory)) return kPathNotFound;
   SlotOf(where.letter)->currentDir = where.path;
   M().current = where.letter;
   return kOk;

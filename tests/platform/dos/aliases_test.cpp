@@ -1,6 +1,9 @@
 #include "platform/dos/aliases.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -121,6 +124,30 @@ TEST_F(AliasOnDrive, ChangesOutsideAreSeenByTheDirectoryTime) {
   EXPECT_FALSE(dos::FileExists("A:\\LATE.TXT"));
   tree.Write("late.txt");
   EXPECT_TRUE(dos::FileExists("A:\\LATE.TXT"));
+}
+
+TEST_F(AliasOnDrive, AListingReadInTheTickOfAChangeIsReadAgain) {
+  // The directory was just changed; a second change keeps its modification time, as a
+  // file system with a coarse clock would.
+  ASSERT_EQ(utimensat(AT_FDCWD, tree.Root().c_str(), nullptr, 0), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(tree.Root().c_str(), &before), 0);
+  EXPECT_FALSE(dos::FileExists("A:\\SAME.TXT"));
+  tree.Write("SAME.TXT");
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, tree.Root().c_str(), times, 0), 0);
+  EXPECT_TRUE(dos::FileExists("A:\\SAME.TXT"));
+}
+
+TEST_F(AliasOnDrive, ADriveWhoseMediumIsGoneIsNotReady) {
+  tree.MakeDir("medium");
+  MapTree('B');
+  dos::MapDrive('D', dostest::Dir(tree.Host("medium")));
+  ASSERT_EQ(rmdir(tree.Host("medium").c_str()), 0);
+  dos::SearchRec r;
+  EXPECT_EQ(dos::FindFirst("D:\\*.*", 0, r), dos::kDriveNotReady);
+  EXPECT_EQ(dos::ChangeDir("D:\\"), dos::kDriveNotReady);
+  EXPECT_FALSE(dos::FileExists("D:\\X.TXT"));
 }
 
 TEST_F(AliasOnDrive, ErasingAnAliasedFileRenumbersTheRest) {
