@@ -17,7 +17,9 @@ void HeadlessBackend::PushKeys(std::initializer_list<key::Code> keys) {
   for (auto k : keys) keys_.push_back(k);
 }
 
-void HeadlessBackend::PushKey(key::Code k) { keys_.push_back(k); }
+void HeadlessBackend::PushKey(key::Code k) {
+  keys_.push_back(k);
+}
 
 void HeadlessBackend::PushText(std::string_view text) {
   for (char c : text) keys_.push_back(KeyForChar(static_cast<uint8_t>(c)));
@@ -31,8 +33,12 @@ std::string HeadlessBackend::Text(int x, int y, int length) const {
   return out;
 }
 
-std::string HeadlessBackend::RowText(int y) const { return Text(1, y, kColumns); }
-std::string HeadlessBackend::RowUtf8(int y) const { return cp437::ToUtf8(RowText(y)); }
+std::string HeadlessBackend::RowText(int y) const {
+  return Text(1, y, kColumns);
+}
+std::string HeadlessBackend::RowUtf8(int y) const {
+  return cp437::ToUtf8(RowText(y));
+}
 
 uint8_t HeadlessBackend::CharAt(int x, int y) const {
   return VideoMemory()[(y - 1) * kRowBytes + (x - 1) * 2];
@@ -75,7 +81,9 @@ void HeadlessBackend::Sound(int hz) {
   tones_.push_back({hz, 0});
 }
 
-void HeadlessBackend::NoSound() { soundingHz_ = 0; }
+void HeadlessBackend::NoSound() {
+  soundingHz_ = 0;
+}
 
 void HeadlessBackend::Delay(int ms) {
   if (soundingHz_ && !tones_.empty()) tones_.back().ms += ms;
@@ -87,28 +95,5 @@ void HeadlessBackend::StreamWrite(uint8_t ch, uint8_t attr) {
 }
 
 void HeadlessBackend::StreamClearEol(uint8_t) {}
-
-key::Code KeyForChar(uint8_t ch) {
-  // Scan codes of the US keyboard for the printable characters.
-  static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  static const int firsts[] = {0x02, 0x10, 0x1E, 0x2B};
-  if (ch == ' ') return 0x3920;
-  if (ch == '\r') return key::kEnter;
-  if (ch == 27) return key::kEsc;
-  if (ch == 8) return key::kBackspace;
-  if (ch == '\t') return key::kTab;
-  for (int r = 0; r < 4; ++r) {
-    for (int i = 0; rows[r][i]; ++i) {
-      if (rows[r][i] == ch || shifted[r][i] == ch) {
-        int scan = firsts[r] + i;
-        if (r == 3 && i == 0) scan = 0x2B;  // backslash sits apart from the Z row
-        else if (r == 3) scan = 0x2C + i - 1;
-        return static_cast<key::Code>((scan << 8) | ch);
-      }
-    }
-  }
-  return ch;  // characters without a key (codes above 127): Alt+keypad entry
-}
 
 }  // namespace con

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/console/keychar.h"
 
 namespace con {
 
@@ -80,8 +81,5 @@ class HeadlessBackend : public Backend {
   std::string stream_;
   std::vector<uint8_t> streamAttrs_;
 };
-
-// The key code the PC keyboard gives for a typed character (scan code and character).
-key::Code KeyForChar(uint8_t ch);
 
 }  // namespace con

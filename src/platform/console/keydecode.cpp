@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/console/cp437.h"
-#include "platform/console/headless.h"  // KeyForChar: the scan codes of the typed characters
+#include "platform/console/keychar.h"
 
 namespace con {
 namespace {
