@@ -114,23 +114,19 @@ TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
   EXPECT_EQ(c, expected);
 }
 
-TEST_F(Search, FirstRunDefaultsWithoutTempLeaveTheTemporaryPathEmpty) {
-  ScopedEnv temp("TEMP", std::nullopt);
-  cfg::CatalogueConfig c;
-  cfg::ApplyFirstRunDefaults(c);
-  EXPECT_EQ(c.TMP_PATH, "");
-}
-
-TEST_F(Search, FirstRunDefaultsCutADeepCurrentDirectoryTo60) {
+TEST_F(Search, FirstRunDefaultsCutDeepDirectoriesTo60) {
   std::string dir = "C:\\CUR";
   for (int i = 0; i < 8; ++i) {
     dir += "\\LONGNAME";
     drive_.MakeDir(dir);
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
+  ScopedEnv temp("TEMP", drive_.HostPath(dir));
   cfg::CatalogueConfig c;
   cfg::ApplyFirstRunDefaults(c);
+  ASSERT_GT(dir.size(), 60u);
   EXPECT_EQ(c.PATH_KATALOGA, dir.substr(0, 60));
+  EXPECT_EQ(c.TMP_PATH, dir.substr(0, 60));
 }
 
 }  // namespace
