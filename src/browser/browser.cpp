@@ -15,7 +15,6 @@
 namespace brw {
 namespace {
 
-constexpr int kIdlePollMs = 55;  // one timer tick
 constexpr size_t kLastTargetCapacity = 60;
 
 void WriteProgress(int x, const std::string& text) {
@@ -117,7 +116,6 @@ void RunBrowser(Browser& b, std::string_view startParameter) {
     CheckIdle(b);
     if (!code) {
       shell::TimerTick();
-      con::Delay(kIdlePollMs);
       continue;
     }
     shell::RemoveTimerHook();

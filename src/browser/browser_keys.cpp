@@ -1,6 +1,7 @@
 // The browser's key table: for every key code its rows, each a condition and a command,
 // tried in order; the first row whose condition holds runs, then what the row says is
 // redrawn or read again.
+#include <algorithm>
 #include <vector>
 
 #include "browser/browser.h"
@@ -250,6 +251,10 @@ bool RunRow(Browser& b, const Row& row, key::Code code) {
 
 bool DispatchKey(Browser& browser, key::Code code) {
   if (code == 0) return false;
+  // Whatever a connected command did to the list, the cursor stays on an entry.
+  DirectoryPanel& p = browser.panel;
+  p.cursorIndex = std::clamp(p.cursorIndex, 1, std::max(1, Lines(browser)));
+  p.topIndex = std::clamp(p.topIndex, 1, p.cursorIndex);
   key::Code match = IsPrintable(code) ? kPrintable : code;
   for (const Row& row : Table()) {
     if (row.code == match && row.when(browser)) return RunRow(browser, row, code);

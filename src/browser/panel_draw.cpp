@@ -89,7 +89,10 @@ void DrawInputLine(const DirectoryPanel& panel, const InputLine& input) {
 
 std::string FrameLabel(const std::string& dosLabel) {
   std::string label = dosLabel.empty() ? std::string("<bez ime.na>") : dosLabel;
-  return label.substr(0, 8) + (label.size() > 9 ? label.substr(9, 3) : std::string());
+  size_t dot = label.find('.');
+  if (dot == std::string::npos) return label;
+  // Back to the label's own eleven characters: DOS lists PODACI  DSK as PODACI.DSK.
+  return tk::SpacePaddedRight(label.substr(0, dot), 8) + label.substr(dot + 1, 3);
 }
 
 std::string CellText(const PanelLine& line, uint8_t layout) {
@@ -151,6 +154,12 @@ void DrawPanelList(const DirectoryPanel& panel, const InputLine& input) {
   con::Window(1, 1, con::kColumns, con::kRows);
   con::TextColor(con::kLightBlue);
   con::TextBackground(con::kBlue);
+  // Cleared first: the cells of layout 6 leave the last columns of a row unwritten, and
+  // another layout may have drawn there.
+  for (int y = kFirstPanelRow; y < kFirstPanelRow + kPanelRows; ++y) {
+    con::GotoXY(1, y);
+    con::ClrEol();
+  }
   for (int i = panel.topIndex; i < panel.topIndex + PageSize(layout); ++i) {
     DrawCell(panel, i, layout);
   }

@@ -20,8 +20,8 @@ struct InputLine {
   uint8_t commandCursor = 0;
 };
 
-// The volume label as the frame shows it: characters 1-8 and 10-12 of the label as DOS
-// lists it, "<bez imena>" for none.
+// The volume label as the frame shows it: its eleven characters without the dot that
+// DOS lists between name and extension, "<bez imena>" for none.
 std::string FrameLabel(const std::string& dosLabel);
 
 // The text of one cell of entry `line` in a layout, without the bar that follows the

@@ -73,7 +73,8 @@ void ApplyDescriptionWildcard(DirectoryPanel& panel) {
   if (panel.descriptionWildcard == "*") return;
   std::erase_if(panel.lines, [&](const PanelLine& line) {
     if (IsParentLine(line)) return false;
-    std::string text = Columns(line, kDescriptionColumn, kDescriptionColumn + 39);
+    std::string_view text = std::string_view(line).substr(
+        std::min(line.size(), size_t{kDescriptionColumn - 1}), kDescriptionWidth);
     return tk::StarContainsCompare(panel.descriptionWildcard, text) != 0;
   });
 }

@@ -1,0 +1,98 @@
+// Reading and drawing a directory of 20,000 files with a 20,000-line DESCRIPT.ION, and
+// attaching the descriptions alone: the duplicate check between wildcard patterns and
+// the description matching must not grow with the square of the directory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "browser/panel.h"
+#include "browser/panel_draw.h"
+#include "config/config.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+std::string FileName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "F%07d.TXT", i);
+  return name;
+}
+
+class BigDirectory {
+ public:
+  BigDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-bench-XXXXXX").string();
+    host_ = mkdtemp(pattern.data());
+    std::ofstream descriptions(host_ + "/DESCRIPT.ION", std::ios::binary);
+    for (int i = 0; i < kFiles; ++i) {
+      std::ofstream(host_ + "/" + FileName(i)) << "x";
+      // In reverse order, so that a scan from the top of the panel would be at its worst.
+      descriptions << FileName(kFiles - 1 - i) << " description of file " << i << "\r\n";
+    }
+    descriptions.close();
+    dos::DriveSpec spec;
+    spec.hostRoot = host_;
+    dos::MapDrive('K', spec);
+  }
+  ~BigDirectory() {
+    dos::UnmapDrive('K');
+    std::filesystem::remove_all(host_);
+  }
+
+ private:
+  std::string host_;
+};
+
+BigDirectory& Directory() {
+  static BigDirectory directory;
+  return directory;
+}
+
+brw::DirectoryPanel Panel() {
+  brw::DirectoryPanel panel;
+  panel.panelDirectory = "K:\\";
+  // Two patterns matching every file: each is listed once.
+  panel.fileWildcard = "*.TXT;F*.*";
+  return panel;
+}
+
+void BM_ReadAndDrawDirectory(benchmark::State& state) {
+  Directory();
+  con::HeadlessBackend screen;
+  cfg::Config().MOD_ISPISA = 1;
+  for (auto _ : state) {
+    brw::DirectoryPanel panel = Panel();
+    brw::ReadDirectory(panel);
+    brw::DrawPanelFrame(panel);
+    brw::DrawPanelList(panel, brw::InputLine{});
+    if (panel.lines.size() != kFiles || brw::LineDescription(panel.lines[0]).empty()) {
+      state.SkipWithError("the panel is not what was written");
+    }
+  }
+}
+BENCHMARK(BM_ReadAndDrawDirectory)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDescriptions(benchmark::State& state) {
+  Directory();
+  brw::DirectoryPanel read = Panel();
+  read.descriptionWildcard = "*";
+  brw::ReadDirectory(read);
+  for (brw::PanelLine& line : read.lines) line.resize(39);
+  dos::ChangeDir("K:\\");
+  for (auto _ : state) {
+    brw::DirectoryPanel panel = read;
+    brw::LoadDescriptions(panel, {});
+    benchmark::DoNotOptimize(panel.lines.back());
+  }
+}
+BENCHMARK(BM_LoadDescriptions)->Unit(benchmark::kMillisecond);
+
+}  // namespace

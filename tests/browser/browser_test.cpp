@@ -1,0 +1,410 @@
+#include "browser/browser.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "screen/picker/recording_screen.h"
+#include "screen/picker/temp_drive.h"
+#include "shell/hooks.h"
+
+namespace {
+
+using key::Alt;
+constexpr key::Code kProbe = key::kAltF1;  // connected to a snapshot of the browser
+
+class BrowserKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedConfig_ = cfg::Config();
+    cfg::Config().MOD_ISPISA = 1;
+    cfg::Config().ATRIBUTI = 2;
+    cfg::Config().SC_SAVER = 0;
+    cfg::Config().KOPIRANJE_OPISA = 1;
+    brw::BrowserConnections() = {};
+    brw::CommandSlot(brw::Command::kDiskInfo) = [this](brw::Browser& b, key::Code) {
+      snapshots_.push_back(b);
+    };
+    dos::UnmapDrive('A');
+    shell::InstallTimerHook();
+  }
+  void TearDown() override {
+    shell::RemoveTimerHook();
+    shell::SetTickSourceForTests(nullptr);
+    brw::BrowserConnections() = {};
+    cfg::Config() = savedConfig_;
+  }
+
+  // Runs the browser on the keys, then Esc.
+  void Run(std::initializer_list<key::Code> keys, std::string_view below = "") {
+    screen_.PushKeys(keys);
+    screen_.PushKey(key::kEsc);
+    brw::RunBrowser(browser_, drive_.Dos(below));
+  }
+
+  const brw::Browser& Snap(size_t i = 0) {
+    if (i >= snapshots_.size()) throw std::runtime_error("no snapshot taken");
+    return snapshots_[i];
+  }
+
+  void Files(int count) {
+    for (int i = 1; i <= count; ++i) drive_.File("F" + std::to_string(1000 + i) + ".DAT");
+  }
+
+  RecordingScreen screen_;
+  TempDrive drive_{'T', std::string("PODACI.DSK")};
+  brw::Browser browser_;
+  std::vector<brw::Browser> snapshots_;
+  cfg::CatalogueConfig savedConfig_;
+};
+
+TEST_F(BrowserKeys, StartShowsFrameListAndTotals) {
+  drive_.Dir("GAMES");
+  drive_.File("RUN.EXE", "123456");
+  Run({});
+  EXPECT_EQ(screen_.RowText(1).substr(0, 23), " (F1-Help)  (ESC-Izlaz)");
+  EXPECT_EQ(screen_.RowText(2).substr(0, 22), " DISK   T: PODACI  DSK");
+  EXPECT_EQ(screen_.RowText(3).substr(0, 11), " SLOBODNO: ");
+  EXPECT_EQ(screen_.AttrAt(2, 2), 0x31);
+  EXPECT_EQ(screen_.Text(1, 4, 7), "  GAMES");
+  EXPECT_EQ(screen_.Text(1, 5, 14), "  RUN      EXE");
+  EXPECT_EQ(screen_.RowText(23).substr(0, 32), " Izlistano: 6 bajta u 1 datoteci");
+  EXPECT_EQ(screen_.RowText(24).substr(0, 32), " Oznaceno : 0 bajta u 0 datoteka");
+  EXPECT_EQ(browser_.lastTargetDirectory, drive_.Dos());
+}
+
+TEST_F(BrowserKeys, EmptyRootReportsNoFiles) {
+  Run({kProbe});
+  EXPECT_TRUE(Snap().panel.lines.empty());
+  EXPECT_EQ(Snap().panel.cursorIndex, 1);
+  EXPECT_EQ(screen_.RowText(23).substr(0, 32), " Izlistano: 0 bajta u 0 datoteka");
+}
+
+TEST_F(BrowserKeys, UnreachableStartDirectoryGivesTheCurrentOne) {
+  drive_.Dir("HOME");
+  dos::ChangeDir(drive_.Dos("HOME"));
+  Run({kProbe}, "NOWHERE");
+  EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos("HOME"));
+}
+
+struct LayoutMove {
+  const char* name;
+  uint8_t layout;
+  std::vector<key::Code> keys;
+  int top, cursor;
+};
+
+class LayoutMoves : public BrowserKeys, public testing::WithParamInterface<LayoutMove> {};
+
+TEST_P(LayoutMoves, MoveTheCursorByTheLayoutsGeometry) {
+  Files(150);
+  cfg::Config().MOD_ISPISA = GetParam().layout;
+  for (key::Code k : GetParam().keys) screen_.PushKey(k);
+  Run({kProbe});
+  EXPECT_EQ(Snap().panel.topIndex, GetParam().top);
+  EXPECT_EQ(Snap().panel.cursorIndex, GetParam().cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LayoutMoves,
+    testing::Values(
+        LayoutMove{"OneDownDownUp", 1, {key::kDown, key::kDown, key::kUp}, 1, 2},
+        LayoutMove{"OnePageDown", 1, {key::kPgDn}, 2, 20},
+        LayoutMove{"OneEndThenPageUp", 1, {key::kEnd, key::kPgUp}, 131, 131},
+        LayoutMove{"OneUpAtTopDoesNothing", 1, {key::kUp, key::kPgUp, key::kHome}, 1, 1},
+        LayoutMove{"TwoRightLeft", 2, {key::kRight, key::kRight, key::kLeft}, 20, 20},
+        LayoutMove{"TwoPageDown", 2, {key::kPgDn}, 2, 39},
+        LayoutMove{"FourRightMovesNineteen", 4, {key::kRight}, 1, 20},
+        LayoutMove{"FourEnd", 4, {key::kEnd}, 75, 150},
+        LayoutMove{"SixRightsScroll",
+                   6,
+                   {key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight},
+                   20,
+                   115},
+        LayoutMove{"SevenDownPageDown", 7, {key::kDown, key::kPgDn}, 3, 21},
+        LayoutMove{"EndThenDownDoesNothing", 1, {key::kEnd, key::kDown, key::kPgDn}, 132, 150}),
+    [](const testing::TestParamInfo<LayoutMove>& info) { return std::string(info.param.name); });
+
+TEST_F(BrowserKeys, RightInLayoutOneOpensTheEntry) {
+  drive_.Dir("SUB");
+  Run({key::kRight, kProbe});
+  EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos("SUB"));
+}
+
+TEST_F(BrowserKeys, MarkingNumbersFollowTheOrderOfMarking) {
+  drive_.File("A.TXT", "1");
+  drive_.File("B.TXT", "22");
+  drive_.File("C.TXT", "333");
+  drive_.File("D.TXT", "4444");
+  cfg::Config().MOD_ISPISA = 7;
+  Run({key::kIns, key::kIns, key::kIns, key::kHome, key::kIns, kProbe});
+  const auto& lines = Snap().panel.lines;
+  auto numberOf = [&](const char* name) {
+    for (const auto& l : lines) {
+      if (brw::EntryName(l) == name) return brw::MarkNumber(l);
+    }
+    return -1;
+  };
+  // The directory order is the file system's; A, B, C are the first three lines.
+  std::string first = brw::EntryName(lines[0]), second = brw::EntryName(lines[1]),
+              third = brw::EntryName(lines[2]);
+  EXPECT_EQ(numberOf(first.c_str()), 0);
+  EXPECT_EQ(numberOf(second.c_str()), 1);
+  EXPECT_EQ(numberOf(third.c_str()), 2);
+  EXPECT_EQ(Snap().panel.markedCount, 2);
+  EXPECT_EQ(Snap().panel.markedBytes, brw::EntryLength(lines[1]) + brw::EntryLength(lines[2]));
+  EXPECT_EQ(Snap().panel.cursorIndex, 2);
+  // Layout 7 shows the mark number behind the date.
+  EXPECT_EQ(screen_.Text(34, 5, 5), " 1   ");
+  EXPECT_EQ(screen_.AttrAt(3, 5), 0x6F);  // marked under the cursor: white on brown
+  EXPECT_EQ(screen_.AttrAt(3, 6), 0x1F);  // marked: white on blue
+  EXPECT_EQ(screen_.RowText(24).substr(0, 13),
+            " Oznaceno : " + std::to_string(Snap().panel.markedBytes));
+}
+
+TEST_F(BrowserKeys, InsOnParentDoesNothing) {
+  drive_.Dir("SUB");
+  drive_.File("SUB\\X.TXT");
+  Run({key::kIns, kProbe}, "SUB");
+  EXPECT_EQ(Snap().panel.markedCount, 0);
+  EXPECT_EQ(Snap().panel.cursorIndex, 1);
+}
+
+TEST_F(BrowserKeys, GrayPlusMarksAllButParentAndGrayMinusClears) {
+  drive_.Dir("SUB");
+  drive_.Dir("SUB\\INNER");
+  drive_.File("SUB\\X.TXT", "12");
+  drive_.File("SUB\\Y.TXT", "345");
+  Run({key::kGrayPlus, kProbe, key::kGrayMinus, kProbe}, "SUB");
+  EXPECT_EQ(Snap(0).panel.markedCount, 3);
+  EXPECT_EQ(Snap(0).panel.markedBytes, 5);
+  EXPECT_FALSE(brw::IsMarked(Snap(0).panel.lines[0]));
+  EXPECT_EQ(Snap(1).panel.markedCount, 0);
+  EXPECT_EQ(Snap(1).panel.markedBytes, 0);
+}
+
+TEST_F(BrowserKeys, JumpModeFindsThePrefix) {
+  drive_.File("AUTOEXEC.BAT");
+  drive_.File("CONFIG.SYS");
+  drive_.File("COMMAND.COM");
+  drive_.File("ZZZ.TXT");
+  Run({Alt('J'), key::kSpace, 0x2E63 /* c */, 0x186F /* o */, 0x326D /* m */, kProbe,
+       0x2D78 /* x */, kProbe});
+  EXPECT_TRUE(screen_.Showed(" JUMP nacin rada ukljucen "));
+  const brw::Browser& found = Snap(0);
+  EXPECT_EQ(found.input.jumpText, "COM");
+  EXPECT_EQ(brw::EntryName(found.panel.lines[found.panel.cursorIndex - 1]), "COMMAND.COM");
+  // COMX matches nothing: the cursor stays.
+  EXPECT_EQ(Snap(1).panel.cursorIndex, found.panel.cursorIndex);
+  EXPECT_EQ(screen_.Text(1, 25, 13), "TRAZIS: COMX ");
+}
+
+TEST_F(BrowserKeys, JumpBackspaceAndEnterClear) {
+  drive_.File("COMMAND.COM");
+  Run({Alt('J'), key::kSpace, 0x2E63, 0x186F, key::kBackspace, kProbe, key::kEnter, kProbe});
+  EXPECT_EQ(Snap(0).input.jumpText, "C");
+  EXPECT_EQ(Snap(1).input.jumpText, "");
+  EXPECT_EQ(screen_.RowText(25), std::string(80, ' '));
+}
+
+TEST_F(BrowserKeys, AltJBackToPromptEmptiesTheJumpText) {
+  drive_.File("COMMAND.COM");
+  Run({Alt('J'), key::kSpace, 0x2E63, Alt('J'), key::kSpace, kProbe});
+  EXPECT_TRUE(screen_.Showed(" PROMPT nacin rada ukljucen "));
+  EXPECT_EQ(Snap().input.mode, brw::kPromptMode);
+  EXPECT_EQ(Snap().input.jumpText, "");
+}
+
+TEST_F(BrowserKeys, AltETwiceGivesBackAllFiles) {
+  drive_.File("RUN.EXE");
+  drive_.File("GO.BAT");
+  drive_.File("TEXT.TXT");
+  Run({Alt('E'), kProbe, Alt('E'), kProbe});
+  EXPECT_EQ(Snap(0).panel.fileWildcard, "*.EXE;*.COM;*.BAT");
+  EXPECT_EQ(Snap(0).panel.lines.size(), 2u);
+  EXPECT_EQ(Snap(1).panel.fileWildcard, "*.*");
+  EXPECT_EQ(Snap(1).panel.lines.size(), 3u);
+}
+
+TEST_F(BrowserKeys, AltMGoesFromSixToSevenToOne) {
+  Files(5);
+  cfg::Config().MOD_ISPISA = 6;
+  Run({Alt('M'), kProbe});
+  EXPECT_EQ(cfg::Config().MOD_ISPISA, 7);
+  screen_.PushKeys({Alt('M'), key::kEsc});
+  brw::RunBrowser(browser_, drive_.Dos());
+  EXPECT_EQ(cfg::Config().MOD_ISPISA, 1);
+}
+
+TEST_F(BrowserKeys, AltMKeepsTheCursorOnTheSmallerPage) {
+  Files(150);
+  cfg::Config().MOD_ISPISA = 6;
+  Run({key::kEnd, Alt('M'), kProbe});
+  EXPECT_EQ(Snap().panel.cursorIndex, 150);
+  EXPECT_EQ(Snap().panel.topIndex, 132);
+}
+
+TEST_F(BrowserKeys, EnterAndLeftWalkIntoAndOutOfSubdirectories) {
+  drive_.Dir("DOS");
+  drive_.File("DOS\\EDIT.COM");
+  drive_.File("ROOT.TXT");
+  Run({key::kEnter, kProbe, key::kLeft, kProbe, key::kLeft, kProbe, key::kEnter, key::kEnter,
+       kProbe});
+  EXPECT_EQ(Snap(0).panel.panelDirectory, drive_.Dos("DOS"));
+  EXPECT_TRUE(brw::IsParentLine(Snap(0).panel.lines[0]));
+  EXPECT_EQ(Snap(1).panel.panelDirectory, drive_.Dos());
+  EXPECT_EQ(Snap(2).panel.panelDirectory, drive_.Dos());  // a root has no "..": Left stays
+  EXPECT_EQ(Snap(3).panel.panelDirectory, drive_.Dos());  // Enter on ".." leads back
+}
+
+TEST_F(BrowserKeys, DriveKeyOnAnUnmappedDriveShowsItsMessage) {
+  drive_.File("STAY.TXT");
+  Run({key::AltDigit(1), key::kSpace, kProbe});
+  EXPECT_TRUE(screen_.Showed("GRESKA!!! - A: drajv nije spreman... "));
+  EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos());
+}
+
+TEST_F(BrowserKeys, DriveKeyShowsThatDrive) {
+  TempDrive other('B');
+  other.File("ON.B");
+  Run({key::AltDigit(2), kProbe});
+  EXPECT_EQ(Snap().panel.panelDirectory, "B:\\");
+  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "ON.B");
+  EXPECT_EQ(screen_.RowText(2).substr(0, 10), " DISK   B:");
+}
+
+TEST_F(BrowserKeys, AltHShowsHiddenFilesAndSaysSo) {
+  drive_.File("SEEN.TXT");
+  drive_.File("SECRET.TXT");
+  drive_.Attr("SECRET.TXT", dos::kArchive | dos::kHidden);
+  cfg::Config().ATRIBUTI = 1;
+  Run({kProbe, Alt('H'), key::kSpace, kProbe});
+  EXPECT_EQ(Snap(0).panel.lines.size(), 1u);
+  EXPECT_TRUE(screen_.Showed(" HIDDEN ukljucen "));
+  EXPECT_EQ(cfg::Config().ATRIBUTI, 2);
+  EXPECT_EQ(Snap(1).panel.lines.size(), 2u);
+}
+
+TEST_F(BrowserKeys, AltZeroTogglesCopyingWithDescriptions) {
+  Run({key::AltDigit(0), key::kSpace, kProbe});
+  EXPECT_TRUE(screen_.Showed("Kopiranje sa opisom iskljuceno"));
+  EXPECT_EQ(Snap().copyWithDescriptions, 2);
+}
+
+TEST_F(BrowserKeys, AltWReadsWithTheNewWildcard) {
+  drive_.File("A.TXT");
+  drive_.File("B.DOC");
+  screen_.PushKeys({Alt('W'), key::kUp});
+  screen_.PushText("*.TXT\r");
+  Run({kProbe});
+  EXPECT_EQ(Snap().panel.fileWildcard, "*.TXT");
+  ASSERT_EQ(Snap().panel.lines.size(), 1u);
+  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "A.TXT");
+}
+
+TEST_F(BrowserKeys, AltVKeepsOnlyMatchingDescriptions) {
+  drive_.File("A.TXT");
+  drive_.File("B.TXT");
+  drive_.File("DESCRIPT.ION", "A.TXT dobra igra\r\nB.TXT alat\r\n");
+  screen_.PushKeys({Alt('V'), key::kUp});
+  screen_.PushText("*IGRA\r");
+  Run({kProbe});
+  ASSERT_EQ(Snap().panel.lines.size(), 1u);
+  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "A.TXT");
+  EXPECT_EQ(Snap().panel.listedCount, 3);
+}
+
+TEST_F(BrowserKeys, AltPTakesThePickedDirectory) {
+  drive_.Dir("GAMES");
+  drive_.File("GAMES\\X.DAT");
+  std::string before = dos::CurrentDir();
+  Run({Alt('P'), key::kEnter, key::kF10, kProbe});
+  EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos("GAMES"));
+  EXPECT_EQ(dos::CurrentDir(), before);
+}
+
+TEST_F(BrowserKeys, ConnectedCommandsRunAndTheTableRereads) {
+  drive_.File("NEW.TXT");
+  int ran = 0;
+  brw::CommandSlot(brw::Command::kDiskEntry) = [&](brw::Browser&, key::Code) {
+    ++ran;
+    drive_.File("MADE.TXT");  // what the command wrote shows after the new read
+  };
+  Run({Alt('D'), kProbe, key::kF9, kProbe});
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(Snap(0).panel.lines.size(), 2u);
+  EXPECT_EQ(Snap(1).panel.lines.size(), 2u);  // F9 unconnected: nothing happens
+}
+
+TEST_F(BrowserKeys, FileActionKeysPassKeyNameNameAndDirectory) {
+  drive_.File("README");
+  std::vector<std::string> calls;
+  brw::BrowserConnections().fileAction = [&](const std::string& k, const std::string& name,
+                                             const std::string& dir) {
+    calls.push_back(k + "|" + name + "|" + dir);
+  };
+  Run({key::kF3, key::AltFKey(8), key::kEnter});
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"F3|README.|" + drive_.Dos(), "AF8|README.|" + drive_.Dos(),
+                                      "|README|" + drive_.Dos()}));
+}
+
+TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
+  std::vector<std::string> calls;
+  brw::BrowserConnections().fileAction = [&](const std::string& k, const std::string& name,
+                                             const std::string&) { calls.push_back(k + name); };
+  Run({key::kF3, key::AltFKey(3)});
+  EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
+}
+
+TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
+  drive_.File("DATA.A01");
+  drive_.File("NOTES.ASM");
+  int opened = 0;
+  brw::BrowserConnections().openArchiveEntry = [&](brw::Browser&) { ++opened; };
+  Run({key::kEnter, key::kDown, Alt('A')});
+  EXPECT_EQ(opened, 2);
+}
+
+uint32_t fakeTicks = 0;
+uint32_t FakeTicks() {
+  return fakeTicks;
+}
+
+TEST_F(BrowserKeys, SaverRunsWhenTheIdleCountReachesTheMinutes) {
+  cfg::Config().SC_SAVER = 1;
+  fakeTicks = 0;
+  shell::SetTickSourceForTests(FakeTicks);
+  shell::InstallTimerHook();
+  bool pressed = false;
+  screen_.onEmptyPoll = [&] {
+    fakeTicks += 50;
+    if (fakeTicks > 10000) throw con::ScriptExhausted();
+    // A key at tick 1000 restarts the count.
+    if (fakeTicks == 1000 && !pressed) {
+      pressed = true;
+      screen_.PushKey(key::kDown);
+    }
+  };
+  std::vector<uint32_t> firedAt;
+  brw::BrowserConnections().runSaver = [&] {
+    firedAt.push_back(fakeTicks);
+    screen_.PushKey(key::kEsc);
+  };
+  brw::RunBrowser(browser_, drive_.Dos());
+  ASSERT_EQ(firedAt.size(), 1u);
+  EXPECT_GE(firedAt[0], 1000u + 1092u);
+  EXPECT_LT(firedAt[0], 1000u + 1092u + 50u);
+  EXPECT_EQ(brw::SaverTicks(5), 5460u);
+}
+
+TEST_F(BrowserKeys, EscLeavesAtOnce) {
+  drive_.File("A.TXT");
+  Run({});
+  EXPECT_EQ(screen_.PendingKeys(), 0u);
+  EXPECT_TRUE(screen_.frames.empty());  // no question asked
+  con::Flush();
+  EXPECT_TRUE(screen_.CursorShown());
+  EXPECT_EQ(screen_.CursorY(), 24);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "browser/moves.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+brw::DirectoryPanel PanelOf(int count) {
+  brw::DirectoryPanel p;
+  for (int i = 1; i <= count; ++i) {
+    p.lines.push_back(brw::FileLine("F" + std::to_string(i) + ".DAT", dos::kArchive, 100 * i, 0));
+  }
+  return p;
+}
+
+struct Move {
+  const char* name;
+  void (*run)(brw::DirectoryPanel&, int pageSize);
+  int count, pageSize, top, cursor;
+  int wantTop, wantCursor;
+};
+
+class Moves : public testing::TestWithParam<Move> {};
+
+TEST_P(Moves, CursorAndTop) {
+  const Move& m = GetParam();
+  brw::DirectoryPanel p = PanelOf(m.count);
+  p.topIndex = m.top;
+  p.cursorIndex = m.cursor;
+  m.run(p, m.pageSize);
+  EXPECT_EQ(p.topIndex, m.wantTop);
+  EXPECT_EQ(p.cursorIndex, m.wantCursor);
+}
+
+void Up(brw::DirectoryPanel& p, int) {
+  brw::CursorUp(p);
+}
+void Home(brw::DirectoryPanel& p, int) {
+  brw::ListHome(p);
+}
+void Left(brw::DirectoryPanel& p, int) {
+  brw::ColumnLeft(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Moves,
+    testing::Values(Move{"DownInsidePage", brw::CursorDown, 50, 19, 1, 5, 1, 6},
+                    Move{"DownScrollsOneLine", brw::CursorDown, 50, 19, 1, 19, 2, 20},
+                    Move{"DownOnLastDoesNothing", brw::CursorDown, 50, 19, 32, 50, 32, 50},
+                    Move{"UpOnFirstDoesNothing", Up, 50, 19, 1, 1, 1, 1},
+                    Move{"UpScrolls", Up, 50, 19, 10, 10, 9, 9},
+                    Move{"PageUpOnFirstDoesNothing", brw::PageUp, 50, 19, 1, 1, 1, 1},
+                    Move{"PageUpStopsAtOne", brw::PageUp, 50, 19, 5, 10, 1, 1},
+                    Move{"PageUpKeepsTopAbove", brw::PageUp, 50, 19, 20, 40, 20, 21},
+                    Move{"PageDownOnLastDoesNothing", brw::PageDown, 50, 19, 32, 50, 32, 50},
+                    Move{"PageDownStopsAtEnd", brw::PageDown, 50, 19, 20, 40, 32, 50},
+                    Move{"PageDownFourColumns", brw::PageDown, 200, 76, 1, 1, 2, 77},
+                    Move{"HomeFromDeep", Home, 50, 19, 20, 30, 1, 1},
+                    Move{"EndTwoColumns", brw::ListEnd, 50, 38, 1, 1, 13, 50},
+                    Move{"EndShortList", brw::ListEnd, 5, 19, 1, 1, 1, 5},
+                    // Four columns of 19: Right from the first column moves 19 entries on.
+                    Move{"RightOneColumn", brw::ColumnRight, 100, 76, 1, 3, 1, 22},
+                    Move{"RightPastPageScrollsAColumn", brw::ColumnRight, 100, 76, 1, 70, 20, 89},
+                    Move{"RightStopsAtEnd", brw::ColumnRight, 30, 76, 1, 20, 1, 30},
+                    Move{"LeftOneColumn", Left, 100, 76, 1, 25, 1, 6},
+                    Move{"LeftScrollsBack", Left, 100, 76, 20, 25, 1, 6},
+                    Move{"LeftStopsAtOne", Left, 100, 76, 1, 5, 1, 1}),
+    [](const testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+TEST(Jump, FindsTheFirstNameWithThePrefix) {
+  brw::DirectoryPanel p;
+  for (const char* n : {"AUTOEXEC.BAT", "CONFIG.SYS", "COMMAND.COM", "README"}) {
+    p.lines.push_back(brw::FileLine(n, dos::kArchive, 1, 0));
+  }
+  EXPECT_TRUE(brw::JumpTo(p, "CO", 19));
+  EXPECT_EQ(p.cursorIndex, 2);
+  EXPECT_TRUE(brw::JumpTo(p, "COM", 19));
+  EXPECT_EQ(p.cursorIndex, 3);
+  EXPECT_FALSE(brw::JumpTo(p, "COX", 19));
+  EXPECT_EQ(p.cursorIndex, 3);
+  // A name without extension ends in a point.
+  EXPECT_TRUE(brw::JumpTo(p, "README.", 19));
+  EXPECT_EQ(p.cursorIndex, 4);
+  EXPECT_TRUE(brw::JumpTo(p, "", 19));
+  EXPECT_EQ(p.cursorIndex, 1);
+}
+
+TEST(Jump, BringsTheFoundEntryOntoThePage) {
+  brw::DirectoryPanel p = PanelOf(60);
+  EXPECT_TRUE(brw::JumpTo(p, "F45.", 19));
+  EXPECT_EQ(p.cursorIndex, 45);
+  EXPECT_EQ(p.topIndex, 27);
+  EXPECT_TRUE(brw::JumpTo(p, "F3.", 19));
+  EXPECT_EQ(p.topIndex, 3);
+}
+
+TEST(Marks, UnmarkingRenumbersTheLaterMarks) {
+  brw::DirectoryPanel p = PanelOf(4);                  // lengths 100, 200, 300, 400
+  for (int i = 0; i < 3; ++i) brw::ToggleMark(p, 19);  // A, B, C
+  EXPECT_EQ(p.markedCount, 3);
+  EXPECT_EQ(p.markedBytes, 600);
+  EXPECT_EQ(p.cursorIndex, 4);
+  p.cursorIndex = 1;
+  brw::ToggleMark(p, 19);  // A again
+  EXPECT_FALSE(brw::IsMarked(p.lines[0]));
+  EXPECT_EQ(p.lines[0].size(), 80u);
+  EXPECT_EQ(brw::MarkNumber(p.lines[1]), 1);
+  EXPECT_EQ(brw::MarkNumber(p.lines[2]), 2);
+  EXPECT_EQ(p.lines[2].substr(79), " 2");
+  EXPECT_EQ(p.markedCount, 2);
+  EXPECT_EQ(p.markedBytes, 500);
+  EXPECT_EQ(p.lines[1][0], brw::kMarkChar);
+  EXPECT_EQ(p.cursorIndex, 2);
+}
+
+TEST(Marks, TheLastLineKeepsTheCursor) {
+  brw::DirectoryPanel p = PanelOf(3);
+  p.cursorIndex = 3;
+  brw::ToggleMark(p, 19);
+  EXPECT_TRUE(brw::IsMarked(p.lines[2]));
+  EXPECT_EQ(p.cursorIndex, 3);
+}
+
+TEST(Marks, GrayPlusSkipsParentAndGrayMinusClears) {
+  brw::DirectoryPanel p = PanelOf(3);
+  p.lines.insert(p.lines.begin(), brw::DirectoryLine("..", 0));
+  p.lines.insert(p.lines.begin() + 1, brw::DirectoryLine("SUB", 0));
+  p.cursorIndex = 3;
+  brw::ToggleMark(p, 19);  // F1 first
+  brw::MarkAll(p);
+  EXPECT_FALSE(brw::IsMarked(p.lines[0]));
+  EXPECT_EQ(brw::MarkNumber(p.lines[2]), 1);
+  EXPECT_EQ(brw::MarkNumber(p.lines[1]), 2);  // SUB, in list order after the earlier mark
+  EXPECT_EQ(brw::MarkNumber(p.lines[4]), 4);
+  EXPECT_EQ(p.markedCount, 4);
+  EXPECT_EQ(p.markedBytes, 600);  // the directory adds nothing
+  EXPECT_EQ(p.cursorIndex, 4);
+  brw::UnmarkAll(p);
+  EXPECT_EQ(p.markedCount, 0);
+  EXPECT_EQ(p.markedBytes, 0);
+  for (const auto& line : p.lines) EXPECT_EQ(brw::MarkNumber(line), 0);
+}
+
+TEST(Directories, ParentAndChild) {
+  EXPECT_EQ(brw::ParentDirectory("C:\\DOS"), "C:\\");
+  EXPECT_EQ(brw::ParentDirectory("C:\\A\\B"), "C:\\A");
+  EXPECT_EQ(brw::ParentDirectory("C:\\"), "C:\\");
+  EXPECT_EQ(brw::ChildDirectory("C:\\", "DOS"), "C:\\DOS");
+  EXPECT_EQ(brw::ChildDirectory("C:\\DOS", "SUB.X"), "C:\\DOS\\SUB.X");
+}
+
+TEST(Archives, NamesTheReaderTakes) {
+  for (const char* yes :
+       {"DATA.A01", "NOTES.ASM", "FILE.R00", "X.ZIP", "X.RAR", "X.ARC", "X.ARJ"}) {
+    EXPECT_TRUE(brw::IsArchiveName(yes)) << yes;
+  }
+  for (const char* no : {"README.TXT", "X.EXE", "ARJ", "ZIP"}) {
+    EXPECT_FALSE(brw::IsArchiveName(no)) << no;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "browser/panel_draw.h"
+#include "config/config.h"
+#include "platform/console/headless.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11);
+
+brw::PanelLine Described(brw::PanelLine line, const std::string& description) {
+  return line + description;
+}
+
+struct CellCase {
+  uint8_t layout;
+  bool directory;
+  std::string want;
+};
+
+class Cells : public testing::TestWithParam<CellCase> {};
+
+TEST_P(Cells, ShowTheirLayoutsColumns) {
+  brw::PanelLine line =
+      GetParam().directory
+          ? brw::DirectoryLine("GAMES", kStamp)
+          : Described(brw::FileLine("PROG.EXE", dos::kArchive, 5000, kStamp), "Igra");
+  EXPECT_EQ(brw::CellText(line, GetParam().layout), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Cells,
+    testing::Values(CellCase{1, false, "  PROG     EXE      5000 05-03-96. 14h Igra"},
+                    CellCase{2, false, "  PROG     EXE      5000 05-03-96. 14h  "},
+                    CellCase{4, false, " PROG     EXE    4K"},
+                    CellCase{4, true, " GAMES        <DIR>"}, CellCase{6, false, "PROG     EXE"},
+                    CellCase{6, true, "GAMES       "},
+                    CellCase{7, false,
+                             "  PROG     EXE      5000 05-03-96     Igra" + std::string(36, ' ')}));
+
+TEST(Cells, LayoutSevenShowsTheMarkNumber) {
+  brw::PanelLine line = brw::FileLine("A.TXT", dos::kArchive, 1, kStamp);
+  line = line + std::string(41, ' ') + "7";
+  line[0] = brw::kMarkChar;
+  EXPECT_EQ(brw::CellText(line, 7).substr(0, 1), std::string(1, brw::kMarkChar));
+  EXPECT_EQ(brw::CellText(line, 7).substr(33, 5), " 7   ");
+}
+
+TEST(Frame, LabelLosesItsDot) {
+  EXPECT_EQ(brw::FrameLabel("MYDISK01.ABC"), "MYDISK01ABC");
+  EXPECT_EQ(brw::FrameLabel("DATA"), "DATA");
+  EXPECT_EQ(brw::FrameLabel("PODACI.DSK"), "PODACI  DSK");
+  EXPECT_EQ(brw::FrameLabel(""), "<bez imena>");
+}
+
+TEST(Colours, ByTypeAndExtension) {
+  EXPECT_EQ(brw::EntryColour(brw::DirectoryLine("X.EXE", 0)), con::kYellow);
+  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.EXE", dos::kArchive, 1, 0)), con::kLightGreen);
+  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.BAT", dos::kArchive, 1, 0)), con::kCyan);
+  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.COM", dos::kArchive, 1, 0)), con::kBrown);
+  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.TXT", dos::kArchive, 1, 0)), con::kLightGrey);
+}
+
+class PanelList : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = cfg::Config();
+    for (int i = 1; i <= 25; ++i) {
+      panel_.lines.push_back(brw::FileLine("F" + std::to_string(i) + ".EXE", dos::kArchive, 1, 0));
+    }
+    panel_.lines.insert(panel_.lines.begin(), brw::DirectoryLine("SUB", 0));
+    panel_.panelDirectory = "C:\\WORK";
+  }
+  void TearDown() override { cfg::Config() = saved_; }
+
+  con::HeadlessBackend screen_;
+  brw::DirectoryPanel panel_;
+  brw::InputLine input_;
+  cfg::CatalogueConfig saved_;
+};
+
+TEST_F(PanelList, OneColumnRowsColoursAndCursor) {
+  cfg::Config().MOD_ISPISA = 1;
+  panel_.cursorIndex = 3;
+  panel_.lines[3][0] = brw::kMarkChar;
+  brw::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(1, 4, 8), "  SUB   ");
+  EXPECT_EQ(screen_.AttrAt(3, 4), 0x1E);       // directory: yellow on blue
+  EXPECT_EQ(screen_.AttrAt(3, 5), 0x1A);       // EXE: light green on blue
+  EXPECT_EQ(screen_.AttrAt(3, 6), 0x6E);       // cursor: yellow on brown
+  EXPECT_EQ(screen_.AttrAt(80, 6), 0x6E);      // the bar spans the row
+  EXPECT_EQ(screen_.AttrAt(3, 7), 0x1F);       // marked: white
+  EXPECT_EQ(screen_.Text(1, 22, 5), "  F18");  // 19 rows, rows 4 to 22
+}
+
+TEST_F(PanelList, FourColumnsPlaceCellsByNineteen) {
+  cfg::Config().MOD_ISPISA = 4;
+  brw::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(1, 4, 20), " SUB          <DIR>\xB3");
+  EXPECT_EQ(screen_.Text(21, 4, 4), " F19");  // entry 20 opens the second column
+  EXPECT_EQ(screen_.Text(21, 10, 4), " F25");
+  EXPECT_EQ(screen_.Text(21, 11, 20), std::string(20, ' '));  // past the end: cleared
+  EXPECT_EQ(screen_.AttrAt(30, 11), 0x17);
+}
+
+TEST_F(PanelList, TotalsAndEmptyInputLine) {
+  cfg::Config().MOD_ISPISA = 1;
+  panel_.listedBytes = 1234567;
+  panel_.listedCount = 25;
+  panel_.markedCount = 1;
+  panel_.markedBytes = 10;
+  brw::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(13, 23, 33), "1,234,567 bajta u 25 datoteka    ");
+  EXPECT_EQ(screen_.Text(13, 24, 21), "10 bajta u 1 datoteci");
+  EXPECT_EQ(screen_.AttrAt(13, 23), 0x31);  // blue on cyan
+  EXPECT_EQ(screen_.RowText(25), std::string(80, ' '));
+  EXPECT_FALSE(screen_.CursorShown());
+}
+
+TEST_F(PanelList, InputLineShowsCommandOrJumpText) {
+  cfg::Config().MOD_ISPISA = 1;
+  input_.commandText = "dir /w";
+  input_.commandCursor = 3;
+  brw::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(1, 25, 16), "C:\\WORK> dir /w ");
+  EXPECT_EQ(screen_.AttrAt(1, 25), 0x17);
+  con::Flush();
+  EXPECT_TRUE(screen_.CursorShown());
+  EXPECT_EQ(screen_.CursorX(), 13);
+  input_.mode = brw::kJumpMode;
+  input_.jumpText = "CO";
+  brw::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(1, 25, 11), "TRAZIS: CO ");
+  con::Flush();
+  EXPECT_EQ(screen_.CursorX(), 11);
+}
+
+TEST_F(PanelList, LongCommandKeepsItsCursorOnTheRow) {
+  cfg::Config().MOD_ISPISA = 1;
+  input_.commandText = std::string(120, 'x');
+  input_.commandCursor = 120;
+  brw::DrawPanelList(panel_, input_);
+  con::Flush();
+  EXPECT_EQ(screen_.CursorY(), 25);
+  EXPECT_EQ(screen_.CursorX(), 79);
+  EXPECT_EQ(screen_.Text(1, 4, 5), "  SUB");  // nothing scrolled
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "browser/panel.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+// 5 March 1996, 14:59:20.
+constexpr uint32_t kStamp = ((16u << 9 | 3u << 5 | 5u) << 16) | (14u << 11 | 59u << 5 | 10u);
+const std::string kStampText = "05-03-96. 14h";
+
+struct FileCase {
+  const char* name;
+  uint8_t attr;
+  uint32_t size;
+  const char* nameField;  // columns 3-14
+};
+
+class FileLineColumns : public testing::TestWithParam<FileCase> {};
+
+TEST_P(FileLineColumns, FollowTheFixedLayout) {
+  const FileCase& c = GetParam();
+  brw::PanelLine line = brw::FileLine(c.name, c.attr, c.size, kStamp);
+  ASSERT_EQ(line.size(), 39u);
+  EXPECT_EQ(line.substr(0, 2), "  ");
+  EXPECT_EQ(line.substr(2, 12), c.nameField);
+  EXPECT_EQ(line.substr(14, 10),
+            std::string(10 - std::to_string(c.size).size(), ' ') + std::to_string(c.size));
+  EXPECT_EQ(line.substr(24, 1), " ");
+  EXPECT_EQ(line.substr(25, 13), kStampText);
+  EXPECT_EQ(line.substr(38, 1), " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileLineColumns,
+    testing::Values(FileCase{"README.TXT", dos::kArchive, 1234, "README   TXT"},
+                    FileCase{"README.TXT", dos::kArchive | dos::kReadOnly, 5, "README  \xB0TXT"},
+                    FileCase{"HIDDEN.SYS", dos::kArchive | dos::kHidden, 0, "HIDDEN  \xB0SYS"},
+                    FileCase{"NOARCH.C", 0, 77,
+                             "NOARCH  \xB0"
+                             "C  "},
+                    // Without a dot there is no marker, whatever the attribute.
+                    FileCase{"README", dos::kReadOnly, 9, "README      "},
+                    FileCase{"LONGNAME", dos::kArchive, 4294967295u, "LONGNAME    "},
+                    FileCase{"A.B", dos::kArchive, 1, "A        B  "}));
+
+TEST(DirectoryLine, ShowsDirInColumnsSeventeenToTwentyOne) {
+  brw::PanelLine line = brw::DirectoryLine("GAMES.OLD", kStamp);
+  EXPECT_EQ(line, "  GAMES    OLD  <DIR>    " + kStampText + " ");
+  EXPECT_TRUE(brw::IsDirectoryLine(line));
+  EXPECT_FALSE(brw::IsParentLine(line));
+  brw::PanelLine parent = brw::DirectoryLine("..", kStamp);
+  EXPECT_EQ(parent.substr(0, 16), "  ..            ");
+  EXPECT_TRUE(brw::IsParentLine(parent));
+  EXPECT_EQ(brw::EntryLength(parent), 0);
+}
+
+struct NameCase {
+  const char* dosName;
+  const char* entry;
+  const char* dotted;
+};
+
+class NamesReadBack : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NamesReadBack, FromTheNameField) {
+  brw::PanelLine line = brw::FileLine(GetParam().dosName, dos::kReadOnly, 3, kStamp);
+  EXPECT_EQ(brw::EntryName(line), GetParam().entry);
+  EXPECT_EQ(brw::DottedName(line), GetParam().dotted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesReadBack,
+                         testing::Values(NameCase{"COMMAND.COM", "COMMAND.COM", "COMMAND.COM"},
+                                         NameCase{"README", "README", "README."},
+                                         NameCase{"X.C", "X.C", "X.C"},
+                                         NameCase{"ABCDEFGH.TX", "ABCDEFGH.TX", "ABCDEFGH.TX"}));
+
+TEST(PanelLine, MarkNumberAndDescriptionColumns) {
+  brw::PanelLine line = brw::FileLine("A.TXT", dos::kArchive, 2048, kStamp);
+  EXPECT_EQ(brw::MarkNumber(line), 0);
+  EXPECT_EQ(brw::LineDescription(line), "");
+  line += "Opis datoteke";
+  EXPECT_EQ(brw::LineDescription(line), "Opis datoteke");
+  EXPECT_EQ(brw::EntryLength(line), 2048);
+  line = line.substr(0, 39) + std::string(41, ' ') + "12";
+  line[0] = brw::kMarkChar;
+  EXPECT_TRUE(brw::IsMarked(line));
+  EXPECT_EQ(brw::MarkNumber(line), 12);
+}
+
+TEST(Layouts, PageSizesAndAltMOrder) {
+  EXPECT_EQ(brw::PageSize(1), 19);
+  EXPECT_EQ(brw::PageSize(2), 38);
+  EXPECT_EQ(brw::PageSize(4), 76);
+  EXPECT_EQ(brw::PageSize(6), 114);
+  EXPECT_EQ(brw::PageSize(7), 19);
+  EXPECT_EQ(brw::PageSize(0), 19);  // an unknown code shows as layout 1
+  EXPECT_EQ(brw::NextLayout(1), 2);
+  EXPECT_EQ(brw::NextLayout(2), 4);
+  EXPECT_EQ(brw::NextLayout(4), 6);
+  EXPECT_EQ(brw::NextLayout(6), 7);
+  EXPECT_EQ(brw::NextLayout(7), 1);
+  EXPECT_EQ(brw::NextLayout(3), 1);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "screen/picker/picker.h"
+#include "screen/picker/temp_drive.h"
+
+namespace {
+
+struct LookupCase {
+  const char* line;
+  const char* name;
+  const char* want;
+};
+
+class DescriptionLookup : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(DescriptionLookup, FindsTheFirstLineWithTheNameAndASpace) {
+  TempDrive drive;
+  drive.File("DESCRIPT.ION", std::string("OTHER.TXT drugo\r\n") + GetParam().line + "\r\n" +
+                                 "README.TXT kasnija linija\r\n");
+  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), GetParam().name), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DescriptionLookup,
+    testing::Values(LookupCase{"readme.txt   Uputstvo", "README.TXT", "Uputstvo"},
+                    LookupCase{"README.TXTX foo", "README.TXT", "kasnija linija"},
+                    LookupCase{"README", "README.TXT", "kasnija linija"},
+                    LookupCase{"", "README.TXT", "kasnija linija"},
+                    LookupCase{"README prazno ime", "README.", "prazno ime"},
+                    LookupCase{"LONG.DOC 0123456789012345678901234567890123456789XYZ", "LONG.DOC",
+                               "0123456789012345678901234567890123456789"},
+                    LookupCase{"NONE.TXT", "MISSING.TXT", ""}));
+
+TEST(DescriptionLookup, NoFileGivesNothing) {
+  TempDrive drive;
+  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), "README.TXT"), "");
+}
+
+TEST(DescriptionLookup, InTheCurrentDirectory) {
+  TempDrive drive;
+  drive.Dir("SUB");
+  drive.File("SUB\\DESCRIPT.ION", "A.B opis\r\n");
+  dos::ChangeDir(drive.Dos("SUB"));
+  EXPECT_EQ(pick::DescriptionInCurrentDir("A.B"), "opis");
+  EXPECT_EQ(pick::DescriptionOf(drive.Dos("SUB\\"), "a.b"), "opis");
+}
+
+TEST(DescriptionText, WindowOfSixtyThenForty) {
+  std::string line = "A " + std::string(60, ' ') + "late";
+  EXPECT_EQ(pick::DescriptionText(line, 1, 60), "");
+  EXPECT_EQ(pick::DescriptionText(line, 1), "late");
+}
+
+TEST(DirectoryReachable, LeavesTheCurrentDirectory) {
+  TempDrive drive;
+  drive.Dir("IN");
+  dos::ChangeDir(drive.Dos());
+  EXPECT_TRUE(pick::DirectoryReachable(drive.Dos("IN")));
+  EXPECT_FALSE(pick::DirectoryReachable(drive.Dos("OUT")));
+  dos::UnmapDrive('Q');
+  EXPECT_FALSE(pick::DirectoryReachable("Q:\\"));
+  EXPECT_EQ(dos::CurrentDir(), drive.Dos());
+}
+
+}  // namespace

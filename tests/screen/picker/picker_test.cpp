@@ -1,0 +1,145 @@
+#include "screen/picker/picker.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/picker/recording_screen.h"
+#include "screen/picker/temp_drive.h"
+
+namespace {
+
+constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11 | 59u << 5);
+using key::Alt;
+
+// Screen rows of the picker's interior rows.
+constexpr int kPathRow = 6;
+constexpr int kFirstEntryRow = 7;
+constexpr int kSearchRow = 17;
+
+TEST(SubdirectoryLines, OnlyPlainDirectoriesWithDateAndDescription) {
+  TempDrive drive;
+  drive.Dir("GAMES");
+  drive.Stamp("GAMES", kStamp);
+  drive.Dir("ARCHIVED");
+  drive.Attr("ARCHIVED", dos::kDirectory | dos::kArchive);
+  drive.Dir("HIDDEN");
+  drive.Attr("HIDDEN", dos::kDirectory | dos::kHidden);
+  drive.Dir("LOCKED");
+  drive.Attr("LOCKED", dos::kDirectory | dos::kReadOnly);
+  drive.Dir("ALPHA");
+  drive.File("FILE.TXT");
+  drive.File("DESCRIPT.ION", "GAMES Igre i zabava za cijelu obitelj, sve na jednom mjestu\r\n");
+  std::vector<std::string> lines = pick::SubdirectoryLines(drive.Dos());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 20), "ALPHA         <DIR> ");
+  EXPECT_EQ(lines[1], "GAMES         <DIR> 05-03-96. 14h Igre i zabava za cijelu o");
+}
+
+TEST(SubdirectoryLines, ParentListedBelowTheRoot) {
+  TempDrive drive;
+  drive.Dir("SUB\\INNER");
+  std::vector<std::string> lines = pick::SubdirectoryLines(drive.Dos("SUB"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 3), ".. ");
+  EXPECT_EQ(lines[1].substr(0, 6), "INNER ");
+}
+
+class Picker : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"ALPHA", "BETA", "GAMES", "GAMMA"}) drive_.Dir(d);
+    drive_.Dir("GAMES\\DOOM");
+    dos::ChangeDir(home_.Dos());
+  }
+
+  bool Pick(std::initializer_list<key::Code> keys, std::string& path) {
+    screen_.PushKeys(keys);
+    return pick::PickDirectory(path);
+  }
+
+  RecordingScreen screen_;
+  TempDrive home_{'H'};
+  TempDrive drive_{'T'};
+};
+
+TEST_F(Picker, ShowsPathListAndKeyLine) {
+  std::string path = drive_.Dos();
+  EXPECT_FALSE(Pick({key::kEsc}, path));
+  const RecordingScreen::Frame& f = screen_.frames.at(0);
+  EXPECT_EQ(f[kPathRow - 1].substr(9, 60), "PATH: T:\\" + std::string(51, ' '));
+  EXPECT_EQ(f[kFirstEntryRow - 1].substr(9, 20), "ALPHA         <DIR> ");
+  EXPECT_EQ(f[kFirstEntryRow + 2].substr(9, 5), "GAMMA");
+  EXPECT_EQ(f[kSearchRow - 1].substr(9, 8), "TRAZI:  ");
+  EXPECT_EQ(f[kSearchRow].substr(9, 60),
+            "  F10-O.k.         ALT+P-Promjena PATHa         ESC-Izlaz   ");
+}
+
+TEST_F(Picker, TypeAheadSelectsAndBackspaceClearsTheWholeSearch) {
+  std::string path = drive_.Dos();
+  screen_.PushText("gam");
+  EXPECT_TRUE(Pick({key::kBackspace, key::kEnter, key::kF10}, path));
+  EXPECT_TRUE(screen_.Showed("TRAZI: GAM ", kSearchRow));
+  // After Backspace the search is empty and GAMES stays selected: Enter walks into it.
+  EXPECT_TRUE(screen_.Showed("TRAZI:     ", kSearchRow));
+  EXPECT_EQ(path, drive_.Dos("GAMES"));
+}
+
+TEST_F(Picker, SearchKeepsFourteenCharacters) {
+  std::string path = drive_.Dos();
+  screen_.PushText("b1234567890abcdefg");
+  EXPECT_FALSE(Pick({key::kEsc}, path));
+  EXPECT_TRUE(screen_.Showed("TRAZI: B1234567890ABC ", kSearchRow));
+  EXPECT_FALSE(screen_.Showed("B1234567890ABCD", kSearchRow));
+}
+
+TEST_F(Picker, EnterOnParentGoesUpInNormalForm) {
+  std::string path = drive_.Dos("GAMES");
+  EXPECT_TRUE(Pick({key::kHome, key::kEnter, key::kF10}, path));  // ".." sorts first
+  EXPECT_EQ(path, drive_.Dos());
+}
+
+TEST_F(Picker, WrongTypedPathIsReportedAndRightOneIsTaken) {
+  std::string path = drive_.Dos();
+  screen_.PushKeys({Alt('P'), key::kUp});
+  screen_.PushText("t:\\nowhere\r ");
+  screen_.PushKeys({Alt('P'), key::kUp});
+  screen_.PushText("t:\\games\r");
+  EXPECT_TRUE(Pick({key::kF10}, path));
+  EXPECT_TRUE(screen_.Showed("Upisao si krivi path!!!"));
+  EXPECT_EQ(path, drive_.Dos("GAMES"));
+  EXPECT_EQ(dos::CurrentDir(), home_.Dos());
+}
+
+TEST_F(Picker, EscRestoresTheCurrentDirectoryAndDrive) {
+  std::string path = drive_.Dos();
+  char drive = dos::CurrentDrive();
+  EXPECT_FALSE(Pick({key::kDown, key::kDown, key::kEnter, key::kEnter, key::kEsc}, path));
+  EXPECT_EQ(path, drive_.Dos());
+  EXPECT_EQ(dos::CurrentDrive(), drive);
+  EXPECT_EQ(dos::CurrentDir(), home_.Dos());
+}
+
+TEST_F(Picker, DriveKeysSwitchOnlyToReachableDrives) {
+  std::string path = drive_.Dos("GAMES");
+  dos::UnmapDrive('A');
+  EXPECT_TRUE(Pick({key::AltDigit(1), key::AltDigit(8), key::kF10}, path));
+  EXPECT_EQ(path, "H:\\");
+}
+
+TEST_F(Picker, EmptyRootListsNothingAndStillAccepts) {
+  TempDrive empty('E');
+  std::string path = empty.Dos();
+  EXPECT_TRUE(Pick({key::kEnter, key::kDown, key::kF10}, path));
+  EXPECT_EQ(path, "E:\\");
+  EXPECT_EQ(screen_.frames.back()[kFirstEntryRow - 1].substr(9, 60), std::string(60, ' '));
+}
+
+TEST_F(Picker, GivesTheScreenBack) {
+  con::GotoXY(1, 10);
+  con::Write(std::string(80, '#'));
+  std::string before = screen_.RowText(10);
+  std::string path = drive_.Dos();
+  Pick({key::kEsc}, path);
+  EXPECT_EQ(screen_.RowText(10), before);
+}
+
+}  // namespace

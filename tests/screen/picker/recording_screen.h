@@ -1,0 +1,31 @@
+// The headless console that also keeps the screen's rows as they stood at every key
+// wait, so that a test sees the message and question boxes (which give the screen back
+// when they close) and the state of a modal dialog between keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console/headless.h"
+
+class RecordingScreen : public con::HeadlessBackend {
+ public:
+  using Frame = std::vector<std::string>;  // rows 1..25 at index 0..24
+
+  key::Code WaitKey() override {
+    Frame frame;
+    for (int y = 1; y <= con::kRows; ++y) frame.push_back(RowText(y));
+    frames.push_back(std::move(frame));
+    return HeadlessBackend::WaitKey();
+  }
+
+  // Whether row y showed text at some key wait.
+  bool Showed(const std::string& text, int y = 12) const {
+    for (const Frame& frame : frames) {
+      if (frame[y - 1].find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<Frame> frames;
+};
