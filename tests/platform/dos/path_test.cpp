@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 namespace {
 
 // Drives C: (current, in \WORK\SUB) and A: (in \GAMES); nothing else is mapped.
@@ -20,6 +23,8 @@ struct CanonicalCase {
   const char* path;
   const char* canonical;  // "" for an invalid path
 };
+
+void PrintTo(const CanonicalCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
 
 class CanonicalForm : public ::testing::TestWithParam<CanonicalCase> {};
 
@@ -56,7 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "\xC4\x8C"
                       "ASA",
                       ""},
-        CanonicalCase{"empty", "", ""}));
+        CanonicalCase{"empty", "", ""}),
+    [](const ::testing::TestParamInfo<CanonicalCase>& info) {
+      std::string name;
+      bool upper = true;
+      for (const char* c = info.param.rule; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+          name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+          upper = false;
+        } else {
+          upper = true;
+        }
+      }
+      return name;
+    });
 
 TEST(Names, Valid83InAnyCase) {
   EXPECT_TRUE(dos::IsValid83("README.TXT"));
