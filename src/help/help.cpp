@@ -1,17 +1,13 @@
 #include "help/help.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "config/config.h"
-#include "help/helpfile.h"
 #include "help/textview.h"
 #include "help/topicfile.h"
 #include "platform/console/console.h"
-#include "platform/dos/dos.h"
 #include "platform/dos/progdir.h"
-#include "screen/toolkit/text.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace hlp {
@@ -86,15 +82,7 @@ void ViewTopic(std::span<const uint8_t> text, int topic) {
 }  // namespace
 
 void BindHelpFiles(std::string_view directory) {
-  std::string dir = tk::WithBackslash(directory);
-  // The help files installed with the programs serve until the catalogue directory has
-  // its own: a fresh catalogue has help from its first screen on.
-  if (!dos::FileExists(dir + std::string(kIndexFileName))) {
-    std::string own = dos::ProgramDirectory();
-    if (!own.empty() && dos::FileExists(tk::WithBackslash(own) + std::string(kIndexFileName)))
-      dir = tk::WithBackslash(own);
-  }
-  BoundFiles() = {dir + std::string(kIndexFileName), dir + std::string(kCodeFileName)};
+  BoundFiles() = HelpFilesIn(directory, dos::ProgramDirectory());
 }
 
 void ShowHelp(int topic) {

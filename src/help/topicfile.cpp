@@ -1,11 +1,14 @@
 #include "help/topicfile.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "help/helpfile.h"
 #include "help/lzw.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/files.h"
+#include "screen/toolkit/text.h"
 
 namespace hlp {
 namespace {
@@ -34,6 +37,16 @@ std::vector<uint8_t> ReadCodeBytes(dos::RecordFile& file, const IndexRecord& rec
 
 }  // namespace
 
+HelpFiles HelpFilesIn(std::string_view directory, std::string_view programDirectory) {
+  const std::string index(kIndexFileName), codes(kCodeFileName);
+  std::string dir = tk::WithBackslash(directory);
+  if (!dos::FileExists(dir + index) && !programDirectory.empty()) {
+    std::string own = tk::WithBackslash(programDirectory);
+    if (dos::FileExists(own + index)) dir = own;
+  }
+  return {dir + index, dir + codes};
+}
+
 TopicLoad LoadTopic(const HelpFiles& files, int topic, std::vector<uint8_t>& text) {
   dos::RecordFile index(kIndexRecordSize);
   if (index.OpenRead(files.index) != 0) return TopicLoad::kNoIndexFile;
@@ -47,7 +60,10 @@ TopicLoad LoadTopic(const HelpFiles& files, int topic, std::vector<uint8_t>& tex
   codeFile.Close();
 
   text.assign(record->length, 0);
-  DecodeCodes(ParseCodes(bytes), text);
+  size_t decoded = DecodeCodes(ParseCodes(bytes), text);
+  // A length beyond what the codes give would show bytes that no code wrote; the text then
+  // ends with the decoded bytes, as if the length were right.
+  text.resize(std::min<size_t>(text.size(), decoded + 1));
   return TopicLoad::kLoaded;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hlp {
@@ -12,11 +13,16 @@ struct HelpFiles {
   std::string codes;  // DOS path of KATALOG.HLW
 };
 
+// The help files of the catalogue directory; while it has no KATALOG.NDX, those of the
+// program's own directory when that has one (a fresh catalogue has help from its first
+// screen on).
+HelpFiles HelpFilesIn(std::string_view directory, std::string_view programDirectory);
+
 enum class TopicLoad { kLoaded, kNoIndexFile, kNoCodeFile, kNoTopic };
 
-// Finds the topic in the index and decodes its codes into text (sized by the index's
-// length field, zero-filled past what the codes give). A code file shorter than the index
-// says gives the codes that are there.
+// Finds the topic in the index and decodes its codes into text, sized by the index's
+// length field but never holding more than one byte past the decoded bytes. A code file
+// shorter than the index says gives the codes that are there.
 TopicLoad LoadTopic(const HelpFiles& files, int topic, std::vector<uint8_t>& text);
 
 }  // namespace hlp

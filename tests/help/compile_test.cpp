@@ -20,6 +20,9 @@ struct TextCase {
   std::string text;
   std::vector<int> links;
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TopicTexts : public testing::TestWithParam<TextCase> {};
 
@@ -72,6 +75,9 @@ struct FaultCase {
   std::string source;
   std::string error;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SourceFaults : public testing::TestWithParam<FaultCase> {};
 
@@ -156,6 +162,9 @@ struct SetFaultCase {
   std::vector<hlp::HelpSource> sources;
   std::string error;
 };
+void PrintTo(const SetFaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HelpSetFaults : public testing::TestWithParam<SetFaultCase> {};
 

@@ -19,6 +19,9 @@ struct StreamCase {
   std::vector<uint16_t> codes;
   std::string text;
 };
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HandMadeStreams : public testing::TestWithParam<StreamCase> {};
 

@@ -144,6 +144,9 @@ struct RangeCase {
   std::string bytes;  // the whole buffer
   std::string row2;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShownRange : public testing::TestWithParam<RangeCase> {};
 
@@ -188,6 +191,9 @@ struct TargetCase {
   int k;
   int target;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LinkTargets : public testing::TestWithParam<TargetCase> {};
 

@@ -1,0 +1,80 @@
+#!/bin/bash
+# Help in a real terminal: F1 in ZAVI's browser shows the shipped topic 2 with its links,
+# Enter follows the selected link, Esc comes back to topic 2, Esc again to the panel. The
+# catalogue directory holds no help files, as on a fresh machine: the help installed
+# beside the programs serves, and nothing is copied into the catalogue directory.
+set -u
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+export LC_ALL=C.UTF-8
+export TMUX_TMPDIR=$work
+unset TMUX
+server=dorvex-help-$$
+tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+cases=0
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tmux_ capture-pane -p -t zavi 2>/dev/null
+  exit 1
+}
+
+pane_has() { tmux_ capture-pane -p -t zavi 2>/dev/null | grep -qF -- "$1"; }
+
+# Waits up to 10 s for a text in the pane.
+wait_for() {
+  for _ in $(seq 200); do
+    pane_has "$1" && return 0
+    sleep 0.05
+  done
+  fail "$2: no \"$1\" in the pane"
+}
+
+key() { tmux_ send-keys -t zavi "$1"; }
+
+# One run of ZAVI in $work/cwd; $1 names the case.
+run_case() {
+  local name=$1
+  # A server of its own: one still shutting down would refuse the new session.
+  tmux_ kill-server 2>/dev/null
+  cases=$((cases + 1))
+  server=dorvex-help-$$-$cases
+  tmux_ new-session -d -s zavi -x 80 -y 25 \
+    "cd '$work/cwd' && env TERM=xterm-256color '$bin/zavi'; echo EXIT=\$?; sleep 600" ||
+    fail "$name: tmux did not start"
+  wait_for "(F1-Help)  (ESC-Izlaz)" "$name: browser"
+  key F1
+  wait_for "HELP Sustav 1.0" "$name: F1"
+  wait_for "PREGLEDNIK DATOTEKA" "$name: topic 2"
+  wait_for "STRELICA GORE,DOLE-Opcije  PGUP,PGDN-Pomicanje gore-dole          ENTER-Odabir" \
+    "$name: key line"
+  # Its links, their markup gone: the first one is selected on opening.
+  wait_for "naredba iz tablice ekstenzija" "$name: first link"
+  wait_for "Glavni ekran ZAVI-ja." "$name: text"
+  key Enter
+  wait_for "EDITOR EKSTENZIJA (F9)" "$name: Enter on the link"
+  pane_has "PREGLEDNIK DATOTEKA" && fail "$name: topic 2 still shown"
+  key Escape
+  wait_for "PREGLEDNIK DATOTEKA" "$name: Esc back to topic 2"
+  pane_has "EDITOR EKSTENZIJA (F9)" && fail "$name: topic 4 still shown"
+  key Escape
+  wait_for "(F1-Help)  (ESC-Izlaz)" "$name: Esc back to the panel"
+  pane_has "HELP Sustav 1.0" && fail "$name: help still shown"
+  key Escape
+  wait_for "EXIT=0" "$name: leaving ZAVI"
+  [ -e "$work/cwd/KATALOG.NDX" ] && fail "$name: help files copied into the catalogue"
+  return 0
+}
+
+mkdir -p "$work/cwd"
+# No DORVEX.CFG: the first-run defaults make the current directory the catalogue.
+run_case "first run"
+
+# A configuration whose catalogue directory does not exist.
+printf 'C:\\NEMA\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
+  >"$work/cwd/DORVEX.CFG"
+run_case "configured"
+
+echo PASS

@@ -1,0 +1,99 @@
+// Help files on a DOS drive of their own, and a console that keeps the screen as it was at
+// every key wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "help/compile.h"
+#include "help/helpfile.h"
+#include "help/lzw.h"
+#include "platform/console/headless.h"
+#include "platform/dos/drives.h"
+
+namespace helptest {
+
+constexpr char kDrive = 'H';
+
+// The screen as it was when a key was asked for.
+struct Shot {
+  std::vector<uint8_t> video;
+  std::string Row(int y) const {
+    std::string row;
+    for (int x = 1; x <= con::kColumns; ++x) row += static_cast<char>(video[Cell(x, y)]);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
+  uint8_t Attr(int x, int y) const { return video[Cell(x, y) + 1]; }
+  static size_t Cell(int x, int y) { return (y - 1) * con::kRowBytes + (x - 1) * 2; }
+};
+
+class RecordingScreen : public con::HeadlessBackend {
+ public:
+  key::Code WaitKey() override {
+    const uint8_t* v = con::VideoMemory();
+    shots.push_back({std::vector<uint8_t>(v, v + con::kVideoBytes)});
+    return HeadlessBackend::WaitKey();
+  }
+  std::vector<Shot> shots;
+};
+
+class HelpFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex_help_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    dos::DriveSpec spec;
+    spec.hostRoot = dir_.string();
+    dos::MapDrive(kDrive, spec);
+    cfg::Config().PATH_KATALOGA = std::string(1, kDrive) + ":\\";
+  }
+
+  void TearDown() override {
+    dos::UnmapDrive(kDrive);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // Topics from their sources, without the compiler's check that every link leads to a
+  // topic, so that a file can hold links to missing topics.
+  void WriteTopics(const std::map<int, std::string>& sources) {
+    std::vector<uint8_t> index, codes;
+    for (const auto& [topic, source] : sources) {
+      std::string text, error;
+      std::vector<int> links;
+      ASSERT_TRUE(hlp::TopicTextOf(topic, source, text, links, error)) << error;
+      std::vector<uint16_t> topicCodes = hlp::EncodeText(text);
+      hlp::AppendIndexRecord(
+          index,
+          {static_cast<uint16_t>(topic), static_cast<uint32_t>(codes.size() / hlp::kCodeSize),
+           static_cast<uint32_t>(topicCodes.size()), static_cast<uint16_t>(text.size() + 1)});
+      hlp::AppendCodes(codes, topicCodes);
+    }
+    WriteBytes("KATALOG.NDX", index);
+    WriteBytes("KATALOG.HLW", codes);
+  }
+
+  std::filesystem::path dir_;
+};
+
+// Lines "red N" for N in from..to, one a line.
+inline std::string Lines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "red " + std::to_string(i) + "\n";
+  return text;
+}
+
+}  // namespace helptest
