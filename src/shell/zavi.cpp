@@ -33,7 +33,7 @@ int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
   CurrentCategory() = 0;
   InstallBreakHook(startMode, Program::kZavi);
 
-  StartDirectory() = dos::CurrentDir().substr(0, kStartDirectoryCapacity);
+  StartDirectory() = dos::CurrentDir();
   // Whatever ends the program from here on (a run-time error stop included) leaves the
   // start directory current.
   const int directoryHook = rt::AddExitHook([] { RestoreStartDirectory(); });

@@ -9,9 +9,8 @@
 
 namespace shell {
 
-inline constexpr size_t kStartDirectoryCapacity = 120;
-
 // The current directory (with drive) when ZAVI started; every way out returns to it.
+// Kept whole: a cut path would lead back somewhere else, or nowhere.
 std::string& StartDirectory();
 // Changes back to the start directory (and its drive); gives the DOS error.
 int RestoreStartDirectory();

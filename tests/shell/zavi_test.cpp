@@ -97,6 +97,17 @@ TEST_F(Zavi, LeavingTheBrowserOnAnotherDriveBringsBackTheStartDirectory) {
   EXPECT_EQ(dos::CurrentDir(), "C:\\CUR");
 }
 
+TEST_F(Zavi, StartDirectoryDeeperThan120CharactersComesBackWhole) {
+  std::string dir = "C:\\CUR";
+  while (dir.size() <= 130) {
+    dir += "\\LONGNAME";
+    c_.MakeDir(dir);
+  }
+  ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
+  shell::ZaviMain("D:\\", [](std::string_view firstParam) { dos::ChangeDir(firstParam); });
+  EXPECT_EQ(dos::CurrentDir(), dir);
+}
+
 // Death tests: the break ends the process. A last exit hook reports what it left behind.
 void ReportAtExit() {
   rt::AddExitHook([] {
