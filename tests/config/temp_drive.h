@@ -22,9 +22,9 @@ class TempDrive {
   explicit TempDrive(char letter = 'C') : letter_(letter) {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    dos::DriveSpec spec;
-    spec.hostRoot = root_;
-    dos::MapDrive(letter_, spec);
+    dos::DriveSpec mapping;
+    mapping.hostRoot = root_;
+    dos::MapDrive(letter_, mapping);
   }
   ~TempDrive() {
     dos::UnmapDrive(letter_);
