@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
+#include "help/compile.h"
 #include "screen/picker/recording_screen.h"
 #include "screen/picker/temp_drive.h"
 #include "shell/hooks.h"
@@ -363,6 +364,27 @@ TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   brw::BrowserConnections().openArchiveEntry = [&](brw::Browser&) { ++opened; };
   Run({key::kEnter, key::kDown, Alt('A')});
   EXPECT_EQ(opened, 2);
+}
+
+TEST_F(BrowserKeys, F1ShowsHelpTopicTwoAndRedraws) {
+  hlp::CompiledHelp help;
+  std::string error;
+  ASSERT_TRUE(hlp::CompileHelp({{"000-sadrzaj.txt", "SADRZAJ\n"},
+                                {"001-x.txt", "PRVA\n"},
+                                {"002-preglednik.txt", "PREGLEDNIK PROBA\n"}},
+                               help, error))
+      << error;
+  drive_.File("KATALOG.NDX", std::string(help.index.begin(), help.index.end()));
+  drive_.File("KATALOG.HLW", std::string(help.codes.begin(), help.codes.end()));
+  cfg::Config().PATH_KATALOGA = drive_.Dos();
+  Run({key::kF1, key::kEsc});
+  bool shown = false;
+  for (const auto& frame : screen_.frames) {
+    for (const std::string& row : frame) shown = shown || row.find("PREGLEDNIK PROBA") == 0;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(screen_.RowText(1).substr(0, 23), " (F1-Help)  (ESC-Izlaz)");
+  EXPECT_EQ(screen_.Text(1, 4, 9), "  KATALOG");
 }
 
 uint32_t fakeTicks = 0;
