@@ -215,6 +215,15 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
   return kOk;
 }
 
+// The rename itself must reach the disk too, or a power loss could bring the old file back
+// after its replacement was reported done.
+static void SyncDirectory(const std::string& dirHost) {
+  int fd = open(dirHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 int HostDrive::Replace(const std::string& source, const std::string& target) {
   Entry src, dst;
   int rc = FindExisting(source, src, kFileNotFound);
@@ -225,6 +234,7 @@ int HostDrive::Replace(const std::string& source, const std::string& target) {
   if (HasWildcard(dst.dosName)) return kPathNotFound;
   if (src.host == dst.host) return kOk;
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) return DosError(errno, kFileNotFound);
+  SyncDirectory(dst.dirHost);
   NoteRemoved(src.dirHost, src.dosName);
   if (!dst.exists) NoteAdded(dst.dirHost, BaseName(dst.host));
   return kOk;
