@@ -52,6 +52,8 @@ run_case() {
     "$name: key line"
   # Its links, their markup gone: the first one is selected on opening.
   wait_for "naredba iz tablice ekstenzija" "$name: first link"
+  tmux_ capture-pane -e -p -t zavi | grep -q $'naredba iz \e\[[0-9;]*m\(\e\[[0-9;]*m\)*tablice' ||
+    fail "$name: the link is not drawn in colours of its own"
   wait_for "Glavni ekran ZAVI-ja." "$name: text"
   key Enter
   wait_for "EDITOR EKSTENZIJA (F9)" "$name: Enter on the link"
