@@ -199,6 +199,15 @@ TEST_F(BrowserKeys, JumpModeFindsThePrefix) {
   EXPECT_EQ(screen_.Text(1, 25, 13), "TRAZIS: COMX ");
 }
 
+TEST_F(BrowserKeys, JumpWithCoReachesCommandCom) {
+  drive_.File("AUTOEXEC.BAT");
+  drive_.File("COMMAND.COM");
+  drive_.File("ZZZ.TXT");
+  Run({Alt('J'), key::kSpace, 0x2E63 /* c */, 0x186F /* o */, kProbe});
+  const brw::Browser& b = Snap();
+  EXPECT_EQ(brw::EntryName(b.panel.lines[b.panel.cursorIndex - 1]), "COMMAND.COM");
+}
+
 TEST_F(BrowserKeys, JumpBackspaceAndEnterClear) {
   drive_.File("COMMAND.COM");
   Run({Alt('J'), key::kSpace, 0x2E63, 0x186F, key::kBackspace, kProbe, key::kEnter, kProbe});

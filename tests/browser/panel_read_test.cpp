@@ -62,6 +62,15 @@ TEST_F(ReadDirectory, DirectoriesFirstThenFilesWithTotals) {
   EXPECT_EQ(panel.panelDirectory, drive_.Dos());
 }
 
+TEST_F(ReadDirectory, HiddenAndSystemDirectoriesAreNotListed) {
+  drive_.Dir("SHOWN");
+  drive_.Dir("HIDDEN");
+  drive_.Dir("SYSTEM");
+  drive_.Attr("HIDDEN", dos::kDirectory | dos::kHidden);
+  drive_.Attr("SYSTEM", dos::kDirectory | dos::kSystem);
+  EXPECT_EQ(Names(Read()), std::vector<std::string>{"SHOWN"});
+}
+
 TEST_F(ReadDirectory, SubdirectoryListsItsParent) {
   drive_.Dir("SUB");
   drive_.File("SUB\\X.DAT", "x");

@@ -133,6 +133,19 @@ TEST_F(Picker, EmptyRootListsNothingAndStillAccepts) {
   EXPECT_EQ(screen_.frames.back()[kFirstEntryRow - 1].substr(9, 60), std::string(60, ' '));
 }
 
+TEST_F(Picker, DirectoryGoneSinceTheListIsReported) {
+  std::string path = drive_.Dos();
+  // GAMMA goes after the list is shown and End has selected it.
+  screen_.onWait = [&](size_t wait) {
+    if (wait == 2) std::filesystem::remove(drive_.Host("GAMMA"));
+  };
+  EXPECT_FALSE(Pick({key::kEnd, key::kEnter, key::kSpace, key::kEnd, key::kEsc}, path));
+  EXPECT_TRUE(screen_.Showed("Upisao si krivi path!!!"));
+  // The list was read again: GAMES is now the last entry.
+  EXPECT_EQ(screen_.frames.back()[kFirstEntryRow + 1].substr(9, 6), "GAMES ");
+  EXPECT_EQ(screen_.frames.back()[kFirstEntryRow + 2].substr(9, 6), "      ");
+}
+
 TEST_F(Picker, GivesTheScreenBack) {
   con::GotoXY(1, 10);
   con::Write(std::string(80, '#'));

@@ -3,6 +3,7 @@
 // when they close) and the state of a modal dialog between keys.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@ class RecordingScreen : public con::HeadlessBackend {
     Frame frame;
     for (int y = 1; y <= con::kRows; ++y) frame.push_back(RowText(y));
     frames.push_back(std::move(frame));
+    if (onWait) onWait(frames.size());
     return HeadlessBackend::WaitKey();
   }
+
+  // Called at every key wait with the number of the wait (1 for the first), before the
+  // key is taken: a test changes the world between two keys.
+  std::function<void(size_t)> onWait;
 
   // Whether row y showed text at some key wait.
   bool Showed(const std::string& text, int y = 12) const {
