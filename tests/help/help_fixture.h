@@ -50,9 +50,9 @@ class HelpFilesTest : public testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvex_help_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    dos::DriveSpec spec;
-    spec.hostRoot = dir_.string();
-    dos::MapDrive(kDrive, spec);
+    dos::DriveSpec drive;
+    drive.hostRoot = dir_.string();
+    dos::MapDrive(kDrive, drive);
     cfg::Config().PATH_KATALOGA = std::string(1, kDrive) + ":\\";
   }
 

@@ -61,8 +61,7 @@ TEST_F(ShowHelp, ReadsTheCatalogueDirectoryOfTheMomentOnEveryCall) {
   EXPECT_EQ(screen_.shots[0].Row(2), "Konfiguracija");
 }
 
-// Damaged help files: the viewer shows what can be read and never reads or writes outside
-// its buffers (the suite runs under the sanitizers in the fuzz build as well).
+// Damaged help files: the viewer shows what can be read, whatever the index says.
 struct DamageCase {
   const char* name;
   int topic;
@@ -184,9 +183,9 @@ TEST_F(HelpFilesTest, WithoutHelpAnywhereTheCatalogueDirectoryIsNamed) {
 }
 
 TEST(ProgramDirectory, IsTheDosPathOfTheRunningProgram) {
-  dos::DriveSpec spec;
-  spec.hostRoot = DORVEX_BINARY_DIR "/bin";
-  dos::MapDrive('P', spec);
+  dos::DriveSpec drive;
+  drive.hostRoot = DORVEX_BINARY_DIR "/bin";
+  dos::MapDrive('P', drive);
   EXPECT_EQ(dos::ProgramDirectory(), "P:\\");
   dos::UnmapDrive('P');
 }
