@@ -38,9 +38,9 @@ class BigDirectory {
       descriptions << FileName(kFiles - 1 - i) << " description of file " << i << "\r\n";
     }
     descriptions.close();
-    dos::DriveSpec spec;
-    spec.hostRoot = host_;
-    dos::MapDrive('K', spec);
+    dos::DriveSpec mapping;
+    mapping.hostRoot = host_;
+    dos::MapDrive('K', mapping);
   }
   ~BigDirectory() {
     dos::UnmapDrive('K');

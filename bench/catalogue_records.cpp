@@ -22,9 +22,9 @@ class FullCatalogue {
   FullCatalogue() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-bench-XXXXXX").string();
     host_ = mkdtemp(pattern.data());
-    dos::DriveSpec spec;
-    spec.hostRoot = host_;
-    dos::MapDrive('K', spec);
+    dos::DriveSpec mapping;
+    mapping.hostRoot = host_;
+    dos::MapDrive('K', mapping);
     cfg::Config().PATH_KATALOGA = "K:\\";
     cfg::Config().IME_KATALOGA = "BENCH";
     ctg::EnsureCategoryFile();

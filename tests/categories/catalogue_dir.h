@@ -28,9 +28,9 @@ class CatalogueDir {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "dorvex-catalogue-XXXXXX").string();
     host_ = mkdtemp(pattern.data());
-    dos::DriveSpec spec;
-    spec.hostRoot = host_;
-    dos::MapDrive(drive_, spec);
+    dos::DriveSpec mapping;
+    mapping.hostRoot = host_;
+    dos::MapDrive(drive_, mapping);
     Select();
   }
   ~CatalogueDir() {

@@ -27,22 +27,22 @@ bool ParseSerial(const std::string& text, uint32_t& serial) {
   return true;
 }
 
-bool ParseOption(const std::string& option, DriveSpec& spec) {
+bool ParseOption(const std::string& option, DriveSpec& mapping) {
   size_t eq = option.find('=');
   if (eq == std::string::npos) return false;
   std::string key = Upper(option.substr(0, eq)), value = option.substr(eq + 1);
   if (key == "LABEL" && value.size() <= 12) {
-    spec.label = Upper(value);
+    mapping.label = Upper(value);
     return true;
   }
   if (key == "SERIAL") {
     uint32_t serial = 0;
     if (!ParseSerial(value, serial)) return false;
-    spec.serial = serial;
+    mapping.serial = serial;
     return true;
   }
   if (key == "MEDIUM" && value.size() == 1 && value[0] >= '1' && value[0] <= '4') {
-    spec.medium = value[0] - '0';
+    mapping.medium = value[0] - '0';
     return true;
   }
   return false;
@@ -57,13 +57,13 @@ bool ParseEntry(const std::string& text, MapEntry& entry) {
   }
   entry = MapEntry{letter[0], false, {}};
   std::vector<std::string> fields = SplitText(std::string_view(text).substr(eq + 1), ',');
-  entry.spec.hostRoot = fields[0];
+  entry.mapping.hostRoot = fields[0];
   if (fields[0].empty()) {
     entry.unmap = true;
     return fields.size() == 1;
   }
   for (size_t i = 1; i < fields.size(); ++i) {
-    if (!ParseOption(fields[i], entry.spec)) return false;
+    if (!ParseOption(fields[i], entry.mapping)) return false;
   }
   return true;
 }
@@ -148,9 +148,9 @@ void InitDrives() {
       UnmapDrive(e.letter);
       continue;
     }
-    if (e.spec.hostRoot[0] != '/' && haveCwd)
-      e.spec.hostRoot = std::string(cwd) + "/" + e.spec.hostRoot;
-    MapDrive(e.letter, e.spec);
+    if (e.mapping.hostRoot[0] != '/' && haveCwd)
+      e.mapping.hostRoot = std::string(cwd) + "/" + e.mapping.hostRoot;
+    MapDrive(e.letter, e.mapping);
   }
   // The current drive and directory follow the process's own.
   std::string dos = haveCwd ? DosPathOf(cwd) : std::string();

@@ -16,7 +16,7 @@ struct DriveSpec {
 };
 
 // Maps a drive letter; replaces any mapping of the letter. Its current directory is the root.
-void MapDrive(char letter, const DriveSpec& spec);
+void MapDrive(char letter, const DriveSpec& mapping);
 void UnmapDrive(char letter);
 // Rebuilds the map from the host: "/" as C:, mounted media, then the map variable of the
 // environment; the current drive and directory follow the process's current directory.

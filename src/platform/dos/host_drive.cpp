@@ -77,7 +77,7 @@ class HostSearch : public DirSearch {
 
 }  // namespace
 
-HostDrive::HostDrive(const DriveSpec& spec) : spec_(spec) {}
+HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
 
 int HostDrive::Find(const std::string& path, Entry& e) {
   e = Entry{};

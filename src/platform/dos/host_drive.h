@@ -17,7 +17,7 @@ namespace dos {
 
 class HostDrive : public Drive {
  public:
-  explicit HostDrive(const DriveSpec& spec);
+  explicit HostDrive(const DriveSpec& mapping);
 
   int Stat(const std::string& path, EntryFacts& facts) override;
   int Search(const std::string& dir, const std::string& pattern11,

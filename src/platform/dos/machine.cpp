@@ -119,10 +119,10 @@ bool DriveValid(char drive) {
   return SlotOf(drive) != nullptr;
 }
 
-void MapDrive(char letter, const DriveSpec& spec) {
+void MapDrive(char letter, const DriveSpec& mapping) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
   if (letter < 'A' || letter > 'Z') return;
-  DriveSpec real{RealRoot(spec.hostRoot), spec.label, spec.serial, spec.medium};
+  DriveSpec real{RealRoot(mapping.hostRoot), mapping.label, mapping.serial, mapping.medium};
   Slot& s = M().slots[static_cast<size_t>(letter - 'A')];
   s.drive = std::make_unique<HostDrive>(real);
   s.currentDir.assign(1, '\\');  // the root

@@ -52,9 +52,9 @@ bool TempTree::Exists(std::string_view rel) const {
 }
 
 dos::DriveSpec Dir(std::string hostRoot) {
-  dos::DriveSpec spec;
-  spec.hostRoot = std::move(hostRoot);
-  return spec;
+  dos::DriveSpec mapping;
+  mapping.hostRoot = std::move(hostRoot);
+  return mapping;
 }
 
 void UnmapAll() {
@@ -68,9 +68,9 @@ void DosTest::SetUp() {
 }
 
 void DosTest::MapTree(char letter, const dos::DriveSpec& extra) {
-  dos::DriveSpec spec = extra;
-  spec.hostRoot = tree.Root();
-  dos::MapDrive(letter, spec);
+  dos::DriveSpec mapping = extra;
+  mapping.hostRoot = tree.Root();
+  dos::MapDrive(letter, mapping);
 }
 
 std::string Run(const std::string& command) {

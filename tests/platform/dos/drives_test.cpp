@@ -83,13 +83,13 @@ TEST(DriveMap, ParsesLettersDirectoriesAndFacts) {
       rejected);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].letter, 'A');
-  EXPECT_EQ(entries[0].spec.hostRoot, "/srv/floppy");
-  EXPECT_EQ(entries[0].spec.label, "GAMES");
-  EXPECT_EQ(entries[0].spec.serial, 0x1A2B3C4Du);
-  EXPECT_EQ(entries[0].spec.medium, 2);
+  EXPECT_EQ(entries[0].mapping.hostRoot, "/srv/floppy");
+  EXPECT_EQ(entries[0].mapping.label, "GAMES");
+  EXPECT_EQ(entries[0].mapping.serial, 0x1A2B3C4Du);
+  EXPECT_EQ(entries[0].mapping.medium, 2);
   EXPECT_EQ(entries[1].letter, 'D');
-  EXPECT_EQ(entries[1].spec.hostRoot, "/media/cd");
-  EXPECT_FALSE(entries[1].spec.label.has_value());
+  EXPECT_EQ(entries[1].mapping.hostRoot, "/media/cd");
+  EXPECT_FALSE(entries[1].mapping.label.has_value());
   EXPECT_TRUE(entries[2].unmap);
   EXPECT_EQ(rejected, (std::vector<std::string>{"bad", "F=/x,medium=9"}));
 }

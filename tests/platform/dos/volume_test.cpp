@@ -96,11 +96,11 @@ TEST_F(Volume, LabelsAreCutToElevenAndRefuseWildcards) {
 }
 
 TEST_F(Volume, TheMapGivesLabelSerialAndMedium) {
-  dos::DriveSpec spec;
-  spec.label = "MYDISK01.ABC";
-  spec.serial = 0x1A2B3C4D;
-  spec.medium = 1;
-  MapTree('B', spec);
+  dos::DriveSpec mapping;
+  mapping.label = "MYDISK01.ABC";
+  mapping.serial = 0x1A2B3C4D;
+  mapping.medium = 1;
+  MapTree('B', mapping);
   std::string label;
   dos::GetVolumeLabel('B', label);
   EXPECT_EQ(label, "MYDISK01.ABC");
@@ -113,11 +113,11 @@ TEST_F(Volume, TheMapGivesLabelSerialAndMedium) {
 }
 
 TEST_F(Volume, ADirectoryStandingForACdrom) {
-  dos::DriveSpec spec;
-  spec.label = "MYCD";
-  spec.medium = 4;
-  MapTree('E', spec);
-  MapTree('F', spec);
+  dos::DriveSpec mapping;
+  mapping.label = "MYCD";
+  mapping.medium = 4;
+  MapTree('E', mapping);
+  MapTree('F', mapping);
   EXPECT_EQ(dos::CdromDriveCount(), 2);
   EXPECT_EQ(dos::FirstCdromDrive(), 'E');
   EXPECT_EQ(dos::DisketteSectorsPerTrack('E'), 0);

@@ -20,10 +20,10 @@ class TempDrive {
       : letter_(letter), home_(dos::CurrentDir()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-test-XXXXXX").string();
     host_ = mkdtemp(pattern.data());
-    dos::DriveSpec spec;
-    spec.hostRoot = host_;
-    spec.label = std::move(label);
-    dos::MapDrive(letter, spec);
+    dos::DriveSpec mapping;
+    mapping.hostRoot = host_;
+    mapping.label = std::move(label);
+    dos::MapDrive(letter, mapping);
   }
   ~TempDrive() {
     if (!home_.empty()) dos::ChangeDir(home_);
