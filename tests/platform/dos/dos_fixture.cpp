@@ -21,7 +21,9 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 
 TempTree::TempTree() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dostest-XXXXXX";
+  // A valid 8.3 name: an alias would hang on the siblings that parallel tests keep
+  // creating and removing in the same temporary directory.
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dtXXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   root_ = pattern;
 }
