@@ -2,10 +2,8 @@
 // attaching the descriptions alone: the duplicate check between wildcard patterns and
 // the description matching must not grow with the square of the directory.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,7 +12,7 @@
 #include "config/config.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/drives.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -29,26 +27,16 @@ std::string FileName(int i) {
 class BigDirectory {
  public:
   BigDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-bench-XXXXXX").string();
-    host_ = mkdtemp(pattern.data());
-    std::ofstream descriptions(host_ + "/DESCRIPT.ION", std::ios::binary);
+    std::ofstream descriptions(drive_.Host("DESCRIPT.ION"), std::ios::binary);
     for (int i = 0; i < kFiles; ++i) {
-      std::ofstream(host_ + "/" + FileName(i)) << "x";
+      std::ofstream(drive_.Host(FileName(i))) << "x";
       // In reverse order, so that a scan from the top of the panel would be at its worst.
       descriptions << FileName(kFiles - 1 - i) << " description of file " << i << "\r\n";
     }
-    descriptions.close();
-    dos::DriveSpec mapping;
-    mapping.hostRoot = host_;
-    dos::MapDrive('K', mapping);
-  }
-  ~BigDirectory() {
-    dos::UnmapDrive('K');
-    std::filesystem::remove_all(host_);
   }
 
  private:
-  std::string host_;
+  testing_support::TempDrive drive_{'K'};
 };
 
 BigDirectory& Directory() {

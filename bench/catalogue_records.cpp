@@ -2,31 +2,19 @@
 // 16-bit numbering allows. Each operation reads the program file whole and replaces it in
 // one step (temporary file, flush, rename), and adjusts the category totals the same way.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/records/store.h"
 #include "categories/categories.h"
-#include "config/config.h"
-#include "platform/dos/dos.h"
-#include "platform/dos/drives.h"
+#include "support/catalogue_dir.h"
 
 namespace {
 
 class FullCatalogue {
  public:
   FullCatalogue() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex-bench-XXXXXX").string();
-    host_ = mkdtemp(pattern.data());
-    dos::DriveSpec mapping;
-    mapping.hostRoot = host_;
-    dos::MapDrive('K', mapping);
-    cfg::Config().PATH_KATALOGA = "K:\\";
-    cfg::Config().IME_KATALOGA = "BENCH";
     ctg::EnsureCategoryFile();
     ctg::AddCategory("IGRE", 0);
     ctg::AddCategory("ALATI", 0);
@@ -35,13 +23,7 @@ class FullCatalogue {
     for (int32_t n = 1; n <= cat::kMaxKey; ++n) {
       cat::Encode(Program(n), bytes.data() + (n - 1) * cat::kProgramRecordSize);
     }
-    std::ofstream(dos::HostPath(cat::CatalogueFilePath(".CSP")), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
-  ~FullCatalogue() {
-    dos::UnmapDrive('K');
-    std::filesystem::remove_all(host_);
+    catalogue_.Write(".CSP", bytes);
   }
 
   static cat::ProgramRecord Program(int32_t number) {
@@ -57,7 +39,7 @@ class FullCatalogue {
   }
 
  private:
-  std::string host_;
+  testcat::CatalogueDir catalogue_{'K'};
 };
 
 // Numbers spread over the file so that every part of it is moved in turn.

@@ -5,10 +5,12 @@
 #include "config/config.h"
 #include "help/compile.h"
 #include "screen/picker/recording_screen.h"
-#include "screen/picker/temp_drive.h"
 #include "shell/hooks.h"
+#include "support/temp_drive.h"
 
 namespace {
+
+using testing_support::TempDrive;
 
 using key::Alt;
 constexpr key::Code kProbe = key::kAltF1;  // connected to a snapshot of the browser

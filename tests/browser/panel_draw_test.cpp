@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{4, true, " GAMES        <DIR>"}, CellCase{6, false, "PROG     EXE"},
                     CellCase{6, true, "GAMES       "},
                     CellCase{7, false,
-                             "  PROG     EXE      5000 05-03-96     Igra" + std::string(36, ' ')}));
+                             "  PROG     EXE      5000 05-03-96     Igra" + std::string(36, ' ')}),
+    [](const testing::TestParamInfo<CellCase>& info) {
+      return "Layout" + std::to_string(info.param.layout) +
+             (info.param.directory ? "Directory" : "File");
+    });
 
 TEST(Cells, LayoutSevenShowsTheMarkNumber) {
   brw::PanelLine line = brw::FileLine("A.TXT", dos::kArchive, 1, kStamp);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "browser/panel.h"
 #include "platform/dos/dos.h"
 
@@ -9,12 +13,31 @@ namespace {
 constexpr uint32_t kStamp = ((16u << 9 | 3u << 5 | 5u) << 16) | (14u << 11 | 59u << 5 | 10u);
 const std::string kStampText = "05-03-96. 14h";
 
+// "README.TXT" -> "README_TXT".
+std::string Underscored(std::string name) {
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
+
 struct FileCase {
   const char* name;
   uint8_t attr;
   uint32_t size;
   const char* nameField;  // columns 3-14
 };
+
+// The name and the attribute letters: "README_TXT_AR".
+std::string FileCaseName(const testing::TestParamInfo<FileCase>& info) {
+  std::string letters;
+  for (auto [bit, letter] : {std::pair{dos::kArchive, 'A'},
+                             {dos::kReadOnly, 'R'},
+                             {dos::kHidden, 'H'},
+                             {dos::kSystem, 'S'}}) {
+    if (info.param.attr & bit) letters += letter;
+  }
+  std::string name = Underscored(info.param.name);
+  return letters.empty() ? name : name + "_" + letters;
+}
 
 class FileLineColumns : public testing::TestWithParam<FileCase> {};
 
@@ -42,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Without a dot there is no marker, whatever the attribute.
                     FileCase{"README", dos::kReadOnly, 9, "README      "},
                     FileCase{"LONGNAME", dos::kArchive, 4294967295u, "LONGNAME    "},
-                    FileCase{"A.B", dos::kArchive, 1, "A        B  "}));
+                    FileCase{"A.B", dos::kArchive, 1, "A        B  "}),
+    FileCaseName);
 
 TEST(DirectoryLine, ShowsDirInColumnsSeventeenToTwentyOne) {
   brw::PanelLine line = brw::DirectoryLine("GAMES.OLD", kStamp);
@@ -73,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesReadBack,
                          testing::Values(NameCase{"COMMAND.COM", "COMMAND.COM", "COMMAND.COM"},
                                          NameCase{"README", "README", "README."},
                                          NameCase{"X.C", "X.C", "X.C"},
-                                         NameCase{"ABCDEFGH.TX", "ABCDEFGH.TX", "ABCDEFGH.TX"}));
+                                         NameCase{"ABCDEFGH.TX", "ABCDEFGH.TX", "ABCDEFGH.TX"}),
+                         [](const testing::TestParamInfo<NameCase>& info) {
+                           return Underscored(info.param.dosName);
+                         });
 
 TEST(PanelLine, MarkNumberAndDescriptionColumns) {
   brw::PanelLine line = brw::FileLine("A.TXT", dos::kArchive, 2048, kStamp);

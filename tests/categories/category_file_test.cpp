@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "categories/catalogue_dir.h"
 #include "categories/categories.h"
+#include "support/catalogue_dir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "categories/catalogue_dir.h"
 #include "categories/categories.h"
 #include "platform/console/headless.h"
+#include "support/catalogue_dir.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include "config/config.h"
 #include "config/example_config.h"
-#include "config/temp_drive.h"
 #include "platform/dos/dos.h"
+#include "support/case_names.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -23,18 +24,18 @@ class ConfigFile : public testing::Test {
   void SetUp() override { drive_.MakeCurrent(); }
 
   cfg::CatalogueConfig Read(const std::string& bytes) {
-    drive_.WriteFile("C:\\DORVEX.CFG", bytes);
+    drive_.File("C:\\DORVEX.CFG", bytes);
     cfg::CatalogueConfig c;
     cfg::ReadConfigFile("C:\\DORVEX.CFG", c);
     return c;
   }
 
-  TempDrive drive_;
+  TempDrive drive_{'C'};
 };
 
 TEST_F(ConfigFile, WriterProducesTheExampleFileByteForByte) {
   ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", ExampleConfig()), dos::kOk);
-  EXPECT_EQ(drive_.ReadFile("C:\\DORVEX.CFG"), kExampleFile);
+  EXPECT_EQ(drive_.Read("C:\\DORVEX.CFG"), kExampleFile);
 }
 
 TEST_F(ConfigFile, ReaderTakesTheExampleFileFieldByField) {
@@ -88,11 +89,17 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeLine,
                          testing::Values(CodeCase{"300", 44}, CodeCase{"0015", 15},
                                          CodeCase{"x5y", 5}, CodeCase{"-5", 5}, CodeCase{"256", 0},
                                          CodeCase{"255", 255}, CodeCase{"", 0}, CodeCase{"abc", 0},
-                                         CodeCase{"99999999999", 0}));
+                                         CodeCase{"99999999999", 0}),
+                         [](const testing::TestParamInfo<CodeCase>& info) {
+                           std::string line = info.param.line;
+                           if (line.empty()) return std::string("EmptyLine");
+                           if (line[0] == '-') line = "minus " + line.substr(1);
+                           return testing_support::CaseName(line);
+                         });
 
 TEST_F(ConfigFile, NineLineFileLoadsWithEveryCodeZero) {
   cfg::CatalogueConfig before = ExampleConfig();  // codes set, to see them cleared
-  drive_.WriteFile("C:\\DORVEX.CFG", FileWithCodes(""));
+  drive_.File("C:\\DORVEX.CFG", FileWithCodes(""));
   cfg::ReadConfigFile("C:\\DORVEX.CFG", before);
   cfg::CatalogueConfig expected;
   expected.PATH_KATALOGA = "C:\\KAT";

@@ -4,8 +4,9 @@
 
 #include "config/config.h"
 #include "config/example_config.h"
-#include "config/temp_drive.h"
 #include "platform/dos/dos.h"
+#include "support/scoped_env.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class Search : public testing::Test {
  protected:
   void SetUp() override {
     drive_.MakeCurrent();
-    for (const char* dir : {"C:\\CUR", "C:\\P1", "C:\\P2", "C:\\UTIL"}) drive_.MakeDir(dir);
+    for (const char* dir : {"C:\\CUR", "C:\\P1", "C:\\P2", "C:\\UTIL"}) drive_.Dir(dir);
     ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
     cfg::Config() = {};
   }
@@ -30,11 +31,11 @@ class Search : public testing::Test {
   // PATH as the host has it: the host directories of the given DOS directories.
   std::string HostPathList(std::initializer_list<const char*> dirs) {
     std::string list;
-    for (const char* dir : dirs) list += (list.empty() ? "" : ":") + drive_.HostPath(dir);
+    for (const char* dir : dirs) list += (list.empty() ? "" : ":") + drive_.Host(dir);
     return list;
   }
 
-  TempDrive drive_;
+  TempDrive drive_{'C'};
 };
 
 TEST(JoinSearchDir, PutsABackslashOnlyWhereNeeded) {
@@ -49,22 +50,22 @@ TEST(JoinSearchDir, PutsABackslashOnlyWhereNeeded) {
 }
 
 TEST_F(Search, FirstDirectoryOfTheListThatHoldsTheFileWins) {
-  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("P2"));
+  drive_.File("C:\\P2\\DORVEX.CFG", OneCode("P2"));
   EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
-  drive_.WriteFile("C:\\P1\\DORVEX.CFG", OneCode("P1"));
+  drive_.File("C:\\P1\\DORVEX.CFG", OneCode("P1"));
   EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P1\\DORVEX.CFG");
   EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", ";;C:\\UTIL;"), "");
 }
 
 TEST_F(Search, ADirectoryOfThatNameIsNoHit) {
-  drive_.MakeDir("C:\\P1\\DORVEX.CFG");
-  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("P2"));
+  drive_.Dir("C:\\P1\\DORVEX.CFG");
+  drive_.File("C:\\P2\\DORVEX.CFG", OneCode("P2"));
   EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
 }
 
 TEST_F(Search, LoadConfigPrefersTheCurrentDirectoryToPath) {
-  drive_.WriteFile("C:\\P1\\DORVEX.CFG", OneCode("C:\\FROMPATH"));
-  drive_.WriteFile("C:\\CUR\\DORVEX.CFG", OneCode("C:\\FROMCUR"));
+  drive_.File("C:\\P1\\DORVEX.CFG", OneCode("C:\\FROMPATH"));
+  drive_.File("C:\\CUR\\DORVEX.CFG", OneCode("C:\\FROMCUR"));
   ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
   ASSERT_TRUE(cfg::LoadConfig());
   EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMCUR");
@@ -72,7 +73,7 @@ TEST_F(Search, LoadConfigPrefersTheCurrentDirectoryToPath) {
 }
 
 TEST_F(Search, LoadConfigFallsBackToTheFirstPathDirectoryHoldingOne) {
-  drive_.WriteFile("C:\\P2\\DORVEX.CFG", OneCode("C:\\FROMP2"));
+  drive_.File("C:\\P2\\DORVEX.CFG", OneCode("C:\\FROMP2"));
   ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\P2"}));
   ASSERT_TRUE(cfg::LoadConfig());
   EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMP2");
@@ -88,22 +89,22 @@ TEST_F(Search, LoadConfigWithoutAFileTurnsTheSaverOffAndLeavesTheRest) {
 }
 
 TEST_F(Search, ProgramInTheCurrentDirectoryKeepsItsBareName) {
-  drive_.WriteFile("C:\\CUR\\ARJ.EXE", "MZ");
-  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
+  drive_.File("C:\\CUR\\ARJ.EXE", "MZ");
+  drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
   EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\UTIL"), "ARJ.EXE");
   EXPECT_EQ(cfg::FindProgram("RAR.EXE", "C:\\UTIL"), "");
 }
 
 TEST_F(Search, ProgramAlongTheListGetsItsDirectory) {
-  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
+  drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
   EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\P1;C:\\UTIL"), "C:\\UTIL\\ARJ.EXE");
 }
 
 TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
-  drive_.WriteFile("C:\\UTIL\\ARJ.EXE", "MZ");
-  drive_.WriteFile("C:\\UTIL\\LHA.COM", "MZ");
+  drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
+  drive_.File("C:\\UTIL\\LHA.COM", "MZ");
   ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\UTIL"}));
-  ScopedEnv temp("TEMP", drive_.HostPath("C:\\P2"));
+  ScopedEnv temp("TEMP", drive_.Host("C:\\P2"));
   cfg::CatalogueConfig c;
   cfg::ApplyFirstRunDefaults(c);
 
@@ -118,10 +119,10 @@ TEST_F(Search, FirstRunDefaultsCutDeepDirectoriesTo60) {
   std::string dir = "C:\\CUR";
   for (int i = 0; i < 8; ++i) {
     dir += "\\LONGNAME";
-    drive_.MakeDir(dir);
+    drive_.Dir(dir);
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
-  ScopedEnv temp("TEMP", drive_.HostPath(dir));
+  ScopedEnv temp("TEMP", drive_.Host(dir));
   cfg::CatalogueConfig c;
   cfg::ApplyFirstRunDefaults(c);
   ASSERT_GT(dir.size(), 60u);

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +14,7 @@
 #include "help/helpfile.h"
 #include "help/lzw.h"
 #include "platform/console/headless.h"
-#include "platform/dos/drives.h"
+#include "support/temp_drive.h"
 
 namespace helptest {
 
@@ -46,25 +44,10 @@ class RecordingScreen : public con::HeadlessBackend {
 
 class HelpFilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorvex_help_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    dos::DriveSpec drive;
-    drive.hostRoot = dir_.string();
-    dos::MapDrive(kDrive, drive);
-    cfg::Config().PATH_KATALOGA = std::string(1, kDrive) + ":\\";
-  }
-
-  void TearDown() override {
-    dos::UnmapDrive(kDrive);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { cfg::Config().PATH_KATALOGA = drive_.Dos(); }
 
   void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    drive_.File(name, bytes);
   }
 
   // Topics from their sources, without the compiler's check that every link leads to a
@@ -86,7 +69,8 @@ class HelpFilesTest : public testing::Test {
     WriteBytes("KATALOG.HLW", codes);
   }
 
-  std::filesystem::path dir_;
+  testing_support::TempDrive drive_{kDrive};
+  std::filesystem::path dir_{drive_.Host()};
 };
 
 // Lines "red N" for N in from..to, one a line.

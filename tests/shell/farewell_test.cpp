@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/console/headless.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FarewellCase{shell::kZaviTitle,
                                  "Brolentix Upis 5.0                                      "},
                     FarewellCase{shell::kRaradTitle,
-                                 "Brolentix Ispis 5.0                                     "}));
+                                 "Brolentix Ispis 5.0                                     "}),
+    [](const testing::TestParamInfo<FarewellCase>& info) {
+      return testing_support::CaseName(info.param.title);
+    });
 
 }  // namespace

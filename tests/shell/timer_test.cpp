@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "shell/hooks.h"
@@ -58,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockAt,
                          testing::Values(ClockCase{{9, 5, 7, 0}, " 9:05:07"},
                                          ClockCase{{10, 0, 0, 0}, "10:00:00"},
                                          ClockCase{{0, 0, 9, 50}, " 0:00:09"},
-                                         ClockCase{{23, 59, 59, 99}, "23:59:59"}));
+                                         ClockCase{{23, 59, 59, 99}, "23:59:59"}),
+                         [](const testing::TestParamInfo<ClockCase>& info) {
+                           const clk::TimeOfDay& t = info.param.time;
+                           char name[32];
+                           std::snprintf(name, sizeof name, "At%02d_%02d_%02d_%02d", t.hour,
+                                         t.minute, t.second, t.hundredths);
+                           return std::string(name);
+                         });
 
 TEST_F(Timer, ClockOnlyWhileHookedAndSwitchedOn) {
   pinnedTime = {12, 34, 56, 0};

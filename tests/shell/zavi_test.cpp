@@ -7,13 +7,14 @@
 #include <string>
 
 #include "config/config.h"
-#include "config/temp_drive.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
 #include "platform/core/breakflag.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "shell/hooks.h"
+#include "support/scoped_env.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ class Zavi : public testing::Test {
  protected:
   void SetUp() override {
     c_.MakeCurrent();
-    c_.MakeDir("C:\\CUR");
-    c_.MakeDir("C:\\EMPTY");
+    c_.Dir("C:\\CUR");
+    c_.Dir("C:\\EMPTY");
     ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
     cfg::Config() = {};
   }
@@ -42,12 +43,12 @@ class Zavi : public testing::Test {
 
   TempDrive c_{'C'};
   TempDrive d_{'D'};
-  ScopedEnv path_{"PATH", c_.HostPath("C:\\EMPTY")};
+  ScopedEnv path_{"PATH", c_.Host("C:\\EMPTY")};
   con::HeadlessBackend screen_;
 };
 
 TEST_F(Zavi, LoadsTheConfigurationRunsTheBrowserAndSaysGoodbye) {
-  c_.WriteFile("C:\\CUR\\DORVEX.CFG", kConfig);
+  c_.File("C:\\CUR\\DORVEX.CFG", kConfig);
   shell::CurrentCategory() = 7;
   int browserRuns = 0;
   EXPECT_EQ(shell::ZaviMain("", [&](std::string_view) { ++browserRuns; }), 0);
@@ -101,7 +102,7 @@ TEST_F(Zavi, StartDirectoryDeeperThan120CharactersComesBackWhole) {
   std::string dir = "C:\\CUR";
   while (dir.size() <= 130) {
     dir += "\\LONGNAME";
-    c_.MakeDir(dir);
+    c_.Dir(dir);
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
   shell::ZaviMain("D:\\", [](std::string_view firstParam) { dos::ChangeDir(firstParam); });
@@ -138,7 +139,7 @@ TEST_F(Zavi, BreakInTheBrowserRestoresModeAndDirectoryAndEndsWithOne) {
 TEST(ListerBreak, OwnTitleAndTheCurrentDirectoryLeftAlone) {
   TempDrive c('C');
   c.MakeCurrent();
-  c.MakeDir("C:\\LISTA");
+  c.Dir("C:\\LISTA");
   con::HeadlessBackend screen;
   EXPECT_EXIT(
       {
@@ -152,7 +153,7 @@ TEST(ListerBreak, OwnTitleAndTheCurrentDirectoryLeftAlone) {
 }
 
 TEST_F(Zavi, StartDirectoryGoneAtTheEndIsTheRunTimeErrorStop) {
-  const std::string cur = c_.HostPath("C:\\CUR");
+  const std::string cur = c_.Host("C:\\CUR");
   EXPECT_EXIT(
       {
         ReportAtExit();

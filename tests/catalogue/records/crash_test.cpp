@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "catalogue/records/store.h"
-#include "categories/catalogue_dir.h"
 #include "categories/categories.h"
+#include "support/catalogue_dir.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "catalogue/records/store.h"
-#include "categories/catalogue_dir.h"
 #include "categories/categories.h"
 #include "platform/console/headless.h"
 #include "platform/core/breakflag.h"
+#include "support/catalogue_dir.h"
 
 namespace {
 

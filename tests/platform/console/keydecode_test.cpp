@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace {
+
+using testing_support::NamedCase;
 
 using Codes = std::vector<key::Code>;
 
@@ -31,27 +35,26 @@ TEST_P(SingleKey, DecodesToItsPcCode) {
   EXPECT_EQ(Decode(GetParam().bytes), Codes{GetParam().code}) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlBytes, SingleKey,
-                         testing::Values(Case{"Enter", "\r", 0x1C0D},
-                                         Case{"Ctrl+J is Ctrl+Enter", "\n", 0x1C0A},
-                                         Case{"Backspace sends DEL", "\x7f", 0x0E08},
-                                         Case{"Ctrl+Backspace sends BS", "\x08", 0x0E7F},
-                                         Case{"Tab", "\t", 0x0F09}, Case{"Ctrl+A", "\x01", 0x1E01},
-                                         Case{"Ctrl+Z", "\x1a", 0x2C1A},
-                                         Case{"Ctrl+@", std::string(1, '\0'), 0x0300},
-                                         Case{"Ctrl+backslash", "\x1c", 0x2B1C},
-                                         Case{"Ctrl+C is the break", "\x03", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    ControlBytes, SingleKey,
+    testing::Values(Case{"Enter", "\r", 0x1C0D}, Case{"Ctrl+J is Ctrl+Enter", "\n", 0x1C0A},
+                    Case{"Backspace sends DEL", "\x7f", 0x0E08},
+                    Case{"Ctrl+Backspace sends BS", "\x08", 0x0E7F}, Case{"Tab", "\t", 0x0F09},
+                    Case{"Ctrl+A", "\x01", 0x1E01}, Case{"Ctrl+Z", "\x1a", 0x2C1A},
+                    Case{"Ctrl+at sign", std::string(1, '\0'), 0x0300},
+                    Case{"Ctrl+backslash", "\x1c", 0x2B1C}, Case{"Ctrl+C is the break", "\x03", 0}),
+    NamedCase{});
 
-INSTANTIATE_TEST_SUITE_P(Characters, SingleKey,
-                         testing::Values(Case{"a", "a", 0x1E61}, Case{"A", "A", 0x1E41},
-                                         Case{"space", " ", 0x3920}, Case{"main plus", "+", 0x0D2B},
-                                         Case{"main minus", "-", 0x0C2D},
-                                         Case{"digit", "7", 0x0837},
-                                         Case{"shifted digit", "!", 0x0221},
-                                         Case{"backslash", "\\", 0x2B5C},
-                                         Case{"slash", "/", 0x352F}, Case{"tilde", "~", 0x297E},
-                                         Case{"UTF-8 c-cedilla maps to CP437", "\xc3\xa7", 0x0087},
-                                         Case{"UTF-8 box corner", "\xe2\x95\x94", 0x00C9}));
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SingleKey,
+    testing::Values(Case{"small a", "a", 0x1E61}, Case{"capital A", "A", 0x1E41},
+                    Case{"space", " ", 0x3920}, Case{"main plus", "+", 0x0D2B},
+                    Case{"main minus", "-", 0x0C2D}, Case{"digit", "7", 0x0837},
+                    Case{"shifted digit", "!", 0x0221}, Case{"backslash", "\\", 0x2B5C},
+                    Case{"slash", "/", 0x352F}, Case{"tilde", "~", 0x297E},
+                    Case{"UTF-8 c-cedilla maps to CP437", "\xc3\xa7", 0x0087},
+                    Case{"UTF-8 box corner", "\xe2\x95\x94", 0x00C9}),
+    NamedCase{});
 
 INSTANTIATE_TEST_SUITE_P(
     CursorAndEditKeys, SingleKey,
@@ -61,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Home rxvt", "\x1b[7~", 0x4700}, Case{"End", "\x1b[F", 0x4F00},
                     Case{"End vt220", "\x1b[4~", 0x4F00}, Case{"PgUp", "\x1b[5~", 0x4900},
                     Case{"PgDn", "\x1b[6~", 0x5100}, Case{"Ins", "\x1b[2~", 0x5200},
-                    Case{"Del", "\x1b[3~", 0x5300}, Case{"Shift+Tab", "\x1b[Z", 0x0F00}));
+                    Case{"Del", "\x1b[3~", 0x5300}, Case{"Shift+Tab", "\x1b[Z", 0x0F00}),
+    NamedCase{});
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, SingleKey,
@@ -69,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"F1 Linux console", "\x1b[[A", 0x3B00},
                     Case{"F5 Linux console", "\x1b[[E", 0x3F00}, Case{"F5", "\x1b[15~", 0x3F00},
                     Case{"F6", "\x1b[17~", 0x4000}, Case{"F10", "\x1b[21~", 0x4400},
-                    Case{"F11", "\x1b[23~", 0x8500},
-                    Case{"F1 old vt220 form", "\x1b[11~", 0x3B00}));
+                    Case{"F11", "\x1b[23~", 0x8500}, Case{"F1 old vt220 form", "\x1b[11~", 0x3B00}),
+    NamedCase{});
 
 // The modifier parameter is 1 + (Shift 1, Alt 2, Ctrl 4); Alt wins over Ctrl over Shift.
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Shift+F1", "\x1b[1;2P", 0x5400}, Case{"Alt+F1", "\x1b[1;3P", 0x6800},
         Case{"Ctrl+F9", "\x1b[20;5~", 0x6600}, Case{"Ctrl+F10", "\x1b[21;5~", 0x6700},
         Case{"Alt+F10", "\x1b[21;3~", 0x7100}, Case{"Shift+F5", "\x1b[15;2~", 0x5800},
-        Case{"Ctrl+F2 old SS3 form", "\x1bO5Q", 0x5F00}, Case{"Ctrl+Del", "\x1b[3;5~", 0x9300}));
+        Case{"Ctrl+F2 old SS3 form", "\x1bO5Q", 0x5F00}, Case{"Ctrl+Del", "\x1b[3;5~", 0x9300}),
+    NamedCase{});
 
 INSTANTIATE_TEST_SUITE_P(ModifiedCharacters, SingleKey,
                          testing::Values(Case{"Ctrl+Enter CSI u", "\x1b[13;5u", 0x1C0A},
@@ -99,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(ModifiedCharacters, SingleKey,
                                          Case{"Ctrl+c CSI u is the break", "\x1b[99;5u", 0},
                                          Case{"Alt+x CSI u", "\x1b[120;3u", 0x2D00},
                                          Case{"Shift+a CSI u", "\x1b[97;2u", 0x1E41},
-                                         Case{"sub-parameters", "\x1b[97:65;2u", 0x1E41}));
+                                         Case{"sub-parameters", "\x1b[97:65;2u", 0x1E41}),
+                         NamedCase{});
 
 INSTANTIATE_TEST_SUITE_P(AltKeys, SingleKey,
                          testing::Values(Case{"Alt+a",
@@ -122,15 +128,17 @@ INSTANTIATE_TEST_SUITE_P(AltKeys, SingleKey,
                                          Case{"Alt+minus", "\x1b-", 0x8200},
                                          Case{"Alt+Enter", "\x1b\r", 0x1C00},
                                          Case{"Alt+Backspace", "\x1b\x7f", 0x0E00},
-                                         Case{"Alt+[ after the wait", "\x1b[", 0x1A00},
-                                         Case{"Alt+Shift+O after the wait", "\x1bO", 0x1800}));
+                                         Case{"Alt+bracket after the wait", "\x1b[", 0x1A00},
+                                         Case{"Alt+Shift+O after the wait", "\x1bO", 0x1800}),
+                         NamedCase{});
 
 INSTANTIATE_TEST_SUITE_P(Keypad, SingleKey,
                          testing::Values(Case{"keypad plus", "\x1bOk", 0x4E2B},
                                          Case{"keypad minus", "\x1bOm", 0x4A2D},
                                          Case{"keypad star", "\x1bOj", 0x372A},
                                          Case{"keypad Enter", "\x1bOM", 0x1C0D},
-                                         Case{"keypad 7", "\x1bOw", 0x4737}));
+                                         Case{"keypad 7", "\x1bOw", 0x4737}),
+                         NamedCase{});
 
 TEST(KeyDecoder, LinuxConsoleKeypadOperators) {
   con::KeyProfile linux{true};

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
+
+#include "support/case_names.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ struct CanonicalCase {
   const char* canonical;  // "" for an invalid path
 };
 
-void PrintTo(const CanonicalCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+void PrintTo(const CanonicalCase& c, std::ostream* os) {
+  *os << '"' << c.path << '"';
+}
 
 class CanonicalForm : public ::testing::TestWithParam<CanonicalCase> {};
 
@@ -63,17 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ""},
         CanonicalCase{"empty", "", ""}),
     [](const ::testing::TestParamInfo<CanonicalCase>& info) {
-      std::string name;
-      bool upper = true;
-      for (const char* c = info.param.rule; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) {
-          name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-          upper = false;
-        } else {
-          upper = true;
-        }
-      }
-      return name;
+      return testing_support::CaseName(info.param.rule);
     });
 
 TEST(Names, Valid83InAnyCase) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "screen/picker/picker.h"
-#include "screen/picker/temp_drive.h"
+#include "support/case_names.h"
+#include "support/temp_drive.h"
 
 namespace {
 
+using testing_support::TempDrive;
+
 struct LookupCase {
-  const char* line;
   const char* name;
+  const char* line;
+  const char* fileName;
   const char* want;
 };
 
@@ -17,19 +21,20 @@ TEST_P(DescriptionLookup, FindsTheFirstLineWithTheNameAndASpace) {
   TempDrive drive;
   drive.File("DESCRIPT.ION", std::string("OTHER.TXT drugo\r\n") + GetParam().line + "\r\n" +
                                  "README.TXT kasnija linija\r\n");
-  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), GetParam().name), GetParam().want);
+  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), GetParam().fileName), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DescriptionLookup,
-    testing::Values(LookupCase{"readme.txt   Uputstvo", "README.TXT", "Uputstvo"},
-                    LookupCase{"README.TXTX foo", "README.TXT", "kasnija linija"},
-                    LookupCase{"README", "README.TXT", "kasnija linija"},
-                    LookupCase{"", "README.TXT", "kasnija linija"},
-                    LookupCase{"README prazno ime", "README.", "prazno ime"},
-                    LookupCase{"LONG.DOC 0123456789012345678901234567890123456789XYZ", "LONG.DOC",
-                               "0123456789012345678901234567890123456789"},
-                    LookupCase{"NONE.TXT", "MISSING.TXT", ""}));
+    testing::Values(LookupCase{"LowerCaseLine", "readme.txt   Uputstvo", "README.TXT", "Uputstvo"},
+                    LookupCase{"LongerName", "README.TXTX foo", "README.TXT", "kasnija linija"},
+                    LookupCase{"NameWithoutExtension", "README", "README.TXT", "kasnija linija"},
+                    LookupCase{"EmptyLine", "", "README.TXT", "kasnija linija"},
+                    LookupCase{"EmptyExtension", "README prazno ime", "README.", "prazno ime"},
+                    LookupCase{"CutAt40", "LONG.DOC 0123456789012345678901234567890123456789XYZ",
+                               "LONG.DOC", "0123456789012345678901234567890123456789"},
+                    LookupCase{"NoLineForTheName", "NONE.TXT", "MISSING.TXT", ""}),
+    testing_support::NamedCase{});
 
 TEST(DescriptionLookup, NoFileGivesNothing) {
   TempDrive drive;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "screen/picker/recording_screen.h"
-#include "screen/picker/temp_drive.h"
+#include "support/temp_drive.h"
 
 namespace {
+
+using testing_support::TempDrive;
 
 constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11 | 59u << 5);
 using key::Alt;
