@@ -35,21 +35,27 @@ std::string StoredName(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Offsets as in the table of categories.h.
+template <class Io, class R>
+void CategoryFields(const Io& io, R& r) {
+  io.U8(0, r.level);
+  io.U16(1, r.id);
+  io.I32(3, r.programCount);
+  io.I32(7, r.totalLength);
+  io.Str(11, kCategoryNameCapacity, r.name);
+}
+
+}  // namespace
+
 void EncodeCategoryRecord(const CategoryRecord& record, uint8_t* out) {
-  rec::PutU8(out + 0, record.level);
-  rec::PutU16(out + 1, record.id);
-  rec::PutI32(out + 3, record.programCount);
-  rec::PutI32(out + 7, record.totalLength);
-  rec::PutString(out + 11, kCategoryNameCapacity, record.name);
+  CategoryFields(rec::Writer{out}, record);
 }
 
 CategoryRecord DecodeCategoryRecord(const uint8_t* in) {
   CategoryRecord record;
-  record.level = rec::GetU8(in + 0);
-  record.id = rec::GetU16(in + 1);
-  record.programCount = rec::GetI32(in + 3);
-  record.totalLength = rec::GetI32(in + 7);
-  record.name = rec::GetString(in + 11, kCategoryNameCapacity);
+  CategoryFields(rec::Reader{in}, record);
   return record;
 }
 

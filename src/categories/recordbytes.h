@@ -59,4 +59,29 @@ inline void PutString(uint8_t* p, size_t capacity, std::string_view text) {
   std::memset(p + 1 + count, 0, capacity - count);
 }
 
+// A record's layout is listed once, as a function template over its fields, and serves
+// both directions: Fields(Writer{out}, record) stores the record, Fields(Reader{in},
+// record) fills it.
+struct Writer {
+  uint8_t* p;
+  void U8(size_t at, uint8_t v) const { PutU8(p + at, v); }
+  void U16(size_t at, uint16_t v) const { PutU16(p + at, v); }
+  void I16(size_t at, int16_t v) const { PutI16(p + at, v); }
+  void U32(size_t at, uint32_t v) const { PutU32(p + at, v); }
+  void I32(size_t at, int32_t v) const { PutI32(p + at, v); }
+  void Str(size_t at, size_t capacity, const std::string& v) const {
+    PutString(p + at, capacity, v);
+  }
+};
+
+struct Reader {
+  const uint8_t* p;
+  void U8(size_t at, uint8_t& v) const { v = GetU8(p + at); }
+  void U16(size_t at, uint16_t& v) const { v = GetU16(p + at); }
+  void I16(size_t at, int16_t& v) const { v = GetI16(p + at); }
+  void U32(size_t at, uint32_t& v) const { v = GetU32(p + at); }
+  void I32(size_t at, int32_t& v) const { v = GetI32(p + at); }
+  void Str(size_t at, size_t capacity, std::string& v) const { v = GetString(p + at, capacity); }
+};
+
 }  // namespace rec

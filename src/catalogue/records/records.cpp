@@ -5,70 +5,74 @@
 
 namespace cat {
 
-void Encode(const DiskRecord& record, uint8_t* out) {
-  rec::PutString(out + 0, 30, record.name);
-  rec::PutI32(out + 31, record.index);
-  rec::PutI32(out + 35, record.totalBytes);
-  rec::PutI32(out + 39, record.freeBytes);
-  rec::PutU8(out + 43, record.medium);
-  rec::PutU32(out + 44, record.serial);
+namespace {
+
+// Offsets as in the tables of records.h.
+template <class Io, class R>
+void DiskFields(const Io& io, R& r) {
+  io.Str(0, 30, r.name);
+  io.I32(31, r.index);
+  io.I32(35, r.totalBytes);
+  io.I32(39, r.freeBytes);
+  io.U8(43, r.medium);
+  io.U32(44, r.serial);
 }
 
+template <class Io, class R>
+void ProgramFields(const Io& io, R& r) {
+  io.Str(0, 30, r.name);
+  io.Str(31, 8, r.fileName);
+  io.Str(40, 3, r.extension);
+  io.I32(44, r.firstDisk);
+  io.U8(48, r.diskCount);
+  io.Str(49, 40, r.description);
+  io.I16(90, r.category);
+  io.U32(92, r.stamp);
+  io.I32(96, r.length);
+  io.I32(100, r.number);
+  io.I32(104, r.archive);
+}
+
+template <class Io, class R>
+void DiskLinkFields(const Io& io, R& r) {
+  io.I32(0, r.diskIndex);
+}
+
+template <class Io, class R>
+void LinkIndexFields(const Io& io, R& r) {
+  io.I32(0, r.program);
+  io.I32(4, r.firstLink);
+  io.U8(8, r.linkCount);
+}
+
+}  // namespace
+
+void Encode(const DiskRecord& record, uint8_t* out) {
+  DiskFields(rec::Writer{out}, record);
+}
 void Decode(const uint8_t* in, DiskRecord& record) {
-  record.name = rec::GetString(in + 0, 30);
-  record.index = rec::GetI32(in + 31);
-  record.totalBytes = rec::GetI32(in + 35);
-  record.freeBytes = rec::GetI32(in + 39);
-  record.medium = rec::GetU8(in + 43);
-  record.serial = rec::GetU32(in + 44);
+  DiskFields(rec::Reader{in}, record);
 }
 
 void Encode(const ProgramRecord& record, uint8_t* out) {
-  rec::PutString(out + 0, 30, record.name);
-  rec::PutString(out + 31, 8, record.fileName);
-  rec::PutString(out + 40, 3, record.extension);
-  rec::PutI32(out + 44, record.firstDisk);
-  rec::PutU8(out + 48, record.diskCount);
-  rec::PutString(out + 49, 40, record.description);
-  rec::PutI16(out + 90, record.category);
-  rec::PutU32(out + 92, record.stamp);
-  rec::PutI32(out + 96, record.length);
-  rec::PutI32(out + 100, record.number);
-  rec::PutI32(out + 104, record.archive);
+  ProgramFields(rec::Writer{out}, record);
 }
-
 void Decode(const uint8_t* in, ProgramRecord& record) {
-  record.name = rec::GetString(in + 0, 30);
-  record.fileName = rec::GetString(in + 31, 8);
-  record.extension = rec::GetString(in + 40, 3);
-  record.firstDisk = rec::GetI32(in + 44);
-  record.diskCount = rec::GetU8(in + 48);
-  record.description = rec::GetString(in + 49, 40);
-  record.category = rec::GetI16(in + 90);
-  record.stamp = rec::GetU32(in + 92);
-  record.length = rec::GetI32(in + 96);
-  record.number = rec::GetI32(in + 100);
-  record.archive = rec::GetI32(in + 104);
+  ProgramFields(rec::Reader{in}, record);
 }
 
 void Encode(const DiskLinkRecord& record, uint8_t* out) {
-  rec::PutI32(out, record.diskIndex);
+  DiskLinkFields(rec::Writer{out}, record);
 }
-
 void Decode(const uint8_t* in, DiskLinkRecord& record) {
-  record.diskIndex = rec::GetI32(in);
+  DiskLinkFields(rec::Reader{in}, record);
 }
 
 void Encode(const LinkIndexRecord& record, uint8_t* out) {
-  rec::PutI32(out + 0, record.program);
-  rec::PutI32(out + 4, record.firstLink);
-  rec::PutU8(out + 8, record.linkCount);
+  LinkIndexFields(rec::Writer{out}, record);
 }
-
 void Decode(const uint8_t* in, LinkIndexRecord& record) {
-  record.program = rec::GetI32(in + 0);
-  record.firstLink = rec::GetI32(in + 4);
-  record.linkCount = rec::GetU8(in + 8);
+  LinkIndexFields(rec::Reader{in}, record);
 }
 
 std::string IndexFileName(int32_t index) {
