@@ -1,6 +1,6 @@
 // Field access inside a record buffer, as every catalogue file stores its records:
-// little-endian integers and length-prefixed strings (a count byte, then the capacity's
-// worth of character bytes of which only the first count are significant).
+// little-endian integers (platform/core/bytes.h) and length-prefixed strings (a count byte, then
+// the capacity's worth of character bytes of which only the first count are significant).
 #pragma once
 
 #include <algorithm>
@@ -9,41 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/bytes.h"
+
 namespace rec {
 
-inline uint8_t GetU8(const uint8_t* p) {
-  return p[0];
-}
-inline uint16_t GetU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int16_t GetI16(const uint8_t* p) {
-  return static_cast<int16_t>(GetU16(p));
-}
-inline int32_t GetI32(const uint8_t* p) {
-  return static_cast<int32_t>(GetU32(p));
-}
-
-inline void PutU8(uint8_t* p, uint8_t v) {
-  p[0] = v;
-}
-inline void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void PutI16(uint8_t* p, int16_t v) {
-  PutU16(p, static_cast<uint16_t>(v));
-}
-inline void PutI32(uint8_t* p, int32_t v) {
-  PutU32(p, static_cast<uint32_t>(v));
-}
+using le::GetI16;
+using le::GetI32;
+using le::GetU16;
+using le::GetU32;
+using le::GetU8;
+using le::PutI16;
+using le::PutI32;
+using le::PutU16;
+using le::PutU32;
+using le::PutU8;
 
 // A string field of the given capacity occupies capacity + 1 bytes. A count byte larger
 // than the capacity (a damaged record) is bounded by the capacity.

@@ -1,14 +1,15 @@
 #include "help/helpfile.h"
 
+#include "platform/core/bytes.h"
+
 namespace hlp {
 namespace {
 
 uint16_t Get16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+  return le::GetU16(b.data() + at);
 }
-
 uint32_t Get32(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint32_t>(Get16(b, at)) | static_cast<uint32_t>(Get16(b, at + 2)) << 16;
+  return le::GetU32(b.data() + at);
 }
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
