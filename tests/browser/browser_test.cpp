@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    115},
         LayoutMove{"SevenDownPageDown", 7, {key::kDown, key::kPgDn}, 3, 21},
         LayoutMove{"EndThenDownDoesNothing", 1, {key::kEnd, key::kDown, key::kPgDn}, 132, 150}),
-    [](const testing::TestParamInfo<LayoutMove>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LayoutMove>& c) { return std::string(c.param.name); });
 
 TEST_F(BrowserKeys, RightInLayoutOneOpensTheEntry) {
   drive_.Dir("SUB");

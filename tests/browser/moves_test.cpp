@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Move{"LeftOneColumn", Left, 100, 76, 1, 25, 1, 6},
                     Move{"LeftScrollsBack", Left, 100, 76, 20, 25, 1, 6},
                     Move{"LeftStopsAtOne", Left, 100, 76, 1, 5, 1, 1}),
-    [](const testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Move>& c) { return std::string(c.param.name); });
 
 TEST(Jump, FindsTheFirstNameWithThePrefix) {
   brw::DirectoryPanel p;

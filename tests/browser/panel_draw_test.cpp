@@ -38,9 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{6, true, "GAMES       "},
                     CellCase{7, false,
                              "  PROG     EXE      5000 05-03-96     Igra" + std::string(36, ' ')}),
-    [](const testing::TestParamInfo<CellCase>& info) {
-      return "Layout" + std::to_string(info.param.layout) +
-             (info.param.directory ? "Directory" : "File");
+    [](const testing::TestParamInfo<CellCase>& c) {
+      return "Layout" + std::to_string(c.param.layout) + (c.param.directory ? "Directory" : "File");
     });
 
 TEST(Cells, LayoutSevenShowsTheMarkNumber) {

@@ -27,15 +27,15 @@ struct FileCase {
 };
 
 // The name and the attribute letters: "README_TXT_AR".
-std::string FileCaseName(const testing::TestParamInfo<FileCase>& info) {
+std::string FileCaseName(const testing::TestParamInfo<FileCase>& c) {
   std::string letters;
   for (auto [bit, letter] : {std::pair{dos::kArchive, 'A'},
                              {dos::kReadOnly, 'R'},
                              {dos::kHidden, 'H'},
                              {dos::kSystem, 'S'}}) {
-    if (info.param.attr & bit) letters += letter;
+    if (c.param.attr & bit) letters += letter;
   }
-  std::string name = Underscored(info.param.name);
+  std::string name = Underscored(c.param.name);
   return letters.empty() ? name : name + "_" + letters;
 }
 
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesReadBack,
                                          NameCase{"README", "README", "README."},
                                          NameCase{"X.C", "X.C", "X.C"},
                                          NameCase{"ABCDEFGH.TX", "ABCDEFGH.TX", "ABCDEFGH.TX"}),
-                         [](const testing::TestParamInfo<NameCase>& info) {
-                           return Underscored(info.param.dosName);
+                         [](const testing::TestParamInfo<NameCase>& c) {
+                           return Underscored(c.param.dosName);
                          });
 
 TEST(PanelLine, MarkNumberAndDescriptionColumns) {

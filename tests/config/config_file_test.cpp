@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeLine,
                                          CodeCase{"x5y", 5}, CodeCase{"-5", 5}, CodeCase{"256", 0},
                                          CodeCase{"255", 255}, CodeCase{"", 0}, CodeCase{"abc", 0},
                                          CodeCase{"99999999999", 0}),
-                         [](const testing::TestParamInfo<CodeCase>& info) {
-                           std::string line = info.param.line;
+                         [](const testing::TestParamInfo<CodeCase>& c) {
+                           std::string line = c.param.line;
                            if (line.empty()) return std::string("EmptyLine");
                            if (line[0] == '-') line = "minus " + line.substr(1);
                            return testing_support::CaseName(line);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "34 " +
                      std::string(79, 'k') + "\xF0",
                  {34}}),
-    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TextCase>& c) { return c.param.name; });
 
 struct FaultCase {
   const char* name;
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BareCr", 2, "a\rb", "1: only printable ASCII characters are allowed"},
         FaultCase{"TopicZeroStartsWithLink", 0, "[[1|x]]",
                   "1: topic 0 must not begin with a link"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FaultCase>& c) { return c.param.name; });
 
 hlp::IndexRecord RecordAt(const hlp::CompiledHelp& help, size_t i) {
   std::span<const uint8_t, hlp::kIndexRecordSize> bytes(
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetFaultCase{"TooLong",
                      {{"001-a.txt", LongSource()}},
                      "001-a.txt: the topic is too long for the help files"}),
-    [](const testing::TestParamInfo<SetFaultCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SetFaultCase>& c) { return c.param.name; });
 
 // The source form of a decoded text, undoing the compiler's work byte by byte.
 std::string SourceOf(int topic, const std::string& decoded) {

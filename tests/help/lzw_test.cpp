@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"CodeBeyondAnyEntry", {'A', 300, 'B'}, "AB"},
                     StreamCase{"FirstCodeNamesNoEntry", {256, 'A'}, "A"},
                     StreamCase{"HighestCode", {'A', 0xFFFF, 0xFFFF, 'C'}, "AC"}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StreamCase>& c) { return c.param.name; });
 
 TEST(Lzw, DecodingNeverWritesPastTheText) {
   std::vector<uint8_t> buffer(8, '#');

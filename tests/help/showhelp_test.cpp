@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"FirstRecordOfTheTopicCounts", 2,
                    Cat(Index(2, 0, kTextCodes, 7), Index(2, 0, kTextCodes, kLength)), Codes(kText),
                    "Tekst"}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DamageCase>& c) { return c.param.name; });
 
 TEST_F(ShowHelp, PartOfARecordAtTheEndOfTheIndexIsNoRecord) {
   WriteBytes("KATALOG.NDX", Cat(Index(3, 0, kTextCodes, kLength), {2, 0, 0, 0, 0}));

@@ -164,9 +164,7 @@ INSTANTIATE_TEST_SUITE_P(HelpText, ShownRange,
                                          RangeCase{"LengthOne", 0, "a", ""},
                                          RangeCase{"LengthZero", 0, "", ""},
                                          RangeCase{"LengthTwoAboveTopicZero", 3, "ab", ""}),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<RangeCase>& c) { return c.param.name; });
 
 TEST(HelpText, BrokenLinksAndEndlessLinesStayInTheTextRows) {
   con::HeadlessBackend screen;
@@ -241,8 +239,6 @@ INSTANTIATE_TEST_SUITE_P(HelpText, LinkTargets,
                                                     " \xFE"
                                                     "12",
                                                     1, 1}),
-                         [](const testing::TestParamInfo<TargetCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<TargetCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Brolentix Upis 5.0                                      "},
                     FarewellCase{shell::kRaradTitle,
                                  "Brolentix Ispis 5.0                                     "}),
-    [](const testing::TestParamInfo<FarewellCase>& info) {
-      return testing_support::CaseName(info.param.title);
+    [](const testing::TestParamInfo<FarewellCase>& c) {
+      return testing_support::CaseName(c.param.title);
     });
 
 }  // namespace

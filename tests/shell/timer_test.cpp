@@ -62,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockAt,
                                          ClockCase{{10, 0, 0, 0}, "10:00:00"},
                                          ClockCase{{0, 0, 9, 50}, " 0:00:09"},
                                          ClockCase{{23, 59, 59, 99}, "23:59:59"}),
-                         [](const testing::TestParamInfo<ClockCase>& info) {
-                           const clk::TimeOfDay& t = info.param.time;
+                         [](const testing::TestParamInfo<ClockCase>& c) {
+                           const clk::TimeOfDay& at = c.param.time;
                            char name[32];
-                           std::snprintf(name, sizeof name, "At%02d_%02d_%02d_%02d", t.hour,
-                                         t.minute, t.second, t.hundredths);
+                           std::snprintf(name, sizeof name, "At%02d_%02d_%02d_%02d", at.hour,
+                                         at.minute, at.second, at.hundredths);
                            return std::string(name);
                          });
 

@@ -29,8 +29,8 @@ inline std::string CaseName(std::string_view text) {
 // Names each case after its `name`.
 struct NamedCase {
   template <class Case>
-  std::string operator()(const testing::TestParamInfo<Case>& info) const {
-    return CaseName(info.param.name);
+  std::string operator()(const testing::TestParamInfo<Case>& c) const {
+    return CaseName(c.param.name);
   }
 };
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "ASA",
                       ""},
         CanonicalCase{"empty", "", ""}),
-    [](const ::testing::TestParamInfo<CanonicalCase>& info) {
-      return testing_support::CaseName(info.param.rule);
+    [](const ::testing::TestParamInfo<CanonicalCase>& c) {
+      return testing_support::CaseName(c.param.rule);
     });
 
 TEST(Names, Valid83InAnyCase) {
