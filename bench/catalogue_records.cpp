@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
-#include "categories/categories.h"
 #include "support/catalogue_dir.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "browser/moves.h"
 #include "config/config.h"
 #include "platform/dos/dos.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
 
 std::string ArchiveFile(const DirectoryPanel& p) {
-  return tk::WithBackslash(p.panelDirectory) + p.archiveName;
+  return txt::WithBackslash(p.panelDirectory) + p.archiveName;
 }
 
 int ClampedIndex(int saved, int count) {
@@ -52,7 +52,7 @@ void ActOnMember(Browser& b, const PanelLine& line, const std::string& keyOrExte
   }
   const std::string& tmp = cfg::Config().TMP_PATH;
   if (c.fileAction) c.fileAction(keyOrExtension, name, tmp);
-  dos::Erase(tk::WithBackslash(tmp) + EntryName(line));
+  dos::Erase(txt::WithBackslash(tmp) + EntryName(line));
 }
 
 void OpenInArchive(Browser& b, const PanelLine& line) {

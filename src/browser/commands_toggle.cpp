@@ -6,8 +6,9 @@
 #include "help/help.h"
 #include "platform/console/console.h"
 #include "screen/picker/picker.h"
-#include "screen/toolkit/text.h"
+#include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
@@ -36,7 +37,7 @@ void JumpBack(Browser& b, key::Code) {
 }
 
 void JumpType(Browser& b, key::Code code) {
-  b.input.jumpText += tk::UpperText(std::string(1, static_cast<char>(key::CharOf(code))));
+  b.input.jumpText += txt::UpperText(std::string(1, static_cast<char>(key::CharOf(code))));
   JumpTo(b.panel, b.input.jumpText, ShownPageSize());
 }
 

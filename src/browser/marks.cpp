@@ -1,7 +1,7 @@
 // Marking entries: column 1 holds the mark, columns 81- the mark number, which is the
 // entry's place in the order of marking.
 #include "browser/moves.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kMarkedWidth = kMarkColumn - 1;
 
 PanelLine FirstColumns(const PanelLine& line) {
-  return tk::SpacePaddedRight(std::string_view(line).substr(0, kMarkedWidth), kMarkedWidth);
+  return txt::SpacePaddedRight(std::string_view(line).substr(0, kMarkedWidth), kMarkedWidth);
 }
 
 void Mark(DirectoryPanel& panel, PanelLine& line) {

@@ -6,8 +6,8 @@
 #include "config/config.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "screen/toolkit/text.h"
 #include "screen/toolkit/toolkit.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
@@ -28,8 +28,8 @@ void WriteRow(int y, std::string_view text) {
 }
 
 std::string TotalsText(int64_t bytes, int count) {
-  return tk::GroupedNumberText(bytes) + " bajta u " + tk::GroupedNumberText(count) + " " +
-         tk::FileCountWord(static_cast<uint16_t>(count));
+  return txt::GroupedNumberText(bytes) + " bajta u " + txt::GroupedNumberText(count) + " " +
+         txt::FileCountWord(static_cast<uint16_t>(count));
 }
 
 char DriveOf(const DirectoryPanel& panel) {
@@ -92,7 +92,7 @@ std::string FrameLabel(const std::string& dosLabel) {
   size_t dot = label.find('.');
   if (dot == std::string::npos) return label;
   // Back to the label's own eleven characters: DOS lists PODACI  DSK as PODACI.DSK.
-  return tk::SpacePaddedRight(label.substr(0, dot), 8) + label.substr(dot + 1, 3);
+  return txt::SpacePaddedRight(label.substr(0, dot), 8) + label.substr(dot + 1, 3);
 }
 
 std::string CellText(const PanelLine& line, uint8_t layout) {
@@ -102,7 +102,7 @@ std::string CellText(const PanelLine& line, uint8_t layout) {
     case 4:
       if (IsDirectoryLine(line)) return Columns(line, 1, 1) + Columns(line, 3, 15) + "<DIR>";
       return Columns(line, 1, 1) + Columns(line, 3, 14) +
-             tk::SpacePaddedLeft(std::to_string(EntryLength(line) / 1024), 5) + "K";
+             txt::SpacePaddedLeft(std::to_string(EntryLength(line) / 1024), 5) + "K";
     case 6:
       return Columns(line, 3, 14);
     case 7:
@@ -130,13 +130,13 @@ void DrawPanelFrame(const DirectoryPanel& panel) {
   FrameColours();
   char drive = DriveOf(panel);
   if (panel.archiveKind != 0) {
-    WriteRow(2, " ARHIVA: " + tk::WithBackslash(panel.panelDirectory) + panel.archiveName);
+    WriteRow(2, " ARHIVA: " + txt::WithBackslash(panel.panelDirectory) + panel.archiveName);
     WriteRow(3, "   DIR.: " + panel.archivePath);
   } else {
     std::string label;
     dos::GetVolumeLabel(drive, label);
     WriteRow(2, std::string(" DISK   ") + drive + ": " + FrameLabel(label));
-    WriteRow(3, " SLOBODNO: " + tk::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) +
+    WriteRow(3, " SLOBODNO: " + txt::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) +
                     " By");
   }
   tk::SetNormalColours();

@@ -2,13 +2,13 @@
 #include "browser/panel.h"
 
 #include "platform/dos/dos.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
 
 std::string Trimmed(std::string_view text) {
-  return tk::TrailingSpacesTrimmed(text);
+  return txt::TrailingSpacesTrimmed(text);
 }
 
 int64_t DigitsOf(std::string_view text) {
@@ -24,23 +24,23 @@ int64_t DigitsOf(std::string_view text) {
 std::string NameField(std::string_view dosName) {
   size_t dot = dosName.find('.');
   if (dot == std::string_view::npos || dosName == "." || dosName == "..") {
-    return tk::SpacePaddedRight(dosName.substr(0, 12), 12);
+    return txt::SpacePaddedRight(dosName.substr(0, 12), 12);
   }
-  std::string base = tk::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
-  return base + tk::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
+  std::string base = txt::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
+  return base + txt::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
 }
 
 PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp) {
-  return "  " + tk::SpacePaddedRight(NameField(dosName), 14) + "<DIR>    " + tk::StampText(stamp) +
-         " ";
+  return "  " + txt::SpacePaddedRight(NameField(dosName), 14) + "<DIR>    " +
+         txt::StampText(stamp) + " ";
 }
 
 PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp) {
   std::string field = NameField(dosName);
   bool hasDot = dosName.find('.') != std::string_view::npos;
   if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
-  return "  " + field + tk::SpacePaddedLeft(std::to_string(size), 10) + " " + tk::StampText(stamp) +
-         " ";
+  return "  " + field + txt::SpacePaddedLeft(std::to_string(size), 10) + " " +
+         txt::StampText(stamp) + " ";
 }
 
 std::string Columns(const PanelLine& line, int from, int to) {

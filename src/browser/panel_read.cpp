@@ -10,7 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "screen/picker/picker.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace brw {
 namespace {
@@ -75,7 +75,7 @@ void ApplyDescriptionWildcard(DirectoryPanel& panel) {
     if (IsParentLine(line)) return false;
     std::string_view text = std::string_view(line).substr(
         std::min(line.size(), size_t{kDescriptionColumn - 1}), kDescriptionWidth);
-    return tk::StarContainsCompare(panel.descriptionWildcard, text) != 0;
+    return txt::StarContainsCompare(panel.descriptionWildcard, text) != 0;
   });
 }
 
@@ -120,7 +120,7 @@ void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
     std::erase(line, '\r');
     if (line.size() > kLineCapacity) line.resize(kLineCapacity);
     Report(progress.descriptions, ++counter);
-    std::optional<size_t> owner = OwnerOf(index, tk::UpperText(line));
+    std::optional<size_t> owner = OwnerOf(index, txt::UpperText(line));
     if (!owner) continue;
     PanelLine& entry = panel.lines[*owner];
     std::string name = EntryName(entry);

@@ -1,13 +1,16 @@
 // The category editor: a full screen listing the subcategories of the category the user is
 // in, with keys to walk the tree, add, delete and rename categories, and to choose one.
+#include "categories/editor.h"
+
 #include <algorithm>
 
-#include "categories/categories.h"
+#include "catalogue/categories/categories.h"
 #include "help/help.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
-#include "screen/toolkit/text.h"
+#include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
+#include "text/text.h"
 
 namespace ctg {
 
@@ -82,8 +85,8 @@ struct Editor {
     PutRow(1, kTitle, kTitleAttr);
     PutRow(2, kHeader, kBarAttr);
     PutRow(24,
-           "DIR: " + list.current.name + ",  BP: " + tk::NumberText(list.current.programCount) +
-               ",  D: " + tk::GroupedNumberText(list.current.totalLength) + " By",
+           "DIR: " + list.current.name + ",  BP: " + txt::NumberText(list.current.programCount) +
+               ",  D: " + txt::GroupedNumberText(list.current.totalLength) + " By",
            kBarAttr);
     DrawList();
   }

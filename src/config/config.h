@@ -38,6 +38,10 @@ struct CatalogueConfig {
 
 CatalogueConfig& Config();
 
+// A file of the catalogue: PATH_KATALOGA with a backslash, IME_KATALOGA, the extension
+// (".CSD", ".CSV" and so on).
+std::string CatalogueFilePath(std::string_view extension);
+
 // Finds DORVEX.CFG in the current directory, then along PATH, and reads it into Config().
 // False when no directory holds one (Config() is left alone except SC_SAVER, set to 0).
 bool LoadConfig();

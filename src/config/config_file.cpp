@@ -17,7 +17,7 @@
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace cfg {
 namespace {
@@ -52,10 +52,6 @@ constexpr std::array<uint8_t CatalogueConfig::*, 9> kCodeFields{{
     &CatalogueConfig::SC_SAVER,
 }};
 
-std::string Cut(std::string_view text, size_t capacity) {
-  return std::string(text.substr(0, capacity));
-}
-
 // The next line, or an empty one past the end of a short file.
 std::string NextLine(dos::TextFile& file) {
   std::string line;
@@ -68,6 +64,11 @@ std::string NextLine(dos::TextFile& file) {
 CatalogueConfig& Config() {
   static CatalogueConfig config;
   return config;
+}
+
+std::string CatalogueFilePath(std::string_view extension) {
+  const CatalogueConfig& config = Config();
+  return txt::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
 }
 
 bool LoadConfig() {
@@ -84,10 +85,10 @@ void ReadConfigFile(std::string_view path, CatalogueConfig& config) {
   dos::TextFile file;
   if (int error = file.OpenRead(path)) rt::RuntimeError(error);
   for (const TextField& field : kTextFields) {
-    config.*field.member = Cut(NextLine(file), field.capacity);
+    config.*field.member = txt::Cut(NextLine(file), field.capacity);
   }
   for (auto member : kCodeFields) {
-    config.*member = static_cast<uint8_t>(tk::TextNumber(NextLine(file)) & 0xFF);
+    config.*member = static_cast<uint8_t>(txt::TextNumber(NextLine(file)) & 0xFF);
   }
   file.Close();
 }
@@ -96,9 +97,9 @@ int WriteConfigFile(std::string_view path, const CatalogueConfig& config) {
   dos::TextFile file;
   if (int error = file.Create(path)) return error;
   for (const TextField& field : kTextFields) {
-    file.WriteLine(Cut(config.*field.member, field.capacity));
+    file.WriteLine(txt::Cut(config.*field.member, field.capacity));
   }
-  for (auto member : kCodeFields) file.WriteLine(tk::NumberText(config.*member));
+  for (auto member : kCodeFields) file.WriteLine(txt::NumberText(config.*member));
   file.Close();
   return dos::kOk;
 }

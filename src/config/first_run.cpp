@@ -3,6 +3,7 @@
 
 #include "config/config.h"
 #include "platform/dos/dos.h"
+#include "text/text.h"
 
 namespace cfg {
 namespace {
@@ -18,11 +19,6 @@ constexpr ToolField kTools[] = {
     {&CatalogueConfig::LHA_PATH, "LHA.COM"},       {&CatalogueConfig::RAR_PATH, "RAR.EXE"},
 };
 
-std::string Cut(std::string text, size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
-}
-
 // A DOS-named archiver along PATH; on a host that has none, its host counterpart.
 std::string FindTool(std::string_view fileName, std::string_view searchList) {
   std::string found = FindProgram(fileName, searchList);
@@ -32,12 +28,12 @@ std::string FindTool(std::string_view fileName, std::string_view searchList) {
 }  // namespace
 
 void ApplyFirstRunDefaults(CatalogueConfig& config) {
-  config.PATH_KATALOGA = Cut(dos::CurrentDir(), kPathCapacity);
+  config.PATH_KATALOGA = txt::Cut(dos::CurrentDir(), kPathCapacity);
   config.IME_KATALOGA = "POPIS";
-  config.TMP_PATH = Cut(dos::GetEnv("TEMP"), kPathCapacity);
+  config.TMP_PATH = txt::Cut(dos::GetEnv("TEMP"), kPathCapacity);
   std::string searchList = dos::GetEnv("PATH");
   for (const ToolField& tool : kTools) {
-    config.*tool.member = Cut(FindTool(tool.fileName, searchList), kPathCapacity);
+    config.*tool.member = txt::Cut(FindTool(tool.fileName, searchList), kPathCapacity);
   }
   config.MOD_ISPISA = 1;
   config.LABEL = 3;

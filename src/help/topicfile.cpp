@@ -8,7 +8,7 @@
 #include "help/lzw.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace hlp {
 namespace {
@@ -39,9 +39,9 @@ std::vector<uint8_t> ReadCodeBytes(dos::RecordFile& file, const IndexRecord& rec
 
 HelpFiles HelpFilesIn(std::string_view directory, std::string_view programDirectory) {
   const std::string index(kIndexFileName), codes(kCodeFileName);
-  std::string dir = tk::WithBackslash(directory);
+  std::string dir = txt::WithBackslash(directory);
   if (!dos::FileExists(dir + index) && !programDirectory.empty()) {
-    std::string own = tk::WithBackslash(programDirectory);
+    std::string own = txt::WithBackslash(programDirectory);
     if (dos::FileExists(own + index)) dir = own;
   }
   return {dir + index, dir + codes};

@@ -1,5 +1,6 @@
 #include "shell/zavi.h"
 
+#include "catalogue/categories/categories.h"
 #include "config/config.h"
 #include "help/help.h"
 #include "platform/console/console.h"
@@ -23,14 +24,9 @@ int RestoreStartDirectory() {
   return dos::ChangeDir(StartDirectory());
 }
 
-int16_t& CurrentCategory() {
-  static int16_t category = 0;
-  return category;
-}
-
 int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
   const auto startMode = static_cast<uint16_t>(con::VideoMode());
-  CurrentCategory() = 0;
+  ctg::CurrentCategory() = 0;
   InstallBreakHook(startMode, Program::kZavi);
 
   StartDirectory() = dos::CurrentDir();

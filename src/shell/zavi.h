@@ -15,9 +15,6 @@ std::string& StartDirectory();
 // Changes back to the start directory (and its drive); gives the DOS error.
 int RestoreStartDirectory();
 
-// The category every new program starts in; 0 (none) at start.
-int16_t& CurrentCategory();
-
 // The file browser, which the main course hands the whole run to with the first
 // command-line parameter; it returns when the user leaves it with Esc.
 using BrowserRun = std::function<void(std::string_view firstParam)>;

@@ -1,6 +1,8 @@
+#include "categories/editor.h"
+
 #include <gtest/gtest.h>
 
-#include "categories/categories.h"
+#include "catalogue/categories/categories.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
 

@@ -33,6 +33,15 @@ class ConfigFile : public testing::Test {
   TempDrive drive_{'C'};
 };
 
+TEST(CatalogueFilePath, PathWithOneBackslashNameAndExtension) {
+  cfg::Config().PATH_KATALOGA = "C:\\KAT";
+  cfg::Config().IME_KATALOGA = "MOJ";
+  EXPECT_EQ(cfg::CatalogueFilePath(".CSD"), "C:\\KAT\\MOJ.CSD");
+  cfg::Config().PATH_KATALOGA = "C:\\KAT\\";
+  EXPECT_EQ(cfg::CatalogueFilePath(".CSP"), "C:\\KAT\\MOJ.CSP");
+  EXPECT_EQ(cfg::CatalogueFilePath(".CSV"), "C:\\KAT\\MOJ.CSV");
+}
+
 TEST_F(ConfigFile, WriterProducesTheExampleFileByteForByte) {
   ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", ExampleConfig()), dos::kOk);
   EXPECT_EQ(drive_.Read("C:\\DORVEX.CFG"), kExampleFile);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/categories/categories.h"
 #include "config/config.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
@@ -49,13 +50,13 @@ class Zavi : public testing::Test {
 
 TEST_F(Zavi, LoadsTheConfigurationRunsTheBrowserAndSaysGoodbye) {
   c_.File("C:\\CUR\\DORVEX.CFG", kConfig);
-  shell::CurrentCategory() = 7;
+  ctg::CurrentCategory() = 7;
   int browserRuns = 0;
   EXPECT_EQ(shell::ZaviMain("", [&](std::string_view) { ++browserRuns; }), 0);
   EXPECT_EQ(browserRuns, 1);
   EXPECT_EQ(cfg::Config().IME_KATALOGA, "MOJ");
   EXPECT_EQ(cfg::Config().SC_SAVER, 10);
-  EXPECT_EQ(shell::CurrentCategory(), 0);
+  EXPECT_EQ(ctg::CurrentCategory(), 0);
   EXPECT_EQ(dos::CurrentDir(), "C:\\CUR");
   EXPECT_TRUE(screen_.SessionEnded());
   EXPECT_NE(screen_.StreamText().find("Dobar vam DOS!\r\n"), std::string::npos);

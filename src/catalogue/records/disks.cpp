@@ -1,18 +1,11 @@
 // The disk file (".CSD") and the numbering of disks and programs.
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
-#include "config/config.h"
-#include "screen/toolkit/text.h"
-#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
 
 namespace cat {
 
 using namespace detail;
-
-std::string CatalogueFilePath(std::string_view extension) {
-  const cfg::CatalogueConfig& config = cfg::Config();
-  return tk::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
-}
 
 int16_t NextDiskIndex() {
   return LowestFreeKey<DiskRecord>();
@@ -33,12 +26,6 @@ StoreResult StoreDiskUpdate(DiskRecord& disk) {
   });
 }
 
-void UpdateDiskRecord(DiskRecord& disk) {
-  if (StoreDiskUpdate(disk) == StoreResult::kNoFile) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
-  }
-}
-
 StoreResult ReplaceDiskRecord(const DiskRecord& disk) {
   return RewriteByKey<DiskRecord>(disk.index, [&disk](DiskRecord& stored) { stored = disk; });
 }
@@ -49,7 +36,7 @@ void DeleteDiskRecord(int32_t index) {
 
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk) {
   return FindFirst<DiskRecord>([&disk](const DiskRecord& stored) {
-    return tk::StarPatternCompare(stored.name, disk.name) == 0;
+    return txt::StarPatternCompare(stored.name, disk.name) == 0;
   });
 }
 

@@ -1,23 +1,12 @@
-// The program file (".CSP") and the category totals kept beside it.
+// The program file (".CSP"), and the share of each program in its category's totals.
+#include "catalogue/categories/categories.h"
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
-#include "categories/categories.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace cat {
 
 using namespace detail;
-
-namespace {
-
-constexpr const char* kNotArchived = "<datoteka nije arhivirana>";
-constexpr const char* kAllPrograms = "<svi programi>";
-
-int32_t Wrapped(int64_t value) {
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-}  // namespace
 
 void InsertProgramRecord(const ProgramRecord& program) {
   InsertInKeyOrder(program);
@@ -28,16 +17,18 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) 
   return FindFirst<ProgramRecord>([&program](const ProgramRecord& stored) {
     bool sameFile = !program.fileName.empty() && stored.fileName == program.fileName &&
                     stored.extension == program.extension;
-    bool sameName = !program.name.empty() && tk::StarPatternCompare(program.name, stored.name) == 0;
+    bool sameName =
+        !program.name.empty() && txt::StarPatternCompare(program.name, stored.name) == 0;
     return sameFile || sameName;
   });
 }
 
-std::string ArchiveNameOf(int32_t number) {
-  if (number == 0) return kNotArchived;
+std::optional<std::string> ArchiveFileName(int32_t number) {
+  if (number == 0) return std::nullopt;
   std::optional<ProgramRecord> archive = FindFirst<ProgramRecord>(
       [number](const ProgramRecord& stored) { return stored.number == number; });
-  return archive ? archive->fileName + "." + archive->extension : kNotArchived;
+  if (!archive) return std::nullopt;
+  return archive->fileName + "." + archive->extension;
 }
 
 StoreResult ReplaceProgramRecord(const ProgramRecord& program) {
@@ -56,31 +47,9 @@ void DeleteProgram(int32_t number) {
   DeleteProgramLinks(number);
 }
 
-std::string CategoryNameOf(int32_t id) {
-  if (id == -1) return kAllPrograms;
-  if (id < 0) return {};
-  rec::RecordImage image(ctg::kCategoryRecordSize);
-  if (image.Load(ctg::CategoryFilePath()) != dos::kOk) return {};
-  for (size_t i = 0; i < image.Count(); ++i) {
-    ctg::CategoryRecord category = ctg::DecodeCategoryRecord(image.At(i));
-    if (category.id == id) return category.name;
-  }
-  return {};
-}
-
 void AdjustCategoryTotals(const ProgramRecord& program, Totals change) {
-  rec::RecordImage image(ctg::kCategoryRecordSize);
-  if (image.Load(ctg::CategoryFilePath()) != dos::kOk) return;
-  for (size_t i = 0; i < image.Count(); ++i) {
-    ctg::CategoryRecord category = ctg::DecodeCategoryRecord(image.At(i));
-    if (category.id != program.category) continue;
-    int sign = change == Totals::kAdd ? 1 : -1;
-    category.programCount = Wrapped(int64_t{category.programCount} + sign);
-    category.totalLength = Wrapped(int64_t{category.totalLength} + sign * int64_t{program.length});
-    ctg::EncodeCategoryRecord(category, image.At(i));
-    image.Store(ctg::CategoryFilePath());
-    return;
-  }
+  int sign = change == Totals::kAdd ? 1 : -1;
+  ctg::ChangeCategoryTotals(program.category, sign, sign * int64_t{program.length});
 }
 
 }  // namespace cat

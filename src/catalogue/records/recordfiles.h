@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/image/recordbytes.h"
+#include "catalogue/image/recordimage.h"
 #include "catalogue/records/records.h"
 #include "catalogue/records/store.h"
-#include "categories/recordbytes.h"
-#include "categories/recordimage.h"
+#include "config/config.h"
 #include "platform/dos/dos.h"
 
 namespace cat::detail {
@@ -42,7 +43,7 @@ struct FileOf<DiskLinkRecord> {
 
 template <class R>
 std::string PathOf() {
-  return CatalogueFilePath(FileOf<R>::kExtension);
+  return cfg::CatalogueFilePath(FileOf<R>::kExtension);
 }
 
 // The file read whole; nullopt when it cannot be opened.

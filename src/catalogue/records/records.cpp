@@ -1,7 +1,7 @@
 #include "catalogue/records/records.h"
 
-#include "categories/recordbytes.h"
-#include "screen/toolkit/text.h"
+#include "catalogue/image/recordbytes.h"
+#include "text/text.h"
 
 namespace cat {
 
@@ -76,7 +76,7 @@ void Decode(const uint8_t* in, LinkIndexRecord& record) {
 }
 
 std::string IndexFileName(int32_t index) {
-  return tk::ZeroPaddedNumber(index, 6) + ".CAT";
+  return txt::ZeroPaddedNumber(index, 6) + ".CAT";
 }
 
 }  // namespace cat

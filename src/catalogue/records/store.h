@@ -3,7 +3,7 @@
 // afresh from the configuration, opens it, works and closes it. A file that cannot be
 // opened counts as empty (numbers start at 1, look-ups find nothing, deletions do
 // nothing, inserting operations create it). Every change replaces the file in one step
-// (see categories/recordimage.h), so the file on disk is always the old or the new one.
+// (see catalogue/image/recordimage.h), so the file on disk is always the old or the new one.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,6 @@ namespace cat {
 
 inline constexpr int32_t kMaxKey = 32767;  // disk indexes and program numbers are 16-bit
 
-// PATH_KATALOGA with a backslash, IME_KATALOGA, the extension (".CSD" and so on).
-std::string CatalogueFilePath(std::string_view extension);
-
 // The lowest free number: the first gap in the file's ascending keys, else the record
 // count + 1; 0 when every number up to 32767 is taken.
 int16_t NextDiskIndex();
@@ -31,10 +28,8 @@ enum class StoreResult { kStored, kNoRecord, kNoFile };
 // Disks (".CSD").
 void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index
 // Writes the disk over the stored one with its index, keeping the catalogued name, which
-// is also copied into disk.
+// is also copied into disk. The screens tell the user of kNoFile (catalogue/forms).
 StoreResult StoreDiskUpdate(DiskRecord& disk);
-// StoreDiskUpdate, telling the user when the file cannot be opened.
-void UpdateDiskRecord(DiskRecord& disk);
 StoreResult ReplaceDiskRecord(const DiskRecord& disk);  // the whole record, name included
 void DeleteDiskRecord(int32_t index);
 // The first stored disk whose name, as a star pattern, matches the given disk's name.
@@ -48,16 +43,17 @@ void InsertProgramRecord(const ProgramRecord& program);  // and adds it to its c
 // The first stored program with the same non-empty file name and extension, or whose name
 // matches the given non-empty name used as a star pattern.
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);
-std::string ArchiveNameOf(int32_t number);
+// "NAME.EXT" of the archive's record; nullopt for 0 or a number not in the file.
+std::optional<std::string> ArchiveFileName(int32_t number);
 StoreResult ReplaceProgramRecord(const ProgramRecord& program);  // by number
 std::vector<ProgramRecord> ReadProgramRecords();
 // Removes the program, takes it away from its category's totals and deletes its links.
 void DeleteProgram(int32_t number);
 
-// Categories (".CSV", the tree of categories/categories.h).
-std::string CategoryNameOf(int32_t id);
+// Categories (".CSV", the tree of catalogue/categories/categories.h).
 enum class Totals { kAdd, kTakeAway };
-// Changes the count and total length of the program's category record (not its parents).
+// Changes the count and total length of the program's category record (not its parents),
+// each kept within its 32-bit field.
 void AdjustCategoryTotals(const ProgramRecord& program, Totals change);
 
 // Disk links (".CSI" and ".CSL").

@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "screen/picker/picker.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace pick {
 namespace {
@@ -20,7 +20,7 @@ std::string Lookup(const std::string& file, std::string_view name) {
   std::string line;
   while (text.ReadLine(line)) {
     std::erase(line, '\r');
-    if (line.size() >= key.size() && tk::ComparePrefixNoCase(key, line) == 0) {
+    if (line.size() >= key.size() && txt::ComparePrefixNoCase(key, line) == 0) {
       return DescriptionText(line, name.size(), 60);
     }
   }
@@ -38,7 +38,7 @@ std::string DescriptionText(std::string_view line, size_t nameLength, size_t win
 }
 
 std::string DescriptionOf(std::string_view directory, std::string_view name) {
-  return Lookup(tk::WithBackslash(directory) + "descript.ion", name);
+  return Lookup(txt::WithBackslash(directory) + "descript.ion", name);
 }
 
 std::string DescriptionInCurrentDir(std::string_view name) {

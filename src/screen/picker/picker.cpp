@@ -8,8 +8,9 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/dos/dos.h"
-#include "screen/toolkit/text.h"
+#include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
+#include "text/text.h"
 
 namespace pick {
 namespace {
@@ -91,9 +92,9 @@ void ToEnd(Picker& p) {
 
 void Enter(Picker& p) {
   if (p.list.empty()) return;
-  std::string name = tk::TrailingSpacesTrimmed(p.list[p.selection - 1].substr(0, 13));
+  std::string name = txt::TrailingSpacesTrimmed(p.list[p.selection - 1].substr(0, 13));
   // The list can be stale (a medium taken out): say so and show what is there now.
-  if (dos::ChangeDir(tk::WithBackslash(p.path) + name) != dos::kOk) {
+  if (dos::ChangeDir(txt::WithBackslash(p.path) + name) != dos::kOk) {
     tk::ShowMessage(kWrongPath);
   } else {
     p.path = dos::CurrentDir();
@@ -104,7 +105,7 @@ void Enter(Picker& p) {
 void Search(Picker& p, char ch) {
   if (p.search.size() < kSearchCapacity) p.search += ch;
   auto found = std::find_if(p.list.begin(), p.list.end(), [&](const std::string& line) {
-    return tk::ComparePrefixNoCase(p.search, line) == 0;
+    return txt::ComparePrefixNoCase(p.search, line) == 0;
   });
   if (found == p.list.end()) return;
   p.selection = static_cast<int>(found - p.list.begin()) + 1;
@@ -116,7 +117,7 @@ void TypePath(Picker& p, const std::string& home) {
   con::GotoXY(7, 1);
   std::string typed = p.path;
   if (!tk::EditLine(1, 53, typed)) return;
-  typed = tk::UpperText(typed);
+  typed = txt::UpperText(typed);
   if (dos::ChangeDir(typed) != dos::kOk) {
     tk::ShowMessage(kWrongPath);
     return;
@@ -188,7 +189,7 @@ bool HandleKey(Picker& p, key::Code k, const std::string& home, bool& accepted) 
   } else if (int drive = AltDigitOf(k)) {
     SwitchDrive(p, drive);
   } else if (IsSearchChar(key::CharOf(k))) {
-    Search(p, static_cast<char>(tk::UpperText(std::string(1, key::CharOf(k)))[0]));
+    Search(p, static_cast<char>(txt::UpperText(std::string(1, key::CharOf(k)))[0]));
   }
   return true;
 }
@@ -198,11 +199,11 @@ bool HandleKey(Picker& p, key::Code k, const std::string& home, bool& accepted) 
 std::vector<std::string> SubdirectoryLines(std::string_view path) {
   std::vector<std::string> lines;
   dos::SearchRec rec;
-  int rc = dos::FindFirst(tk::WithBackslash(path) + "*.*", dos::kDirectory, rec);
+  int rc = dos::FindFirst(txt::WithBackslash(path) + "*.*", dos::kDirectory, rec);
   for (; rc == dos::kOk; rc = dos::FindNext(rec)) {
     if (rec.attr != dos::kDirectory || rec.name == ".") continue;
-    lines.push_back(tk::SpacePaddedRight(rec.name, 14) + "<DIR> " + tk::StampText(rec.stamp) + " " +
-                    DescriptionOf(path, rec.name).substr(0, 25));
+    lines.push_back(txt::SpacePaddedRight(rec.name, 14) + "<DIR> " + txt::StampText(rec.stamp) +
+                    " " + DescriptionOf(path, rec.name).substr(0, 25));
   }
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console/console.h"
-#include "screen/toolkit/text.h"
+#include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace tk {

@@ -15,8 +15,8 @@
 #include <random>
 #include <thread>
 
+#include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
-#include "categories/categories.h"
 #include "support/catalogue_dir.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <optional>
 
+#include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
-#include "categories/categories.h"
-#include "platform/console/headless.h"
 #include "platform/core/breakflag.h"
 #include "support/catalogue_dir.h"
 
@@ -67,14 +67,6 @@ class Store : public ::testing::Test {
   testcat::CatalogueDir dir;
   std::optional<Bytes> File(std::string_view ext) { return dir.Read(ext); }
 };
-
-TEST(CatalogueFilePath, PathWithOneBackslashNameAndExtension) {
-  cfg::Config().PATH_KATALOGA = "C:\\KAT";
-  cfg::Config().IME_KATALOGA = "MOJ";
-  EXPECT_EQ(cat::CatalogueFilePath(".CSD"), "C:\\KAT\\MOJ.CSD");
-  cfg::Config().PATH_KATALOGA = "C:\\KAT\\";
-  EXPECT_EQ(cat::CatalogueFilePath(".CSP"), "C:\\KAT\\MOJ.CSP");
-}
 
 TEST_F(Store, NumberingTakesTheFirstGap) {
   struct Case {
@@ -199,16 +191,10 @@ TEST_F(Store, UpdateKeepsTheCataloguedName) {
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), expected, Disk(3)}));
 }
 
-TEST_F(Store, UpdateTellsWhenTheDiskFileCannotBeOpened) {
-  con::HeadlessBackend screen;
+TEST_F(Store, UpdateReportsAMissingDiskFile) {
   DiskRecord disk = Disk(1);
-  EXPECT_THROW(cat::UpdateDiskRecord(disk), con::ScriptExhausted);  // the box waits
-  EXPECT_NE(screen.RowText(12).find("GRESKA!!! Nisam uspio otvoriti .CSD datoteku...."),
-            std::string::npos);
+  EXPECT_EQ(cat::StoreDiskUpdate(disk), cat::StoreResult::kNoFile);
   EXPECT_EQ(File(".CSD"), std::nullopt);
-  dir.Write(".CSD", Disks({Disk(2)}));
-  cat::UpdateDiskRecord(disk);  // no record: nothing shown, nothing waits
-  EXPECT_EQ(File(".CSD"), Disks({Disk(2)}));
 }
 
 TEST_F(Store, ReplaceWritesTheWholeRecordByKey) {
@@ -282,24 +268,18 @@ TEST_F(Store, FindProgramDuplicate) {
   EXPECT_EQ(cat::FindProgramDuplicate(Named(1, "*", "", "")), std::nullopt);
 }
 
-TEST_F(Store, ArchiveAndCategoryNames) {
-  EXPECT_EQ(cat::ArchiveNameOf(0), "<datoteka nije arhivirana>");
-  EXPECT_EQ(cat::ArchiveNameOf(2), "<datoteka nije arhivirana>");  // no file
-  dir.Write(".CSP", Programs({Named(2, "Pkzip", "PKZ204G", "EXE")}));
-  EXPECT_EQ(cat::ArchiveNameOf(2), "PKZ204G.EXE");
-  EXPECT_EQ(cat::ArchiveNameOf(3), "<datoteka nije arhivirana>");
+TEST_F(Store, ArchiveAndCategoryNamesAreAbsentUnlessStored) {
+  EXPECT_EQ(cat::ArchiveFileName(2), std::nullopt);  // no file
+  dir.Write(".CSP", Programs({Named(2, "Pkzip", "PKZ204G", "EXE"), Named(4, "Tree", "", "")}));
+  const std::pair<int32_t, std::optional<std::string>> archives[] = {
+      {0, std::nullopt}, {2, "PKZ204G.EXE"}, {3, std::nullopt}, {4, "."}};
+  for (const auto& [number, name] : archives) EXPECT_EQ(cat::ArchiveFileName(number), name);
 
-  EXPECT_EQ(cat::CategoryNameOf(-1), "<svi programi>");
-  EXPECT_EQ(cat::CategoryNameOf(1), "");  // no file
+  EXPECT_EQ(ctg::CategoryName(1), std::nullopt);  // no file
   dir.Write(".CSV", Categories({{0, 0, 0, 0, "<ROOT>"}, {0, 1, 0, 0, "IGRE"}}));
-  struct Case {
-    int32_t id;
-    std::string name;
-  };
-  for (const Case& c : {Case{1, "IGRE"}, Case{0, "<ROOT>"}, Case{2, ""}, Case{-3, ""},
-                        Case{-1, "<svi programi>"}}) {
-    EXPECT_EQ(cat::CategoryNameOf(c.id), c.name) << c.id;
-  }
+  const std::pair<int32_t, std::optional<std::string>> categories[] = {
+      {1, "IGRE"}, {0, "<ROOT>"}, {2, std::nullopt}, {-1, std::nullopt}, {-3, std::nullopt}};
+  for (const auto& [id, name] : categories) EXPECT_EQ(ctg::CategoryName(id), name) << id;
 }
 
 class ProgramStore : public Store {
@@ -329,6 +309,38 @@ TEST_F(ProgramStore, TotalsWithoutACategoryFileChangeNothing) {
   dir.Remove(".CSV");
   cat::InsertProgramRecord(Program(1));
   EXPECT_EQ(File(".CSV"), std::nullopt);
+}
+
+// Sums that leave the 32-bit fields stop at their limits instead of wrapping to the other
+// sign (a category of large programs, a program taken away from a damaged total).
+TEST_F(ProgramStore, TotalsStayWithinTheirFields) {
+  struct Case {
+    const char* what;
+    int32_t count, total, length;
+    cat::Totals change;
+    int32_t countAfter, totalAfter;
+  };
+  for (const Case& c : {
+           Case{"length past the top", 3, INT32_MAX - 10, 2000000000, cat::Totals::kAdd, 4,
+                INT32_MAX},
+           Case{"count past the top", INT32_MAX, 0, 5, cat::Totals::kAdd, INT32_MAX, 5},
+           Case{"length past the bottom", 1, INT32_MIN + 10, 2000000000, cat::Totals::kTakeAway, 0,
+                INT32_MIN},
+           Case{"count past the bottom", INT32_MIN, 100, 5, cat::Totals::kTakeAway, INT32_MIN, 95},
+           Case{"negative length of a damaged record", 2, 100, INT32_MIN, cat::Totals::kTakeAway, 1,
+                INT32_MAX},
+       }) {
+    categories[1].programCount = c.count;
+    categories[1].totalLength = c.total;
+    dir.Write(".CSV", Categories(categories));
+    ProgramRecord game = Program(1);
+    game.category = 1;
+    game.length = c.length;
+    cat::AdjustCategoryTotals(game, c.change);
+    categories[1].programCount = c.countAfter;
+    categories[1].totalLength = c.totalAfter;
+    EXPECT_EQ(File(".CSV"), Categories(categories)) << c.what;
+  }
 }
 
 TEST_F(ProgramStore, DeleteProgramLowersTotalsAndRemovesItsLinks) {

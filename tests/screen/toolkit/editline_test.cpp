@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "screen/toolkit/text.h"
+#include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
 #include "screen_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(Editor, KeysActOnTextAndPosition) {
     EXPECT_TRUE(tk::EditLine(0, c.maxLength, text)) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(con::WhereX(), 11 + c.p - 1) << c.name;
-    EXPECT_EQ(screen.Text(11, 7, c.maxLength), tk::SpacePaddedRight(c.result, c.maxLength))
+    EXPECT_EQ(screen.Text(11, 7, c.maxLength), txt::SpacePaddedRight(c.result, c.maxLength))
         << c.name;
   }
 }

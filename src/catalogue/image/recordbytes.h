@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +24,12 @@ using le::PutI32;
 using le::PutU16;
 using le::PutU32;
 using le::PutU8;
+
+// A sum for a signed 32-bit field, taken in 64 bits: kept at the field's limit instead of
+// wrapping round to the other sign.
+inline int32_t ClampedI32(int64_t sum) {
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 // A string field of the given capacity occupies capacity + 1 bytes. A count byte larger
 // than the capacity (a damaged record) is bounded by the capacity.

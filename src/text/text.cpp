@@ -1,13 +1,13 @@
 // Number, date and text conversions, and the case-blind comparisons the lists and the
 // catalogue match names with. Only a-z and A-Z change case: the catalogue's texts are
 // code page 437, whose accented letters keep their codes.
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace tk {
+namespace txt {
 namespace {
 
 // Fields of a packed DOS date and time: date in the upper 16 bits (year - 1980 in bits
@@ -176,6 +176,10 @@ std::string TrailingSpacesTrimmed(std::string_view text) {
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
+std::string Cut(std::string_view text, size_t capacity) {
+  return std::string(text.substr(0, capacity));
+}
+
 std::string WithBackslash(std::string_view path) {
   std::string out(path);
   if (out.empty() || out.back() != '\\') out += '\\';
@@ -199,4 +203,4 @@ int StarContainsCompare(std::string_view pattern, std::string_view name) {
   return StarCompare(pattern, name, true);
 }
 
-}  // namespace tk
+}  // namespace txt

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,8 @@ inline constexpr const char* kParentEntry = "(..)";
 void EncodeCategoryRecord(const CategoryRecord& record, uint8_t* out);
 CategoryRecord DecodeCategoryRecord(const uint8_t* in);
 
-// PATH_KATALOGA with a backslash, IME_KATALOGA, ".CSV".
-std::string CategoryFilePath();
+inline constexpr const char* kCategoryFileExtension = ".CSV";
+
 // Writes the file with the root record alone when it is missing or empty.
 void EnsureCategoryFile();
 
@@ -71,10 +72,15 @@ std::string CategoryNameAt(int position);
 int ParentCategory(int node);           // 0 when the parent is the root
 int CategoryRecordNumber(uint16_t id);  // 0 for id 0, an unknown id or a missing file
 
-// The full-screen editor that also chooses a category: the id of the category the user is
-// in when pressing Ctrl+Enter (0 at the top level), or -1 after Esc.
-int32_t ChooseCategory(uint16_t startId);
-// Asks for a new name of the category at the 0-based position and stores it on Enter.
-void RenameCategory(int position);
+// The name of the first record with the id; nullopt for a negative id, a missing file or
+// no such record.
+std::optional<std::string> CategoryName(int32_t id);
+// Adds the given numbers (negative to take away) to the count and the total length of the
+// first record with the id, not its parents. Each sum is taken in 64 bits and kept within
+// what its 32-bit field holds. A missing file or an unknown id changes nothing.
+void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length);
+
+// The category every new program starts in; 0 (none) at start.
+int16_t& CurrentCategory();
 
 }  // namespace ctg

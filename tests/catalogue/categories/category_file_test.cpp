@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "categories/categories.h"
+#include "catalogue/categories/categories.h"
 #include "support/catalogue_dir.h"
 
 namespace {

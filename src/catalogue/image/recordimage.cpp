@@ -1,4 +1,4 @@
-#include "categories/recordimage.h"
+#include "catalogue/image/recordimage.h"
 
 #include <algorithm>
 

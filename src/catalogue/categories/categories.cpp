@@ -1,19 +1,23 @@
-#include "categories/categories.h"
+#include "catalogue/categories/categories.h"
 
 #include <algorithm>
 
-#include "categories/recordbytes.h"
-#include "categories/recordimage.h"
+#include "catalogue/image/recordbytes.h"
+#include "catalogue/image/recordimage.h"
 #include "config/config.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
-#include "screen/toolkit/text.h"
+#include "text/text.h"
 
 namespace ctg {
 
 namespace {
 
 constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the end
+
+std::string CategoryFilePath() {
+  return cfg::CatalogueFilePath(kCategoryFileExtension);
+}
 
 rec::RecordImage LoadOrStop() {
   rec::RecordImage image(kCategoryRecordSize);
@@ -30,7 +34,7 @@ CategoryRecord RecordAt(const rec::RecordImage& image, int position) {
 }
 
 std::string StoredName(std::string_view name) {
-  return tk::UpperText(name.substr(0, kCategoryNameCapacity));
+  return txt::UpperText(name.substr(0, kCategoryNameCapacity));
 }
 
 }  // namespace
@@ -59,9 +63,9 @@ CategoryRecord DecodeCategoryRecord(const uint8_t* in) {
   return record;
 }
 
-std::string CategoryFilePath() {
-  const cfg::CatalogueConfig& config = cfg::Config();
-  return tk::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + ".CSV";
+int16_t& CurrentCategory() {
+  static int16_t category = 0;
+  return category;
 }
 
 void EnsureCategoryFile() {
@@ -77,16 +81,16 @@ void EnsureCategoryFile() {
 }
 
 std::string CategoryEntryText(const CategoryRecord& record, size_t position) {
-  std::string text = tk::SpacePaddedRight(record.name, 32);
-  text += tk::SpacePaddedLeft(tk::GroupedNumberText(record.programCount), 12);
+  std::string text = txt::SpacePaddedRight(record.name, 32);
+  text += txt::SpacePaddedLeft(txt::GroupedNumberText(record.programCount), 12);
   text += ' ';
-  text += tk::SpacePaddedLeft(tk::GroupedNumberText(record.totalLength), 14);
-  text = tk::SpacePaddedRight(text, 80);
-  return text + tk::NumberText(static_cast<int32_t>(position + 1));
+  text += txt::SpacePaddedLeft(txt::GroupedNumberText(record.totalLength), 14);
+  text = txt::SpacePaddedRight(text, 80);
+  return text + txt::NumberText(static_cast<int32_t>(position + 1));
 }
 
 int EntryRecordNumber(std::string_view entry) {
-  return entry.size() < 80 ? 0 : tk::TextNumber(entry.substr(79));
+  return entry.size() < 80 ? 0 : txt::TextNumber(entry.substr(79));
 }
 
 CategoryList CategoryEntries(int node) {
@@ -176,6 +180,31 @@ int CategoryRecordNumber(uint16_t id) {
     if (rec::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
   }
   return 0;
+}
+
+std::optional<std::string> CategoryName(int32_t id) {
+  if (id < 0) return std::nullopt;
+  rec::RecordImage image(kCategoryRecordSize);
+  if (image.Load(CategoryFilePath()) != dos::kOk) return std::nullopt;
+  for (size_t i = 0; i < image.Count(); ++i) {
+    CategoryRecord category = DecodeCategoryRecord(image.At(i));
+    if (category.id == id) return category.name;
+  }
+  return std::nullopt;
+}
+
+void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length) {
+  rec::RecordImage image(kCategoryRecordSize);
+  if (image.Load(CategoryFilePath()) != dos::kOk) return;
+  for (size_t i = 0; i < image.Count(); ++i) {
+    CategoryRecord category = DecodeCategoryRecord(image.At(i));
+    if (category.id != id) continue;
+    category.programCount = rec::ClampedI32(int64_t{category.programCount} + programs);
+    category.totalLength = rec::ClampedI32(int64_t{category.totalLength} + length);
+    EncodeCategoryRecord(category, image.At(i));
+    image.Store(CategoryFilePath());
+    return;
+  }
 }
 
 }  // namespace ctg

@@ -1,0 +1,15 @@
+// The category editor: a full screen listing the subcategories of the category the user is
+// in, with keys to walk the tree, add, delete and rename categories, and to choose one.
+#pragma once
+
+#include <cstdint>
+
+namespace ctg {
+
+// The full-screen editor that also chooses a category: the id of the category the user is
+// in when pressing Ctrl+Enter (0 at the top level), or -1 after Esc.
+int32_t ChooseCategory(uint16_t startId);
+// Asks for a new name of the category at the 0-based position and stores it on Enter.
+void RenameCategory(int position);
+
+}  // namespace ctg

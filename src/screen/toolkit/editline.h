@@ -1,0 +1,16 @@
+// The line editor every typed text goes through, and the framed prompt around it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// Edits text in place at the cursor; true on Enter, false on Esc. Mode 1 ends with true
+// on Backspace in an empty field (the directory picker).
+bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text);
+// Centred framed prompt on row 12; on Enter copies the edited text into value.
+bool PromptLine(std::string_view prompt, uint8_t maxLength, std::string& value);
+
+}  // namespace tk
