@@ -1,6 +1,6 @@
 // ZAVI, the cataloguer: a full-screen file browser that enters disks and programs into
 // the catalogue.
-#include "shell/zavi.h"
+#include "zavi/zavi.h"
 #include "browser/browser.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,6 @@
 #include "platform/core/breakflag.h"
 #include "platform/core/runtime.h"
 #include "shell/farewell.h"
-#include "shell/zavi.h"
 
 namespace shell {
 namespace {
@@ -39,7 +38,6 @@ void OnBreak() {
   con::SetVideoMode(s.startMode);
   con::EndFullScreen();
   WriteBreakFarewell(s.program == Program::kZavi ? kZaviTitle : kRaradTitle);
-  if (s.program == Program::kZavi) RestoreStartDirectory();
   rt::Exit(1);
 }
 

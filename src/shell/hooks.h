@@ -46,7 +46,8 @@ enum class Program { kZavi, kRarad };
 
 // From here on a break ends the program: the timer hook comes down (ZAVI), the start text
 // mode is set again, the full-screen session ends, the farewell with the program's title
-// stays on the terminal, ZAVI goes back to its start directory, and the exit code is 1.
+// stays on the terminal, and the program ends with exit code 1 through its exit hooks
+// (ZAVI's main course has one that goes back to the start directory).
 void InstallBreakHook(uint16_t startMode, Program program = Program::kZavi);
 // Breaks are ignored again (the normal way out is under way).
 void RemoveBreakHook();

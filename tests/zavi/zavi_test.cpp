@@ -1,4 +1,4 @@
-#include "shell/zavi.h"
+#include "zavi/zavi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/zavi.h"
+#include "zavi/zavi.h"
 
 #include "catalogue/categories/categories.h"
 #include "config/config.h"
