@@ -21,12 +21,6 @@ void FrameColours() {
   con::TextBackground(con::kCyan);
 }
 
-void WriteRow(int y, std::string_view text) {
-  con::GotoXY(1, y);
-  con::Write(text);
-  con::ClrEol();
-}
-
 std::string TotalsText(int64_t bytes, int count) {
   return txt::GroupedNumberText(bytes) + " bajta u " + txt::GroupedNumberText(count) + " " +
          txt::FileCountWord(static_cast<uint16_t>(count));
@@ -126,23 +120,23 @@ void DrawPanelFrame(const DirectoryPanel& panel) {
   tk::HideCursor();
   tk::SetNormalColours();
   con::Window(1, 1, con::kColumns, con::kRows);
-  WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
+  tk::WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
   FrameColours();
   char drive = DriveOf(panel);
   if (panel.archiveKind != 0) {
-    WriteRow(2, " ARHIVA: " + txt::WithBackslash(panel.panelDirectory) + panel.archiveName);
-    WriteRow(3, "   DIR.: " + panel.archivePath);
+    tk::WriteRow(2, " ARHIVA: " + txt::WithBackslash(panel.panelDirectory) + panel.archiveName);
+    tk::WriteRow(3, "   DIR.: " + panel.archivePath);
   } else {
     std::string label;
     dos::GetVolumeLabel(drive, label);
-    WriteRow(2, std::string(" DISK   ") + drive + ": " + FrameLabel(label));
-    WriteRow(3, " SLOBODNO: " + txt::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) +
-                    " By");
+    tk::WriteRow(2, std::string(" DISK   ") + drive + ": " + FrameLabel(label));
+    tk::WriteRow(3, " SLOBODNO: " +
+                        txt::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) + " By");
   }
   tk::SetNormalColours();
   FrameColours();
-  WriteRow(23, " Izlistano: " + TotalsText(panel.listedBytes, panel.listedCount));
-  WriteRow(24, " Oznaceno : " + TotalsText(panel.markedBytes, panel.markedCount));
+  tk::WriteRow(23, " Izlistano: " + TotalsText(panel.listedBytes, panel.listedCount));
+  tk::WriteRow(24, " Oznaceno : " + TotalsText(panel.markedBytes, panel.markedCount));
   tk::SetNormalColours();
 }
 

@@ -22,13 +22,10 @@ constexpr int kListRows = 19;
 constexpr int kPage = 18;
 constexpr int kShownColumns = 79;
 
-constexpr uint8_t Attr(uint8_t fg, uint8_t bg) {
-  return static_cast<uint8_t>(fg | (bg << 4));
-}
-constexpr uint8_t kTitleAttr = Attr(con::kLightGrey, con::kBlack);
-constexpr uint8_t kBarAttr = Attr(con::kYellow, con::kCyan);
-constexpr uint8_t kListAttr = Attr(con::kLightGrey, con::kBlue);
-constexpr uint8_t kSelectedAttr = Attr(con::kYellow, con::kBrown);
+constexpr uint8_t kTitleAttr = con::Attr(con::kLightGrey, con::kBlack);
+constexpr uint8_t kBarAttr = con::Attr(con::kYellow, con::kCyan);
+constexpr uint8_t kListAttr = con::Attr(con::kLightGrey, con::kBlue);
+constexpr uint8_t kSelectedAttr = con::Attr(con::kYellow, con::kBrown);
 
 constexpr const char* kTitle =
     "EDITOR VRSTA...                                           (F1-Help)";

@@ -24,10 +24,6 @@ std::string TitleField(std::string_view title) {
   return field;
 }
 
-constexpr uint8_t Attr(uint8_t fg, uint8_t bg) {
-  return static_cast<uint8_t>(bg << 4 | fg);
-}
-
 // One row of the closing box: the whole terminal row blue.
 void BoxRow(std::string_view text) {
   con::Write(text);
@@ -43,16 +39,16 @@ void ShowClosingScreen() {
   tk::SetNormalColours();
   con::ClrScr();
 
-  con::SetTextAttr(Attr(con::kBlack, con::kBlue));
+  con::SetTextAttr(con::Attr(con::kBlack, con::kBlue));
   BoxRow("      " + Rule(kTopLeft, kTopRight) + "  ");
   con::Write("      " + std::string(1, kVertical));
-  con::SetTextAttr(Attr(con::kBlack, con::kLightGrey));
+  con::SetTextAttr(con::Attr(con::kBlack, con::kLightGrey));
   con::Write(TitleField(kZaviTitle));
-  con::SetTextAttr(Attr(con::kBlack, con::kBlue));
+  con::SetTextAttr(con::Attr(con::kBlack, con::kBlue));
   BoxRow(std::string(1, kVertical) + "  ");
   BoxRow("      " + Rule(kBottomLeft, kBottomRight) + "  ");
 
-  con::SetTextAttr(Attr(con::kLightGrey, con::kBlack));
+  con::SetTextAttr(con::Attr(con::kLightGrey, con::kBlack));
   con::WriteLn();
   con::WriteLn("Dobar vam DOS!");
 

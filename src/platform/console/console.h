@@ -25,6 +25,11 @@ enum Colour : uint8_t {
   kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15, kBlink = 128
 };
 
+// The attribute byte of a cell: foreground in the low nibble, background above it.
+constexpr uint8_t Attr(uint8_t fg, uint8_t bg) {
+  return static_cast<uint8_t>(bg << 4 | fg);
+}
+
 // What shows the console to the user and gives its keys.
 class Backend {
  public:

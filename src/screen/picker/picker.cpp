@@ -37,16 +37,10 @@ struct Picker {
   }
 };
 
-void WriteAt(int y, std::string_view text) {
-  con::GotoXY(1, y);
-  con::Write(text);
-  con::ClrEol();
-}
-
 void Draw(const Picker& p) {
   tk::SetHighlightColours();
-  WriteAt(1, "PATH: " + p.path.substr(0, kPathShown));
-  WriteAt(12, "TRAZI: " + p.search);
+  tk::WriteRow(1, "PATH: " + p.path.substr(0, kPathShown));
+  tk::WriteRow(12, "TRAZI: " + p.search);
   con::GotoXY(1, 13);
   con::Write("  F10-O.k.         ALT+P-Promjena PATHa         ESC-Izlaz");
   for (int row = 0; row < kShownEntries; ++row) {
@@ -56,7 +50,7 @@ void Draw(const Picker& p) {
       con::TextColor(con::kYellow);
       con::TextBackground(con::kRed);
     }
-    WriteAt(row + 2, i <= p.Count() ? std::string_view(p.list[i - 1]) : std::string_view());
+    tk::WriteRow(row + 2, i <= p.Count() ? std::string_view(p.list[i - 1]) : std::string_view());
   }
   tk::SetNormalColours();
 }

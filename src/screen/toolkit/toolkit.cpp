@@ -49,6 +49,12 @@ void HideCursor() {
   con::SetCursorShape(23, 22);
 }
 
+void WriteRow(int y, std::string_view text) {
+  con::GotoXY(1, y);
+  con::Write(text);
+  con::ClrEol();
+}
+
 void DrawFramedWindow(int x, int y, int width, int height) {
   con::Window(1, 1, con::kColumns, con::kRows);
   SetWindowColours();
