@@ -75,6 +75,19 @@ void Decode(const uint8_t* in, LinkIndexRecord& record) {
   LinkIndexFields(rec::Reader{in}, record);
 }
 
+void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes) {
+  disk.totalBytes = rec::ClampedI32(totalBytes);
+  disk.freeBytes = rec::ClampedI32(freeBytes);
+}
+
+int64_t UsedBytes(const DiskRecord& disk) {
+  return int64_t{disk.totalBytes} - disk.freeBytes;
+}
+
+void AddToLength(ProgramRecord& program, int64_t bytes) {
+  program.length = rec::ClampedI32(int64_t{program.length} + bytes);
+}
+
 std::string IndexFileName(int32_t index) {
   return txt::ZeroPaddedNumber(index, 6) + ".CAT";
 }

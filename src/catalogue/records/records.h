@@ -91,6 +91,13 @@ void Decode(const uint8_t* in, ProgramRecord& record);
 void Decode(const uint8_t* in, DiskLinkRecord& record);
 void Decode(const uint8_t* in, LinkIndexRecord& record);
 
+// A disk's figures and a program's length come from 64-bit counts (a 4 GiB drive, a 3 GiB
+// file, the used bytes of several disks): each is kept at the limit of its signed 32-bit
+// field instead of wrapping round to the other sign.
+void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes);
+int64_t UsedBytes(const DiskRecord& disk);  // totalBytes - freeBytes, taken in 64 bits
+void AddToLength(ProgramRecord& program, int64_t bytes);
+
 // The empty hidden marker in the root of a catalogued floppy or hard disk: the disk's
 // index in six digits and ".CAT" (index 42: 000042.CAT).
 std::string IndexFileName(int32_t index);

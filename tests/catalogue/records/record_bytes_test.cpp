@@ -120,4 +120,41 @@ TEST(RecordBytes, IndexFileNameIsSixDigitsAndCat) {
   EXPECT_EQ(cat::IndexFileName(32767), "032767.CAT");
 }
 
+// Figures past what a 32-bit field holds stop at its limits; a wrapped sum would turn a
+// large disk or program negative.
+TEST(RecordFigures, KeptWithinTheirFields) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  struct Case {
+    int64_t total, free;
+    int32_t totalField, freeField;
+    int64_t used;
+  };
+  for (const Case& c : {
+           Case{1457664, 1000, 1457664, 1000, 1456664},
+           Case{4 * kGiB, 3 * kGiB, INT32_MAX, INT32_MAX, 0},
+           Case{16 * kGiB, kGiB, INT32_MAX, 1073741824, 1073741823},
+           Case{4 * kGiB, -1, INT32_MAX, -1, int64_t{INT32_MAX} + 1},  // a damaged free field
+           Case{-1, -5 * kGiB, -1, INT32_MIN, INT32_MAX},
+       }) {
+    cat::DiskRecord disk;
+    cat::SetDiskFigures(disk, c.total, c.free);
+    EXPECT_EQ(disk.totalBytes, c.totalField) << c.total;
+    EXPECT_EQ(disk.freeBytes, c.freeField) << c.free;
+    EXPECT_EQ(cat::UsedBytes(disk), c.used) << c.total;
+  }
+
+  cat::ProgramRecord program;
+  cat::AddToLength(program, 3 * kGiB);  // one file of 3 GiB
+  EXPECT_EQ(program.length, INT32_MAX);
+  program.length = 2000000000;
+  cat::AddToLength(program, 2000000000);  // the used bytes of a second disk
+  EXPECT_EQ(program.length, INT32_MAX);
+  program.length = 1000;
+  cat::AddToLength(program, 1456664);
+  EXPECT_EQ(program.length, 1457664);
+  program.length = INT32_MIN + 10;
+  cat::AddToLength(program, -20);
+  EXPECT_EQ(program.length, INT32_MIN);
+}
+
 }  // namespace
