@@ -37,10 +37,6 @@ std::string StoredName(std::string_view name) {
   return txt::UpperText(name.substr(0, kCategoryNameCapacity));
 }
 
-}  // namespace
-
-namespace {
-
 // Offsets as in the table of categories.h.
 template <class Io, class R>
 void CategoryFields(const Io& io, R& r) {
