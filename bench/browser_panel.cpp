@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "browser/panel.h"
 #include "browser/panel_draw.h"
 #include "config/config.h"
+#include "panel/panel.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
 #include "support/temp_drive.h"

@@ -52,7 +52,7 @@ void CheckIdle(Browser& b) {
   uint8_t minutes = cfg::Config().SC_SAVER;
   if (minutes == 0 || shell::IdleTicks() < SaverTicks(minutes)) return;
   shell::RemoveTimerHook();
-  if (BrowserConnections().runSaver) BrowserConnections().runSaver();
+  if (b.connections.runSaver) b.connections.runSaver();
   shell::InstallTimerHook();
   shell::ClockOn();
   Redraw(b);
@@ -67,15 +67,6 @@ void Finish(Browser& b) {
 }
 
 }  // namespace
-
-Connections& BrowserConnections() {
-  static Connections connections;
-  return connections;
-}
-
-CommandHandler& CommandSlot(Command command) {
-  return BrowserConnections().commands[static_cast<size_t>(command)];
-}
 
 uint32_t SaverTicks(uint8_t minutes) {
   return static_cast<uint32_t>(std::lround(minutes * 60 * 18.2));
@@ -104,8 +95,9 @@ void RedrawList(const Browser& b) {
   DrawPanelList(b.panel, b.input);
 }
 
-void RunBrowser(std::string_view startParameter) {
+void RunBrowser(const Connections& connections, std::string_view startParameter) {
   Browser browser;
+  browser.connections = connections;
   RunBrowser(browser, startParameter);
 }
 

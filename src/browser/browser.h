@@ -10,20 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/panel.h"
 #include "browser/panel_draw.h"
+#include "panel/panel.h"
 #include "platform/console/keys.h"
 
 namespace brw {
 
-// Everything the browser keeps from RunBrowser to Esc.
-struct Browser {
-  DirectoryPanel panel;
-  InputLine input;
-  uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
-  std::string lastTargetDirectory;   // target offered by copy and move, at most 60
-  std::vector<std::string> commandHistory;
-};
+struct Browser;
 
 // Keys whose work another subsystem does. The browser checks each key's condition, runs
 // the connected command, and then does what the key table says (redraw the list, redraw
@@ -68,9 +61,12 @@ enum class Command : uint8_t {
 
 using CommandHandler = std::function<void(Browser&, key::Code)>;
 
-// The operations of other subsystems that the browser's own commands call.
+// The operations of other subsystems that the browser's own commands call. The program
+// that links those subsystems fills it; the browser links none of them.
 struct Connections {
   std::array<CommandHandler, static_cast<size_t>(Command::kCount)> commands;
+  CommandHandler& operator[](Command c) { return commands[static_cast<size_t>(c)]; }
+  const CommandHandler& operator[](Command c) const { return commands[static_cast<size_t>(c)]; }
   // Opens the entry under the cursor as an archive (Alt+A, Enter on an archive's name),
   // or reads the directory again when it is none; draws the panel.
   std::function<void(Browser&)> openArchiveEntry;
@@ -91,13 +87,20 @@ struct Connections {
   std::function<void()> runSaver;
 };
 
-// The process's connections; subsystems fill their slots before the browser runs.
-Connections& BrowserConnections();
-CommandHandler& CommandSlot(Command command);
+// Everything the browser keeps from RunBrowser to Esc.
+struct Browser {
+  DirectoryPanel panel;
+  InputLine input;
+  uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
+  std::string lastTargetDirectory;   // target offered by copy and move, at most 60
+  std::vector<std::string> commandHistory;
+  Connections connections;
+};
 
-// Runs the browser until Esc, starting in startParameter when it can be entered and in
-// the current directory otherwise.
-void RunBrowser(std::string_view startParameter);
+// Runs the browser with the given connections until Esc, starting in startParameter when
+// it can be entered and in the current directory otherwise.
+void RunBrowser(const Connections& connections, std::string_view startParameter);
+// The same with the connections the browser already holds.
 void RunBrowser(Browser& browser, std::string_view startParameter);
 
 // ---- What commands use -----------------------------------------------------------------

@@ -234,7 +234,7 @@ bool RunRow(Browser& b, const Row& row, key::Code code) {
   if (row.run) {
     row.run(b, code);
   } else {
-    CommandHandler& handler = CommandSlot(row.command);
+    const CommandHandler& handler = b.connections[row.command];
     if (!handler) return false;
     handler(b, code);
   }

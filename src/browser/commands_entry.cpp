@@ -30,7 +30,7 @@ void LeaveArchive(Browser& b) {
 
 void ReadArchiveLevel(Browser& b) {
   DirectoryPanel& p = b.panel;
-  const Connections& c = BrowserConnections();
+  const Connections& c = b.connections;
   p.lines.clear();
   if (c.listArchive) {
     c.listArchive(p, ArchiveFile(p), p.archiveKind,
@@ -46,7 +46,7 @@ void ReadArchiveLevel(Browser& b) {
 // action, deleted again afterwards.
 void ActOnMember(Browser& b, const PanelLine& line, const std::string& keyOrExtension,
                  const std::string& name) {
-  const Connections& c = BrowserConnections();
+  const Connections& c = b.connections;
   if (!c.extractMember || !c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel))) {
     return;
   }
@@ -121,18 +121,18 @@ void OpenEntry(Browser& b, key::Code) {
     return RedrawList(b);
   }
   if (IsArchiveName(name)) return OpenArchive(b, 0);
-  const Connections& c = BrowserConnections();
+  const Connections& c = b.connections;
   if (!c.fileAction) return;
   c.fileAction(Extension(line), BaseName(line), p.panelDirectory);
   Redraw(b);
 }
 
 void OpenArchive(Browser& b, key::Code) {
-  if (BrowserConnections().openArchiveEntry) BrowserConnections().openArchiveEntry(b);
+  if (b.connections.openArchiveEntry) b.connections.openArchiveEntry(b);
 }
 
 void FileActionKey(Browser& b, key::Code code) {
-  const Connections& c = BrowserConnections();
+  const Connections& c = b.connections;
   if (!c.fileAction) return;
   int scan = key::ScanOf(code);
   bool alt = scan >= key::ScanOf(key::AltFKey(1));

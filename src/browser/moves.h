@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/panel.h"
+#include "panel/panel.h"
 
 namespace brw {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/panel.h"
+#include "panel/panel.h"
 
 namespace brw {
 

@@ -23,8 +23,8 @@ class BrowserKeys : public testing::Test {
     cfg::Config().ATRIBUTI = 2;
     cfg::Config().SC_SAVER = 0;
     cfg::Config().KOPIRANJE_OPISA = 1;
-    brw::BrowserConnections() = {};
-    brw::CommandSlot(brw::Command::kDiskInfo) = [this](brw::Browser& b, key::Code) {
+    browser_.connections = {};
+    browser_.connections[brw::Command::kDiskInfo] = [this](brw::Browser& b, key::Code) {
       snapshots_.push_back(b);
     };
     dos::UnmapDrive('A');
@@ -33,7 +33,7 @@ class BrowserKeys : public testing::Test {
   void TearDown() override {
     shell::RemoveTimerHook();
     shell::SetTickSourceForTests(nullptr);
-    brw::BrowserConnections() = {};
+    browser_.connections = {};
     cfg::Config() = savedConfig_;
   }
 
@@ -337,7 +337,7 @@ TEST_F(BrowserKeys, AltPTakesThePickedDirectory) {
 TEST_F(BrowserKeys, ConnectedCommandsRunAndTheTableRereads) {
   drive_.File("NEW.TXT");
   int ran = 0;
-  brw::CommandSlot(brw::Command::kDiskEntry) = [&](brw::Browser&, key::Code) {
+  browser_.connections[brw::Command::kDiskEntry] = [&](brw::Browser&, key::Code) {
     ++ran;
     drive_.File("MADE.TXT");  // what the command wrote shows after the new read
   };
@@ -347,11 +347,22 @@ TEST_F(BrowserKeys, ConnectedCommandsRunAndTheTableRereads) {
   EXPECT_EQ(Snap(1).panel.lines.size(), 2u);  // F9 unconnected: nothing happens
 }
 
+TEST_F(BrowserKeys, RunsWithTheCommandsItIsGiven) {
+  brw::Connections given;
+  std::vector<std::string> seen;
+  given[brw::Command::kDiskInfo] = [&](brw::Browser& b, key::Code) {
+    seen.push_back(b.panel.panelDirectory);
+  };
+  screen_.PushKeys({kProbe, kProbe, key::kEsc});
+  brw::RunBrowser(given, drive_.Dos());
+  EXPECT_EQ(seen, (std::vector<std::string>{drive_.Dos(), drive_.Dos()}));
+}
+
 TEST_F(BrowserKeys, FileActionKeysPassKeyNameNameAndDirectory) {
   drive_.File("README");
   std::vector<std::string> calls;
-  brw::BrowserConnections().fileAction = [&](const std::string& k, const std::string& name,
-                                             const std::string& dir) {
+  browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
+                                        const std::string& dir) {
     calls.push_back(k + "|" + name + "|" + dir);
   };
   Run({key::kF3, key::AltFKey(8), key::kEnter});
@@ -362,8 +373,8 @@ TEST_F(BrowserKeys, FileActionKeysPassKeyNameNameAndDirectory) {
 
 TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
   std::vector<std::string> calls;
-  brw::BrowserConnections().fileAction = [&](const std::string& k, const std::string& name,
-                                             const std::string&) { calls.push_back(k + name); };
+  browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
+                                        const std::string&) { calls.push_back(k + name); };
   Run({key::kF3, key::AltFKey(3)});
   EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
 }
@@ -372,7 +383,7 @@ TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   drive_.File("DATA.A01");
   drive_.File("NOTES.ASM");
   int opened = 0;
-  brw::BrowserConnections().openArchiveEntry = [&](brw::Browser&) { ++opened; };
+  browser_.connections.openArchiveEntry = [&](brw::Browser&) { ++opened; };
   Run({key::kEnter, key::kDown, Alt('A')});
   EXPECT_EQ(opened, 2);
 }
@@ -419,7 +430,7 @@ TEST_F(BrowserKeys, SaverRunsWhenTheIdleCountReachesTheMinutes) {
     }
   };
   std::vector<uint32_t> firedAt;
-  brw::BrowserConnections().runSaver = [&] {
+  browser_.connections.runSaver = [&] {
     firedAt.push_back(fakeTicks);
     screen_.PushKey(key::kEsc);
   };

@@ -16,16 +16,10 @@ bool PickDirectory(std::string& path);
 // Whether path can be entered; the current directory is left as it was.
 bool DirectoryReachable(std::string_view path);
 
-// The description (at most 40 characters) of name in "descript.ion" of directory, or of
-// the current directory; empty when the file or the entry does not exist.
+// The description (at most 40 characters) of name in the description file of directory,
+// or of the current directory; empty when the file or the entry does not exist.
 std::string DescriptionOf(std::string_view directory, std::string_view name);
 std::string DescriptionInCurrentDir(std::string_view name);
-
-// The description part of a DESCRIPT.ION line that belongs to a name: the text two
-// characters after the name's length, at most `window` characters of it, leading blanks
-// removed, cut to 40 characters.
-std::string DescriptionText(std::string_view line, size_t nameLength,
-                            size_t window = std::string_view::npos);
 
 // The picker's list for a directory: one line per plain subdirectory (name padded to
 // 14, "<DIR> ", StampText, a blank, 25 characters of description), sorted, "." left out.

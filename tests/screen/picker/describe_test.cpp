@@ -50,12 +50,6 @@ TEST(DescriptionLookup, InTheCurrentDirectory) {
   EXPECT_EQ(pick::DescriptionOf(drive.Dos("SUB\\"), "a.b"), "opis");
 }
 
-TEST(DescriptionText, WindowOfSixtyThenForty) {
-  std::string line = "A " + std::string(60, ' ') + "late";
-  EXPECT_EQ(pick::DescriptionText(line, 1, 60), "");
-  EXPECT_EQ(pick::DescriptionText(line, 1), "late");
-}
-
 TEST(DirectoryReachable, LeavesTheCurrentDirectory) {
   TempDrive drive;
   drive.Dir("IN");

@@ -1,15 +1,14 @@
 // Reading a directory into the panel: directories first in the order DOS returns them,
-// then the files of each wildcard pattern, then the descriptions of descript.ion.
+// then the files of each wildcard pattern, then the descriptions of the description file.
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "browser/panel.h"
 #include "config/config.h"
+#include "descriptions/descript_ion.h"
+#include "panel/panel.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/files.h"
-#include "screen/picker/picker.h"
 #include "text/text.h"
 
 namespace brw {
@@ -41,12 +40,6 @@ std::string PlainNameField(const PanelLine& line) {
   return field;
 }
 
-// Position of the first blank, tab, double quote or the end, from `from` on.
-size_t NameEnd(std::string_view line, size_t from) {
-  size_t end = line.find_first_of(" \t\"", from);
-  return end == std::string_view::npos ? line.size() : end;
-}
-
 // Entry names to their first line index, for matching description lines.
 using NameIndex = std::unordered_map<std::string, size_t>;
 
@@ -56,14 +49,11 @@ NameIndex IndexNames(const DirectoryPanel& panel) {
   return index;
 }
 
-// The first entry a description line belongs to: its name stands at the first or the
-// second character and is followed by a blank, a tab, a double quote or the end. Names
-// hold none of those, so the text up to the next one is the only candidate at each start.
-std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view upperLine) {
+// The first entry of the panel that a description line belongs to.
+std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view line) {
   std::optional<size_t> owner;
-  for (size_t start = 0; start < 2 && start < upperLine.size(); ++start) {
-    std::string candidate(upperLine.substr(start, NameEnd(upperLine, start) - start));
-    auto found = index.find(candidate);
+  for (const std::string& name : desc::LineNames(line)) {
+    auto found = index.find(name);
     if (found != index.end() && (!owner || found->second < *owner)) owner = found->second;
   }
   return owner;
@@ -110,24 +100,20 @@ void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProg
 }
 
 void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
-  dos::TextFile file;
-  if (file.OpenRead("descript.ion") != dos::kOk) return;
+  desc::LineReader file;
+  if (file.Open(desc::FilePath("")) != dos::kOk) return;
   int counter = 0;
   Report(progress.descriptions, counter);
   NameIndex index = IndexNames(panel);
-  std::string line;
-  while (file.ReadLine(line)) {
-    std::erase(line, '\r');
-    if (line.size() > kLineCapacity) line.resize(kLineCapacity);
+  for (std::string line; file.Next(line);) {
     Report(progress.descriptions, ++counter);
-    std::optional<size_t> owner = OwnerOf(index, txt::UpperText(line));
+    std::optional<size_t> owner = OwnerOf(index, line);
     if (!owner) continue;
     PanelLine& entry = panel.lines[*owner];
     std::string name = EntryName(entry);
-    entry += pick::DescriptionText(line, name.size());
+    entry += desc::DescriptionText(line, name.size());
     if (entry.size() > kLineCapacity) entry.resize(kLineCapacity);
   }
-  file.Close();
   ApplyDescriptionWildcard(panel);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "browser/panel.h"
 #include "config/config.h"
+#include "panel/panel.h"
 #include "support/temp_drive.h"
 
 namespace {

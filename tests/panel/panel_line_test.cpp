@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "browser/panel.h"
+#include "panel/panel.h"
 #include "platform/dos/dos.h"
 
 namespace {

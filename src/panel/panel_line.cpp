@@ -1,5 +1,5 @@
 // Building panel lines from directory entries and reading their columns back.
-#include "browser/panel.h"
+#include "panel/panel.h"
 
 #include "platform/dos/dos.h"
 #include "text/text.h"

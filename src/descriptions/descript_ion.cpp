@@ -1,0 +1,201 @@
+#include "descriptions/descript_ion.h"
+
+#include <functional>
+#include <optional>
+
+#include "platform/dos/dos.h"
+
+namespace desc {
+namespace {
+
+constexpr std::string_view kFileName = "descript.ion";
+constexpr std::string_view kReplacementName = "descript.$$$";
+constexpr size_t kBufferSize = 4096;
+constexpr size_t kLookupWindow = 60;
+constexpr char kCtrlZ = '\x1A';
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+std::string UpperName(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+std::string Directory(std::string_view path) {
+  size_t end = path.find_last_of("\\:");
+  return std::string(end == std::string_view::npos ? "" : path.substr(0, end + 1));
+}
+
+// Where the name that the line belongs to ends, or npos when it belongs to none.
+size_t NameEnd(std::string_view line, std::string_view name) {
+  std::string upper = UpperName(name);
+  std::array<std::string, 2> names = LineNames(line);
+  for (size_t start = 0; start < names.size(); ++start) {
+    if (!names[start].empty() && names[start] == upper) return start + upper.size();
+  }
+  return std::string_view::npos;
+}
+
+// What becomes of one present line: the text to write, or nothing to drop it.
+using LineChange = std::function<std::optional<std::string>(const std::string&)>;
+
+void WriteLine(dos::RecordFile& out, std::string_view line) {
+  std::string bytes = std::string(line) + "\r\n";
+  out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// Writes the changed present lines and then `added` (when not empty) into a new file
+// beside path, and puts it in path's place; with no line left, path is deleted.
+int Rewrite(std::string_view path, const LineChange& change, std::string_view added) {
+  bool exists = dos::FileExists(path);
+  if (!exists && added.empty()) return dos::kOk;
+  if (exists) {
+    int rc = dos::SetAttr(path, dos::kArchive);
+    if (rc != dos::kOk) return rc;
+  }
+  std::string temp = Directory(path) + std::string(kReplacementName);
+  dos::RecordFile out(1);
+  int rc = out.Create(temp);
+  if (rc != dos::kOk) return rc;
+  size_t written = 0;
+  if (exists) {
+    LineReader in;
+    if ((rc = in.Open(path)) != dos::kOk) {
+      out.Close();
+      dos::Erase(temp);
+      return rc;
+    }
+    for (std::string line; in.Next(line);) {
+      std::optional<std::string> kept = change(line);
+      if (!kept) continue;
+      WriteLine(out, *kept);
+      ++written;
+    }
+  }
+  if (!added.empty()) {
+    WriteLine(out, added);
+    ++written;
+  }
+  out.Flush();
+  out.Close();
+  if (written == 0) {
+    dos::Erase(temp);
+    return dos::Erase(path);
+  }
+  if ((rc = dos::Replace(temp, path)) != dos::kOk) {
+    dos::Erase(temp);
+    return rc;
+  }
+  return dos::SetAttr(path, dos::kHidden);
+}
+
+std::string Joined(std::string_view name, std::string_view description) {
+  return description.empty() ? "" : std::string(name) + " " + std::string(description);
+}
+
+}  // namespace
+
+std::string FilePath(std::string_view directory) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + std::string(kFileName);
+}
+
+LineReader::LineReader() : file_(1) {}
+
+int LineReader::Open(std::string_view path) {
+  buffer_.clear();
+  pos_ = 0;
+  ended_ = false;
+  return file_.OpenRead(path);
+}
+
+bool LineReader::Fill() {
+  if (ended_ || !file_.IsOpen()) return false;
+  buffer_.resize(kBufferSize);
+  buffer_.resize(file_.ReadSome(buffer_.data(), kBufferSize));
+  pos_ = 0;
+  if (buffer_.empty()) ended_ = true;
+  return !buffer_.empty();
+}
+
+bool LineReader::Next(std::string& line) {
+  line.clear();
+  bool begun = false;
+  while (pos_ < buffer_.size() || Fill()) {
+    char c = buffer_[pos_++];
+    if (c == kCtrlZ) {
+      ended_ = true;
+      buffer_.clear();
+      pos_ = 0;
+      break;
+    }
+    begun = true;
+    if (c == '\n') return true;
+    if (c != '\r' && line.size() < kLineCapacity) line += c;
+  }
+  return begun;
+}
+
+std::array<std::string, 2> LineNames(std::string_view line) {
+  std::array<std::string, 2> names;
+  for (size_t start = 0; start < names.size() && start < line.size(); ++start) {
+    size_t end = line.find_first_of(" \t\"", start);
+    if (end == std::string_view::npos) end = line.size();
+    names[start] = UpperName(line.substr(start, end - start));
+  }
+  return names;
+}
+
+bool BelongsTo(std::string_view line, std::string_view name) {
+  return NameEnd(line, name) != std::string_view::npos;
+}
+
+std::string DescriptionText(std::string_view line, size_t nameLength, size_t window) {
+  if (nameLength + 1 >= line.size()) return {};
+  std::string_view rest = line.substr(nameLength + 1, window);
+  size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(rest.substr(first, kDescriptionWidth));
+}
+
+std::string Lookup(std::string_view path, std::string_view name) {
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  LineReader reader;
+  if (reader.Open(path) != dos::kOk) return {};
+  for (std::string line; reader.Next(line);) {
+    if (BelongsTo(line, name)) return DescriptionText(line, name.size(), kLookupWindow);
+  }
+  return {};
+}
+
+int SetLine(std::string_view path, std::string_view name, std::string_view description) {
+  auto others = [&](const std::string& line) -> std::optional<std::string> {
+    if (BelongsTo(line, name)) return std::nullopt;
+    return line;
+  };
+  return Rewrite(path, others, Joined(name, description));
+}
+
+int AppendLine(std::string_view path, std::string_view name, std::string_view description) {
+  auto all = [](const std::string& line) -> std::optional<std::string> { return line; };
+  return Rewrite(path, all, Joined(name, description));
+}
+
+int RemoveLine(std::string_view path, std::string_view name) {
+  return SetLine(path, name, "");
+}
+
+int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName) {
+  auto renamed = [&](const std::string& line) -> std::optional<std::string> {
+    size_t end = NameEnd(line, oldName);
+    if (end == std::string_view::npos) return line;
+    return std::string(newName) + " " + line.substr(end);
+  };
+  return Rewrite(path, renamed, "");
+}
+
+}  // namespace desc

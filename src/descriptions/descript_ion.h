@@ -1,0 +1,83 @@
+// DESCRIPT.ION, the file descriptions of one directory: a text file in that directory,
+// one line per described file, the file's name (NAME.EXT, or NAME alone), one blank and
+// the description. Lines end with CR LF; a bare LF is accepted, CR characters are
+// skipped, Ctrl-Z ends the text, and a line longer than 255 characters is cut.
+//
+// Every rewrite goes through the DOS layer's replace, so a reader sees the old or the
+// new file; the file is made hidden after each change.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/files.h"
+
+namespace desc {
+
+inline constexpr size_t kLineCapacity = 255;
+inline constexpr size_t kDescriptionWidth = 40;
+
+// The description file of a directory ("" for the current directory); a backslash is
+// added to the directory when missing. DOS names are the same in any case; the file is
+// opened by its lower-case name.
+std::string FilePath(std::string_view directory);
+
+// ---- Reading -------------------------------------------------------------------------
+
+// Reads the lines of a description file a buffer at a time, so that a file of any size
+// takes the memory of one buffer and one line.
+class LineReader {
+ public:
+  LineReader();
+  int Open(std::string_view path);  // a DOS error code
+  // The next line without its end; false after the last one.
+  bool Next(std::string& line);
+
+ private:
+  bool Fill();
+  dos::RecordFile file_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;  // Ctrl-Z or the end of the file was read
+};
+
+// ---- Matching ------------------------------------------------------------------------
+
+// The names a line can belong to, upper-cased: the text from the first and from the
+// second character up to the next blank, tab, double quote or the end. Names hold none
+// of those characters, so a name belongs to the line exactly when it equals one of the
+// two (compared without regard to case).
+std::array<std::string, 2> LineNames(std::string_view line);
+bool BelongsTo(std::string_view line, std::string_view name);
+
+// The description part of a line that belongs to a name: the text two characters after
+// the name's length, at most `window` characters of it, leading blanks removed, cut to
+// 40 characters.
+std::string DescriptionText(std::string_view line, size_t nameLength,
+                            size_t window = std::string_view::npos);
+
+// The description of name from the first line that belongs to it, looked at in a window
+// of 60 characters; empty when the file or the line does not exist. A name ending in a
+// point ("README.") is looked up without it.
+std::string Lookup(std::string_view path, std::string_view name);
+
+// ---- Writing -------------------------------------------------------------------------
+// Each returns a DOS error code (0 = done). Names are written as given; the lines of
+// other files are written back as they were read (cut to 255, ended by CR LF). A file
+// left without lines is deleted.
+
+// Replaces the lines of name with one line "name description"; an empty description
+// only removes them. A missing file is created for a description.
+int SetLine(std::string_view path, std::string_view name, std::string_view description);
+// Adds "name description" after all present lines, keeping any line name already has
+// (a copy joining its target's descriptions).
+int AppendLine(std::string_view path, std::string_view name, std::string_view description);
+// Removes the lines of name.
+int RemoveLine(std::string_view path, std::string_view name);
+// Gives the lines of oldName to newName: the new name, a blank, and the rest of the old
+// line after the old name (so two blanks stand before the description).
+int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
+
+}  // namespace desc

@@ -1,0 +1,198 @@
+#include "descriptions/descript_ion.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "support/case_names.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+using testing_support::TempDrive;
+
+// ---- Reading -------------------------------------------------------------------------
+
+std::vector<std::string> LinesOf(const TempDrive& drive, const std::string& bytes) {
+  drive.File("DESCRIPT.ION", bytes);
+  desc::LineReader reader;
+  EXPECT_EQ(reader.Open(desc::FilePath(drive.Dos())), dos::kOk);
+  std::vector<std::string> lines;
+  for (std::string line; reader.Next(line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(DescriptionLines, EndsCarriageReturnsAndCtrlZ) {
+  TempDrive drive;
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(LinesOf(drive, "A.B x\r\nC.D y\nE\r\rF\r\n"), (Lines{"A.B x", "C.D y", "EF"}));
+  EXPECT_EQ(LinesOf(drive, "A.B x\r\nlast"), (Lines{"A.B x", "last"}));
+  EXPECT_EQ(LinesOf(drive,
+                    "A.B x\r\n\x1A"
+                    "C.D after the end\r\n"),
+            (Lines{"A.B x"}));
+  EXPECT_EQ(LinesOf(drive, "\r\n\r\n"), (Lines{"", ""}));
+  EXPECT_EQ(LinesOf(drive, ""), Lines{});
+}
+
+TEST(DescriptionLines, LongLinesAreCutAndReadPastTheBuffer) {
+  TempDrive drive;
+  std::string longLine(10000, 'x');  // longer than the 4096-byte buffer
+  std::vector<std::string> lines = LinesOf(drive, "A.B a\r\n" + longLine + "\r\nC.D c\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(desc::kLineCapacity, 'x'));
+  EXPECT_EQ(lines[2], "C.D c");
+}
+
+TEST(DescriptionLines, MissingFileCannotBeOpened) {
+  TempDrive drive;
+  desc::LineReader reader;
+  EXPECT_NE(reader.Open(desc::FilePath(drive.Dos())), dos::kOk);
+  std::string line;
+  EXPECT_FALSE(reader.Next(line));
+}
+
+TEST(DescriptionFilePath, AddsTheBackslashOnce) {
+  EXPECT_EQ(desc::FilePath("A:\\GAMES"), "A:\\GAMES\\descript.ion");
+  EXPECT_EQ(desc::FilePath("A:\\"), "A:\\descript.ion");
+  EXPECT_EQ(desc::FilePath(""), "descript.ion");
+}
+
+// ---- Matching ------------------------------------------------------------------------
+
+struct MatchCase {
+  const char* name;
+  const char* line;
+  const char* entry;
+  bool belongs;
+};
+
+class DescriptionMatch : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(DescriptionMatch, NameAtTheFirstOrSecondCharacter) {
+  EXPECT_EQ(desc::BelongsTo(GetParam().line, GetParam().entry), GetParam().belongs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DescriptionMatch,
+    testing::Values(MatchCase{"Exact", "README.TXT Uputstvo", "README.TXT", true},
+                    MatchCase{"AnyCase", "readme.txt   Uputstvo", "ReadMe.Txt", true},
+                    MatchCase{"SecondCharacter", " README.TXT x", "README.TXT", true},
+                    MatchCase{"AfterOneOtherCharacter", "XREADME.TXT x", "README.TXT", true},
+                    MatchCase{"ThirdCharacter", "  README.TXT x", "README.TXT", false},
+                    MatchCase{"NameOnly", "README.TXT", "README.TXT", true},
+                    MatchCase{"Tab", "README.TXT\tx", "README.TXT", true},
+                    MatchCase{"Quote", "README.TXT\"x", "README.TXT", true},
+                    MatchCase{"LongerName", "README.TXTX foo", "README.TXT", false},
+                    MatchCase{"ShorterLine", "README", "README.TXT", false},
+                    MatchCase{"NoExtension", "README x", "README", true},
+                    MatchCase{"EmptyLine", "", "README.TXT", false}),
+    testing_support::NamedCase{});
+
+TEST(DescriptionText, TwoAfterTheNameInAWindowThenForty) {
+  EXPECT_EQ(desc::DescriptionText("A.B   opis", 3), "opis");
+  EXPECT_EQ(desc::DescriptionText("A.B", 3), "");
+  EXPECT_EQ(desc::DescriptionText("A.B ", 3), "");
+  EXPECT_EQ(desc::DescriptionText("A.B " + std::string(50, 'd'), 3), std::string(40, 'd'));
+  std::string late = "A " + std::string(60, ' ') + "late";
+  EXPECT_EQ(desc::DescriptionText(late, 1, 60), "");
+  EXPECT_EQ(desc::DescriptionText(late, 1), "late");
+}
+
+TEST(DescriptionLookup, FirstLineOfTheNameAndNameWithPoint) {
+  TempDrive drive;
+  drive.File("DESCRIPT.ION", "OTHER x\r\nreadme.txt prva\r\nREADME.TXT druga\r\nREADME bez\r\n");
+  std::string path = desc::FilePath(drive.Dos());
+  EXPECT_EQ(desc::Lookup(path, "README.TXT"), "prva");
+  EXPECT_EQ(desc::Lookup(path, "README."), "bez");
+  EXPECT_EQ(desc::Lookup(path, "NONE.TXT"), "");
+  EXPECT_EQ(desc::Lookup(desc::FilePath(drive.Dos("NODIR")), "README.TXT"), "");
+}
+
+// ---- Writing -------------------------------------------------------------------------
+
+class DescriptionWrite : public testing::Test {
+ protected:
+  std::string Path() const { return desc::FilePath(drive_.Dos()); }
+  std::string Bytes() const { return drive_.Read("descript.ion"); }
+  uint8_t Attr() const {
+    uint8_t attr = 0;
+    EXPECT_EQ(dos::GetAttr(Path(), attr), dos::kOk);
+    return attr;
+  }
+  // Only the description file is left in the directory: the replacement is gone.
+  void ExpectNoLeftovers() const {
+    dos::SearchRec rec;
+    int found = 0;
+    for (int rc = dos::FindFirst(drive_.Dos("*.*"), dos::kHidden | dos::kArchive, rec);
+         rc == dos::kOk; rc = dos::FindNext(rec)) {
+      EXPECT_EQ(rec.name, "DESCRIPT.ION");
+      ++found;
+    }
+    EXPECT_LE(found, 1);
+  }
+  TempDrive drive_;
+};
+
+TEST_F(DescriptionWrite, SetCreatesTheFileHidden) {
+  ASSERT_EQ(desc::SetLine(Path(), "GAME.EXE", "Igra"), dos::kOk);
+  EXPECT_EQ(Bytes(), "GAME.EXE Igra\r\n");
+  EXPECT_EQ(Attr(), dos::kHidden);
+  ExpectNoLeftovers();
+}
+
+TEST_F(DescriptionWrite, SetReplacesEveryLineOfTheNameAndKeepsTheOthers) {
+  drive_.File("DESCRIPT.ION", "game.exe staro\r\nTOOL.EXE alat\nGAME.EXE opet\r\nlast");
+  ASSERT_EQ(desc::SetLine(Path(), "GAME.EXE", "Nova igra"), dos::kOk);
+  EXPECT_EQ(Bytes(), "TOOL.EXE alat\r\nlast\r\nGAME.EXE Nova igra\r\n");
+  EXPECT_EQ(Attr(), dos::kHidden);
+  ExpectNoLeftovers();
+}
+
+TEST_F(DescriptionWrite, AppendKeepsThePresentLineOfTheName) {
+  drive_.File("DESCRIPT.ION", "GAME.EXE prvi\r\n");
+  ASSERT_EQ(desc::AppendLine(Path(), "GAME.EXE", "drugi"), dos::kOk);
+  EXPECT_EQ(Bytes(), "GAME.EXE prvi\r\nGAME.EXE drugi\r\n");
+}
+
+TEST_F(DescriptionWrite, RemovingTheLastLineDeletesTheFile) {
+  drive_.File("DESCRIPT.ION", "GAME.EXE igra\r\nTOOL.EXE alat\r\n");
+  ASSERT_EQ(desc::RemoveLine(Path(), "TOOL.EXE"), dos::kOk);
+  EXPECT_EQ(Bytes(), "GAME.EXE igra\r\n");
+  ASSERT_EQ(desc::SetLine(Path(), "game.exe", ""), dos::kOk);
+  EXPECT_FALSE(dos::FileExists(Path()));
+  ExpectNoLeftovers();
+  // Nothing to remove from a missing file, and nothing is created.
+  EXPECT_EQ(desc::RemoveLine(Path(), "GAME.EXE"), dos::kOk);
+  EXPECT_FALSE(dos::FileExists(Path()));
+}
+
+TEST_F(DescriptionWrite, RenameGivesTheLinesToTheNewName) {
+  drive_.File("DESCRIPT.ION", "OLD.TXT opis\r\nOLD.TXTX drugo\r\n old.txt  opet\r\n");
+  ASSERT_EQ(desc::RenameLine(Path(), "OLD.TXT", "NEW.TXT"), dos::kOk);
+  EXPECT_EQ(Bytes(), "NEW.TXT  opis\r\nOLD.TXTX drugo\r\nNEW.TXT   opet\r\n");
+  EXPECT_EQ(desc::Lookup(Path(), "NEW.TXT"), "opis");
+}
+
+TEST_F(DescriptionWrite, LongLinesOfOtherFilesAreWrittenBackCut) {
+  std::string longLine = "BIG.DAT " + std::string(300, 'b');
+  drive_.File("DESCRIPT.ION", longLine + "\r\n");
+  ASSERT_EQ(desc::SetLine(Path(), "A.B", "x"), dos::kOk);
+  EXPECT_EQ(Bytes(), longLine.substr(0, desc::kLineCapacity) + "\r\nA.B x\r\n");
+}
+
+TEST_F(DescriptionWrite, MissingDirectoryIsAnErrorAndWritesNothing) {
+  std::string path = desc::FilePath(drive_.Dos("NODIR"));
+  EXPECT_NE(desc::SetLine(path, "A.B", "x"), dos::kOk);
+  EXPECT_FALSE(dos::DirExists(drive_.Dos("NODIR")));
+  ExpectNoLeftovers();
+}
+
+TEST_F(DescriptionWrite, ReadOnlyFileIsRewrittenToo) {
+  drive_.File("DESCRIPT.ION", "A.B stari\r\n");
+  ASSERT_EQ(dos::SetAttr(Path(), dos::kReadOnly | dos::kHidden), dos::kOk);
+  ASSERT_EQ(desc::SetLine(Path(), "A.B", "novi"), dos::kOk);
+  EXPECT_EQ(Bytes(), "A.B novi\r\n");
+  EXPECT_EQ(Attr(), dos::kHidden);
+}
+
+}  // namespace
