@@ -44,8 +44,8 @@ BigDirectory& Directory() {
   return directory;
 }
 
-brw::DirectoryPanel Panel() {
-  brw::DirectoryPanel panel;
+pnl::DirectoryPanel Panel() {
+  pnl::DirectoryPanel panel;
   panel.panelDirectory = "K:\\";
   // Two patterns matching every file: each is listed once.
   panel.fileWildcard = "*.TXT;F*.*";
@@ -57,11 +57,11 @@ void BM_ReadAndDrawDirectory(benchmark::State& state) {
   con::HeadlessBackend screen;
   cfg::Config().MOD_ISPISA = 1;
   for (auto _ : state) {
-    brw::DirectoryPanel panel = Panel();
-    brw::ReadDirectory(panel);
+    pnl::DirectoryPanel panel = Panel();
+    pnl::ReadDirectory(panel);
     brw::DrawPanelFrame(panel);
     brw::DrawPanelList(panel, brw::InputLine{});
-    if (panel.lines.size() != kFiles || brw::LineDescription(panel.lines[0]).empty()) {
+    if (panel.lines.size() != kFiles || pnl::LineDescription(panel.lines[0]).empty()) {
       state.SkipWithError("the panel is not what was written");
     }
   }
@@ -70,14 +70,14 @@ BENCHMARK(BM_ReadAndDrawDirectory)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDescriptions(benchmark::State& state) {
   Directory();
-  brw::DirectoryPanel read = Panel();
+  pnl::DirectoryPanel read = Panel();
   read.descriptionWildcard = "*";
-  brw::ReadDirectory(read);
-  for (brw::PanelLine& line : read.lines) line.resize(39);
+  pnl::ReadDirectory(read);
+  for (pnl::PanelLine& line : read.lines) line.resize(39);
   dos::ChangeDir("K:\\");
   for (auto _ : state) {
-    brw::DirectoryPanel panel = read;
-    brw::LoadDescriptions(panel, {});
+    pnl::DirectoryPanel panel = read;
+    pnl::LoadDescriptions(panel, {});
     benchmark::DoNotOptimize(panel.lines.back());
   }
 }

@@ -25,14 +25,14 @@ void WriteProgress(int x, const std::string& text) {
 void Start(Browser& b, std::string_view startParameter) {
   tk::HideCursor();
   tk::SetNormalColours();
-  DirectoryPanel& p = b.panel;
+  pnl::DirectoryPanel& p = b.panel;
   p.archivePath.clear();
   p.archiveName.clear();
   p.archiveKind = 0;
   b.commandHistory.clear();
   p.panelDirectory =
       pick::DirectoryReachable(startParameter) ? std::string(startParameter) : dos::CurrentDir();
-  p.panelDirectory.resize(std::min(p.panelDirectory.size(), kDirectoryCapacity));
+  p.panelDirectory.resize(std::min(p.panelDirectory.size(), pnl::kDirectoryCapacity));
   p.fileWildcard = "*.*";
   p.descriptionWildcard = "*";
   ReadPanel(b);
@@ -74,12 +74,12 @@ uint32_t SaverTicks(uint8_t minutes) {
 
 void ReadPanel(Browser& b) {
   tk::DrawFramedWindow(25, 10, 30, 3);
-  ReadProgress progress;
+  pnl::ReadProgress progress;
   progress.entries = [](int n) { WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")"); };
   progress.descriptions = [](int n) {
     WriteProgress(3, "Ucitavam opise.... (" + std::to_string(n) + ")");
   };
-  ReadDirectory(b.panel, progress);
+  pnl::ReadDirectory(b.panel, progress);
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   b.input.jumpText.clear();

@@ -72,11 +72,11 @@ struct Connections {
   std::function<void(Browser&)> openArchiveEntry;
   // Fills panel.lines (a ".." entry first) and panel.listedBytes with one level of an
   // archive: the archive's full name, its kind, the level's prefix ("" or "DIR\").
-  std::function<void(DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
+  std::function<void(pnl::DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
                      const std::string& prefix)>
       listArchive;
   // Extracts the member of a panel line into TMP_PATH; false when it failed.
-  std::function<bool(const PanelLine& line, uint8_t kind, const std::string& archiveFile)>
+  std::function<bool(const pnl::PanelLine& line, uint8_t kind, const std::string& archiveFile)>
       extractMember;
   // The extension table's action for a key name ("F3", "AF3") or an extension, a name
   // and the directory that holds the file.
@@ -89,7 +89,7 @@ struct Connections {
 
 // Everything the browser keeps from RunBrowser to Esc.
 struct Browser {
-  DirectoryPanel panel;
+  pnl::DirectoryPanel panel;
   InputLine input;
   uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
   std::string lastTargetDirectory;   // target offered by copy and move, at most 60

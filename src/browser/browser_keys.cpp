@@ -44,7 +44,7 @@ uint8_t Layout() {
   return cfg::Config().MOD_ISPISA;
 }
 bool OneColumn() {
-  return LayoutColumns(Layout()) == 1;
+  return pnl::LayoutColumns(Layout()) == 1;
 }
 bool Prompt(const Browser& b) {
   return b.input.mode == kPromptMode;
@@ -93,8 +93,8 @@ bool CommandCursorNotEnd(const Browser& b) {
   return Typed(b) && !CommandAtEnd(b);
 }
 bool ParentToTheLeft(const Browser& b) {
-  return ListNotEmpty(b) && OneColumn() && !InArchive(b) && IsParentLine(b.panel.lines[0]) &&
-         IsDirectoryLine(b.panel.lines[0]);
+  return ListNotEmpty(b) && OneColumn() && !InArchive(b) && pnl::IsParentLine(b.panel.lines[0]) &&
+         pnl::IsDirectoryLine(b.panel.lines[0]);
 }
 bool ColumnsOrArchive(const Browser& b) {
   return ListNotEmpty(b) && (!OneColumn() || InArchive(b));
@@ -127,7 +127,7 @@ bool JumpRoom(const Browser& b) {
   return Jump(b) && b.input.jumpText.size() < kJumpCapacity;
 }
 bool EntryNotParent(const Browser& b) {
-  return ListNotEmpty(b) && !IsParentLine(b.panel.lines[b.panel.cursorIndex - 1]);
+  return ListNotEmpty(b) && !pnl::IsParentLine(b.panel.lines[b.panel.cursorIndex - 1]);
 }
 bool DeleteInCommand(const Browser& b) {
   return !InArchive(b) && !Marked(b) && Prompt(b) && CommandCursorNotEnd(b);
@@ -252,7 +252,7 @@ bool RunRow(Browser& b, const Row& row, key::Code code) {
 bool DispatchKey(Browser& browser, key::Code code) {
   if (code == 0) return false;
   // Whatever a connected command did to the list, the cursor stays on an entry.
-  DirectoryPanel& p = browser.panel;
+  pnl::DirectoryPanel& p = browser.panel;
   p.cursorIndex = std::clamp(p.cursorIndex, 1, std::max(1, Lines(browser)));
   p.topIndex = std::clamp(p.topIndex, 1, p.cursorIndex);
   key::Code match = IsPrintable(code) ? kPrintable : code;

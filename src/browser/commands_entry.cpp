@@ -11,7 +11,7 @@
 namespace brw {
 namespace {
 
-std::string ArchiveFile(const DirectoryPanel& p) {
+std::string ArchiveFile(const pnl::DirectoryPanel& p) {
   return txt::WithBackslash(p.panelDirectory) + p.archiveName;
 }
 
@@ -20,7 +20,7 @@ int ClampedIndex(int saved, int count) {
 }
 
 void LeaveArchive(Browser& b) {
-  DirectoryPanel& p = b.panel;
+  pnl::DirectoryPanel& p = b.panel;
   ReadPanel(b);
   int count = static_cast<int>(p.lines.size());
   p.topIndex = ClampedIndex(p.savedTop, count);
@@ -29,7 +29,7 @@ void LeaveArchive(Browser& b) {
 }
 
 void ReadArchiveLevel(Browser& b) {
-  DirectoryPanel& p = b.panel;
+  pnl::DirectoryPanel& p = b.panel;
   const Connections& c = b.connections;
   p.lines.clear();
   if (c.listArchive) {
@@ -44,7 +44,7 @@ void ReadArchiveLevel(Browser& b) {
 
 // Hands an archive member to the extension table: extracted into TMP_PATH for the
 // action, deleted again afterwards.
-void ActOnMember(Browser& b, const PanelLine& line, const std::string& keyOrExtension,
+void ActOnMember(Browser& b, const pnl::PanelLine& line, const std::string& keyOrExtension,
                  const std::string& name) {
   const Connections& c = b.connections;
   if (!c.extractMember || !c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel))) {
@@ -52,30 +52,30 @@ void ActOnMember(Browser& b, const PanelLine& line, const std::string& keyOrExte
   }
   const std::string& tmp = cfg::Config().TMP_PATH;
   if (c.fileAction) c.fileAction(keyOrExtension, name, tmp);
-  dos::Erase(txt::WithBackslash(tmp) + EntryName(line));
+  dos::Erase(txt::WithBackslash(tmp) + pnl::EntryName(line));
 }
 
-void OpenInArchive(Browser& b, const PanelLine& line) {
-  DirectoryPanel& p = b.panel;
-  if (IsDirectoryLine(line) && IsParentLine(line)) {
+void OpenInArchive(Browser& b, const pnl::PanelLine& line) {
+  pnl::DirectoryPanel& p = b.panel;
+  if (pnl::IsDirectoryLine(line) && pnl::IsParentLine(line)) {
     if (p.archivePath.empty()) return LeaveArchive(b);
     size_t slash = p.archivePath.rfind('\\');
     p.archivePath.resize(slash == std::string::npos ? 0 : slash);
     return ReadArchiveLevel(b);
   }
-  if (IsDirectoryLine(line)) {
+  if (pnl::IsDirectoryLine(line)) {
     if (!p.archivePath.empty()) p.archivePath += '\\';
-    p.archivePath += EntryName(line);
+    p.archivePath += pnl::EntryName(line);
     return ReadArchiveLevel(b);
   }
-  ActOnMember(b, line, Extension(line), BaseName(line));
+  ActOnMember(b, line, pnl::Extension(line), pnl::BaseName(line));
   Redraw(b);
 }
 
 }  // namespace
 
 int ShownPageSize() {
-  return PageSize(cfg::Config().MOD_ISPISA);
+  return pnl::PageSize(cfg::Config().MOD_ISPISA);
 }
 
 void CursorUpKey(Browser& b, key::Code) {
@@ -110,11 +110,11 @@ void GoToParent(Browser& b, key::Code) {
 }
 
 void OpenEntry(Browser& b, key::Code) {
-  DirectoryPanel& p = b.panel;
-  const PanelLine line = p.lines[p.cursorIndex - 1];
+  pnl::DirectoryPanel& p = b.panel;
+  const pnl::PanelLine line = p.lines[p.cursorIndex - 1];
   if (p.archiveKind != 0) return OpenInArchive(b, line);
-  std::string name = EntryName(line);
-  if (IsDirectoryLine(line)) {
+  std::string name = pnl::EntryName(line);
+  if (pnl::IsDirectoryLine(line)) {
     if (name == "..") return GoToParent(b, 0);
     p.panelDirectory = ChildDirectory(p.panelDirectory, name);
     ReadPanel(b);
@@ -123,7 +123,7 @@ void OpenEntry(Browser& b, key::Code) {
   if (IsArchiveName(name)) return OpenArchive(b, 0);
   const Connections& c = b.connections;
   if (!c.fileAction) return;
-  c.fileAction(Extension(line), BaseName(line), p.panelDirectory);
+  c.fileAction(pnl::Extension(line), pnl::BaseName(line), p.panelDirectory);
   Redraw(b);
 }
 
@@ -138,14 +138,14 @@ void FileActionKey(Browser& b, key::Code code) {
   bool alt = scan >= key::ScanOf(key::AltFKey(1));
   int n = scan - key::ScanOf(alt ? key::AltFKey(1) : key::FKey(1)) + 1;
   std::string keyName = (alt ? "AF" : "F") + std::to_string(n);
-  DirectoryPanel& p = b.panel;
+  pnl::DirectoryPanel& p = b.panel;
   if (p.lines.empty()) {
     c.fileAction(keyName, "", p.panelDirectory);
   } else if (p.archiveKind != 0) {
-    const PanelLine line = p.lines[p.cursorIndex - 1];
-    ActOnMember(b, line, keyName, DottedName(line));
+    const pnl::PanelLine line = p.lines[p.cursorIndex - 1];
+    ActOnMember(b, line, keyName, pnl::DottedName(line));
   } else {
-    c.fileAction(keyName, DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
+    c.fileAction(keyName, pnl::DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
   }
   Redraw(b);
 }

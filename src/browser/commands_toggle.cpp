@@ -53,8 +53,8 @@ void UnmarkAllKey(Browser& b, key::Code) {
 
 void NextLayoutKey(Browser& b, key::Code) {
   uint8_t& layout = cfg::Config().MOD_ISPISA;
-  layout = NextLayout(layout);
-  FitPage(b.panel, PageSize(layout));
+  layout = pnl::NextLayout(layout);
+  FitPage(b.panel, pnl::PageSize(layout));
 }
 
 void ToggleInputMode(Browser& b, key::Code) {

@@ -6,52 +6,52 @@
 namespace brw {
 namespace {
 
-constexpr size_t kMarkedWidth = kMarkColumn - 1;
+constexpr size_t kMarkedWidth = pnl::kMarkColumn - 1;
 
-PanelLine FirstColumns(const PanelLine& line) {
+pnl::PanelLine FirstColumns(const pnl::PanelLine& line) {
   return txt::SpacePaddedRight(std::string_view(line).substr(0, kMarkedWidth), kMarkedWidth);
 }
 
-void Mark(DirectoryPanel& panel, PanelLine& line) {
-  line[0] = kMarkChar;
+void Mark(pnl::DirectoryPanel& panel, pnl::PanelLine& line) {
+  line[0] = pnl::kMarkChar;
   ++panel.markedCount;
-  panel.markedBytes += EntryLength(line);
+  panel.markedBytes += pnl::EntryLength(line);
   line = FirstColumns(line) + std::to_string(panel.markedCount);
 }
 
-void Unmark(DirectoryPanel& panel, PanelLine& line) {
+void Unmark(pnl::DirectoryPanel& panel, pnl::PanelLine& line) {
   line[0] = ' ';
   --panel.markedCount;
-  panel.markedBytes -= EntryLength(line);
+  panel.markedBytes -= pnl::EntryLength(line);
   line = FirstColumns(line);
 }
 
 }  // namespace
 
-void ToggleMark(DirectoryPanel& panel, int pageSize) {
-  PanelLine& line = panel.lines[panel.cursorIndex - 1];
-  if (!IsMarked(line)) {
+void ToggleMark(pnl::DirectoryPanel& panel, int pageSize) {
+  pnl::PanelLine& line = panel.lines[panel.cursorIndex - 1];
+  if (!pnl::IsMarked(line)) {
     Mark(panel, line);
   } else {
-    int removed = MarkNumber(line);
+    int removed = pnl::MarkNumber(line);
     Unmark(panel, line);
-    for (PanelLine& other : panel.lines) {
-      int n = MarkNumber(other);
-      if (IsMarked(other) && n >= removed) other = FirstColumns(other) + std::to_string(n - 1);
+    for (pnl::PanelLine& other : panel.lines) {
+      int n = pnl::MarkNumber(other);
+      if (pnl::IsMarked(other) && n >= removed) other = FirstColumns(other) + std::to_string(n - 1);
     }
   }
   CursorDown(panel, pageSize);
 }
 
-void MarkAll(DirectoryPanel& panel) {
-  for (PanelLine& line : panel.lines) {
-    if (!IsMarked(line) && !IsParentLine(line)) Mark(panel, line);
+void MarkAll(pnl::DirectoryPanel& panel) {
+  for (pnl::PanelLine& line : panel.lines) {
+    if (!pnl::IsMarked(line) && !pnl::IsParentLine(line)) Mark(panel, line);
   }
 }
 
-void UnmarkAll(DirectoryPanel& panel) {
-  for (PanelLine& line : panel.lines) {
-    if (IsMarked(line) && !IsParentLine(line)) Unmark(panel, line);
+void UnmarkAll(pnl::DirectoryPanel& panel) {
+  for (pnl::PanelLine& line : panel.lines) {
+    if (pnl::IsMarked(line) && !pnl::IsParentLine(line)) Unmark(panel, line);
   }
 }
 

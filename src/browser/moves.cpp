@@ -6,71 +6,72 @@
 namespace brw {
 namespace {
 
-int Count(const DirectoryPanel& panel) {
+int Count(const pnl::DirectoryPanel& panel) {
   return static_cast<int>(panel.lines.size());
 }
 
-bool BeyondPage(const DirectoryPanel& panel, int pageSize) {
+bool BeyondPage(const pnl::DirectoryPanel& panel, int pageSize) {
   return panel.cursorIndex > panel.topIndex - 1 + pageSize;
 }
 
 }  // namespace
 
-void CursorUp(DirectoryPanel& panel) {
+void CursorUp(pnl::DirectoryPanel& panel) {
   if (panel.cursorIndex < 2) return;
   --panel.cursorIndex;
   if (panel.cursorIndex < panel.topIndex) --panel.topIndex;
 }
 
-void CursorDown(DirectoryPanel& panel, int pageSize) {
+void CursorDown(pnl::DirectoryPanel& panel, int pageSize) {
   if (panel.cursorIndex >= Count(panel)) return;
   ++panel.cursorIndex;
   if (BeyondPage(panel, pageSize)) ++panel.topIndex;
 }
 
-void PageUp(DirectoryPanel& panel, int pageSize) {
+void PageUp(pnl::DirectoryPanel& panel, int pageSize) {
   if (panel.cursorIndex < 2) return;
   panel.cursorIndex = std::max(1, panel.cursorIndex - pageSize);
   panel.topIndex = std::min(panel.topIndex, panel.cursorIndex);
 }
 
-void PageDown(DirectoryPanel& panel, int pageSize) {
+void PageDown(pnl::DirectoryPanel& panel, int pageSize) {
   if (panel.cursorIndex >= Count(panel)) return;
   panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + pageSize);
   FitPage(panel, pageSize);
 }
 
-void ListHome(DirectoryPanel& panel) {
+void ListHome(pnl::DirectoryPanel& panel) {
   if (panel.cursorIndex < 2) return;
   panel.cursorIndex = panel.topIndex = 1;
 }
 
-void ListEnd(DirectoryPanel& panel, int pageSize) {
+void ListEnd(pnl::DirectoryPanel& panel, int pageSize) {
   if (panel.cursorIndex >= Count(panel)) return;
   panel.cursorIndex = Count(panel);
   panel.topIndex = std::max(1, Count(panel) + 1 - pageSize);
 }
 
-void ColumnLeft(DirectoryPanel& panel) {
-  panel.cursorIndex = std::max(1, panel.cursorIndex - kPanelRows);
-  if (panel.topIndex > panel.cursorIndex) panel.topIndex = std::max(1, panel.topIndex - kPanelRows);
+void ColumnLeft(pnl::DirectoryPanel& panel) {
+  panel.cursorIndex = std::max(1, panel.cursorIndex - pnl::kPanelRows);
+  if (panel.topIndex > panel.cursorIndex)
+    panel.topIndex = std::max(1, panel.topIndex - pnl::kPanelRows);
 }
 
-void ColumnRight(DirectoryPanel& panel, int pageSize) {
-  panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + kPanelRows);
-  if (BeyondPage(panel, pageSize)) panel.topIndex += kPanelRows;
+void ColumnRight(pnl::DirectoryPanel& panel, int pageSize) {
+  panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + pnl::kPanelRows);
+  if (BeyondPage(panel, pageSize)) panel.topIndex += pnl::kPanelRows;
   if (panel.topIndex > Count(panel)) panel.topIndex = std::max(1, panel.cursorIndex + 1 - pageSize);
 }
 
-void FitPage(DirectoryPanel& panel, int pageSize) {
+void FitPage(pnl::DirectoryPanel& panel, int pageSize) {
   if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex + 1 - pageSize;
   panel.topIndex = std::max(1, panel.topIndex);
 }
 
-bool JumpTo(DirectoryPanel& panel, std::string_view prefix, int pageSize) {
-  auto found = std::find_if(panel.lines.begin(), panel.lines.end(), [&](const PanelLine& line) {
-    return DottedName(line).starts_with(prefix);
-  });
+bool JumpTo(pnl::DirectoryPanel& panel, std::string_view prefix, int pageSize) {
+  auto found = std::find_if(
+      panel.lines.begin(), panel.lines.end(),
+      [&](const pnl::PanelLine& line) { return pnl::DottedName(line).starts_with(prefix); });
   if (found == panel.lines.end()) return false;
   panel.cursorIndex = static_cast<int>(found - panel.lines.begin()) + 1;
   if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex - pageSize + 1;

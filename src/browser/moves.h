@@ -11,29 +11,29 @@
 namespace brw {
 
 // pageSize is PageSize of the layout shown.
-void CursorUp(DirectoryPanel& panel);
-void CursorDown(DirectoryPanel& panel, int pageSize);
-void PageUp(DirectoryPanel& panel, int pageSize);
-void PageDown(DirectoryPanel& panel, int pageSize);
-void ListHome(DirectoryPanel& panel);
-void ListEnd(DirectoryPanel& panel, int pageSize);
+void CursorUp(pnl::DirectoryPanel& panel);
+void CursorDown(pnl::DirectoryPanel& panel, int pageSize);
+void PageUp(pnl::DirectoryPanel& panel, int pageSize);
+void PageDown(pnl::DirectoryPanel& panel, int pageSize);
+void ListHome(pnl::DirectoryPanel& panel);
+void ListEnd(pnl::DirectoryPanel& panel, int pageSize);
 // One column of cells (19 entries) back or on.
-void ColumnLeft(DirectoryPanel& panel);
-void ColumnRight(DirectoryPanel& panel, int pageSize);
+void ColumnLeft(pnl::DirectoryPanel& panel);
+void ColumnRight(pnl::DirectoryPanel& panel, int pageSize);
 // Keeps the cursor on the page after the page size changed.
-void FitPage(DirectoryPanel& panel, int pageSize);
+void FitPage(pnl::DirectoryPanel& panel, int pageSize);
 
 // Moves the cursor to the first entry whose NAME.EXT (NAME. without extension) begins
 // with prefix; false, and nothing moves, when none does.
-bool JumpTo(DirectoryPanel& panel, std::string_view prefix, int pageSize);
+bool JumpTo(pnl::DirectoryPanel& panel, std::string_view prefix, int pageSize);
 
 // Ins: marks or unmarks the entry under the cursor, renumbering the other marks so that
 // they stay 1..markedCount in marking order, and moves the cursor down.
-void ToggleMark(DirectoryPanel& panel, int pageSize);
+void ToggleMark(pnl::DirectoryPanel& panel, int pageSize);
 // Gray +: marks every unmarked entry except "..", in list order.
-void MarkAll(DirectoryPanel& panel);
+void MarkAll(pnl::DirectoryPanel& panel);
 // Gray -: unmarks every marked entry except "..".
-void UnmarkAll(DirectoryPanel& panel);
+void UnmarkAll(pnl::DirectoryPanel& panel);
 
 // The parent of a directory path ("C:\DOS" gives "C:\"); a root stays as it is.
 std::string ParentDirectory(std::string_view path);

@@ -26,23 +26,23 @@ std::string TotalsText(int64_t bytes, int count) {
          txt::FileCountWord(static_cast<uint16_t>(count));
 }
 
-char DriveOf(const DirectoryPanel& panel) {
+char DriveOf(const pnl::DirectoryPanel& panel) {
   return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
 }
 
-void DrawCell(const DirectoryPanel& panel, int i, uint8_t layout) {
+void DrawCell(const pnl::DirectoryPanel& panel, int i, uint8_t layout) {
   int offset = i - panel.topIndex;
-  int x = (offset / kPanelRows) * CellWidth(layout) + 1;
-  int y = offset % kPanelRows + kFirstPanelRow;
+  int x = (offset / pnl::kPanelRows) * pnl::CellWidth(layout) + 1;
+  int y = offset % pnl::kPanelRows + pnl::kFirstPanelRow;
   con::GotoXY(x, y);
   if (i > static_cast<int>(panel.lines.size())) {
     con::ClrEol();
     return;
   }
-  const PanelLine& line = panel.lines[i - 1];
+  const pnl::PanelLine& line = panel.lines[i - 1];
   con::TextColor(EntryColour(line));
   if (i == panel.cursorIndex) tk::SetHighlightColours();
-  if (IsMarked(line)) con::TextColor(con::kWhite);
+  if (pnl::IsMarked(line)) con::TextColor(con::kWhite);
   con::Write(CellText(line, layout));
   if (layout == 1 || layout == 7) {
     con::ClrEol();
@@ -53,7 +53,7 @@ void DrawCell(const DirectoryPanel& panel, int i, uint8_t layout) {
   con::TextBackground(con::kBlue);
 }
 
-void DrawInputLine(const DirectoryPanel& panel, const InputLine& input) {
+void DrawInputLine(const pnl::DirectoryPanel& panel, const InputLine& input) {
   con::GotoXY(1, 25);
   std::string text;
   size_t cursor = 0;
@@ -89,34 +89,35 @@ std::string FrameLabel(const std::string& dosLabel) {
   return txt::SpacePaddedRight(label.substr(0, dot), 8) + label.substr(dot + 1, 3);
 }
 
-std::string CellText(const PanelLine& line, uint8_t layout) {
+std::string CellText(const pnl::PanelLine& line, uint8_t layout) {
   switch (layout) {
     case 2:
-      return Columns(line, 1, 39) + " ";
+      return pnl::Columns(line, 1, 39) + " ";
     case 4:
-      if (IsDirectoryLine(line)) return Columns(line, 1, 1) + Columns(line, 3, 15) + "<DIR>";
-      return Columns(line, 1, 1) + Columns(line, 3, 14) +
-             txt::SpacePaddedLeft(std::to_string(EntryLength(line) / 1024), 5) + "K";
+      if (pnl::IsDirectoryLine(line))
+        return pnl::Columns(line, 1, 1) + pnl::Columns(line, 3, 15) + "<DIR>";
+      return pnl::Columns(line, 1, 1) + pnl::Columns(line, 3, 14) +
+             txt::SpacePaddedLeft(std::to_string(pnl::EntryLength(line) / 1024), 5) + "K";
     case 6:
-      return Columns(line, 3, 14);
+      return pnl::Columns(line, 3, 14);
     case 7:
-      return Columns(line, 1, 33) + Columns(line, 80, 83) + " " +
-             Columns(line, kDescriptionColumn, kDescriptionColumn + 39);
+      return pnl::Columns(line, 1, 33) + pnl::Columns(line, 80, 83) + " " +
+             pnl::Columns(line, pnl::kDescriptionColumn, pnl::kDescriptionColumn + 39);
     default:
       return line.substr(0, 79);
   }
 }
 
-uint8_t EntryColour(const PanelLine& line) {
-  if (IsDirectoryLine(line)) return con::kYellow;
-  std::string ext = Columns(line, 12, 14);
+uint8_t EntryColour(const pnl::PanelLine& line) {
+  if (pnl::IsDirectoryLine(line)) return con::kYellow;
+  std::string ext = pnl::Columns(line, 12, 14);
   if (ext == "EXE") return con::kLightGreen;
   if (ext == "BAT") return con::kCyan;
   if (ext == "COM") return con::kBrown;
   return con::kLightGrey;
 }
 
-void DrawPanelFrame(const DirectoryPanel& panel) {
+void DrawPanelFrame(const pnl::DirectoryPanel& panel) {
   tk::HideCursor();
   tk::SetNormalColours();
   con::Window(1, 1, con::kColumns, con::kRows);
@@ -140,9 +141,9 @@ void DrawPanelFrame(const DirectoryPanel& panel) {
   tk::SetNormalColours();
 }
 
-void DrawPanelList(const DirectoryPanel& panel, const InputLine& input) {
+void DrawPanelList(const pnl::DirectoryPanel& panel, const InputLine& input) {
   uint8_t layout = cfg::Config().MOD_ISPISA;
-  if (LayoutColumns(layout) == 1 && layout != 7) layout = 1;
+  if (pnl::LayoutColumns(layout) == 1 && layout != 7) layout = 1;
   tk::HideCursor();
   tk::SetNormalColours();
   con::Window(1, 1, con::kColumns, con::kRows);
@@ -150,11 +151,11 @@ void DrawPanelList(const DirectoryPanel& panel, const InputLine& input) {
   con::TextBackground(con::kBlue);
   // Cleared first: the cells of layout 6 leave the last columns of a row unwritten, and
   // another layout may have drawn there.
-  for (int y = kFirstPanelRow; y < kFirstPanelRow + kPanelRows; ++y) {
+  for (int y = pnl::kFirstPanelRow; y < pnl::kFirstPanelRow + pnl::kPanelRows; ++y) {
     con::GotoXY(1, y);
     con::ClrEol();
   }
-  for (int i = panel.topIndex; i < panel.topIndex + PageSize(layout); ++i) {
+  for (int i = panel.topIndex; i < panel.topIndex + pnl::PageSize(layout); ++i) {
     DrawCell(panel, i, layout);
   }
   FrameColours();

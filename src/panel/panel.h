@@ -1,5 +1,7 @@
-// The directory panel: every entry is one fixed-column text line, and everything that
-// draws, searches, marks or enters entries reads its data back out of those columns.
+// The directory panel's data: every entry is one fixed-column text line, and everything
+// that draws, searches, marks or enters entries reads its data back out of those columns.
+// Reading and the columns need no screen, so entry and file operations use them without
+// the browser's loop.
 //
 //   columns  content
 //   1        mark: blank, or 251 while marked
@@ -21,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-namespace brw {
+namespace pnl {
 
 using PanelLine = std::string;
 
@@ -33,7 +35,7 @@ inline constexpr int kMarkColumn = 81;
 inline constexpr char kMarkChar = static_cast<char>(251);
 inline constexpr char kAttributeMarker = static_cast<char>(176);
 
-// The browser's list state.
+// The list state the browser shows.
 struct DirectoryPanel {
   std::vector<PanelLine> lines;
   int topIndex = 1;     // 1-based index of the entry in the first cell
@@ -93,7 +95,7 @@ struct ReadProgress {
 void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress = {});
 // Appends the files of the current directory that match one pattern, each name once.
 void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress);
-// Attaches descriptions from descript.ion of the current directory and applies the
+// Attaches descriptions from the description file of the current directory and applies the
 // description wildcard.
 void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress);
 
@@ -110,4 +112,4 @@ int PageSize(uint8_t layout);
 // The next layout for Alt+M: 1, 2, 4, 6, 7, then 1 again.
 uint8_t NextLayout(uint8_t layout);
 
-}  // namespace brw
+}  // namespace pnl

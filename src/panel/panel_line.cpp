@@ -4,7 +4,7 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace brw {
+namespace pnl {
 namespace {
 
 std::string Trimmed(std::string_view text) {
@@ -134,4 +134,4 @@ uint8_t NextLayout(uint8_t layout) {
   }
 }
 
-}  // namespace brw
+}  // namespace pnl

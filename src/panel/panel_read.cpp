@@ -11,7 +11,7 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace brw {
+namespace pnl {
 namespace {
 
 void Report(const std::function<void(int)>& sink, int n) {
@@ -140,4 +140,4 @@ void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress) {
   ClampCursor(panel, PageSize(cfg::Config().MOD_ISPISA));
 }
 
-}  // namespace brw
+}  // namespace pnl

@@ -143,18 +143,18 @@ TEST_F(BrowserKeys, MarkingNumbersFollowTheOrderOfMarking) {
   const auto& lines = Snap().panel.lines;
   auto numberOf = [&](const char* name) {
     for (const auto& l : lines) {
-      if (brw::EntryName(l) == name) return brw::MarkNumber(l);
+      if (pnl::EntryName(l) == name) return pnl::MarkNumber(l);
     }
     return -1;
   };
   // The directory order is the file system's; A, B, C are the first three lines.
-  std::string first = brw::EntryName(lines[0]), second = brw::EntryName(lines[1]),
-              third = brw::EntryName(lines[2]);
+  std::string first = pnl::EntryName(lines[0]), second = pnl::EntryName(lines[1]),
+              third = pnl::EntryName(lines[2]);
   EXPECT_EQ(numberOf(first.c_str()), 0);
   EXPECT_EQ(numberOf(second.c_str()), 1);
   EXPECT_EQ(numberOf(third.c_str()), 2);
   EXPECT_EQ(Snap().panel.markedCount, 2);
-  EXPECT_EQ(Snap().panel.markedBytes, brw::EntryLength(lines[1]) + brw::EntryLength(lines[2]));
+  EXPECT_EQ(Snap().panel.markedBytes, pnl::EntryLength(lines[1]) + pnl::EntryLength(lines[2]));
   EXPECT_EQ(Snap().panel.cursorIndex, 2);
   // Layout 7 shows the mark number behind the date.
   EXPECT_EQ(screen_.Text(34, 5, 5), " 1   ");
@@ -180,7 +180,7 @@ TEST_F(BrowserKeys, GrayPlusMarksAllButParentAndGrayMinusClears) {
   Run({key::kGrayPlus, kProbe, key::kGrayMinus, kProbe}, "SUB");
   EXPECT_EQ(Snap(0).panel.markedCount, 3);
   EXPECT_EQ(Snap(0).panel.markedBytes, 5);
-  EXPECT_FALSE(brw::IsMarked(Snap(0).panel.lines[0]));
+  EXPECT_FALSE(pnl::IsMarked(Snap(0).panel.lines[0]));
   EXPECT_EQ(Snap(1).panel.markedCount, 0);
   EXPECT_EQ(Snap(1).panel.markedBytes, 0);
 }
@@ -195,7 +195,7 @@ TEST_F(BrowserKeys, JumpModeFindsThePrefix) {
   EXPECT_TRUE(screen_.Showed(" JUMP nacin rada ukljucen "));
   const brw::Browser& found = Snap(0);
   EXPECT_EQ(found.input.jumpText, "COM");
-  EXPECT_EQ(brw::EntryName(found.panel.lines[found.panel.cursorIndex - 1]), "COMMAND.COM");
+  EXPECT_EQ(pnl::EntryName(found.panel.lines[found.panel.cursorIndex - 1]), "COMMAND.COM");
   // COMX matches nothing: the cursor stays.
   EXPECT_EQ(Snap(1).panel.cursorIndex, found.panel.cursorIndex);
   EXPECT_EQ(screen_.Text(1, 25, 13), "TRAZIS: COMX ");
@@ -207,7 +207,7 @@ TEST_F(BrowserKeys, JumpWithCoReachesCommandCom) {
   drive_.File("ZZZ.TXT");
   Run({Alt('J'), key::kSpace, 0x2E63 /* c */, 0x186F /* o */, kProbe});
   const brw::Browser& b = Snap();
-  EXPECT_EQ(brw::EntryName(b.panel.lines[b.panel.cursorIndex - 1]), "COMMAND.COM");
+  EXPECT_EQ(pnl::EntryName(b.panel.lines[b.panel.cursorIndex - 1]), "COMMAND.COM");
 }
 
 TEST_F(BrowserKeys, JumpBackspaceAndEnterClear) {
@@ -262,7 +262,7 @@ TEST_F(BrowserKeys, EnterAndLeftWalkIntoAndOutOfSubdirectories) {
   Run({key::kEnter, kProbe, key::kLeft, kProbe, key::kLeft, kProbe, key::kEnter, key::kEnter,
        kProbe});
   EXPECT_EQ(Snap(0).panel.panelDirectory, drive_.Dos("DOS"));
-  EXPECT_TRUE(brw::IsParentLine(Snap(0).panel.lines[0]));
+  EXPECT_TRUE(pnl::IsParentLine(Snap(0).panel.lines[0]));
   EXPECT_EQ(Snap(1).panel.panelDirectory, drive_.Dos());
   EXPECT_EQ(Snap(2).panel.panelDirectory, drive_.Dos());  // a root has no "..": Left stays
   EXPECT_EQ(Snap(3).panel.panelDirectory, drive_.Dos());  // Enter on ".." leads back
@@ -280,7 +280,7 @@ TEST_F(BrowserKeys, DriveKeyShowsThatDrive) {
   other.File("ON.B");
   Run({key::AltDigit(2), kProbe});
   EXPECT_EQ(Snap().panel.panelDirectory, "B:\\");
-  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "ON.B");
+  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "ON.B");
   EXPECT_EQ(screen_.RowText(2).substr(0, 10), " DISK   B:");
 }
 
@@ -310,7 +310,7 @@ TEST_F(BrowserKeys, AltWReadsWithTheNewWildcard) {
   Run({kProbe});
   EXPECT_EQ(Snap().panel.fileWildcard, "*.TXT");
   ASSERT_EQ(Snap().panel.lines.size(), 1u);
-  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "A.TXT");
+  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "A.TXT");
 }
 
 TEST_F(BrowserKeys, AltVKeepsOnlyMatchingDescriptions) {
@@ -321,7 +321,7 @@ TEST_F(BrowserKeys, AltVKeepsOnlyMatchingDescriptions) {
   screen_.PushText("*IGRA\r");
   Run({kProbe});
   ASSERT_EQ(Snap().panel.lines.size(), 1u);
-  EXPECT_EQ(brw::EntryName(Snap().panel.lines[0]), "A.TXT");
+  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "A.TXT");
   EXPECT_EQ(Snap().panel.listedCount, 3);
 }
 

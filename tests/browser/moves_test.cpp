@@ -5,17 +5,17 @@
 
 namespace {
 
-brw::DirectoryPanel PanelOf(int count) {
-  brw::DirectoryPanel p;
+pnl::DirectoryPanel PanelOf(int count) {
+  pnl::DirectoryPanel p;
   for (int i = 1; i <= count; ++i) {
-    p.lines.push_back(brw::FileLine("F" + std::to_string(i) + ".DAT", dos::kArchive, 100 * i, 0));
+    p.lines.push_back(pnl::FileLine("F" + std::to_string(i) + ".DAT", dos::kArchive, 100 * i, 0));
   }
   return p;
 }
 
 struct Move {
   const char* name;
-  void (*run)(brw::DirectoryPanel&, int pageSize);
+  void (*run)(pnl::DirectoryPanel&, int pageSize);
   int count, pageSize, top, cursor;
   int wantTop, wantCursor;
 };
@@ -24,7 +24,7 @@ class Moves : public testing::TestWithParam<Move> {};
 
 TEST_P(Moves, CursorAndTop) {
   const Move& m = GetParam();
-  brw::DirectoryPanel p = PanelOf(m.count);
+  pnl::DirectoryPanel p = PanelOf(m.count);
   p.topIndex = m.top;
   p.cursorIndex = m.cursor;
   m.run(p, m.pageSize);
@@ -32,13 +32,13 @@ TEST_P(Moves, CursorAndTop) {
   EXPECT_EQ(p.cursorIndex, m.wantCursor);
 }
 
-void Up(brw::DirectoryPanel& p, int) {
+void Up(pnl::DirectoryPanel& p, int) {
   brw::CursorUp(p);
 }
-void Home(brw::DirectoryPanel& p, int) {
+void Home(pnl::DirectoryPanel& p, int) {
   brw::ListHome(p);
 }
-void Left(brw::DirectoryPanel& p, int) {
+void Left(pnl::DirectoryPanel& p, int) {
   brw::ColumnLeft(p);
 }
 
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Move>& c) { return std::string(c.param.name); });
 
 TEST(Jump, FindsTheFirstNameWithThePrefix) {
-  brw::DirectoryPanel p;
+  pnl::DirectoryPanel p;
   for (const char* n : {"AUTOEXEC.BAT", "CONFIG.SYS", "COMMAND.COM", "README"}) {
-    p.lines.push_back(brw::FileLine(n, dos::kArchive, 1, 0));
+    p.lines.push_back(pnl::FileLine(n, dos::kArchive, 1, 0));
   }
   EXPECT_TRUE(brw::JumpTo(p, "CO", 19));
   EXPECT_EQ(p.cursorIndex, 2);
@@ -86,7 +86,7 @@ TEST(Jump, FindsTheFirstNameWithThePrefix) {
 }
 
 TEST(Jump, BringsTheFoundEntryOntoThePage) {
-  brw::DirectoryPanel p = PanelOf(60);
+  pnl::DirectoryPanel p = PanelOf(60);
   EXPECT_TRUE(brw::JumpTo(p, "F45.", 19));
   EXPECT_EQ(p.cursorIndex, 45);
   EXPECT_EQ(p.topIndex, 27);
@@ -95,50 +95,50 @@ TEST(Jump, BringsTheFoundEntryOntoThePage) {
 }
 
 TEST(Marks, UnmarkingRenumbersTheLaterMarks) {
-  brw::DirectoryPanel p = PanelOf(4);                  // lengths 100, 200, 300, 400
+  pnl::DirectoryPanel p = PanelOf(4);                  // lengths 100, 200, 300, 400
   for (int i = 0; i < 3; ++i) brw::ToggleMark(p, 19);  // A, B, C
   EXPECT_EQ(p.markedCount, 3);
   EXPECT_EQ(p.markedBytes, 600);
   EXPECT_EQ(p.cursorIndex, 4);
   p.cursorIndex = 1;
   brw::ToggleMark(p, 19);  // A again
-  EXPECT_FALSE(brw::IsMarked(p.lines[0]));
+  EXPECT_FALSE(pnl::IsMarked(p.lines[0]));
   EXPECT_EQ(p.lines[0].size(), 80u);
-  EXPECT_EQ(brw::MarkNumber(p.lines[1]), 1);
-  EXPECT_EQ(brw::MarkNumber(p.lines[2]), 2);
+  EXPECT_EQ(pnl::MarkNumber(p.lines[1]), 1);
+  EXPECT_EQ(pnl::MarkNumber(p.lines[2]), 2);
   EXPECT_EQ(p.lines[2].substr(79), " 2");
   EXPECT_EQ(p.markedCount, 2);
   EXPECT_EQ(p.markedBytes, 500);
-  EXPECT_EQ(p.lines[1][0], brw::kMarkChar);
+  EXPECT_EQ(p.lines[1][0], pnl::kMarkChar);
   EXPECT_EQ(p.cursorIndex, 2);
 }
 
 TEST(Marks, TheLastLineKeepsTheCursor) {
-  brw::DirectoryPanel p = PanelOf(3);
+  pnl::DirectoryPanel p = PanelOf(3);
   p.cursorIndex = 3;
   brw::ToggleMark(p, 19);
-  EXPECT_TRUE(brw::IsMarked(p.lines[2]));
+  EXPECT_TRUE(pnl::IsMarked(p.lines[2]));
   EXPECT_EQ(p.cursorIndex, 3);
 }
 
 TEST(Marks, GrayPlusSkipsParentAndGrayMinusClears) {
-  brw::DirectoryPanel p = PanelOf(3);
-  p.lines.insert(p.lines.begin(), brw::DirectoryLine("..", 0));
-  p.lines.insert(p.lines.begin() + 1, brw::DirectoryLine("SUB", 0));
+  pnl::DirectoryPanel p = PanelOf(3);
+  p.lines.insert(p.lines.begin(), pnl::DirectoryLine("..", 0));
+  p.lines.insert(p.lines.begin() + 1, pnl::DirectoryLine("SUB", 0));
   p.cursorIndex = 3;
   brw::ToggleMark(p, 19);  // F1 first
   brw::MarkAll(p);
-  EXPECT_FALSE(brw::IsMarked(p.lines[0]));
-  EXPECT_EQ(brw::MarkNumber(p.lines[2]), 1);
-  EXPECT_EQ(brw::MarkNumber(p.lines[1]), 2);  // SUB, in list order after the earlier mark
-  EXPECT_EQ(brw::MarkNumber(p.lines[4]), 4);
+  EXPECT_FALSE(pnl::IsMarked(p.lines[0]));
+  EXPECT_EQ(pnl::MarkNumber(p.lines[2]), 1);
+  EXPECT_EQ(pnl::MarkNumber(p.lines[1]), 2);  // SUB, in list order after the earlier mark
+  EXPECT_EQ(pnl::MarkNumber(p.lines[4]), 4);
   EXPECT_EQ(p.markedCount, 4);
   EXPECT_EQ(p.markedBytes, 600);  // the directory adds nothing
   EXPECT_EQ(p.cursorIndex, 4);
   brw::UnmarkAll(p);
   EXPECT_EQ(p.markedCount, 0);
   EXPECT_EQ(p.markedBytes, 0);
-  for (const auto& line : p.lines) EXPECT_EQ(brw::MarkNumber(line), 0);
+  for (const auto& line : p.lines) EXPECT_EQ(pnl::MarkNumber(line), 0);
 }
 
 TEST(Directories, ParentAndChild) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11);
 
-brw::PanelLine Described(brw::PanelLine line, const std::string& description) {
+pnl::PanelLine Described(pnl::PanelLine line, const std::string& description) {
   return line + description;
 }
 
@@ -22,10 +22,10 @@ struct CellCase {
 class Cells : public testing::TestWithParam<CellCase> {};
 
 TEST_P(Cells, ShowTheirLayoutsColumns) {
-  brw::PanelLine line =
+  pnl::PanelLine line =
       GetParam().directory
-          ? brw::DirectoryLine("GAMES", kStamp)
-          : Described(brw::FileLine("PROG.EXE", dos::kArchive, 5000, kStamp), "Igra");
+          ? pnl::DirectoryLine("GAMES", kStamp)
+          : Described(pnl::FileLine("PROG.EXE", dos::kArchive, 5000, kStamp), "Igra");
   EXPECT_EQ(brw::CellText(line, GetParam().layout), GetParam().want);
 }
 
@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Cells, LayoutSevenShowsTheMarkNumber) {
-  brw::PanelLine line = brw::FileLine("A.TXT", dos::kArchive, 1, kStamp);
+  pnl::PanelLine line = pnl::FileLine("A.TXT", dos::kArchive, 1, kStamp);
   line = line + std::string(41, ' ') + "7";
-  line[0] = brw::kMarkChar;
-  EXPECT_EQ(brw::CellText(line, 7).substr(0, 1), std::string(1, brw::kMarkChar));
+  line[0] = pnl::kMarkChar;
+  EXPECT_EQ(brw::CellText(line, 7).substr(0, 1), std::string(1, pnl::kMarkChar));
   EXPECT_EQ(brw::CellText(line, 7).substr(33, 5), " 7   ");
 }
 
@@ -58,11 +58,11 @@ TEST(Frame, LabelLosesItsDot) {
 }
 
 TEST(Colours, ByTypeAndExtension) {
-  EXPECT_EQ(brw::EntryColour(brw::DirectoryLine("X.EXE", 0)), con::kYellow);
-  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.EXE", dos::kArchive, 1, 0)), con::kLightGreen);
-  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.BAT", dos::kArchive, 1, 0)), con::kCyan);
-  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.COM", dos::kArchive, 1, 0)), con::kBrown);
-  EXPECT_EQ(brw::EntryColour(brw::FileLine("X.TXT", dos::kArchive, 1, 0)), con::kLightGrey);
+  EXPECT_EQ(brw::EntryColour(pnl::DirectoryLine("X.EXE", 0)), con::kYellow);
+  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.EXE", dos::kArchive, 1, 0)), con::kLightGreen);
+  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.BAT", dos::kArchive, 1, 0)), con::kCyan);
+  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.COM", dos::kArchive, 1, 0)), con::kBrown);
+  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.TXT", dos::kArchive, 1, 0)), con::kLightGrey);
 }
 
 class PanelList : public testing::Test {
@@ -70,15 +70,15 @@ class PanelList : public testing::Test {
   void SetUp() override {
     saved_ = cfg::Config();
     for (int i = 1; i <= 25; ++i) {
-      panel_.lines.push_back(brw::FileLine("F" + std::to_string(i) + ".EXE", dos::kArchive, 1, 0));
+      panel_.lines.push_back(pnl::FileLine("F" + std::to_string(i) + ".EXE", dos::kArchive, 1, 0));
     }
-    panel_.lines.insert(panel_.lines.begin(), brw::DirectoryLine("SUB", 0));
+    panel_.lines.insert(panel_.lines.begin(), pnl::DirectoryLine("SUB", 0));
     panel_.panelDirectory = "C:\\WORK";
   }
   void TearDown() override { cfg::Config() = saved_; }
 
   con::HeadlessBackend screen_;
-  brw::DirectoryPanel panel_;
+  pnl::DirectoryPanel panel_;
   brw::InputLine input_;
   cfg::CatalogueConfig saved_;
 };
@@ -86,7 +86,7 @@ class PanelList : public testing::Test {
 TEST_F(PanelList, OneColumnRowsColoursAndCursor) {
   cfg::Config().MOD_ISPISA = 1;
   panel_.cursorIndex = 3;
-  panel_.lines[3][0] = brw::kMarkChar;
+  panel_.lines[3][0] = pnl::kMarkChar;
   brw::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(1, 4, 8), "  SUB   ");
   EXPECT_EQ(screen_.AttrAt(3, 4), 0x1E);       // directory: yellow on blue
