@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "text/text.h"
 
 namespace desc {
 namespace {
@@ -14,16 +15,6 @@ constexpr size_t kBufferSize = 4096;
 constexpr size_t kLookupWindow = 60;
 constexpr char kCtrlZ = '\x1A';
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-std::string UpperName(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
 std::string Directory(std::string_view path) {
   size_t end = path.find_last_of("\\:");
   return std::string(end == std::string_view::npos ? "" : path.substr(0, end + 1));
@@ -31,7 +22,7 @@ std::string Directory(std::string_view path) {
 
 // Where the name that the line belongs to ends, or npos when it belongs to none.
 size_t NameEnd(std::string_view line, std::string_view name) {
-  std::string upper = UpperName(name);
+  std::string upper = txt::UpperText(name);
   std::array<std::string, 2> names = LineNames(line);
   for (size_t start = 0; start < names.size(); ++start) {
     if (!names[start].empty() && names[start] == upper) return start + upper.size();
@@ -99,9 +90,7 @@ std::string Joined(std::string_view name, std::string_view description) {
 }  // namespace
 
 std::string FilePath(std::string_view directory) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + std::string(kFileName);
+  return (directory.empty() ? "" : txt::WithBackslash(directory)) + std::string(kFileName);
 }
 
 LineReader::LineReader() : file_(1) {}
@@ -145,7 +134,7 @@ std::array<std::string, 2> LineNames(std::string_view line) {
   for (size_t start = 0; start < names.size() && start < line.size(); ++start) {
     size_t end = line.find_first_of(" \t\"", start);
     if (end == std::string_view::npos) end = line.size();
-    names[start] = UpperName(line.substr(start, end - start));
+    names[start] = txt::UpperText(line.substr(start, end - start));
   }
   return names;
 }
