@@ -17,7 +17,7 @@ struct LookupCase {
 
 class DescriptionLookup : public testing::TestWithParam<LookupCase> {};
 
-TEST_P(DescriptionLookup, FindsTheFirstLineWithTheNameAndASpace) {
+TEST_P(DescriptionLookup, FindsTheFirstLineOfTheName) {
   TempDrive drive;
   drive.File("DESCRIPT.ION", std::string("OTHER.TXT drugo\r\n") + GetParam().line + "\r\n" +
                                  "README.TXT kasnija linija\r\n");
