@@ -1,6 +1,7 @@
 #include "platform/console/keydecode.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/console/cp437.h"
@@ -195,23 +196,57 @@ struct Step {
   bool needMore = false;
   size_t length = 0;
   std::optional<key::Code> key;
+  bool pasteMark = false;  // the start or end mark of a paste
 };
 
 constexpr Step kNeedMore{true, 0, std::nullopt};
 constexpr size_t kLongestSequence = 32;
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-Step Utf8(std::string_view s, bool complete) {
+// The range the second byte of a UTF-8 sequence must lie in (RFC 3629): it rules out the
+// overlong forms, the UTF-16 surrogates and codes past U+10FFFF.
+bool SecondByteFits(uint8_t lead, uint8_t b) {
+  switch (lead) {
+    case 0xE0:
+      return b >= 0xA0 && b <= 0xBF;
+    case 0xED:
+      return b >= 0x80 && b <= 0x9F;
+    case 0xF0:
+      return b >= 0x90 && b <= 0xBF;
+    case 0xF4:
+      return b >= 0x80 && b <= 0x8F;
+    default:
+      return (b & 0xC0) == 0x80;
+  }
+}
+
+// A character in UTF-8 as its code; a broken or non-shortest form is dropped byte by byte
+// up to where it breaks.
+struct Utf8Char {
+  Step step;
+  char32_t ch = 0;
+};
+
+Utf8Char DecodeUtf8(std::string_view s, bool complete) {
   auto lead = static_cast<uint8_t>(s[0]);
   size_t len = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (len == 0 || lead > 0xF4) return {false, 1, std::nullopt};
+  if (len == 0 || lead > 0xF4) return {{false, 1, std::nullopt}};
   char32_t ch = lead & (0x7F >> len);
   for (size_t k = 1; k < len; ++k) {
-    if (k >= s.size()) return complete ? Step{false, s.size(), std::nullopt} : kNeedMore;
+    if (k >= s.size()) return {complete ? Step{false, s.size(), std::nullopt} : kNeedMore};
     auto b = static_cast<uint8_t>(s[k]);
-    if ((b & 0xC0) != 0x80) return {false, k, std::nullopt};
+    bool fits = k == 1 ? SecondByteFits(lead, b) : (b & 0xC0) == 0x80;
+    if (!fits) return {{false, k, std::nullopt}};
     ch = ch << 6 | (b & 0x3F);
   }
-  return {false, len, CharKey(ch, 0)};
+  return {{false, len, std::nullopt}, ch};
+}
+
+Step Utf8(std::string_view s, bool complete) {
+  Utf8Char u = DecodeUtf8(s, complete);
+  if (u.ch != 0) u.step.key = CharKey(u.ch, 0);
+  return u.step;
 }
 
 struct Params {
@@ -279,6 +314,7 @@ Step Csi(std::string_view s, bool complete) {
   auto final = static_cast<unsigned char>(s[i]);
   if (final < 0x40 || final > 0x7E) return {false, i, std::nullopt};  // cut short: drop it
   std::string_view params = s.substr(2, paramEnd - 2);
+  if (final == '~' && params == "200") return {false, i + 1, std::nullopt, true};
   bool plain = paramEnd == i && (params.empty() || (params[0] >= '0' && params[0] <= ';'));
   if (!plain) return {false, i + 1, std::nullopt};  // replies and private forms
   return {false, i + 1, CsiKey(ParseParams(params), static_cast<char>(final))};
@@ -327,13 +363,28 @@ Step Next(std::string_view s, const KeyProfile& profile, bool complete) {
   return {false, 1, CharKey(b, 0)};
 }
 
+// Inside a paste every byte is text: the end mark, or a character as the key that types
+// it. Line ends and tabs become blanks, other control bytes (Esc among them) are dropped.
+Step PastedText(std::string_view s, bool complete) {
+  if (s.substr(0, kPasteEnd.size()) == kPasteEnd) return {false, kPasteEnd.size(), {}, true};
+  if (!complete && s.size() < kPasteEnd.size() && kPasteEnd.substr(0, s.size()) == s)
+    return kNeedMore;
+  auto b = static_cast<uint8_t>(s[0]);
+  if (b == '\r' || b == '\n' || b == '\t') return {false, 1, key::kSpace};
+  if (b < 0x20 || b == 0x7F) return {false, 1, std::nullopt};
+  if (b < 0x80) return {false, 1, KeyForChar(b)};
+  return Utf8(s, complete);
+}
+
 // Decodes pending bytes; with `complete` nothing more will follow them.
 void Drain(KeyDecoder& d, bool complete, std::vector<key::Code>& out) {
   std::string_view s = d.pending;
   size_t i = 0;
   while (i < s.size()) {
-    Step step = Next(s.substr(i), d.profile, complete);
+    std::string_view rest = s.substr(i);
+    Step step = d.pasting ? PastedText(rest, complete) : Next(rest, d.profile, complete);
     if (step.needMore) break;
+    if (step.pasteMark) d.pasting = !d.pasting;
     if (step.key) out.push_back(*step.key);
     i += step.length;
   }
@@ -342,9 +393,17 @@ void Drain(KeyDecoder& d, bool complete, std::vector<key::Code>& out) {
 
 }  // namespace
 
+int EscapeWaitMs(const char* escDelay) {
+  if (escDelay == nullptr || *escDelay < '0' || *escDelay > '9') return kEscapeWaitMs;
+  char* end = nullptr;
+  unsigned long long ms = std::strtoull(escDelay, &end, 10);
+  if (*end != '\0') return kEscapeWaitMs;
+  return static_cast<int>(std::min<unsigned long long>(ms, kMaxEscapeWaitMs));
+}
+
 std::vector<key::Code> DecodeKeys(KeyDecoder& d, std::string_view bytes, int64_t nowMs) {
   std::vector<key::Code> out;
-  if (!d.pending.empty() && nowMs - d.pendingSince >= kEscapeWaitMs) Drain(d, true, out);
+  if (!d.pending.empty() && nowMs - d.pendingSince >= d.escapeWaitMs) Drain(d, true, out);
   d.pending.append(bytes);
   Drain(d, false, out);
   if (!bytes.empty()) d.pendingSince = nowMs;
@@ -353,7 +412,7 @@ std::vector<key::Code> DecodeKeys(KeyDecoder& d, std::string_view bytes, int64_t
 
 int PendingWaitMs(const KeyDecoder& d, int64_t nowMs) {
   if (d.pending.empty()) return -1;
-  return static_cast<int>(std::max<int64_t>(0, d.pendingSince + kEscapeWaitMs - nowMs));
+  return static_cast<int>(std::max<int64_t>(0, d.pendingSince + d.escapeWaitMs - nowMs));
 }
 
 }  // namespace con

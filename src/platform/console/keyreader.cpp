@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/breakflag.h"
@@ -44,6 +45,8 @@ KeyboardModes KeyboardModesFor(const KeyProfile& profile, const char* smkx, cons
     m.enter += "\x1b[>4;1m";
     m.leave += "\x1b[>4m";
   }
+  m.enter += "\x1b[?2004h";  // bracketed paste
+  m.leave += "\x1b[?2004l";
   return m;
 }
 
@@ -56,7 +59,8 @@ KeyboardModes KeyboardModesFromTerminfo(const KeyProfile& profile) {
   return KeyboardModesFor(profile, TerminfoString("smkx"), TerminfoString("rmkx"));
 }
 
-KeyReader::KeyReader(int fd, KeyProfile profile) : fd_(fd), decoder_{profile, {}, 0} {}
+KeyReader::KeyReader(int fd, KeyProfile profile)
+    : fd_(fd), decoder_{profile, {}, 0, EscapeWaitMs(std::getenv("ESCDELAY"))} {}
 
 bool KeyReader::Queue(const std::vector<key::Code>& codes) {
   bool brk = false;

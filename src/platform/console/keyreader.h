@@ -1,5 +1,6 @@
 // Keys from the terminal: the bytes read as they come, through the key decoder. Ctrl+C is
 // the Ctrl-Break: it raises the break flag (ctrlbrk::RequestBreak) and is no key.
+// ESCDELAY (milliseconds) sets how long a lone Esc waits for the rest of a sequence.
 #pragma once
 
 #include <deque>
@@ -17,6 +18,7 @@ KeyProfile ProfileForTerminal(const char* term);
 // cursor keys and keypad in application mode (the keypad's + and - then differ from the
 // main keyboard's), and modified keys such as Ctrl+Enter as modifyOtherKeys sequences.
 // The Linux console gets no modifyOtherKeys request: it would take it for colours.
+// Bracketed paste is turned on, so that pasted text arrives as text, never as commands.
 // smkx, rmkx: the terminal's own keypad strings from terminfo (nullptr without them).
 struct KeyboardModes {
   std::string enter, leave;

@@ -216,4 +216,69 @@ TEST(KeyDecoder, BrokenSequencesDoNotSwallowTheNextKeys) {
             (Codes{0x2E63}));
 }
 
+TEST(KeyDecoder, OverlongAndInvalidUtf8IsDropped) {
+  // Overlong forms of Ctrl+C (the break) in three and four bytes and of 'a' in two, a
+  // UTF-16 surrogate, a code past U+10FFFF, a lone continuation byte.
+  EXPECT_EQ(Decode("\xe0\x80\x83"
+                   "\xf0\x80\x80\x83"
+                   "\xc1\xa1"
+                   "\xed\xa0\x80"
+                   "\xf4\x90\x80\x80"
+                   "\x80"
+                   "x"),
+            Codes{0x2D78});
+  EXPECT_EQ(Decode("\xe0\xa0\x80"), Codes{});    // U+0800: valid, but no PC character
+  EXPECT_EQ(Decode("\xc3\xa9"), Codes{0x0082});  // U+00E9 in its shortest form
+}
+
+TEST(KeyDecoder, TheLoneEscWaitIsTheDecodersOwn) {
+  con::KeyDecoder d;
+  d.escapeWaitMs = 300;
+  EXPECT_EQ(con::DecodeKeys(d, "\x1b", 0), Codes{});
+  EXPECT_EQ(con::PendingWaitMs(d, 100), 200);
+  EXPECT_EQ(con::DecodeKeys(d, {}, 299), Codes{});
+  EXPECT_EQ(con::DecodeKeys(d, {}, 300), Codes{0x011B});
+}
+
+TEST(KeyDecoder, EscapeWaitFromEscDelay) {
+  EXPECT_EQ(con::EscapeWaitMs(nullptr), con::kEscapeWaitMs);
+  EXPECT_EQ(con::EscapeWaitMs(""), con::kEscapeWaitMs);
+  EXPECT_EQ(con::EscapeWaitMs("250"), 250);
+  EXPECT_EQ(con::EscapeWaitMs("0"), 0);
+  EXPECT_EQ(con::EscapeWaitMs("25ms"), con::kEscapeWaitMs);
+  EXPECT_EQ(con::EscapeWaitMs("-5"), con::kEscapeWaitMs);
+  EXPECT_EQ(con::EscapeWaitMs("99999999999999"), con::kMaxEscapeWaitMs);
+}
+
+using namespace std::string_literals;  // the paste holds a NUL byte
+constexpr key::Code kBlank = 0x3920;
+
+// Between the bracketed-paste marks every byte is text: control bytes and sequences give
+// no command keys, line ends and tabs become blanks.
+TEST(KeyDecoder, PastedTextArrivesAsPrintableCharactersOnly) {
+  EXPECT_EQ(Decode("\x1b[200~"
+                   "a\x1b"
+                   "b\x03\r\n\t\x7f\x08\x00\xc3\xa7\xe0\x80\x83"
+                   "\x1b[201~"
+                   "\r"s),
+            (Codes{0x1E61, 0x3062, kBlank, kBlank, kBlank, 0x0087, 0x1C0D}));
+  // An escape sequence inside loses its Esc: the rest shows as the characters it is.
+  EXPECT_EQ(Decode("\x1b[200~\x1b[A\x1b[201~"), (Codes{0x1A5B, 0x1E41}));
+}
+
+TEST(KeyDecoder, PasteMarksSplitAcrossReads) {
+  con::KeyDecoder d;
+  EXPECT_EQ(con::DecodeKeys(d, "\x1b[20", 0), Codes{});
+  EXPECT_EQ(con::DecodeKeys(d, "0~q\x1b[2", 1), Codes{0x1071});
+  EXPECT_EQ(con::DecodeKeys(d, "01", 2), Codes{});
+  EXPECT_EQ(con::DecodeKeys(d, "~\x1b[A", 3), Codes{0x4800});  // after the paste: keys again
+}
+
+TEST(KeyDecoder, AnEndMarkCutShortInsideAPasteIsText) {
+  con::KeyDecoder d;
+  EXPECT_EQ(con::DecodeKeys(d, "\x1b[200~\x1b[20", 0), Codes{});
+  EXPECT_EQ(con::DecodeKeys(d, {}, con::kEscapeWaitMs), (Codes{0x1A5B, 0x0332, 0x0B30}));
+  EXPECT_EQ(con::DecodeKeys(d, "\x03", 100), Codes{});  // still the paste
+}
+
 }  // namespace

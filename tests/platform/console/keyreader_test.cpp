@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "platform/core/breakflag.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -18,14 +19,15 @@ TEST(KeyProfile, LinuxConsoleByTerm) {
 
 TEST(KeyboardModes, KeypadAndModifiedKeysOnAndOff) {
   con::KeyboardModes xterm = con::KeyboardModesFor({}, "\x1b[?1h\x1b=", "\x1b[?1l\x1b>");
-  EXPECT_EQ(xterm.enter, "\x1b[?1h\x1b=\x1b[>4;1m");
-  EXPECT_EQ(xterm.leave, "\x1b[?1l\x1b>\x1b[>4m");
+  EXPECT_EQ(xterm.enter, "\x1b[?1h\x1b=\x1b[>4;1m\x1b[?2004h");
+  EXPECT_EQ(xterm.leave, "\x1b[?1l\x1b>\x1b[>4m\x1b[?2004l");
   // An entry that sets the cursor keys only still gets the keypad mode.
-  EXPECT_EQ(con::KeyboardModesFor({}, "\x1b[?1h", "\x1b[?1l").enter, "\x1b[?1h\x1b=\x1b[>4;1m");
+  EXPECT_EQ(con::KeyboardModesFor({}, "\x1b[?1h", "\x1b[?1l").enter,
+            "\x1b[?1h\x1b=\x1b[>4;1m\x1b[?2004h");
   // The Linux console's entry has no keypad strings, and no modifyOtherKeys request.
   con::KeyboardModes linux = con::KeyboardModesFor({true}, nullptr, nullptr);
-  EXPECT_EQ(linux.enter, "\x1b[?1h\x1b=");
-  EXPECT_EQ(linux.leave, "\x1b[?1l\x1b>");
+  EXPECT_EQ(linux.enter, "\x1b[?1h\x1b=\x1b[?2004h");
+  EXPECT_EQ(linux.leave, "\x1b[?1l\x1b>\x1b[?2004l");
 }
 
 class KeyReaderOnPipe : public testing::Test {
@@ -67,6 +69,14 @@ TEST_F(KeyReaderOnPipe, CtrlCRaisesTheBreakInsteadOfGivingAKey) {
 TEST_F(KeyReaderOnPipe, LoneEscComesAfterTheQuiet) {
   con::KeyReader reader(fds_[0], {});
   Send("\x1b");
+  EXPECT_EQ(reader.Next(-1), 0x011B);
+}
+
+TEST_F(KeyReaderOnPipe, LoneEscWaitsAsLongAsEscDelaySays) {
+  testing_support::ScopedEnv delay("ESCDELAY", "400");
+  con::KeyReader reader(fds_[0], {});
+  Send("\x1b");
+  EXPECT_EQ(reader.Next(150), std::nullopt);
   EXPECT_EQ(reader.Next(-1), 0x011B);
 }
 
