@@ -57,6 +57,22 @@ size_t TextEnd(std::span<const uint8_t> text) {
   return text.size() >= 2 ? text.size() - 1 : 0;
 }
 
+// The last text row is written without the wrap at its end, so that a line as wide as the
+// screen fills it and the window does not scroll; the rest of a longer line is cut.
+void PutLastRowGlyph(uint8_t b, bool& rowFull) {
+  if (rowFull) return;
+  const con::WindowRect w = con::CurrentWindow();
+  const int x = w.x1 + con::WhereX() - 1;
+  if (x < w.x2) {
+    con::WriteGlyph(b);
+    return;
+  }
+  uint8_t* cell = con::CellAt(x, w.y1 + con::WhereY() - 1);
+  cell[0] = b;
+  cell[1] = con::TextAttr();
+  rowFull = true;
+}
+
 }  // namespace
 
 void DrawHelpFrame() {
@@ -83,6 +99,7 @@ void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
   const int lastLine = view.first + kTextRows - 1;  // fills row 24, without its line end
   LinkWalk walk;
   int line = 0;
+  bool lastRowFull = false;
   view.links = 0;
   for (size_t pos = TextStart(topic); pos < TextEnd(text); ++pos) {
     uint8_t b = text[pos];
@@ -104,7 +121,15 @@ void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
         break;
     }
     bool lineEnd = b == '\r' || b == '\n';
-    if (line >= view.first && (line < lastLine || !lineEnd)) con::WriteChar(b);
+    if (line >= view.first && line < lastLine) {
+      if (lineEnd) {
+        con::WriteChar(b);
+      } else {
+        con::WriteGlyph(b);
+      }
+    } else if (line == lastLine && !lineEnd) {
+      PutLastRowGlyph(b, lastRowFull);
+    }
     if (b == '\n' && ++line > lastLine) break;
   }
   con::Window(1, 1, con::kColumns, con::kRows);

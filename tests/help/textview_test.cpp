@@ -123,6 +123,38 @@ TEST(HelpText, TwentyThreeLinesShowAndLinksBelowThemAreNotCounted) {
   EXPECT_EQ(Row(screen, 24), "ispod");
 }
 
+// The last line is written without its line end; one as wide as the screen fills row 24
+// and the window does not scroll.
+TEST(HelpText, AFullLastLineFillsRowTwentyFourWithoutScrolling) {
+  con::HeadlessBackend screen;
+  hlp::DrawHelpFrame();
+  auto text = Topic(2, Lines(0, 21) + std::string(80, 'y') + "\r\n" + Lines(23, 30));
+  hlp::HelpView view;
+  hlp::DrawTopicText(text, 2, view);
+  EXPECT_EQ(Row(screen, 2), "red 0");
+  EXPECT_EQ(Row(screen, 23), "red 21");
+  EXPECT_EQ(Row(screen, 24), std::string(80, 'y'));
+  EXPECT_EQ(Row(screen, 25).substr(0, 8), "STRELICA");
+}
+
+TEST(HelpText, ControlBytesInTheTextAreGlyphs) {
+  con::HeadlessBackend screen;
+  auto text = Topic(2,
+                    "a\x07"
+                    "b\x08"
+                    "c\x1b"
+                    "d\r\nnext\r\n");
+  hlp::HelpView view;
+  hlp::DrawTopicText(text, 2, view);
+  EXPECT_EQ(Row(screen, 2),
+            "a\x07"
+            "b\x08"
+            "c\x1b"
+            "d");
+  EXPECT_EQ(Row(screen, 3), "next");
+  EXPECT_TRUE(screen.Tones().empty());
+}
+
 TEST(HelpText, PastTheEndTheRowsAreEmpty) {
   con::HeadlessBackend screen;
   auto text = Topic(2, Lines(0, 5));

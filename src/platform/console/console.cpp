@@ -24,18 +24,17 @@ struct ConsoleState {
 
   void Fill(int x1, int y1, int x2, int y2, uint8_t a) {
     for (int y = y1; y <= y2; ++y) {
-      uint8_t* row = video + (y - 1) * kRowBytes;
       for (int x = x1; x <= x2; ++x) {
-        row[(x - 1) * 2] = ' ';
-        row[(x - 1) * 2 + 1] = a;
+        video[CellOffset(x, y)] = ' ';
+        video[CellOffset(x, y) + 1] = a;
       }
     }
   }
 
   void ScrollUp() {
     for (int y = window.y1; y < window.y2; ++y) {
-      std::memcpy(video + (y - 1) * kRowBytes + (window.x1 - 1) * 2,
-                  video + y * kRowBytes + (window.x1 - 1) * 2, (window.x2 - window.x1 + 1) * 2);
+      std::memcpy(video + CellOffset(window.x1, y), video + CellOffset(window.x1, y + 1),
+                  (window.x2 - window.x1 + 1) * 2);
     }
     Fill(window.x1, window.y2, window.x2, window.y2, attr);
   }
@@ -45,6 +44,16 @@ struct ConsoleState {
       ++cursorY;
     } else {
       ScrollUp();
+    }
+  }
+
+  void PutGlyph(uint8_t ch) {
+    uint8_t* cell = video + CellOffset(cursorX, cursorY);
+    cell[0] = ch;
+    cell[1] = attr;
+    if (++cursorX > window.x2) {
+      cursorX = window.x1;
+      LineFeed();
     }
   }
 };
@@ -66,12 +75,20 @@ void Install(Backend* backend) {
   S().fullScreen = true;
 }
 
-Backend* CurrentBackend() { return S().backend; }
+Backend* CurrentBackend() {
+  return S().backend;
+}
 
-uint8_t* VideoMemory() { return S().video; }
+uint8_t* VideoMemory() {
+  return S().video;
+}
 
-int VideoMode() { return S().mode; }
-int VideoColumns() { return S().mode <= 1 ? 40 : kColumns; }
+int VideoMode() {
+  return S().mode;
+}
+int VideoColumns() {
+  return S().mode <= 1 ? 40 : kColumns;
+}
 
 void SetVideoMode(int mode) {
   auto& s = S();
@@ -90,7 +107,9 @@ void Window(int x1, int y1, int x2, int y2) {
   s.cursorY = y1;
 }
 
-WindowRect CurrentWindow() { return S().window; }
+WindowRect CurrentWindow() {
+  return S().window;
+}
 
 void ClrScr() {
   auto& s = S();
@@ -113,19 +132,29 @@ void GotoXY(int x, int y) {
   s.cursorY = sy;
 }
 
-int WhereX() { return S().cursorX - S().window.x1 + 1; }
-int WhereY() { return S().cursorY - S().window.y1 + 1; }
+int WhereX() {
+  return S().cursorX - S().window.x1 + 1;
+}
+int WhereY() {
+  return S().cursorY - S().window.y1 + 1;
+}
 
-void TextColor(uint8_t colour) { S().attr = (S().attr & 0x70) | (colour & 0x8F); }
+void TextColor(uint8_t colour) {
+  S().attr = (S().attr & 0x70) | (colour & 0x8F);
+}
 void TextBackground(uint8_t colour) {
   S().attr = static_cast<uint8_t>((S().attr & 0x8F) | ((colour & 0x07) << 4));
 }
-uint8_t TextAttr() { return S().attr; }
-void SetTextAttr(uint8_t attr) { S().attr = attr; }
+uint8_t TextAttr() {
+  return S().attr;
+}
+void SetTextAttr(uint8_t attr) {
+  S().attr = attr;
+}
 
 void WriteChar(uint8_t ch) {
   auto& s = S();
-  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr);
+  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr, false);
   switch (ch) {
     case '\r':
       s.cursorX = s.window.x1;
@@ -146,17 +175,17 @@ void WriteChar(uint8_t ch) {
     default:
       break;
   }
-  uint8_t* cell = s.video + (s.cursorY - 1) * kRowBytes + (s.cursorX - 1) * 2;
-  cell[0] = ch;
-  cell[1] = s.attr;
-  if (++s.cursorX > s.window.x2) {
-    s.cursorX = s.window.x1;
-    s.LineFeed();
-  }
+  s.PutGlyph(ch);
+}
+
+void WriteGlyph(uint8_t ch) {
+  auto& s = S();
+  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr, true);
+  s.PutGlyph(ch);
 }
 
 void Write(std::string_view text) {
-  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+  for (char c : text) WriteGlyph(static_cast<uint8_t>(c));
 }
 
 void WriteLn(std::string_view text) {
@@ -197,6 +226,13 @@ std::optional<key::Code> PollKey() {
   return RequireBackend().PollKey();
 }
 
+std::optional<key::Code> WaitKey(int ms) {
+  if (ms < 0) return ReadKey();
+  ctrlbrk::PollBreak();
+  Flush();
+  return RequireBackend().WaitKeyFor(ms);
+}
+
 void Sound(int hz) {
   if (S().backend) S().backend->Sound(hz);
 }
@@ -228,6 +264,8 @@ void EndFullScreen() {
   s.fullScreen = false;
 }
 
-bool InFullScreen() { return S().fullScreen; }
+bool InFullScreen() {
+  return S().fullScreen;
+}
 
 }  // namespace con

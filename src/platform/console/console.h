@@ -20,9 +20,23 @@ inline constexpr int kVideoBytes = kRowBytes * kRows;
 
 // Text colours of the 16-colour palette.
 enum Colour : uint8_t {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
-  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
-  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15, kBlink = 128
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+  kBlink = 128
 };
 
 // The attribute byte of a cell: foreground in the low nibble, background above it.
@@ -40,6 +54,12 @@ class Backend {
   virtual std::optional<key::Code> PollKey() = 0;
   // Waits for a key; returns 0 early when a break is requested (ctrlbrk::RequestBreak).
   virtual key::Code WaitKey() = 0;
+  // Waits up to ms for a key, asleep; nothing after the wait or when a signal (a break, a
+  // resize) cut it short. A backend without a clock of its own answers as PollKey does.
+  virtual std::optional<key::Code> WaitKeyFor(int ms) {
+    (void)ms;
+    return PollKey();
+  }
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;
   virtual void Delay(int ms) = 0;
@@ -49,7 +69,8 @@ class Backend {
   // Leaves the full-screen session for good; what is written afterwards goes to the
   // plain console (StreamWrite), where it stays readable after the program ends.
   virtual void EndSession() = 0;
-  virtual void StreamWrite(uint8_t ch, uint8_t attr) = 0;  // CR, LF as control codes
+  // CR, LF, backspace and bell act unless glyph is set: then every byte is its glyph.
+  virtual void StreamWrite(uint8_t ch, uint8_t attr, bool glyph) = 0;
   virtual void StreamClearEol(uint8_t attr) = 0;
 };
 
@@ -60,6 +81,14 @@ Backend* CurrentBackend();
 // Video memory of the text screen: cell (x, y), 1-based, at (y-1)*160 + (x-1)*2, the
 // character first, then the attribute.
 uint8_t* VideoMemory();
+// The offset of cell (x, y) in video memory, and the cell itself (the character; the
+// attribute follows).
+constexpr int CellOffset(int x, int y) {
+  return (y - 1) * kRowBytes + (x - 1) * 2;
+}
+inline uint8_t* CellAt(int x, int y) {
+  return VideoMemory() + CellOffset(x, y);
+}
 
 // BIOS video services: current mode (3 = colour text 80x25) and its columns.
 int VideoMode();
@@ -73,8 +102,8 @@ struct WindowRect {
 void Window(int x1, int y1, int x2, int y2);
 WindowRect CurrentWindow();
 
-void ClrScr();  // clears the window in the current colours, cursor to its top left
-void ClrEol();  // from the cursor to the window's right edge
+void ClrScr();              // clears the window in the current colours, cursor to its top left
+void ClrEol();              // from the cursor to the window's right edge
 void GotoXY(int x, int y);  // window-relative; ignored when outside the window
 int WhereX();               // window-relative
 int WhereY();
@@ -85,20 +114,27 @@ uint8_t TextAttr();
 void SetTextAttr(uint8_t attr);
 
 // Writes as the DOS console does: CR, LF, backspace and bell act, other codes are glyphs;
-// wraps at the window's right edge and scrolls the window at its bottom.
+// wraps at the window's right edge and scrolls the window at its bottom. For the
+// program's own line structure.
 void WriteChar(uint8_t ch);
-void Write(std::string_view cp437Text);
-void WriteLn(std::string_view cp437Text = {});
+// Writes one byte as its glyph, whatever its code, with the same wrap and scroll. Texts
+// are names, labels and descriptions as often as the program's own words: none of their
+// bytes moves the cursor or rings the bell.
+void WriteGlyph(uint8_t ch);
+void Write(std::string_view cp437Text);         // every byte as its glyph
+void WriteLn(std::string_view cp437Text = {});  // the text as glyphs, then CR LF
 
 // Cursor shape by scan lines (BIOS service 01h); a start line below the end line, or
 // past the cell's height, hides it.
 void SetCursorShape(int startLine, int endLine);
 bool CursorVisible();
 
-// Keyboard: waits for a key / gives a waiting key without waiting. Both run the break
-// handler first when a break is pending.
+// Keyboard: waits for a key / gives a waiting key without waiting / waits up to ms for a
+// key (-1: as long as it takes), asleep. All run the break handler first when a break is
+// pending.
 key::Code ReadKey();
 std::optional<key::Code> PollKey();
+std::optional<key::Code> WaitKey(int ms);
 
 // Speaker and delays.
 void Sound(int hz);

@@ -29,7 +29,7 @@ std::string HeadlessBackend::Text(int x, int y, int length) const {
   std::string out;
   const uint8_t* v = VideoMemory();
   for (int i = 0; i < length && x + i <= kColumns; ++i)
-    out += static_cast<char>(v[(y - 1) * kRowBytes + (x + i - 1) * 2]);
+    out += static_cast<char>(v[CellOffset(x + i, y)]);
   return out;
 }
 
@@ -41,10 +41,10 @@ std::string HeadlessBackend::RowUtf8(int y) const {
 }
 
 uint8_t HeadlessBackend::CharAt(int x, int y) const {
-  return VideoMemory()[(y - 1) * kRowBytes + (x - 1) * 2];
+  return *CellAt(x, y);
 }
 uint8_t HeadlessBackend::AttrAt(int x, int y) const {
-  return VideoMemory()[(y - 1) * kRowBytes + (x - 1) * 2 + 1];
+  return CellAt(x, y)[1];
 }
 
 void HeadlessBackend::Present(const uint8_t*, int cursorX, int cursorY, bool cursorVisible) {
@@ -89,7 +89,7 @@ void HeadlessBackend::Delay(int ms) {
   if (soundingHz_ && !tones_.empty()) tones_.back().ms += ms;
 }
 
-void HeadlessBackend::StreamWrite(uint8_t ch, uint8_t attr) {
+void HeadlessBackend::StreamWrite(uint8_t ch, uint8_t attr, bool) {
   stream_ += static_cast<char>(ch);
   streamAttrs_.push_back(attr);
 }

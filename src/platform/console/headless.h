@@ -66,7 +66,7 @@ class HeadlessBackend : public Backend {
   void Suspend() override { ++suspensions_; }
   void Resume() override {}
   void EndSession() override { ended_ = true; }
-  void StreamWrite(uint8_t ch, uint8_t attr) override;
+  void StreamWrite(uint8_t ch, uint8_t attr, bool glyph) override;
   void StreamClearEol(uint8_t attr) override;
 
  private:

@@ -32,11 +32,7 @@ constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
 
 // A key wait looks at the break and resize flags at least this often, in case a signal
 // came just before the wait began.
-constexpr int kWaitSliceMs = 200;
-
-// Polls closer together than the gap are an idle loop; each then waits up to the wait.
-constexpr int kIdlePollGapMs = 1;
-constexpr int kIdlePollWaitMs = 5;
+constexpr int kWaitSliceMs = 1000;
 
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
@@ -53,15 +49,16 @@ class TerminalBackend final : public Backend {
   TerminalBackend(KeyProfile profile, bool unicode);
 
   void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) override;
-  std::optional<key::Code> PollKey() override;
+  std::optional<key::Code> PollKey() override { return ReadKey(0); }
   key::Code WaitKey() override;
+  std::optional<key::Code> WaitKeyFor(int ms) override;
   void Sound(int hz) override;
   void NoSound() override { sounding_ = false; }
   void Delay(int ms) override;
   void Suspend() override;
   void Resume() override;
   void EndSession() override;
-  void StreamWrite(uint8_t ch, uint8_t attr) override;
+  void StreamWrite(uint8_t ch, uint8_t attr, bool glyph) override;
   void StreamClearEol(uint8_t attr) override;
 
   // Every way out: leaves the full screen, resets the plain console's colours.
@@ -75,6 +72,7 @@ class TerminalBackend final : public Backend {
   void LeaveFullScreen();
   void ApplyResize();
   bool CatchUp();
+  bool TooSmall() const { return width_ < kColumns || height_ < kRows; }
   void Paint();
   void DrawCell(int index);
   std::optional<key::Code> ReadKey(int waitMs);
@@ -95,7 +93,6 @@ class TerminalBackend final : public Backend {
   int cursorState_ = -1;  // what curs_set last set; -1 unknown
   int width_ = kColumns, height_ = kRows;
   bool sounding_ = false;
-  std::chrono::steady_clock::time_point lastEmptyPoll_{};
   PlainConsole plain_;
 };
 
@@ -181,7 +178,7 @@ bool TerminalBackend::CatchUp() {
 
 // Sends the cells that differ from what the terminal shows.
 void TerminalBackend::Paint() {
-  if (width_ < kColumns || height_ < kRows) {
+  if (TooSmall()) {
     if (noticeShown_) return;
     erase();
     mvaddnstr(0, 0, kTooSmall, width_);
@@ -223,11 +220,14 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 }
 
 // After the session the terminal is in its own modes; a key read takes raw input for
-// just that long.
+// just that long. While the too-small notice hides the screen a key is dropped: the user
+// cannot see what it would do.
 std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
   if (state_ == State::kFullScreen) {
     if (CatchUp()) Paint();
-    return reader_.Next(waitMs);
+    std::optional<key::Code> k = reader_.Next(waitMs);
+    if (k && TooSmall()) return std::nullopt;
+    return k;
   }
   std::fflush(stdout);
   tty::Take("");
@@ -238,22 +238,16 @@ std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
   return k;
 }
 
-// A loop that does nothing but poll (the browser waiting for a key) would keep a processor
-// busy: a poll that follows an empty one at once waits a few milliseconds for a key. Polls
-// between pieces of real work do not wait.
-std::optional<key::Code> TerminalBackend::PollKey() {
-  using Clock = std::chrono::steady_clock;
-  bool idle = Clock::now() - lastEmptyPoll_ < std::chrono::milliseconds(kIdlePollGapMs);
-  std::optional<key::Code> k = ReadKey(idle ? kIdlePollWaitMs : 0);
-  lastEmptyPoll_ = k ? Clock::time_point{} : Clock::now();
-  return k;
-}
-
 key::Code TerminalBackend::WaitKey() {
   for (;;) {
     if (ctrlbrk::BreakRequested()) return 0;
     if (std::optional<key::Code> k = ReadKey(kWaitSliceMs)) return *k;
   }
+}
+
+std::optional<key::Code> TerminalBackend::WaitKeyFor(int ms) {
+  if (ctrlbrk::BreakRequested()) return std::nullopt;
+  return ReadKey(std::max(ms, 0));
 }
 
 // The terminal bell stands in for the speaker: one ring when a tone starts.
@@ -298,9 +292,13 @@ void TerminalBackend::Emit(const std::string& bytes) {
   if (bytes.find('\n') != std::string::npos) std::fflush(stdout);
 }
 
-void TerminalBackend::StreamWrite(uint8_t ch, uint8_t attr) {
+void TerminalBackend::StreamWrite(uint8_t ch, uint8_t attr, bool glyph) {
   std::string out;
-  PlainWrite(plain_, ch, attr, out);
+  if (glyph) {
+    PlainWriteGlyph(plain_, ch, attr, out);
+  } else {
+    PlainWrite(plain_, ch, attr, out);
+  }
   Emit(out);
 }
 
@@ -319,6 +317,18 @@ void TerminalBackend::Restore() {
   std::fflush(stdout);
 }
 
+// A terminal whose entry cannot place the cursor or clear the screen (dumb, an unknown
+// name) would show a garbled screen; no curses output has been sent yet.
+bool TerminalUsable() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return false;
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return false;
+  bool usable = TerminfoString("cup") != nullptr && TerminfoString("clear") != nullptr;
+  del_curterm(cur_term);
+  return usable;
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -331,6 +341,9 @@ Backend& StartTerminal() {
   if (backend) return *backend;
   std::setlocale(LC_ALL, "");
   // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    Fail("Program treba terminal (ulaz i izlaz).");
+  if (!TerminalUsable()) Fail("Terminal (TERM) ne moze prikazati ekran 80x25.");
   if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
   ctrlbrk::CatchInterruptSignal();
   if (newterm(nullptr, stdout, stdin) == nullptr) Fail("Nepoznat terminal (TERM).");

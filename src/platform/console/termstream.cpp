@@ -43,6 +43,10 @@ void PlainWrite(PlainConsole& c, uint8_t ch, uint8_t attr, std::string& out) {
     default:
       break;
   }
+  PlainWriteGlyph(c, ch, attr, out);
+}
+
+void PlainWriteGlyph(PlainConsole& c, uint8_t ch, uint8_t attr, std::string& out) {
   if (c.column == kColumns) {
     PlainReset(c, out);
     out += "\r\n";

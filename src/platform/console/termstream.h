@@ -21,6 +21,8 @@ struct PlainConsole {
 
 // Append to out what shows ch (CR, LF, backspace and bell act) in attr.
 void PlainWrite(PlainConsole& console, uint8_t ch, uint8_t attr, std::string& out);
+// The same for ch as its glyph, whatever its code.
+void PlainWriteGlyph(PlainConsole& console, uint8_t ch, uint8_t attr, std::string& out);
 void PlainClearEol(PlainConsole& console, uint8_t attr, std::string& out);
 void PlainReset(PlainConsole& console, std::string& out);
 

@@ -81,8 +81,12 @@ bool Begin(int in, int out) {
   if (!isatty(in) || !isatty(out) || tcgetattr(in, &original) != 0) return false;
   inFd = in;
   outFd = out;
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGUSR1,
+                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP})
     Handle(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  // A file that outgrows the size limit fails its write with EFBIG, which the DOS layer
+  // reports as an error, instead of ending the program.
+  Handle(SIGXFSZ, SIG_IGN, 0);
   // poll() is never restarted, so a resize or a continue still wakes a key wait.
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);

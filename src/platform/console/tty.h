@@ -1,7 +1,8 @@
 // The controlling terminal's line modes and the ways out. Whatever the programs do to the
 // terminal (raw input, alternate screen, keypad mode), every way out puts back what was
 // found at start: the normal end, the run-time error stop, an uncaught exception, and the
-// signals that end the process (SIGTERM, SIGHUP, SIGQUIT and the crashes).
+// signals that end the process (SIGTERM, SIGHUP, SIGQUIT, the crashes, the timers, the
+// user signals). SIGXFSZ is ignored: the write that outgrows the limit fails instead.
 #pragma once
 
 #include <functional>

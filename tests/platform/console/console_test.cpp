@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/console/headless.h"
 
 namespace {
@@ -20,16 +22,32 @@ TEST(Console, WritesWrapAndScrollInsideTheWindow) {
   EXPECT_EQ(con::WhereY(), 2);
 }
 
-TEST(Console, ControlCodesActAndOthersAreGlyphs) {
+// The DOS console's own write, for the program's line structure.
+TEST(Console, ControlCodesActInWriteCharAndOthersAreGlyphs) {
   con::HeadlessBackend screen;
-  con::Write("abc\rd\x08\x08X\x01");
+  for (char c : std::string("abc\rd\x08\x08X\x01")) con::WriteChar(static_cast<uint8_t>(c));
   // CR back to column 1, d over a, two backspaces stop at column 1, X over d.
-  EXPECT_EQ(screen.Text(1, 1, 3), "X\x01" "c");
-  con::Write("\n");
+  EXPECT_EQ(screen.Text(1, 1, 3),
+            "X\x01"
+            "c");
+  con::WriteChar('\n');
   EXPECT_EQ(con::WhereY(), 2);
   EXPECT_EQ(con::WhereX(), 3);
-  con::Write("\a");
+  con::WriteChar('\a');
   ASSERT_EQ(screen.Tones().size(), 1u);
+}
+
+// Texts are names, labels and descriptions as often as the program's own words: no byte of
+// them moves the cursor or rings.
+TEST(Console, WrittenTextShowsEveryByteAsItsGlyph) {
+  con::HeadlessBackend screen;
+  const std::string data = "a\a\b\r\n\x1b[2Jz";
+  con::GotoXY(5, 3);
+  con::Write(data);
+  EXPECT_EQ(screen.Text(5, 3, static_cast<int>(data.size())), data);
+  EXPECT_EQ(con::WhereX(), 5 + static_cast<int>(data.size()));
+  EXPECT_EQ(con::WhereY(), 3);
+  EXPECT_TRUE(screen.Tones().empty());
 }
 
 TEST(Console, ClearToEndOfLineUsesTheCurrentBackground) {

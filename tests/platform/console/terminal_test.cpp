@@ -4,16 +4,19 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/console/console.h"
 #include "platform/core/breakflag.h"
@@ -30,13 +33,14 @@ constexpr char kKeyModesOff[] = "\x1b[?1l";   // the first bytes of the way out
 // backend and runs body; the test reads what it sends to the terminal and types at it.
 class PtyChild {
  public:
-  PtyChild(int columns, int rows, const std::function<void()>& body) {
+  PtyChild(int columns, int rows, const std::function<void()>& body,
+           const char* term = "xterm-256color") {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       con::StartTerminal();
       body();
@@ -252,6 +256,84 @@ TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 'z');
   EXPECT_EQ(child.output.find('z', mark), std::string::npos);  // not echoed
   EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+// Signals whose default is to end the process: each puts the terminal back first. The
+// core-dumping ones dump no core here.
+class FatalSignal : public testing::TestWithParam<int> {};
+
+TEST_P(FatalSignal, GivesTheTerminalBackAndEndsTheProgramByIt) {
+  const int sig = GetParam();
+  PtyChild child(80, 25, [] {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    con::ReadKey();
+  });
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  kill(child.Pid(), sig);
+  int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig);
+  EXPECT_EQ(WTERMSIG(status), sig);
+  EXPECT_TRUE(LineModesBack(child.Modes())) << strsignal(sig);
+  size_t taken = child.output.find(kKeyModesOn);
+  EXPECT_NE(child.output.find(kAltScreenOff, taken), std::string::npos) << strsignal(sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, FatalSignal,
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return std::string(sigabbrev_np(p.param));
+                         });
+
+// A file that outgrows the size limit fails its write (EFBIG) instead of ending the program.
+TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
+  const std::string path = testing::TempDir() + "/xfsz." + std::to_string(getpid());
+  PtyChild child(80, 25, [path] {
+    rlimit small{16, 16};
+    setrlimit(RLIMIT_FSIZE, &small);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    char bytes[64] = {};
+    ssize_t first = write(fileno(f), bytes, sizeof bytes);
+    ssize_t second = write(fileno(f), bytes, sizeof bytes);
+    rt::Exit(first == 16 && second < 0 && errno == EFBIG ? 7 : 8);
+  });
+  int status = child.Wait();
+  std::remove(path.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+// A terminal that cannot place the cursor gets one line and exit code 1, no screen.
+TEST(Terminal, DumbTerminalGetsOneLineAndExitCodeOne) {
+  for (const char* term : {"dumb", "no-such-terminal-xyz"}) {
+    PtyChild child(
+        80, 25, [] { rt::Exit(0); }, term);
+    int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << term;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << term;
+    EXPECT_EQ(child.output.find('\x1b'), std::string::npos) << term << ": " << child.output;
+    EXPECT_EQ(child.output.rfind("GRESKA!!! ", 0), 0u) << term << ": " << child.output;
+    size_t end = child.output.find('\n');
+    EXPECT_EQ(end, child.output.size() - 1) << term << ": " << child.output;
+  }
+}
+
+// While the notice asks for a larger window the user cannot see what a key would do:
+// keys typed then are dropped.
+TEST(Terminal, KeysTypedWhileTooSmallAreNotActedOn) {
+  PtyChild child(60, 20, [] {
+    con::Write("Hello");
+    rt::Exit(key::CharOf(con::ReadKey()));
+  });
+  ASSERT_TRUE(child.ReadUntil("Povecajte prozor"));
+  child.Type("a");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  size_t mark = child.output.size();
+  child.Resize(100, 30);
+  ASSERT_TRUE(child.ReadUntil("Hello", mark));
+  child.Type("b");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 'b');
 }
 
 }  // namespace

@@ -47,6 +47,15 @@ TEST(PlainConsole, ClearToEndOfLineInTheGivenColours) {
   EXPECT_EQ(out, "\x1b[0;38;5;16;48;5;19m\x1b[K");
 }
 
+TEST(PlainConsole, ControlBytesOfATextAreGlyphs) {
+  con::PlainConsole c = Console256();
+  std::string out;
+  for (char ch : std::string("\a\b\r\n\x1b"))
+    con::PlainWriteGlyph(c, static_cast<uint8_t>(ch), 0x07, out);
+  EXPECT_EQ(out, "\x1b[0;38;5;248;48;5;16m\u2022\u25d8\u266a\u25d9\u2190");
+  EXPECT_EQ(c.column, 5);
+}
+
 TEST(PlainConsole, BackspaceStopsAtTheLineStartAndBellRings) {
   con::PlainConsole c = Console256();
   EXPECT_EQ(Write(c, "\b\a", 0x07), "\a");

@@ -116,6 +116,7 @@ TEST_F(Editor, KeysActOnTextAndPosition) {
       {"backspace at the start", "abc", 10, {kHome, kBackspace}, "abc", 1},
       {"del removes under the cursor", "abc", 10, {kHome, kDel}, "bc", 1},
       {"del at the end", "abc", 10, {kDel}, "abc", 4},
+      {"del on the last character", "abc", 10, {kLeft, kDel}, "ab", 3},
       {"up erases", "abc", 10, {kUp, x}, "X", 2},
       {"keys without a character",
        "ab",
