@@ -1,6 +1,6 @@
-// The browser's main loop: poll the keyboard, start the saver after the idle limit, and
-// dispatch each key with the timer hook taken down, so that the clock never writes into
-// a command's screen and a command's time never counts as idle.
+// The browser's main loop: sleep until a key or the clock's next second, start the saver
+// after the idle limit, and dispatch each key with the timer hook taken down, so that the
+// clock never writes into a command's screen and a command's time never counts as idle.
 #include "browser/browser.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/picker/picker.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "shell/hooks.h"
 
@@ -58,6 +59,15 @@ void CheckIdle(Browser& b) {
   Redraw(b);
 }
 
+// The wait for a key sleeps until the clock's next second or the saver's moment.
+int IdleSleepMs() {
+  int ms = shell::ClockSleepMs();
+  uint8_t minutes = cfg::Config().SC_SAVER;
+  int saver = minutes == 0 ? -1 : shell::MsUntilIdleTicks(SaverTicks(minutes));
+  if (ms < 0 || (saver >= 0 && saver < ms)) ms = saver;
+  return ms;
+}
+
 void Finish(Browser& b) {
   tk::ShowCursor();
   con::Window(1, 1, con::kColumns, con::kRows);
@@ -103,20 +113,23 @@ void RunBrowser(const Connections& connections, std::string_view startParameter)
 
 void RunBrowser(Browser& b, std::string_view startParameter) {
   Start(b, startParameter);
-  for (;;) {
-    std::optional<key::Code> code = con::PollKey();
-    CheckIdle(b);
-    if (!code) {
-      shell::TimerTick();
-      continue;
-    }
-    shell::RemoveTimerHook();
-    shell::ClockOff();
-    if (*code == key::kEsc) break;
-    DispatchKey(b, *code);
-    shell::InstallTimerHook();
-    shell::ClockOn();
-  }
+  const tk::IdleClock idle{[] { return IdleSleepMs(); },
+                           [&b] {
+                             CheckIdle(b);
+                             shell::TimerTick();
+                           }};
+  tk::RunKeyLoop(
+      [&b](key::Code code) {
+        CheckIdle(b);
+        shell::RemoveTimerHook();
+        shell::ClockOff();
+        if (code == key::kEsc) return false;
+        DispatchKey(b, code);
+        shell::InstallTimerHook();
+        shell::ClockOn();
+        return true;
+      },
+      &idle);
   Finish(b);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "screen/toolkit/editline.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -34,7 +35,7 @@ constexpr const char* kHeader = "Direktorij                           broj progr
 // Writes the text as glyphs (a control code in a stored name draws, it does not act) and
 // fills the rest of the row in the same colours.
 void PutRow(int y, std::string_view text, uint8_t attr) {
-  uint8_t* cell = con::VideoMemory() + (y - 1) * con::kRowBytes;
+  uint8_t* cell = con::CellAt(1, y);
   for (int x = 0; x < con::kColumns; ++x) {
     cell[2 * x] = x < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[x]) : ' ';
     cell[2 * x + 1] = attr;
@@ -145,8 +146,8 @@ int32_t ChooseCategory(uint16_t startId) {
   Editor editor;
   editor.Open(CategoryRecordNumber(startId));
   editor.DrawScreen();
-  for (;;) {
-    key::Code code = con::ReadKey();
+  int32_t result = -1;
+  tk::RunKeyLoop([&](key::Code code) {
     switch (code) {
       case key::kUp:
         editor.MoveBy(-1);
@@ -185,17 +186,20 @@ int32_t ChooseCategory(uint16_t startId) {
         editor.Rename();
         break;
       case key::kCtrlEnter:
-        return editor.list.current.id;
+        result = editor.list.current.id;
+        return false;
       case key::kF1:
         hlp::ShowHelp(kHelpTopic);
         break;
       case key::kEsc:
-        return -1;
+        return false;
       default:
-        continue;
+        return true;
     }
     editor.DrawScreen();
-  }
+    return true;
+  });
+  return result;
 }
 
 }  // namespace ctg

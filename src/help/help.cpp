@@ -8,6 +8,7 @@
 #include "help/topicfile.h"
 #include "platform/console/console.h"
 #include "platform/dos/progdir.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace hlp {
@@ -64,11 +65,10 @@ void ViewTopic(std::span<const uint8_t> text, int topic) {
     view.selected = 1;
     DrawTopicText(text, topic, view);
   }
-  for (;;) {
-    key::Code k = con::ReadKey();
-    if (k == key::kEsc) return;
+  tk::RunKeyLoop([&](key::Code k) {
+    if (k == key::kEsc) return false;
     if (k == key::kEnter) {
-      if (view.selected == 0) continue;
+      if (view.selected == 0) return true;
       // A nested view; this one comes back as it was left.
       ShowHelp(LinkTarget(text, view.selected));
       DrawHelpFrame();
@@ -76,7 +76,8 @@ void ViewTopic(std::span<const uint8_t> text, int topic) {
     } else if (MoveView(k, view)) {
       DrawTopicText(text, topic, view);
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace

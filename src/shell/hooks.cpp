@@ -1,5 +1,8 @@
 #include "shell/hooks.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/console/console.h"
 #include "platform/core/breakflag.h"
 #include "platform/core/runtime.h"
@@ -74,6 +77,20 @@ uint32_t IdleTicks() {
   return s.timerHooked ? Now() - s.ticksAtInstall : s.idleTicks;
 }
 
+int ClockSleepMs() {
+  if (!S().timerHooked || !S().clockOn) return -1;
+  return (100 - clk::CurrentTime().hundredths) * 10;
+}
+
+int MsUntilIdleTicks(uint32_t ticks) {
+  if (!S().timerHooked) return -1;
+  uint32_t now = IdleTicks();
+  if (now >= ticks) return 0;
+  // Ticks of 65536 / 1193182 s, rounded up so that the wait ends past the tick.
+  uint64_t ms = ((ticks - now) * 65536000ULL + 1193181) / 1193182;
+  return static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
+}
+
 std::string ClockText(const clk::TimeOfDay& time) {
   auto two = [](int n, char pad) {
     return std::string(1, n < 10 ? pad : static_cast<char>('0' + n / 10 % 10)) +
@@ -89,12 +106,12 @@ void TimerTick() {
   const con::WindowRect w = con::CurrentWindow();
   const std::string text = ClockText(clk::CurrentTime());
   const uint8_t attr = con::TextAttr();
-  uint8_t* row = con::VideoMemory() + (w.y1 - 1) * con::kRowBytes;
   for (size_t i = 0; i < text.size(); ++i) {
     int x = w.x1 + kClockColumn - 1 + static_cast<int>(i);
     if (x > w.x2) break;
-    row[(x - 1) * 2] = static_cast<uint8_t>(text[i]);
-    row[(x - 1) * 2 + 1] = attr;
+    uint8_t* cell = con::CellAt(x, w.y1);
+    cell[0] = static_cast<uint8_t>(text[i]);
+    cell[1] = attr;
   }
 }
 

@@ -2,8 +2,9 @@
 // clock in the top right corner while the browser waits for a key) and the Ctrl-Break
 // hook that ends the program in order.
 //
-// The timer is the platform's tick count (18.2 ticks a second), counted from the moment
-// the hook is installed; the browser's idle loop calls TimerTick() to draw the clock. A
+// The timer is the platform's tick count (18.2 ticks a second, from the monotonic clock),
+// counted from the moment the hook is installed; the browser's idle loop sleeps until the
+// clock or the idle count next needs it and then calls TimerTick() to draw the clock. A
 // Ctrl-Break (Ctrl+C in the terminal, SIGINT from outside) raises a flag that the console
 // acts on at the next key wait, so a break never lands inside a running operation.
 #pragma once
@@ -32,6 +33,11 @@ uint32_t IdleTicks();
 // What the timer does while the program idles: with the hook installed and the clock on,
 // the time of day at column 73 of row 1 of the current window, in the current colours.
 void TimerTick();
+
+// How long the idle loop may sleep: until the clock's text next changes (-1 while the
+// clock is not drawn), until the idle ticks reach `ticks` (-1 while the hook is down).
+int ClockSleepMs();
+int MsUntilIdleTicks(uint32_t ticks);
 
 // The 8-character clock: hour with a leading blank below 10, minutes and seconds with a
 // leading zero (" 9:05:07", "10:00:00").

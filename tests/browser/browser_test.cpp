@@ -441,6 +441,30 @@ TEST_F(BrowserKeys, SaverRunsWhenTheIdleCountReachesTheMinutes) {
   EXPECT_EQ(brw::SaverTicks(5), 5460u);
 }
 
+clk::TimeOfDay pinnedTime;
+clk::TimeOfDay PinnedTime() {
+  return pinnedTime;
+}
+
+// Idle at the panel the key wait sleeps until the clock's next second, or until the saver's
+// moment when that comes first; it never polls.
+TEST_F(BrowserKeys, IdleWaitSleepsUntilTheNextSecondOrTheSaver) {
+  clk::SetTimeSourceForTests(PinnedTime);
+  pinnedTime = {10, 0, 0, 25};
+  fakeTicks = 0;
+  shell::SetTickSourceForTests(FakeTicks);
+  cfg::Config().SC_SAVER = 1;  // 1092 ticks
+  screen_.onEmptyPoll = [&] {
+    if (fakeTicks != 0) return;
+    fakeTicks = 1092 - 2;  // two ticks before the saver: 110 ms
+    screen_.PushKey(key::kEsc);
+  };
+  brw::RunBrowser(browser_, drive_.Dos());
+  clk::SetTimeSourceForTests(nullptr);
+  EXPECT_EQ(screen_.Waits(), (std::vector<int>{750, 110}));
+  EXPECT_EQ(screen_.Text(73, 1, 8), "10:00:00");
+}
+
 TEST_F(BrowserKeys, EscLeavesAtOnce) {
   drive_.File("A.TXT");
   Run({});

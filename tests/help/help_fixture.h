@@ -29,7 +29,7 @@ struct Shot {
     return row.substr(0, row.find_last_not_of(' ') + 1);
   }
   uint8_t Attr(int x, int y) const { return video[Cell(x, y) + 1]; }
-  static size_t Cell(int x, int y) { return (y - 1) * con::kRowBytes + (x - 1) * 2; }
+  static size_t Cell(int x, int y) { return con::CellOffset(x, y); }
 };
 
 class RecordingScreen : public con::HeadlessBackend {

@@ -126,4 +126,25 @@ TEST_F(Timer, InstallingTheHookSwitchesTheClockOff) {
   EXPECT_TRUE(shell::TimerHooked());
 }
 
+// The idle loop sleeps until the clock's text changes and until the idle count reaches a
+// mark, in milliseconds rounded up to the tick.
+TEST_F(Timer, SleepsUntilTheNextSecondAndUntilATick) {
+  EXPECT_EQ(shell::ClockSleepMs(), -1);  // no hook
+  EXPECT_EQ(shell::MsUntilIdleTicks(100), -1);
+  pinnedTicks = 500;
+  shell::InstallTimerHook();
+  EXPECT_EQ(shell::ClockSleepMs(), -1);  // the clock is off
+  shell::ClockOn();
+  pinnedTime = {9, 5, 7, 0};
+  EXPECT_EQ(shell::ClockSleepMs(), 1000);
+  pinnedTime = {9, 5, 7, 99};
+  EXPECT_EQ(shell::ClockSleepMs(), 10);
+  EXPECT_EQ(shell::MsUntilIdleTicks(1), 55);        // one tick: 54.9 ms
+  EXPECT_EQ(shell::MsUntilIdleTicks(1092), 59979);  // 59978.6
+  pinnedTicks = 500 + 1092;
+  EXPECT_EQ(shell::MsUntilIdleTicks(1092), 0);
+  pinnedTicks = 500 + 2000;
+  EXPECT_EQ(shell::MsUntilIdleTicks(1092), 0);
+}
+
 }  // namespace

@@ -75,6 +75,11 @@ key::Code HeadlessBackend::WaitKey() {
   return k;
 }
 
+std::optional<key::Code> HeadlessBackend::WaitKeyFor(int ms) {
+  waits_.push_back(ms);
+  return PollKey();
+}
+
 void HeadlessBackend::Sound(int hz) {
   NoSound();
   soundingHz_ = hz;

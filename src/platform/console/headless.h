@@ -60,6 +60,9 @@ class HeadlessBackend : public Backend {
   void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) override;
   std::optional<key::Code> PollKey() override;
   key::Code WaitKey() override;
+  // Answers at once, as PollKey does, and records how long the program asked to sleep.
+  std::optional<key::Code> WaitKeyFor(int ms) override;
+  const std::vector<int>& Waits() const { return waits_; }
   void Sound(int hz) override;
   void NoSound() override;
   void Delay(int ms) override;
@@ -71,6 +74,7 @@ class HeadlessBackend : public Backend {
 
  private:
   std::deque<key::Code> keys_;
+  std::vector<int> waits_;
   int emptyPolls_ = 0;
   int cursorX_ = 1, cursorY_ = 1;
   bool cursorVisible_ = false;

@@ -9,6 +9,7 @@
 #include "platform/console/keys.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -213,9 +214,12 @@ bool PickDirectory(std::string& path) {
   p.path = path;
   p.Refill();
   bool accepted = false;
-  do {
+  Draw(p);
+  tk::RunKeyLoop([&](key::Code k) {
+    if (!HandleKey(p, k, home, accepted)) return false;
     Draw(p);
-  } while (HandleKey(p, con::ReadKey(), home, accepted));
+    return true;
+  });
   dos::ChangeDir(home);
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::RestoreScreenRect(saved, 7, 4);

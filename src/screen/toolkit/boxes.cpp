@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace tk {
@@ -66,19 +67,17 @@ uint8_t UpperLatin(uint8_t ch) {
 }  // namespace
 
 void ShowMessage(std::string_view text) {
-  ShowBox(text, [] { con::ReadKey(); });
+  ShowBox(text, [] { RunKeyLoop([](key::Code) { return false; }); });
 }
 
 bool AskYesNo(std::string_view question) {
   bool yes = false;
   ShowBox(question, [&yes] {
-    for (;;) {
-      uint8_t answer = UpperLatin(key::CharOf(con::ReadKey()));
-      if (answer == 'D' || answer == 'N') {
-        yes = answer == 'D';
-        return;
-      }
-    }
+    RunKeyLoop([&yes](key::Code k) {
+      uint8_t answer = UpperLatin(key::CharOf(k));
+      yes = answer == 'D';
+      return answer != 'D' && answer != 'N';
+    });
   });
   return yes;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/console/console.h"
 #include "screen/toolkit/editline.h"
+#include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace tk {
@@ -103,10 +104,11 @@ bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text) {
   size_t p = text.size() + 1;
   Draw(field, text, p);
   Action action = Action::kNone;
-  while (action == Action::kNone) {
-    action = Apply(con::ReadKey(), mode, maxLength, text, p);
+  RunKeyLoop([&](key::Code k) {
+    action = Apply(k, mode, maxLength, text, p);
     Draw(field, text, p);
-  }
+    return action == Action::kNone;
+  });
   HideCursor();
   return action == Action::kEnter;
 }

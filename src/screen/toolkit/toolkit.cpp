@@ -10,7 +10,7 @@ namespace {
 // stand outside the screen is cut at its edge.
 void PutCell(int x, int y, uint8_t ch) {
   if (x < 1 || x > con::kColumns || y < 1 || y > con::kRows) return;
-  uint8_t* cell = con::VideoMemory() + (y - 1) * con::kRowBytes + (x - 1) * 2;
+  uint8_t* cell = con::CellAt(x, y);
   cell[0] = ch;
   cell[1] = con::TextAttr();
 }

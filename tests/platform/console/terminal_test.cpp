@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -256,6 +257,24 @@ TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 'z');
   EXPECT_EQ(child.output.find('z', mark), std::string::npos);  // not echoed
   EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+// A key wait sleeps in the terminal's poll: over a second without keys the process wakes
+// a few times at most (a loop that polls every few milliseconds wakes hundreds of times).
+TEST(Terminal, AnIdleKeyWaitSleeps) {
+  PtyChild child(80, 25, [] {
+    con::Write("Idle");
+    con::Flush();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    bool none = !con::WaitKey(600) && !con::WaitKey(600);
+    getrusage(RUSAGE_SELF, &after);
+    long wakeups = after.ru_nvcsw - before.ru_nvcsw;
+    rt::Exit(none ? static_cast<int>(std::min(wakeups, 200L)) : 255);
+  });
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_LE(WEXITSTATUS(status), 10);
 }
 
 // Signals whose default is to end the process: each puts the terminal back first. The

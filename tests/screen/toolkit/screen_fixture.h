@@ -36,7 +36,7 @@ class PatternedScreen : public ::testing::Test {
   }
 
   // Cell (x, y) as the pattern had it.
-  uint8_t PatternChar(int x, int y) const { return before_[((y - 1) * con::kColumns + x - 1) * 2]; }
+  uint8_t PatternChar(int x, int y) const { return before_[con::CellOffset(x, y)]; }
 
   // The screen cells that are no longer as the pattern left them, as (x, y) pairs.
   std::vector<std::pair<int, int>> ChangedCells() const {

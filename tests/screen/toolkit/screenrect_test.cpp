@@ -9,7 +9,7 @@ namespace {
 using ScreenRect = tktest::PatternedScreen;
 
 void PutCell(int x, int y, uint8_t ch, uint8_t attr) {
-  uint8_t* cell = con::VideoMemory() + (y - 1) * 160 + (x - 1) * 2;
+  uint8_t* cell = con::CellAt(x, y);
   cell[0] = ch;
   cell[1] = attr;
 }

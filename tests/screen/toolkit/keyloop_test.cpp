@@ -1,0 +1,66 @@
+#include "screen/toolkit/keyloop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/console/headless.h"
+#include "platform/core/breakflag.h"
+
+namespace {
+
+using Keys = std::vector<key::Code>;
+
+TEST(KeyLoop, HandsEachKeyOnUntilTheHandlerIsDone) {
+  con::HeadlessBackend screen;
+  screen.PushKeys({'a', 'b', key::kEsc, 'c'});
+  Keys seen;
+  tk::RunKeyLoop([&](key::Code k) {
+    seen.push_back(k);
+    return k != key::kEsc;
+  });
+  EXPECT_EQ(seen, (Keys{'a', 'b', key::kEsc}));
+  EXPECT_EQ(screen.PendingKeys(), 1u);
+  EXPECT_TRUE(screen.Waits().empty());  // without an idle clock: the plain key wait
+}
+
+// With an idle clock the wait sleeps as long as the clock says, and the clock has its turn
+// each time the wait ends without a key.
+TEST(KeyLoop, IdleClockSetsTheSleepAndWakesWithoutAKey) {
+  con::HeadlessBackend screen;
+  int sleep = 700, wakes = 0;
+  screen.onEmptyPoll = [&] {
+    if (wakes == 1) screen.PushKey(key::kEsc);  // read at the wait after the next
+  };
+  tk::IdleClock idle{[&] { return sleep; },
+                     [&] {
+                       ++wakes;
+                       sleep = 300;
+                     }};
+  Keys seen;
+  tk::RunKeyLoop(
+      [&](key::Code k) {
+        seen.push_back(k);
+        return false;
+      },
+      &idle);
+  EXPECT_EQ(wakes, 2);
+  EXPECT_EQ(screen.Waits(), (std::vector<int>{700, 300, 300}));
+  EXPECT_EQ(seen, Keys{key::kEsc});
+}
+
+// A break pending at the wait runs the installed handler first, in every screen alike.
+TEST(KeyLoop, APendingBreakRunsTheHandlerBeforeTheKey) {
+  con::HeadlessBackend screen;
+  screen.PushKey('x');
+  int breaks = 0;
+  ctrlbrk::SetBreakHandler([&] { ++breaks; });
+  ctrlbrk::RequestBreak();
+  tk::IdleClock idle{[] { return 1000; }, [] {}};
+  tk::RunKeyLoop([](key::Code) { return false; }, &idle);
+  ctrlbrk::ClearBreakHandler();
+  EXPECT_EQ(breaks, 1);
+  EXPECT_EQ(screen.PendingKeys(), 0u);
+}
+
+}  // namespace
