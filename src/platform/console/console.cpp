@@ -1,5 +1,6 @@
 #include "platform/console/console.h"
 
+#include "platform/console/pixels.h"
 #include "platform/core/breakflag.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ int VideoColumns() {
 void SetVideoMode(int mode) {
   auto& s = S();
   s.mode = mode;
+  if (mode == kGraphicsMode) std::memset(PixelMemory(), 0, kPixelBytes);
   s.window = {1, 1, kColumns, kRows};
   s.attr = 0x07;
   s.Fill(1, 1, kColumns, kRows, 0x07);
@@ -204,9 +206,18 @@ bool CursorVisible() {
   return s.cursorStart <= s.cursorEnd && s.cursorStart < 32;
 }
 
+// In graphics mode the picture goes out as half-block cells, the text cells stay as they
+// are for the mode that follows.
 void Flush() {
   auto& s = S();
-  if (s.backend && s.fullScreen) s.backend->Present(s.video, s.cursorX, s.cursorY, CursorVisible());
+  if (!s.backend || !s.fullScreen) return;
+  if (s.mode == kGraphicsMode) {
+    uint8_t cells[kVideoBytes];
+    PixelsToCells(PixelMemory(), cells);
+    s.backend->Present(cells, 1, 1, false);
+    return;
+  }
+  s.backend->Present(s.video, s.cursorX, s.cursorY, CursorVisible());
 }
 
 // A pending break is acted on at every key wait; the backend's WaitKey returns 0 when a

@@ -90,7 +90,8 @@ inline uint8_t* CellAt(int x, int y) {
   return VideoMemory() + CellOffset(x, y);
 }
 
-// BIOS video services: current mode (3 = colour text 80x25) and its columns.
+// BIOS video services: current mode (3 = colour text 80x25, 13h = 320x200 graphics, see
+// pixels.h) and its columns.
 int VideoMode();
 int VideoColumns();
 void SetVideoMode(int mode);  // clears the screen, full-screen window, cursor home
