@@ -29,6 +29,12 @@ int TextRowBytes() {
   return 2 * con::VideoColumns();
 }
 
+// Cell (x, y) of video memory in a mode of rowBytes per row: 40 columns have rows of their
+// own width.
+uint8_t* VideoCell(int rowBytes, int x, int y) {
+  return con::VideoMemory() + (y - 1) * rowBytes + (x - 1) * 2;
+}
+
 }  // namespace
 
 uint16_t ScreenRectSize(int x1, int y1, int x2, int y2) {
@@ -53,7 +59,7 @@ void SaveScreenRect(ScreenRectBuffer& buffer, int x1, int y1, int x2, int y2) {
   buffer[0] = static_cast<uint8_t>(2 * columns);
   buffer[1] = static_cast<uint8_t>(rows);
   if (columns == 0 || rows == 0) return;
-  const uint8_t* video = con::VideoMemory() + (y1 - 1) * rowBytes + (x1 - 1) * 2;
+  const uint8_t* video = VideoCell(rowBytes, x1, y1);
   for (int r = 0; r < rows; ++r)
     std::memcpy(buffer.data() + kHeaderBytes + r * buffer[0], video + r * rowBytes, buffer[0]);
 }
@@ -67,7 +73,7 @@ void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y) {
   size_t rows = std::min<size_t>(buffer[1], (buffer.size() - kHeaderBytes) / savedRowBytes);
   rows = std::min<size_t>(rows, con::kRows - y + 1);
   size_t copied = std::min<size_t>(savedRowBytes, rowBytes - (x - 1) * 2);
-  uint8_t* video = con::VideoMemory() + (y - 1) * rowBytes + (x - 1) * 2;
+  uint8_t* video = VideoCell(rowBytes, x, y);
   for (size_t r = 0; r < rows; ++r)
     std::memcpy(video + r * rowBytes, buffer.data() + kHeaderBytes + r * savedRowBytes, copied);
 }
