@@ -341,8 +341,6 @@ Backend& StartTerminal() {
   if (backend) return *backend;
   std::setlocale(LC_ALL, "");
   // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    Fail("Program treba terminal (ulaz i izlaz).");
   if (!TerminalUsable()) Fail("Terminal (TERM) ne moze prikazati ekran 80x25.");
   if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
   ctrlbrk::CatchInterruptSignal();
