@@ -15,6 +15,7 @@ work=$(mktemp -d)
 socket="dorvex-idle-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
+runs=0
 
 printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
   >"$work/DORVEX.CFG"
@@ -31,7 +32,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # then counts for $seconds seconds.
 measure() {
   local name=$1 command=$2 ready=$3 pid="" i
+  # A server of its own each time: one still shutting down would refuse the session.
   tmux_ kill-server 2>/dev/null
+  runs=$((runs + 1))
+  socket="dorvex-idle-$$-$runs"
   tmux_ new-session -d -x 80 -y 25 "cd '$work' && echo \$\$ >pid && exec $command" || {
     echo "$name: tmux did not start" >&2
     return 1
