@@ -453,6 +453,7 @@ TEST_F(BrowserKeys, IdleWaitSleepsUntilTheNextSecondOrTheSaver) {
   pinnedTime = {10, 0, 0, 25};
   fakeTicks = 0;
   shell::SetTickSourceForTests(FakeTicks);
+  shell::InstallTimerHook();
   cfg::Config().SC_SAVER = 1;  // 1092 ticks
   screen_.onEmptyPoll = [&] {
     if (fakeTicks != 0) return;

@@ -85,6 +85,7 @@ TEST(Pixels, GraphicsModeIsPresentedAsCellsAndTextComesBack) {
   con::SetVideoMode(con::kGraphicsMode);  // cleared on entry
   con::Flush();
   EXPECT_EQ(CellOf(screen.last, 2, 1), (Cell{0xDF, 0x00}));
+  con::SetVideoMode(3);
 }
 
 }  // namespace
