@@ -11,6 +11,7 @@
 
 #include "platform/core/breakflag.h"
 #include "platform/core/runtime.h"
+#include "platform/core/wakeup.h"
 
 // Last: curses.h and term.h define macros with common names.
 #include <curses.h>
@@ -88,14 +89,15 @@ std::optional<key::Code> KeyReader::Next(int waitMs) {
     int pending = PendingWaitMs(decoder_, now);
     if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
 
-    pollfd p{fd_, POLLIN, 0};
-    int ready = poll(&p, 1, wait);
-    if (ready < 0) {
-      if (errno == EINTR) return std::nullopt;
-      HangUp();
+    pollfd p[2] = {{fd_, POLLIN, 0}, {wake::Fd(), POLLIN, 0}};
+    int ready = poll(p, 2, wait);
+    if (ready < 0 && errno != EINTR) HangUp();
+    if (ready < 0 || p[1].revents != 0) {  // a signal: the caller looks at its flag
+      wake::Drain();
+      return std::nullopt;
     }
     std::vector<key::Code> codes;
-    if (ready > 0) {
+    if (p[0].revents != 0) {
       char buf[256];
       ssize_t n = read(fd_, buf, sizeof buf);
       if (n < 0 && errno == EINTR) return std::nullopt;

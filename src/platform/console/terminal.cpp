@@ -30,10 +30,6 @@ namespace {
 
 constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
 
-// A key wait looks at the break and resize flags at least this often, in case a signal
-// came just before the wait began.
-constexpr int kWaitSliceMs = 1000;
-
 std::string Capability(const char* name) {
   const char* s = TerminfoString(name);
   return s ? s : "";
@@ -241,7 +237,7 @@ std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
 key::Code TerminalBackend::WaitKey() {
   for (;;) {
     if (ctrlbrk::BreakRequested()) return 0;
-    if (std::optional<key::Code> k = ReadKey(kWaitSliceMs)) return *k;
+    if (std::optional<key::Code> k = ReadKey(-1)) return *k;  // a signal ends the wait
   }
 }
 

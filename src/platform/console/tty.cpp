@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "platform/core/runtime.h"
+#include "platform/core/wakeup.h"
 
 namespace tty {
 namespace {
@@ -53,9 +54,11 @@ void OnFatalSignal(int sig) {
 
 void OnResize(int) {
   resized = 1;
+  wake::Wake();
 }
 void OnContinue(int) {
   continued = 1;
+  wake::Wake();
 }
 
 void Handle(int sig, void (*handler)(int), int flags) {
@@ -87,7 +90,8 @@ bool Begin(int in, int out) {
   // A file that outgrows the size limit fails its write with EFBIG, which the DOS layer
   // reports as an error, instead of ending the program.
   Handle(SIGXFSZ, SIG_IGN, 0);
-  // poll() is never restarted, so a resize or a continue still wakes a key wait.
+  // A resize or a continue wakes a key wait, even one that had not begun yet.
+  wake::Fd();
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   return true;

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/core/wakeup.h"
+
 namespace ctrlbrk {
 namespace {
 
@@ -12,16 +14,29 @@ std::function<void()>& Handler() {
   return handler;
 }
 
-void OnInterrupt(int) { requested = 1; }
+void OnInterrupt(int) {
+  requested = 1;
+  wake::Wake();
+}
 
 }  // namespace
 
-void RequestBreak() { requested = 1; }
-bool BreakRequested() { return requested != 0; }
-void ClearBreak() { requested = 0; }
+void RequestBreak() {
+  requested = 1;
+}
+bool BreakRequested() {
+  return requested != 0;
+}
+void ClearBreak() {
+  requested = 0;
+}
 
-void SetBreakHandler(std::function<void()> handler) { Handler() = std::move(handler); }
-void ClearBreakHandler() { Handler() = nullptr; }
+void SetBreakHandler(std::function<void()> handler) {
+  Handler() = std::move(handler);
+}
+void ClearBreakHandler() {
+  Handler() = nullptr;
+}
 
 void PollBreak() {
   if (!requested) return;
@@ -30,6 +45,7 @@ void PollBreak() {
 }
 
 void CatchInterruptSignal() {
+  wake::Fd();
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);

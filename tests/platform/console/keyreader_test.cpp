@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include "platform/core/breakflag.h"
@@ -78,6 +79,20 @@ TEST_F(KeyReaderOnPipe, LoneEscWaitsAsLongAsEscDelaySays) {
   Send("\x1b");
   EXPECT_EQ(reader.Next(150), std::nullopt);
   EXPECT_EQ(reader.Next(-1), 0x011B);
+}
+
+// SIGINT that comes before the wait has begun (between the program's look at the flag and
+// its poll) still ends the wait at once, so waits can sleep without a time limit.
+TEST_F(KeyReaderOnPipe, AnInterruptJustBeforeTheWaitStillEndsIt) {
+  ctrlbrk::CatchInterruptSignal();
+  con::KeyReader reader(fds_[0], {});
+  raise(SIGINT);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(reader.Next(20000), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(ctrlbrk::BreakRequested());
+  Send("k");
+  EXPECT_EQ(reader.Next(-1), 0x256B);  // the wake-up is used up
 }
 
 TEST_F(KeyReaderOnPipe, HangUpEndsTheProgramAsSighupDoes) {
