@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Wakeups per second of ZAVI idle at its panel: ZAVI runs in a private tmux pane (80x25),
-# and once its clock shows, the context switches of its process (/proc/PID/status) and
-# its processor time are counted over a few seconds. A peer that waits in the terminal
+# Wakeups per second of ZAVI idle at its panel and in its help: ZAVI runs in a private tmux
+# pane (80x25), and once its screen shows, the context switches of its process
+# (/proc/PID/status) and its processor time are counted over a few seconds. A peer that waits in the terminal
 # for a key (less on a short file) is measured the same way in the same run.
 # Usage: bench/idle_wakeups.sh ZAVI-BINARY [SECONDS]
 set -u
@@ -28,10 +28,10 @@ switches() {
 # cpu_ticks PID: user plus system time in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# measure NAME COMMAND READY: runs COMMAND in a fresh pane, waits until READY succeeds,
-# then counts for $seconds seconds.
+# measure NAME COMMAND READY [KEY THEN]: runs COMMAND in a fresh pane, waits until READY
+# succeeds (and after KEY until THEN does), then counts for $seconds seconds.
 measure() {
-  local name=$1 command=$2 ready=$3 pid="" i
+  local name=$1 command=$2 ready=$3 key=${4:-} then=${5:-true} pid="" i
   # A server of its own each time: one still shutting down would refuse the session.
   tmux_ kill-server 2>/dev/null
   runs=$((runs + 1))
@@ -49,6 +49,17 @@ measure() {
     tmux_ capture-pane -p >&2
     return 1
   }
+  if [[ -n $key ]]; then
+    tmux_ send-keys "$key"
+    for ((i = 0; i < 500; i++)); do
+      $then && break
+      sleep 0.02
+    done
+    $then || {
+      echo "$name: no screen after $key" >&2
+      return 1
+    }
+  fi
   sleep 1  # past the start-up
   local s0 c0 s1 c1
   s0=$(switches "$pid")
@@ -63,8 +74,11 @@ measure() {
 
 clock_shown() { tmux_ capture-pane -p | head -n 1 | grep -Eq '[ 1-2][0-9]:[0-5][0-9]:[0-5][0-9]$'; }
 peer_shown() { tmux_ capture-pane -p | grep -q 'a short file'; }
+help_shown() { tmux_ capture-pane -p | grep -q 'HELP Sustav'; }
 
 measure zavi "env TERM=xterm-256color '$zavi'" clock_shown
+# A modal screen (help, on F1) has no clock: it sleeps until a key.
+measure help "env TERM=xterm-256color '$zavi'" clock_shown F1 help_shown
 if command -v less >/dev/null; then
   measure less "env TERM=xterm-256color less peer.txt" peer_shown
 fi
