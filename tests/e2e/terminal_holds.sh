@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ZAVI under hostile data and signals in a real terminal: descriptions full of BEL, BS, CR
-# and ESC bytes paint as fast as plain ones and show as glyphs; SIGUSR1 and SIGALRM give
-# the terminal back in line mode on its normal screen; TERM=dumb gets one line and exit
-# code 1.
+# and ESC bytes paint as fast as plain ones and show as glyphs; a pasted Esc is no key;
+# SIGUSR1 and SIGALRM give the terminal back in line mode on its normal screen; TERM=dumb
+# gets one line and exit code 1.
 set -u
 bin=$(cd "${1:?usage: terminal_holds.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -49,6 +49,11 @@ screen_has "a•••b◘cd←[2Je10" || fail "hostile: the control bytes are n
   fail "hostile: the screen moved"
 ((hostile_ms <= clean_ms + 1000)) ||
   fail "hostile descriptions took ${hostile_ms} ms to paint, clean ones ${clean_ms} ms"
+# Pasted text is text: the Esc bytes in it do not end the program, a real Esc does.
+tmux_ set-buffer "$(printf 'o\033\033r\r')"
+tmux_ paste-buffer -p
+sleep 0.5
+pane_has "EXIT=" && fail "a pasted Esc ended the program"
 tmux_ send-keys Escape
 expect_exit 0
 
