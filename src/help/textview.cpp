@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "help/helpfile.h"
+#include "help/format/helpfile.h"
 #include "platform/console/console.h"
 
 namespace hlp {

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "help/helpfile.h"
-#include "help/lzw.h"
+#include "help/format/helpfile.h"
+#include "help/format/lzw.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "text/text.h"

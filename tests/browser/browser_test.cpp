@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
-#include "help/compile.h"
+#include "help/format/compile.h"
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
 #include "support/temp_drive.h"

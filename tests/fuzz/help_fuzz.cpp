@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "help/helpfile.h"
-#include "help/lzw.h"
+#include "help/format/helpfile.h"
+#include "help/format/lzw.h"
 #include "help/textview.h"
 #include "platform/console/headless.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "config/config.h"
-#include "help/compile.h"
-#include "help/helpfile.h"
-#include "help/lzw.h"
+#include "help/format/compile.h"
+#include "help/format/helpfile.h"
+#include "help/format/lzw.h"
 #include "platform/console/headless.h"
 #include "support/temp_drive.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "help/compile.h"
-#include "help/helpfile.h"
+#include "help/format/compile.h"
+#include "help/format/helpfile.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "help/compile.h"
+#include "help/format/compile.h"
 
 #include <algorithm>
 #include <map>
 
-#include "help/helpfile.h"
-#include "help/lzw.h"
+#include "help/format/helpfile.h"
+#include "help/format/lzw.h"
 
 namespace hlp {
 namespace {

@@ -1,4 +1,4 @@
-#include "help/helpfile.h"
+#include "help/format/helpfile.h"
 
 #include <gtest/gtest.h>
 

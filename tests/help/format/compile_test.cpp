@@ -1,4 +1,4 @@
-#include "help/compile.h"
+#include "help/format/compile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <iterator>
 #include <set>
 
-#include "help/helpfile.h"
-#include "help/lzw.h"
+#include "help/format/helpfile.h"
+#include "help/format/lzw.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "help/lzw.h"
+#include "help/format/lzw.h"
 
 #include <gtest/gtest.h>
 
