@@ -1,9 +1,29 @@
 // ZAVI, the cataloguer: a full-screen file browser that enters disks and programs into
 // the catalogue.
 #include "zavi/zavi.h"
+#include "apps/usage.h"
 #include "browser/browser.h"
+#include "shell/farewell.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zavi [DIRECTORY]\n"
+    "The cataloguer: a full-screen file browser over the DOS drives that the Linux file\n"
+    "system presents, which enters disks and the programs on them into the catalogue.\n"
+    "\n"
+    "  DIRECTORY   a DOS path (C:\\HOME\\ANA) to start in; without one, or when it cannot\n"
+    "              be entered, the current directory\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Settings are read from DORVEX.CFG in the current directory or along PATH; drives are\n"
+    "set with DORVEX_DRIVES. F1 on any screen shows its help; Esc leaves. See zavi(1).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (app::AnswerUsageOption(argc, argv, "zavi", shell::kZaviTitle, kUsage)) return 0;
   // The browser links none of the subsystems that do its file, disk and archive work; it
   // gets their commands here. A command not connected leaves its key doing nothing.
   brw::Connections connections;
