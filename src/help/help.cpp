@@ -83,7 +83,7 @@ void ViewTopic(std::span<const uint8_t> text, int topic) {
 }  // namespace
 
 void BindHelpFiles(std::string_view directory) {
-  BoundFiles() = HelpFilesIn(directory, dos::ProgramDirectory());
+  BoundFiles() = HelpFilesIn(directory, dos::ProgramDataDirectory());
 }
 
 void ShowHelp(int topic) {

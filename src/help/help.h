@@ -6,7 +6,8 @@
 namespace hlp {
 
 // Remembers the directory that holds the help files (the catalogue directory); while it
-// has no KATALOG.NDX, the help files installed beside the program are used.
+// has no KATALOG.NDX, the help files installed with the program are used (beside it in a
+// build tree, in the data directory of an installed one).
 void BindHelpFiles(std::string_view directory);
 
 // Shows a topic full screen with its links until Esc; the caller redraws afterwards.

@@ -14,7 +14,7 @@ struct HelpFiles {
 };
 
 // The help files of the catalogue directory; while it has no KATALOG.NDX, those of the
-// program's own directory when that has one (a fresh catalogue has help from its first
+// program's data directory when that has one (a fresh catalogue has help from its first
 // screen on).
 HelpFiles HelpFilesIn(std::string_view directory, std::string_view programDirectory);
 

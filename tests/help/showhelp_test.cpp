@@ -187,6 +187,8 @@ TEST(ProgramDirectory, IsTheDosPathOfTheRunningProgram) {
   drive.hostRoot = DORVEX_BINARY_DIR "/bin";
   dos::MapDrive('P', drive);
   EXPECT_EQ(dos::ProgramDirectory(), "P:\\");
+  // A build tree has no data directory: the data lie beside the programs.
+  EXPECT_EQ(dos::ProgramDataDirectory(), "P:\\");
   dos::UnmapDrive('P');
 }
 
