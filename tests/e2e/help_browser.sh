@@ -1,8 +1,9 @@
 #!/bin/bash
 # Help in a real terminal: F1 in ZAVI's browser shows the shipped topic 2 with its links,
 # Enter follows the selected link, Esc comes back to topic 2, Esc again to the panel. The
-# catalogue directory holds no help files, as on a fresh machine: the help installed
-# beside the programs serves, and nothing is copied into the catalogue directory.
+# catalogue directory holds no help files, as on a fresh machine: the help installed with
+# the programs serves (beside them in the build tree, in share/dorvex once installed), and
+# nothing is copied into the catalogue directory.
 set -u
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
