@@ -95,13 +95,12 @@ void ReadConfigFile(std::string_view path, CatalogueConfig& config) {
 
 int WriteConfigFile(std::string_view path, const CatalogueConfig& config) {
   dos::TextFile file;
-  if (int error = file.Create(path)) return error;
+  if (int error = file.CreateReplacement(path)) return error;
   for (const TextField& field : kTextFields) {
     file.WriteLine(txt::Cut(config.*field.member, field.capacity));
   }
   for (auto member : kCodeFields) file.WriteLine(txt::NumberText(config.*member));
-  file.Close();
-  return dos::kOk;
+  return file.CommitReplacement();
 }
 
 }  // namespace cfg

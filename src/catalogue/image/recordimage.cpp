@@ -21,15 +21,13 @@ int RecordImage::Load(std::string_view path) {
 }
 
 void RecordImage::Store(std::string_view path) const {
-  std::string temp = ReplacementPath(path);
   dos::RecordFile file(recordSize_);
-  int rc = file.Create(temp);
+  int rc = file.CreateReplacement(path);
   if (rc != dos::kOk) rt::RuntimeError(rc);
   if (!bytes_.empty()) file.Write(bytes_.data(), static_cast<uint32_t>(Count()));
-  file.Flush();
-  file.Close();
-  rc = dos::Replace(temp, path);
-  if (rc != dos::kOk) rt::RuntimeError(rc);
+  rc = file.CommitReplacement();
+  // A full disk stops as a failed write does (run-time error 101).
+  if (rc != dos::kOk) rt::RuntimeError(rc == dos::kDiskFull ? 101 : rc);
 }
 
 void RecordImage::Insert(size_t i, const uint8_t* record) {
@@ -46,20 +44,6 @@ void RecordImage::Erase(size_t first, size_t count) {
 
 void RecordImage::Truncate(size_t count) {
   if (count < Count()) bytes_.resize(count * recordSize_);
-}
-
-std::string ReplacementPath(std::string_view path) {
-  std::string temp(path);
-  size_t name = temp.find_last_of("\\:");
-  name = name == std::string::npos ? 0 : name + 1;
-  size_t dot = temp.find('.', name);
-  if (dot == std::string::npos) return temp + ".$$$";
-  if (dot + 1 < temp.size()) {
-    temp[dot + 1] = '$';
-  } else {
-    temp += "$$$";
-  }
-  return temp;
 }
 
 }  // namespace rec

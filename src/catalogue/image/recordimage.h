@@ -1,6 +1,7 @@
 // A file of fixed-size records read whole into memory, changed there, and put back in one
-// step. Putting it back writes the new content to a temporary file in the same directory,
-// flushes it to the disk and renames it over the old file, so that the file on disk is
+// step. Putting it back writes the new content to a dos::Replacement (a temporary file of
+// a unique name in the same directory), flushes it to the disk and renames it over the
+// old file, so that the file on disk is
 // always either the old or the new version: a killed process or a power loss in the middle
 // of an operation never leaves a record twice or loses one.
 #pragma once
@@ -37,9 +38,5 @@ class RecordImage {
   uint32_t recordSize_;
   std::vector<uint8_t> bytes_;
 };
-
-// The temporary file a replace of path writes first: the same name with the extension's
-// first character changed to '$' (MOJ.CSD -> MOJ.$SD), or ".$$$" added when there is none.
-std::string ReplacementPath(std::string_view path);
 
 }  // namespace rec

@@ -1,22 +1,31 @@
 #include "platform/dos/aliases.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
-#include <unordered_map>
 #include <unordered_set>
 
+#include "platform/dos/host_text.h"
 #include "platform/dos/path.h"
 
 namespace dos {
 namespace {
 
-// The part of a host name an alias is built from: blanks and dots dropped, other
-// characters DOS refuses replaced by '_', upper case.
+constexpr size_t kPrefix = 3;
+constexpr int kHashDigits = 4;
+
+// One character of an alias for one character of the host name: blanks and dots dropped,
+// letters of other alphabets by their nearest ASCII letter, the rest DOS refuses as '_'.
+void AppendCleaned(std::string& out, char32_t ch) {
+  char c = ch < 0x80 ? static_cast<char>(ch) : NearestAscii(ch);
+  if (c == ' ' || c == '.') return;
+  out += c != 0 && IsNameChar(c) ? c : '_';
+}
+
 std::string Cleaned(std::string_view part) {
   std::string out;
-  for (char c : part) {
-    if (c == ' ' || c == '.') continue;
-    out += IsNameChar(c) ? c : '_';
+  if (!ForEachUtf8(part, [&](char32_t ch) { AppendCleaned(out, ch); })) {
+    for (char c : part) AppendCleaned(out, static_cast<unsigned char>(c) < 0x80 ? c : 0xFFFD);
   }
   return Upper(out);
 }
@@ -26,50 +35,70 @@ struct Basis {
   std::string ext;
 };
 
-// Leading dots do not start an extension (".profile" is PROFILE~1); the last dot does.
+// Leading dots do not start an extension (".profile" is PRO~....); the last dot does.
 Basis BasisOf(std::string_view host) {
   size_t start = host.find_first_not_of('.');
   std::string_view rest = start == std::string_view::npos ? std::string_view{} : host.substr(start);
   size_t dot = rest.rfind('.');
   Basis b;
-  b.base = Cleaned(rest.substr(0, dot));
+  b.base = Cleaned(rest.substr(0, dot)).substr(0, kPrefix);
   if (dot != std::string_view::npos) b.ext = Cleaned(rest.substr(dot + 1)).substr(0, 3);
   if (b.base.empty()) b.base = "_";
   return b;
 }
 
-std::string Candidate(const Basis& b, int n) {
-  std::string tail = "~" + std::to_string(n);
-  std::string name = b.base.substr(0, 8 - tail.size()) + tail;
+// FNV-1a over the host name, and over the salt for a second choice.
+uint64_t HashOf(std::string_view host, int salt) {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (char c : host) mix(static_cast<unsigned char>(c));
+  for (int s = salt; s > 0; s >>= 8) mix(static_cast<unsigned char>(s & 0xFF));
+  return h;
+}
+
+std::string Candidate(const Basis& b, std::string_view host, int salt) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  uint64_t h = HashOf(host, salt);
+  std::string name = b.base + "~";
+  for (int i = 0; i < kHashDigits; ++i, h /= kDigits.size()) name += kDigits[h % kDigits.size()];
   return b.ext.empty() ? name : name + "." + b.ext;
 }
 
 }  // namespace
 
-std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames) {
+std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
+                                     const AliasMemory& memory) {
   std::vector<size_t> order(hostNames.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(),
             [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
+  auto earlier = [&](size_t i) {
+    return memory.earlier ? memory.earlier(hostNames[i]) : std::string_view{};
+  };
 
   std::vector<std::string> dos(hostNames.size());
   std::unordered_set<std::string> taken;
+  taken.reserve(hostNames.size());
+  // Real names first, then the aliases given earlier, then new aliases.
   for (size_t i : order) {
     if (!IsValid83(hostNames[i])) continue;
     std::string upper = Upper(hostNames[i]);
-    if (taken.insert(upper).second) dos[i] = std::move(upper);
+    std::string_view was = earlier(i);
+    if ((was.empty() || was == upper) && taken.insert(upper).second) dos[i] = std::move(upper);
   }
-  // Next number to try per basis, so that many similar names stay linear.
-  std::unordered_map<std::string, int> next;
+  for (size_t i : order) {
+    std::string_view was = earlier(i);
+    if (dos[i].empty() && !was.empty() && taken.emplace(was).second) dos[i] = was;
+  }
   for (size_t i : order) {
     if (!dos[i].empty()) continue;
     Basis b = BasisOf(hostNames[i]);
-    int& n = next.try_emplace(b.base.substr(0, 6) + "." + b.ext, 1).first->second;
-    std::string name = Candidate(b, n);
-    while (taken.count(name)) name = Candidate(b, ++n);
+    std::string name = Candidate(b, hostNames[i], 0);
+    for (int salt = 1; taken.count(name) || (memory.retired && memory.retired(name)); ++salt) {
+      name = Candidate(b, hostNames[i], salt);
+    }
     taken.insert(name);
     dos[i] = std::move(name);
-    ++n;
   }
   return dos;
 }

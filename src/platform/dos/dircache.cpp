@@ -7,8 +7,8 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <ctime>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dos/aliases.h"
@@ -30,6 +30,8 @@ struct Cached {
   ino_t ino = 0;
   struct timespec mtime {};
   bool settled = false;
+  bool current = false;
+  std::unordered_set<std::string> retired;  // aliases whose entries went in this run
 };
 
 std::unordered_map<std::string, Cached>& Cache() {
@@ -40,12 +42,6 @@ std::unordered_map<std::string, Cached>& Cache() {
 bool SameVersion(const Cached& c, const struct stat& st) {
   return c.dev == st.st_dev && c.ino == st.st_ino && c.mtime.tv_sec == st.st_mtim.tv_sec &&
          c.mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
-
-void Remember(Cached& c, const struct stat& st) {
-  c.dev = st.st_dev;
-  c.ino = st.st_ino;
-  c.mtime = st.st_mtim;
 }
 
 bool Settled(const struct timespec& mtime) {
@@ -61,7 +57,25 @@ bool Listable(unsigned char type) {
   return type == DT_REG || type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN;
 }
 
-std::shared_ptr<Listing> ReadListing(const std::string& hostDir) {
+// The aliases of the earlier listing, for the names still there.
+AliasMemory MemoryOf(const Cached* earlier) {
+  AliasMemory memory;
+  if (!earlier) return memory;
+  const Listing* old = earlier->listing.get();
+  memory.earlier = [old](const std::string& host) -> std::string_view {
+    auto it = old->byHost.find(host);
+    return it != old->byHost.end() && it->second->second.aliased ? it->second->first
+                                                                 : std::string_view{};
+  };
+  // An earlier alias whose entry is still there is taken by it before new aliases are made.
+  memory.retired = [earlier, old](const std::string& dos) {
+    auto it = old->byDos.find(dos);
+    return earlier->retired.count(dos) > 0 || (it != old->byDos.end() && it->second.aliased);
+  };
+  return memory;
+}
+
+std::shared_ptr<Listing> ReadListing(const std::string& hostDir, const Cached* earlier) {
   DIR* dir = opendir(hostDir.c_str());
   if (!dir) return nullptr;
   std::vector<std::string> names;
@@ -71,13 +85,15 @@ std::shared_ptr<Listing> ReadListing(const std::string& hostDir) {
     names.emplace_back(name);
   }
   closedir(dir);
-  std::vector<std::string> dos = DosNamesFor(names);
+  std::vector<std::string> dos = DosNamesFor(names, MemoryOf(earlier));
   auto listing = std::make_shared<Listing>();
-  listing->dosOfHost.reserve(names.size());
+  listing->byHost.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     bool aliased = dos[i] != Upper(names[i]) || !IsValid83(names[i]);
-    listing->dosOfHost.emplace(names[i], dos[i]);
-    listing->byDos.emplace(dos[i], ListedName{names[i], ToFcb(dos[i]), aliased});
+    std::string fcb = ToFcb(dos[i]);
+    auto [it, added] = listing->byDos.emplace(
+        std::move(dos[i]), ListedName{std::move(names[i]), std::move(fcb), aliased, {}});
+    if (added) listing->byHost.emplace(it->second.host, it);
   }
   struct statfs fs {};
   if (statfs(hostDir.c_str(), &fs) == 0) listing->fat = fs.f_type == MSDOS_SUPER_MAGIC;
@@ -86,80 +102,61 @@ std::shared_ptr<Listing> ReadListing(const std::string& hostDir) {
   return listing;
 }
 
-// The cached entry of hostDir when it still describes the directory.
-Cached* Current(const std::string& hostDir, struct stat& st) {
-  auto& cache = Cache();
-  auto it = cache.find(hostDir);
-  if (it == cache.end()) return nullptr;
-  if (stat(hostDir.c_str(), &st) == 0 && SameVersion(it->second, st) && it->second.settled) {
-    return &it->second;
+// Aliases of the earlier listing whose entries are gone are never given again.
+void RetireGone(Cached& c, const Listing& now) {
+  if (!c.listing) return;
+  for (const auto& [dos, listed] : c.listing->byDos) {
+    if (listed.aliased && !now.byHost.count(listed.host)) c.retired.insert(dos);
   }
-  cache.erase(it);
-  return nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<const Listing> ListHostDir(const std::string& hostDir) {
+std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
   struct stat st {};
-  if (Cached* c = Current(hostDir, st)) return c->listing;
   if (stat(hostDir.c_str(), &st) != 0) return nullptr;
   if (!S_ISDIR(st.st_mode)) {
     errno = ENOTDIR;
     return nullptr;
   }
-  auto listing = ReadListing(hostDir);
-  if (!listing) return nullptr;
   auto& cache = Cache();
-  if (cache.size() >= kMaxDirs) cache.clear();
-  Cached& c = cache[hostDir];
+  auto it = cache.find(hostDir);
+  if (it != cache.end() && it->second.current && it->second.settled &&
+      SameVersion(it->second, st)) {
+    return it->second.listing;
+  }
+  auto listing = ReadListing(hostDir, it == cache.end() ? nullptr : &it->second);
+  if (!listing) return nullptr;
+  if (it == cache.end()) {
+    if (cache.size() >= kMaxDirs) cache.clear();
+    it = cache.emplace(hostDir, Cached{}).first;
+  }
+  Cached& c = it->second;
+  RetireGone(c, *listing);
   c.listing = listing;
-  Remember(c, st);
+  c.dev = st.st_dev;
+  c.ino = st.st_ino;
+  c.mtime = st.st_mtim;
   c.settled = Settled(st.st_mtim);
+  c.current = true;
   return listing;
 }
 
-void NoteAdded(const std::string& hostDir, const std::string& hostName) {
-  struct stat st {};
-  auto& cache = Cache();
-  auto it = cache.find(hostDir);
-  if (it == cache.end()) return;
-  if (stat(hostDir.c_str(), &st) != 0 || !IsValid83(hostName)) {
-    cache.erase(it);
-    return;
-  }
-  Listing& l = *it->second.listing;
-  std::string dos = Upper(hostName);
-  if (!l.byDos.count(dos)) {
-    l.byDos.emplace(dos, ListedName{hostName, ToFcb(dos), false});
-    l.dosOfHost.emplace(hostName, dos);
-  }
-  Remember(it->second, st);
-  it->second.settled = true;
+void NoteChanged(const std::string& hostDir) {
+  auto it = Cache().find(hostDir);
+  if (it != Cache().end()) it->second.current = false;
 }
 
-void NoteRemoved(const std::string& hostDir, const std::string& dosName) {
-  struct stat st {};
-  auto& cache = Cache();
-  auto it = cache.find(hostDir);
-  if (it == cache.end()) return;
-  Listing& l = *it->second.listing;
-  auto entry = l.byDos.find(dosName);
-  // Taking away an aliased name, or one an alias had to step around, may renumber the
-  // aliases of the directory: read it afresh then.
-  bool renumbers =
-      entry == l.byDos.end() || entry->second.aliased || dosName.find('~') != std::string::npos;
-  if (renumbers || stat(hostDir.c_str(), &st) != 0) {
-    cache.erase(it);
-    return;
-  }
-  l.dosOfHost.erase(entry->second.host);
-  l.byDos.erase(entry);
-  Remember(it->second, st);
-  it->second.settled = true;
+void NoteFactsChanged(const std::string& hostDir) {
+  auto it = Cache().find(hostDir);
+  if (it != Cache().end()) ++it->second.listing->factsGeneration;
 }
 
 void ForgetHostDirs() {
+  for (auto& [dir, cached] : Cache()) cached.current = false;
+}
+
+void ResetHostDirs() {
   Cache().clear();
 }
 

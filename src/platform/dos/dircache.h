@@ -1,34 +1,66 @@
 // Listings of host directories with the DOS name of every entry, kept between calls so
 // that a directory of many thousand files is named once, not once per look-up. A listing
-// is read again when its directory's modification time or identity changed; the changes
-// this layer makes itself are entered into it directly.
+// answers only while its directory is the same one, with the same modification time, and
+// nothing was changed in it since it was read: a change this layer makes itself marks it
+// for reading again, so that what other programs did in between is seen too. The aliases
+// of a directory are remembered across its readings (see aliases.h).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "platform/dos/drive.h"
+
 namespace dos {
+
+// What a search found out about an entry: one stat and one attribute read per entry,
+// shared by the searches of one directory read (see Listing::factsGeneration).
+struct ListedFacts {
+  EntryFacts facts;
+  bool usable = false;  // a file or a directory (no device, pipe or dangling link)
+  bool directory = false;
+  uint32_t generation = 0;  // valid while equal to the listing's
+};
 
 struct ListedName {
   std::string host;
   std::string fcb;  // the DOS name in the 11-character form of path.h
   bool aliased = false;
+  ListedFacts known;
 };
 
 struct Listing {
-  std::map<std::string, ListedName> byDos;  // in DOS name order
-  std::unordered_map<std::string, std::string> dosOfHost;
+  Listing() = default;
+  Listing(const Listing&) = delete;  // byHost points into byDos
+  Listing& operator=(const Listing&) = delete;
+
+  using ByDos = std::map<std::string, ListedName>;
+  ByDos byDos;  // in DOS name order
+  std::unordered_map<std::string_view, ByDos::iterator> byHost;
   bool fat = false;            // a FAT file system: attributes by its own ioctls
   bool readOnlyMount = false;  // nothing in it can be written
+  // Facts of an entry are reused by a search that starts within a moment of the last one
+  // (the directories and the files of one panel read); a later search, or a change made
+  // through this layer, reads them again.
+  uint32_t factsGeneration = 1;
+  int64_t factsFreshUntil = 0;  // monotonic nanoseconds
 };
 
 // nullptr (errno set) when hostDir is no readable directory.
-std::shared_ptr<const Listing> ListHostDir(const std::string& hostDir);
-// A valid 8.3 name that this layer created in hostDir.
-void NoteAdded(const std::string& hostDir, const std::string& hostName);
-void NoteRemoved(const std::string& hostDir, const std::string& dosName);
+std::shared_ptr<Listing> ListHostDir(const std::string& hostDir);
+// This layer changed the directory (an entry added, removed or renamed): it is read again
+// at its next use.
+void NoteChanged(const std::string& hostDir);
+// This layer is about to change an entry's content or facts: its facts are read again.
+void NoteFactsChanged(const std::string& hostDir);
+// Every listing is read again at its next use (another program changed the directories);
+// the aliases stay as they were.
 void ForgetHostDirs();
+// Forgets everything, aliases too, as a new run starts.
+void ResetHostDirs();
 
 }  // namespace dos

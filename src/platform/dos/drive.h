@@ -44,6 +44,7 @@ enum class OpenMode {
   kRead,
   kReadWrite,  // falls back to reading where writing is denied
   kCreate,     // new or emptied, archive attribute
+  kCreateNew,  // new only: kFileExists when the name is taken
 };
 
 class Drive {

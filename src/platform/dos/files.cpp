@@ -1,5 +1,10 @@
 #include "platform/dos/files.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
@@ -40,7 +45,62 @@ void StopOn(int rc) {
   if (rc != kOk) rt::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
 }
 
+// A name for a replacement: 8 hex digits that differ between programs and between calls.
+std::string UniqueName() {
+  static std::mt19937_64 random{std::random_device{}() ^ (static_cast<uint64_t>(getpid()) << 32)};
+  char name[16];
+  std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(random() & 0xFFFFFFFF));
+  return name;
+}
+
 }  // namespace
+
+// ---- Replacement ---------------------------------------------------------------------
+
+Replacement::~Replacement() {
+  Abandon();
+}
+
+int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file) {
+  Abandon();
+  std::string canonical = Canonical(target);
+  if (canonical.empty()) return kPathNotFound;
+  std::string dir = canonical.substr(0, canonical.rfind('\\') + 1);
+  int rc = kFileExists;
+  for (int attempt = 0; rc == kFileExists && attempt < 100; ++attempt) {
+    temp_ = dir + UniqueName();
+    rc = OpenOnDrive(temp_, OpenMode::kCreateNew, file);
+  }
+  if (rc != kOk) {
+    temp_.clear();
+    return rc;
+  }
+  target_ = canonical;
+  exitHook_ = rt::AddExitHook([temp = temp_] { Erase(temp); });
+  return kOk;
+}
+
+int Replacement::Commit(std::unique_ptr<DriveFile>& file) {
+  int rc = file->Sync();
+  int closed = file->Close();
+  file.reset();
+  if (rc == kOk) rc = closed;
+  if (rc == kOk) rc = Replace(temp_, target_);
+  if (rc != kOk) {
+    Abandon();
+    return rc;
+  }
+  rt::RemoveExitHook(exitHook_);
+  temp_.clear();
+  return kOk;
+}
+
+void Replacement::Abandon() {
+  if (temp_.empty()) return;
+  rt::RemoveExitHook(exitHook_);
+  Erase(temp_);
+  temp_.clear();
+}
 
 // ---- RecordFile ----------------------------------------------------------------------
 
@@ -64,7 +124,19 @@ int RecordFile::Create(std::string_view path) {
   return OpenWith(path, OpenMode::kCreate);
 }
 
+int RecordFile::CreateReplacement(std::string_view target) {
+  Close();
+  return replacement_.Begin(target, file_);
+}
+
+int RecordFile::CommitReplacement() {
+  Require(file_);
+  return replacement_.Commit(file_);
+}
+
 void RecordFile::Close() {
+  if (replacement_.Pending()) file_.reset();
+  replacement_.Abandon();
   CloseOrStop(file_);
 }
 
@@ -138,6 +210,18 @@ int TextFile::Create(std::string_view path) {
   return OpenWith(path, OpenMode::kCreate, true);
 }
 
+int TextFile::CreateReplacement(std::string_view target) {
+  Close();
+  writing_ = true;
+  ended_ = false;
+  return replacement_.Begin(target, file_);
+}
+
+int TextFile::CommitReplacement() {
+  FlushBuffer();
+  return replacement_.Commit(file_);
+}
+
 int TextFile::OpenAppend(std::string_view path) {
   uint8_t attr = 0;
   if (GetAttr(path, attr) != kOk) return Create(path);
@@ -161,6 +245,10 @@ int TextFile::OpenAppend(std::string_view path) {
 }
 
 void TextFile::Close() {
+  if (replacement_.Pending()) {
+    file_.reset();
+    replacement_.Abandon();
+  }
   if (file_ && writing_) FlushBuffer();
   CloseOrStop(file_);
   buffer_.clear();

@@ -14,6 +14,24 @@ namespace dos {
 class DriveFile;
 enum class OpenMode;
 
+// A file being written to replace another in one step: the new content goes to a file of
+// a unique name (8 hex digits, extension $$$) in the target's directory, created
+// exclusively, so that two programs rewriting one file never share it. Committing flushes
+// it to the disk and puts it in the target's place (dos::Replace); a failed commit, a
+// close without one and the run-time error stop remove it.
+class Replacement {
+ public:
+  ~Replacement();
+  int Begin(std::string_view target, std::unique_ptr<DriveFile>& file);
+  int Commit(std::unique_ptr<DriveFile>& file);
+  void Abandon();
+  bool Pending() const { return !temp_.empty(); }
+
+ private:
+  std::string temp_, target_;
+  int exitHook_ = -1;
+};
+
 class RecordFile {
  public:
   explicit RecordFile(uint32_t recordSize = 1);
@@ -24,8 +42,12 @@ class RecordFile {
   int Open(std::string_view path);  // existing file, read and write (read only if denied)
   int OpenRead(std::string_view path);
   int Create(std::string_view path);  // new or emptied, archive attribute
+  // Opens a Replacement of target for writing; CommitReplacement puts it in place and
+  // gives the DOS error of a failure.
+  int CreateReplacement(std::string_view target);
+  int CommitReplacement();
   bool IsOpen() const { return file_ != nullptr; }
-  void Close();
+  void Close();  // a replacement not committed is dropped
 
   uint32_t RecordSize() const { return recordSize_; }
   int64_t Size();      // in records
@@ -42,6 +64,7 @@ class RecordFile {
  private:
   int OpenWith(std::string_view path, OpenMode mode);
   std::unique_ptr<DriveFile> file_;
+  Replacement replacement_;
   uint32_t recordSize_;
 };
 
@@ -54,9 +77,11 @@ class TextFile {
 
   int OpenRead(std::string_view path);
   int Create(std::string_view path);
-  int OpenAppend(std::string_view path);  // creates when missing
+  int OpenAppend(std::string_view path);           // creates when missing
+  int CreateReplacement(std::string_view target);  // as RecordFile's
+  int CommitReplacement();
   bool IsOpen() const { return file_ != nullptr; }
-  void Close();
+  void Close();  // a replacement not committed is dropped
 
   // Reads one line without its end (CR LF or a bare LF); false at the end of the file.
   bool ReadLine(std::string& line);
@@ -69,6 +94,7 @@ class TextFile {
   bool Fill();
   void FlushBuffer();
   std::unique_ptr<DriveFile> file_;
+  Replacement replacement_;
   bool writing_ = false;
   bool ended_ = false;  // Ctrl-Z or the end of the file was read
   std::string buffer_;

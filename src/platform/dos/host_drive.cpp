@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/host_attrs.h"
 #include "platform/dos/host_file.h"
+#include "platform/dos/host_replace.h"
 #include "platform/dos/path.h"
 #include "platform/dos/stamp.h"
 
@@ -29,8 +31,8 @@ std::string BaseName(const std::string& hostPath) {
 // The DOS name of a host entry; a missing one keeps its name when that is valid 8.3.
 std::string DosNameIn(const std::string& hostDir, const std::string& hostName) {
   if (auto listing = ListHostDir(hostDir)) {
-    auto it = listing->dosOfHost.find(hostName);
-    if (it != listing->dosOfHost.end()) return it->second;
+    auto it = listing->byHost.find(hostName);
+    if (it != listing->byHost.end()) return it->second->first;
   }
   return IsValid83(hostName) ? Upper(hostName) : std::string();
 }
@@ -49,20 +51,47 @@ EntryFacts FactsFrom(const std::string& host, const struct stat& st, const Listi
   return f;
 }
 
+int64_t MonotonicNanos() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How long after a search the facts it read serve the next one (see Listing).
+constexpr int64_t kFactsReuseNanos = 1'000'000'000;
+
+// The facts of a listed entry: those of this read when a search of it already had them.
+const ListedFacts& KnownFacts(const std::string& dir, ListedName& listed, const Listing& listing) {
+  ListedFacts& known = listed.known;
+  if (known.generation == listing.factsGeneration) return known;
+  std::string path = HostJoin(dir, listed.host);
+  struct stat st {};
+  known = ListedFacts{};
+  known.generation = listing.factsGeneration;
+  if (stat(path.c_str(), &st) == 0 && Usable(st)) {  // else gone, or no file
+    known.usable = true;
+    known.directory = S_ISDIR(st.st_mode);
+    known.facts = FactsFrom(path, st, listing);
+  }
+  return known;
+}
+
 class HostSearch : public DirSearch {
  public:
-  HostSearch(std::string dir, std::shared_ptr<const Listing> listing,
-             std::vector<std::pair<std::string, std::string>> items)
-      : dir_(std::move(dir)), listing_(std::move(listing)), items_(std::move(items)) {}
+  using Item = Listing::ByDos::value_type;  // DOS name, listed name
+  HostSearch(std::string dir, std::shared_ptr<Listing> listing, std::vector<Item*> items)
+      : dir_(std::move(dir)), listing_(std::move(listing)), items_(std::move(items)) {
+    if (MonotonicNanos() > listing_->factsFreshUntil) ++listing_->factsGeneration;
+  }
 
   bool Next(std::string& name, EntryFacts& facts) override {
     while (next_ < items_.size()) {
-      const auto& [dos, host] = items_[next_++];
-      std::string path = HostJoin(dir_, host);
-      struct stat st {};
-      if (stat(path.c_str(), &st) != 0 || !Usable(st)) continue;  // gone, or no file
-      name = dos;
-      facts = FactsFrom(path, st, *listing_);
+      Item& item = *items_[next_++];
+      const ListedFacts& known = KnownFacts(dir_, item.second, *listing_);
+      listing_->factsFreshUntil = MonotonicNanos() + kFactsReuseNanos;
+      if (!known.usable) continue;
+      name = item.first;
+      facts = known.facts;
       return true;
     }
     return false;
@@ -70,10 +99,25 @@ class HostSearch : public DirSearch {
 
  private:
   std::string dir_;
-  std::shared_ptr<const Listing> listing_;                  // for its file-system flags
-  std::vector<std::pair<std::string, std::string>> items_;  // DOS name, host name
+  std::shared_ptr<Listing> listing_;  // owns the items
+  std::vector<Item*> items_;
   size_t next_ = 0;
 };
+
+// Opens a host file without waiting (a pipe or a device named where a file is expected
+// would block) and keeps it only when it is a regular file.
+int OpenRegular(const std::string& host, int flags, int& fd) {
+  fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) return DosError(errno, kFileNotFound);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    fd = -1;
+    return kAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return kOk;
+}
 
 }  // namespace
 
@@ -139,10 +183,10 @@ int HostDrive::Search(const std::string& dir, const std::string& pattern11,
   if (rc != kOk) return rc;
   if (!S_ISDIR(e.st.st_mode)) return kPathNotFound;
   auto listing = ListHostDir(e.host);
-  if (!listing) return kPathNotFound;
-  std::vector<std::pair<std::string, std::string>> items;
-  for (const auto& [dos, listed] : listing->byDos) {
-    if (FcbMatch(pattern11, listed.fcb)) items.emplace_back(dos, listed.host);
+  if (!listing) return DosError(errno, kPathNotFound);
+  std::vector<HostSearch::Item*> items;
+  for (auto& item : listing->byDos) {
+    if (FcbMatch(pattern11, item.second.fcb)) items.push_back(&item);
   }
   search = std::make_unique<HostSearch>(e.host, listing, std::move(items));
   return kOk;
@@ -154,6 +198,7 @@ int HostDrive::SetAttr(const std::string& path, uint8_t attr) {
   if (rc != kOk) return rc;
   bool dir = S_ISDIR(e.st.st_mode);
   if (!e.dir || (attr & kVolumeId) || ((attr & kDirectory) && !dir)) return kAccessDenied;
+  NoteFactsChanged(e.dirHost);
   return SetHostAttr(e.host, e.st, attr & ~kDirectory, e.dir->fat);
 }
 
@@ -162,6 +207,7 @@ int HostDrive::SetStamp(const std::string& path, uint32_t stamp) {
   int rc = FindExisting(path, e, kFileNotFound);
   if (rc != kOk) return rc;
   struct timespec times[2] = {{0, UTIME_OMIT}, {TimeFromStamp(stamp), 0}};
+  NoteFactsChanged(e.dirHost);
   return utimensat(AT_FDCWD, e.host.c_str(), times, 0) == 0 ? kOk : DosError(errno, kFileNotFound);
 }
 
@@ -170,9 +216,11 @@ int HostDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Driv
   int rc = Find(path, e);
   if (rc != kOk) return rc;
   if (e.exists && (S_ISDIR(e.st.st_mode) || !e.dir)) return kAccessDenied;
+  bool creating = mode == OpenMode::kCreate || mode == OpenMode::kCreateNew;
   int flags = O_CLOEXEC;
-  if (mode == OpenMode::kCreate) {
+  if (creating) {
     if (HasWildcard(e.dosName)) return kPathNotFound;
+    if (e.exists && mode == OpenMode::kCreateNew) return kFileExists;
     if (e.exists && (AttrOf(e) & kReadOnly)) return kAccessDenied;
     flags |= O_RDWR | O_CREAT | (e.exists ? O_TRUNC : O_EXCL);
   } else {
@@ -180,18 +228,16 @@ int HostDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Driv
     bool writable = mode == OpenMode::kReadWrite && !(AttrOf(e) & kReadOnly);
     flags |= writable ? O_RDWR : O_RDONLY;
   }
-  int fd = open(e.host.c_str(), flags, 0666);
+  int fd = -1;
+  rc = OpenRegular(e.host, flags, fd);
   if (fd < 0 && mode == OpenMode::kReadWrite && (errno == EACCES || errno == EROFS)) {
-    fd = open(e.host.c_str(), O_RDONLY | O_CLOEXEC);
+    rc = OpenRegular(e.host, O_RDONLY | O_CLOEXEC, fd);
   }
-  if (fd < 0) return DosError(errno, kFileNotFound);
-  if (mode == OpenMode::kCreate) {
-    if (!e.exists) {
-      NoteAdded(e.dirHost, e.dosName);
-    } else if (AttrOf(e) != kArchive) {
-      SetHostAttr(e.host, e.st, kArchive, e.dir->fat);
-    }
-  }
+  if (rc != kOk) return rc;
+  if (creating && !e.exists) NoteChanged(e.dirHost);
+  if (mode != OpenMode::kRead) NoteFactsChanged(e.dirHost);
+  if (creating && e.exists && AttrOf(e) != kArchive)
+    SetHostAttr(e.host, e.st, kArchive, e.dir->fat);
   file = std::make_unique<HostFile>(fd);
   return kOk;
 }
@@ -210,18 +256,9 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
       return DosError(errno, kFileNotFound);
     }
   }
-  NoteRemoved(src.dirHost, src.dosName);
-  NoteAdded(dst.dirHost, BaseName(dst.host));
+  NoteChanged(src.dirHost);
+  NoteChanged(dst.dirHost);
   return kOk;
-}
-
-// The rename itself must reach the disk too, or a power loss could bring the old file back
-// after its replacement was reported done.
-static void SyncDirectory(const std::string& dirHost) {
-  int fd = open(dirHost.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 int HostDrive::Replace(const std::string& source, const std::string& target) {
@@ -233,11 +270,10 @@ int HostDrive::Replace(const std::string& source, const std::string& target) {
   if (dst.exists && S_ISDIR(dst.st.st_mode)) return kAccessDenied;
   if (HasWildcard(dst.dosName)) return kPathNotFound;
   if (src.host == dst.host) return kOk;
-  if (rename(src.host.c_str(), dst.host.c_str()) != 0) return DosError(errno, kFileNotFound);
-  SyncDirectory(dst.dirHost);
-  NoteRemoved(src.dirHost, src.dosName);
-  if (!dst.exists) NoteAdded(dst.dirHost, BaseName(dst.host));
-  return kOk;
+  rc = ReplaceHostFile(src.host, dst.host);
+  NoteChanged(src.dirHost);
+  NoteChanged(dst.dirHost);
+  return rc;
 }
 
 int HostDrive::Erase(const std::string& path) {
@@ -246,7 +282,7 @@ int HostDrive::Erase(const std::string& path) {
   if (rc != kOk) return rc;
   if (!e.dir || S_ISDIR(e.st.st_mode) || (AttrOf(e) & kReadOnly)) return kAccessDenied;
   if (unlink(e.host.c_str()) != 0) return DosError(errno, kFileNotFound);
-  NoteRemoved(e.dirHost, e.dosName);
+  NoteChanged(e.dirHost);
   return kOk;
 }
 
@@ -257,7 +293,7 @@ int HostDrive::MkDir(const std::string& path) {
   if (!e.dir || e.exists) return kAccessDenied;
   if (HasWildcard(e.dosName)) return kPathNotFound;
   if (mkdir(e.host.c_str(), 0777) != 0) return DosError(errno, kPathNotFound);
-  NoteAdded(e.dirHost, e.dosName);
+  NoteChanged(e.dirHost);
   return kOk;
 }
 
@@ -268,7 +304,7 @@ int HostDrive::RmDir(const std::string& path) {
   if (!e.dir) return kAccessDenied;
   if (!S_ISDIR(e.st.st_mode)) return kPathNotFound;
   if (rmdir(e.host.c_str()) != 0) return DosError(errno, kPathNotFound);
-  NoteRemoved(e.dirHost, e.dosName);
+  NoteChanged(e.dirHost);
   return kOk;
 }
 

@@ -129,14 +129,15 @@ TEST_F(Store, InsertPutsAnEqualKeyInFrontOfTheStoredOne) {
 }
 
 TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
-  dir.Write(".$SD", Bytes(100, 0xEE));  // left by a run that was killed
+  dir.Write(".$SD", Bytes(100, 0xEE));  // left by a run that was killed, never touched
   cat::InsertDiskRecord(Disk(1));
   EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir.HostDir())) {
     names.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(names.size(), 1u) << testing::PrintToString(names);
+  EXPECT_EQ(names.size(), 2u) << testing::PrintToString(names);
+  EXPECT_EQ(File(".$SD"), Bytes(100, 0xEE));
 }
 
 TEST_F(Store, ABreakDuringAnOperationTakesEffectAfterIt) {

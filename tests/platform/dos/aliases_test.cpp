@@ -20,37 +20,57 @@ TEST(Aliases, Valid83NamesStandForThemselvesInUpperCase) {
             (Names{"README.TXT", "GAMES", "AB.C"}));
 }
 
-TEST(Aliases, InvalidNamesGetTildeNumbers) {
-  EXPECT_EQ(dos::DosNamesFor({"Long File Name.text", "a.b.c", ".profile", "x y"}),
-            (Names{"LONGFI~1.TEX", "AB~1.C", "PROFIL~1", "XY~1"}));
+TEST(Aliases, InvalidNamesGetAPrefixAndAHashOfTheWholeName) {
+  // The hash is part of what a catalogue stores: these must never change.
+  EXPECT_EQ(dos::DosNamesFor({"Long File Name.text", "a.b.c", ".profile", "x y", "a+b"}),
+            (Names{"LON~NORS.TEX", "AB~72V5.C", "PRO~MROW", "XY~C2QK", "A_B~DYFW"}));
 }
 
-TEST(Aliases, NumberedInHostNameOrderWhateverTheListingOrder) {
-  Names forward = dos::DosNamesFor({"photo one.jpg", "photo two.jpg"});
-  Names backward = dos::DosNamesFor({"photo two.jpg", "photo one.jpg"});
-  EXPECT_EQ(forward, (Names{"PHOTOO~1.JPG", "PHOTOT~1.JPG"}));
-  EXPECT_EQ(dos::DosNamesFor({"report 1.txt", "report 2.txt"}),
-            (Names{"REPORT~1.TXT", "REPORT~2.TXT"}));
-  EXPECT_EQ(dos::DosNamesFor({"report 2.txt", "report 1.txt"}),
-            (Names{"REPORT~2.TXT", "REPORT~1.TXT"}));
-  EXPECT_EQ(backward[0], forward[1]);
+TEST(Aliases, AnAliasDependsOnItsOwnNameAlone) {
+  Names both = dos::DosNamesFor({"photo one.jpg", "photo two.jpg"});
+  EXPECT_EQ(both, (Names{"PHO~64FR.JPG", "PHO~K4KF.JPG"}));
+  EXPECT_EQ(dos::DosNamesFor({"photo two.jpg"}), (Names{both[1]}));
+  EXPECT_EQ(dos::DosNamesFor({"photo two.jpg", "photo one.jpg", "photo three.jpg"})[0], both[1]);
 }
 
 TEST(Aliases, NeverTakeARealName) {
-  EXPECT_EQ(dos::DosNamesFor({"report 1.txt", "REPORT~1.TXT"}),
-            (Names{"REPORT~2.TXT", "REPORT~1.TXT"}));
+  EXPECT_EQ(dos::DosNamesFor({"Long File Name.text", "LON~NORS.TEX"})[1], "LON~NORS.TEX");
+  std::string other = dos::DosNamesFor({"Long File Name.text", "LON~NORS.TEX"})[0];
+  EXPECT_NE(other, "LON~NORS.TEX");
+  EXPECT_EQ(other.substr(0, 4), "LON~");
+  // The rule for a taken hash is fixed: the same set of names gives the same aliases.
+  EXPECT_EQ(dos::DosNamesFor({"LON~NORS.TEX", "Long File Name.text"})[1], other);
 }
 
 TEST(Aliases, SecondSpellingOfANameGetsAnAlias) {
   // Upper-case letters sort first: README.TXT keeps the name.
-  EXPECT_EQ(dos::DosNamesFor({"readme.txt", "README.TXT"}), (Names{"README~1.TXT", "README.TXT"}));
+  EXPECT_EQ(dos::DosNamesFor({"readme.txt", "README.TXT"}), (Names{"REA~HWT7.TXT", "README.TXT"}));
 }
 
-TEST(Aliases, NonAsciiAndForbiddenCharacters) {
+TEST(Aliases, OneCharacterPerCharacterOfUtf8Names) {
   EXPECT_EQ(dos::DosNamesFor({"\xC4\x8D"
                               "a.txt",
-                              "a+b", "\xC3\xA9"}),
-            (Names{"__A~1.TXT", "A_B~1", "__~1"}));
+                              "\xC3\x9C"
+                              "rlaub 2024",
+                              "\xE2\x82\xAC"
+                              "uro",
+                              "\xFF\xFE.bin"}),
+            (Names{"CA~FQ1T.TXT", "URL~0MD0", "_UR~TUEK", "__~JTO9.BIN"}));
+}
+
+TEST(Aliases, EarlierAliasesAreKeptAndGoneOnesNeverGivenAgain) {
+  // "LON~NORS.TEX" was a real file; the long name had to take another alias.
+  std::string other = dos::DosNamesFor({"Long File Name.text", "LON~NORS.TEX"})[0];
+  dos::AliasMemory memory;
+  memory.earlier = [&](const std::string& host) {
+    return host == "Long File Name.text" ? std::string_view(other) : std::string_view();
+  };
+  memory.retired = [](const std::string& dos) { return dos == "LON~NORS.TEX"; };
+  // The real file went: the long name keeps its alias, and a new name whose hash is the
+  // gone name's takes another.
+  EXPECT_EQ(dos::DosNamesFor({"Long File Name.text"}, memory), (Names{other}));
+  memory.earlier = {};
+  EXPECT_NE(dos::DosNamesFor({"Long File Name.text"}, memory)[0], "LON~NORS.TEX");
 }
 
 TEST(Aliases, ManySimilarNamesAreUnique) {
@@ -68,31 +88,10 @@ TEST_F(AliasOnDrive, AliasOpensTheRightFile) {
   tree.Write("Annual Report 2023.txt", "first");
   tree.Write("Annual Report 2024.txt", "second");
   dos::TextFile f;
-  ASSERT_EQ(f.OpenRead("A:\\ANNUAL~2.TXT"), dos::kOk);
+  ASSERT_EQ(f.OpenRead("A:\\ANN~IFVN.TXT"), dos::kOk);
   std::string line;
   ASSERT_TRUE(f.ReadLine(line));
   EXPECT_EQ(line, "second");
-}
-
-TEST_F(AliasOnDrive, AliasesStableAcrossRuns) {
-  tree.Write("zeta file.txt");
-  tree.Write("alpha file.txt");
-  tree.Write("mid file.txt");
-  auto listing = [] {
-    std::vector<std::string> names;
-    dos::SearchRec r;
-    for (int rc = dos::FindFirst("A:\\*.*", dos::kAnyFile, r); rc == dos::kOk;
-         rc = dos::FindNext(r)) {
-      names.push_back(r.name);
-    }
-    return names;
-  };
-  std::vector<std::string> first = listing();
-  dos::ForgetHostDirs();  // a new run reads the directory afresh
-  dostest::UnmapAll();
-  MapTree('A');
-  EXPECT_EQ(listing(), first);
-  EXPECT_EQ(first, (std::vector<std::string>{"ALPHAF~1.TXT", "MIDFIL~1.TXT", "ZETAFI~1.TXT"}));
 }
 
 TEST_F(AliasOnDrive, LowerCaseHostNameFoundInAnyCase) {
@@ -150,17 +149,20 @@ TEST_F(AliasOnDrive, ADriveWhoseMediumIsGoneIsNotReady) {
   EXPECT_FALSE(dos::FileExists("D:\\X.TXT"));
 }
 
-TEST_F(AliasOnDrive, ErasingAnAliasedFileRenumbersTheRest) {
-  tree.Write("report one.txt", "1");
-  tree.Write("report two.txt", "2");
-  ASSERT_EQ(dos::Erase("A:\\REPORT~1.TXT"), dos::kOk);
-  EXPECT_FALSE(tree.Exists("report one.txt"));
-  // The directory no longer holds the name that took ~1; the other file moves up.
+TEST_F(AliasOnDrive, AGoneNameFailsAndNeverReachesAnotherFile) {
+  tree.Write("LON~NORS.TEX", "real");
+  tree.Write("Long File Name.text", "long");
+  std::string alias = dos::DosNamesFor({"Long File Name.text", "LON~NORS.TEX"})[0];
+  ASSERT_TRUE(dos::FileExists("A:\\" + alias));
+  ASSERT_EQ(dos::Erase("A:\\LON~NORS.TEX"), dos::kOk);
+  // The long name's own hash is free now, yet it keeps the alias it had.
+  EXPECT_EQ(dos::Erase("A:\\LON~NORS.TEX"), dos::kFileNotFound);
   dos::TextFile f;
-  ASSERT_EQ(f.OpenRead("A:\\REPORT~1.TXT"), dos::kOk);
+  EXPECT_EQ(f.OpenRead("A:\\LON~NORS.TEX"), dos::kFileNotFound);
+  ASSERT_EQ(f.OpenRead("A:\\" + alias), dos::kOk);
   std::string line;
   f.ReadLine(line);
-  EXPECT_EQ(line, "2");
+  EXPECT_EQ(line, "long");
 }
 
 }  // namespace

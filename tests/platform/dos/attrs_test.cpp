@@ -56,7 +56,7 @@ TEST_F(Attributes, KeptAcrossRunsAndReadableWithGetfattr) {
   ASSERT_EQ(dos::SetAttr("A:\\SECRET.TXT", dos::kHidden | dos::kSystem | dos::kArchive), dos::kOk);
   EXPECT_EQ(dostest::Run("getfattr --only-values -n user.DOSATTRIB " + tree.Host("SECRET.TXT")),
             "0x26");
-  dos::ForgetHostDirs();
+  dos::ResetHostDirs();
   dostest::UnmapAll();
   MapTree('A');
   EXPECT_EQ(Attr("A:\\SECRET.TXT"), dos::kHidden | dos::kSystem | dos::kArchive);
@@ -77,9 +77,9 @@ TEST_F(Attributes, ValuesWrittenBySambaAndWineAreRead) {
 TEST_F(Attributes, DotFilesReadAsHiddenUntilSet) {
   if (!XattrsWork()) GTEST_SKIP() << "the host file system refuses user attributes";
   tree.Write(".profile");
-  EXPECT_EQ(Attr("A:\\PROFIL~1"), dos::kHidden | dos::kArchive);
-  ASSERT_EQ(dos::SetAttr("A:\\PROFIL~1", dos::kArchive), dos::kOk);
-  EXPECT_EQ(Attr("A:\\PROFIL~1"), dos::kArchive);
+  EXPECT_EQ(Attr("A:\\PRO~MROW"), dos::kHidden | dos::kArchive);
+  ASSERT_EQ(dos::SetAttr("A:\\PRO~MROW", dos::kArchive), dos::kOk);
+  EXPECT_EQ(Attr("A:\\PRO~MROW"), dos::kArchive);
 }
 
 TEST_F(Attributes, DirectoriesKeepTheirBitsAndTheDirectoryBit) {

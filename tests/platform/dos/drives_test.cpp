@@ -61,9 +61,9 @@ TEST_F(Drives, HostPathAndBack) {
   tree.MakeDir("My Documents");
   tree.Write("My Documents/letter.txt");
   std::string dos = dos::DosPathOf(tree.Host("My Documents/letter.txt"));
-  EXPECT_EQ(dos, "A:\\MYDOCU~1\\LETTER.TXT");
+  EXPECT_EQ(dos, "A:\\MYD~5HDN\\LETTER.TXT");
   EXPECT_EQ(dos::HostPath(dos), tree.Host("My Documents/letter.txt"));
-  EXPECT_EQ(dos::HostPath("A:\\MYDOCU~1\\NEW.TXT"), tree.Host("My Documents/NEW.TXT"));
+  EXPECT_EQ(dos::HostPath("A:\\MYD~5HDN\\NEW.TXT"), tree.Host("My Documents/NEW.TXT"));
   EXPECT_EQ(dos::HostPath("A:\\NODIR\\NEW.TXT"), "");
   EXPECT_EQ(dos::DosPathOf(tree.Root()), "A:\\");
   EXPECT_EQ(dos::DosPathOf("/nowhere/mapped"), "");

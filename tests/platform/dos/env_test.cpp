@@ -37,7 +37,7 @@ TEST_F(Environment, PathAsDosPathsSeparatedBySemicolons) {
   setenv("PATH",
          (tree.Host("bin") + ":" + tree.Host("Program Files") + "::relative:/not/mapped").c_str(),
          1);
-  EXPECT_EQ(dos::GetEnv("PATH"), "A:\\BIN;A:\\PROGRA~1");
+  EXPECT_EQ(dos::GetEnv("PATH"), "A:\\BIN;A:\\PRO~OLEJ");
 }
 
 TEST_F(Environment, TempAsADosPath) {

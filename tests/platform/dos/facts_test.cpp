@@ -89,7 +89,7 @@ TEST_F(Facts, RenameErrors) {
 
 TEST_F(Facts, RenamingAnAliasedFileGivesItTheNewName) {
   tree.Write("long name.txt", "x");
-  ASSERT_EQ(dos::Rename("A:\\LONGNA~1.TXT", "A:\\SHORT.TXT"), dos::kOk);
+  ASSERT_EQ(dos::Rename("A:\\LON~OZOS.TXT", "A:\\SHORT.TXT"), dos::kOk);
   EXPECT_TRUE(tree.Exists("SHORT.TXT"));
   EXPECT_FALSE(tree.Exists("long name.txt"));
 }

@@ -98,7 +98,7 @@ TEST_F(Search, MissingAnswers) {
 TEST_F(Search, DotFilesReadAsHidden) {
   tree.Write(".hidden");
   EXPECT_EQ(Names("A:\\*.*", 0), V{});
-  EXPECT_EQ(Names("A:\\*.*", dos::kHidden), (V{"HIDDEN~1"}));
+  EXPECT_EQ(Names("A:\\*.*", dos::kHidden), (V{"HID~5GEL"}));
 }
 
 TEST_F(Search, DevicesAndPipesAreNotListed) {

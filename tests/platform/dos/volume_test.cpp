@@ -71,7 +71,7 @@ TEST_F(Volume, PlainDirectoryLabelKeptAcrossRuns) {
   ASSERT_EQ(dos::GetVolumeLabel('A', label), dos::kOk);
   EXPECT_EQ(label, "");
   ASSERT_EQ(dos::SetVolumeLabel('A', "MYDISK01ABC"), dos::kOk);
-  dos::ForgetHostDirs();
+  dos::ResetHostDirs();
   dostest::UnmapAll();
   MapTree('A');
   dos::GetVolumeLabel('A', label);

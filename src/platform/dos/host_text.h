@@ -1,0 +1,42 @@
+// Text written by Linux programs, as the DOS side takes it. Host names and data lines are
+// often UTF-8; DOS knows one byte per character. Text that is valid UTF-8 with characters
+// beyond ASCII is taken character by character; anything else is left as the bytes it is
+// (a DOS program's own CP437 text among them).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dos {
+
+// The nearest ASCII character of a non-ASCII one (C for Č, s for ß, - for a dash); 0 when
+// there is none.
+char NearestAscii(char32_t ch);
+
+// Calls each(ch) for every character of valid UTF-8 text and gives true; gives false,
+// calling nothing, when the text is no valid UTF-8 or holds nothing beyond ASCII.
+template <class Each>
+bool ForEachUtf8(std::string_view text, Each each);
+
+// ---- implementation -------------------------------------------------------------------
+
+namespace detail {
+inline constexpr char32_t kMalformed = 0x110000;
+// The character starting at text[pos], advancing pos; kMalformed for a malformed sequence.
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
+}  // namespace detail
+
+template <class Each>
+bool ForEachUtf8(std::string_view text, Each each) {
+  bool wide = false;
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t ch = detail::DecodeUtf8(text, pos);
+    if (ch == detail::kMalformed) return false;
+    wide |= ch >= 0x80;
+  }
+  if (!wide) return false;
+  for (size_t pos = 0; pos < text.size();) each(detail::DecodeUtf8(text, pos));
+  return true;
+}
+
+}  // namespace dos
