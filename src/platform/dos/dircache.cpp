@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -76,6 +77,8 @@ AliasMemory MemoryOf(const Cached* earlier) {
 }
 
 std::shared_ptr<Listing> ReadListing(const std::string& hostDir, const Cached* earlier) {
+  // Without search permission the names could be read but no entry reached.
+  if (access(hostDir.c_str(), R_OK | X_OK) != 0) return nullptr;
   DIR* dir = opendir(hostDir.c_str());
   if (!dir) return nullptr;
   std::vector<std::string> names;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -21,6 +22,7 @@ constexpr int kNotOpenForOutput = 105;
 
 constexpr char kCtrlZ = '\x1A';  // the end of a DOS text file, where one is written
 constexpr size_t kTextBuffer = 65536;
+constexpr size_t kMaxLine = 255;  // the longest string of the run-time library
 
 int OpenOnDrive(std::string_view path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
   Located where;
@@ -272,15 +274,19 @@ bool TextFile::ReadLine(std::string& line) {
   if (writing_) rt::RuntimeError(kNotOpenForInput);
   line.clear();
   bool got = false;
+  // Past the longest line kept, the rest of the line is skipped as it is read.
+  auto keep = [&](size_t from, size_t count) {
+    line.append(buffer_, from, std::min(count, kMaxLine + 1 - std::min(line.size(), kMaxLine + 1)));
+  };
   while (pos_ < buffer_.size() || Fill()) {
     size_t stop = buffer_.find_first_of(std::string_view("\n\x1A", 2), pos_);
     if (stop == std::string::npos) {
-      line.append(buffer_, pos_);
+      keep(pos_, buffer_.size() - pos_);
       pos_ = buffer_.size();
       got = true;
       continue;
     }
-    line.append(buffer_, pos_, stop - pos_);
+    keep(pos_, stop - pos_);
     if (buffer_[stop] == kCtrlZ) {
       ended_ = true;
       buffer_.clear();
@@ -291,7 +297,9 @@ bool TextFile::ReadLine(std::string& line) {
     got = true;
     break;
   }
+  // One character more than kept was taken, so that a CR before the LF still goes.
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLine) line.resize(kMaxLine);
   return got || !line.empty();
 }
 

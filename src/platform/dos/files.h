@@ -83,7 +83,8 @@ class TextFile {
   bool IsOpen() const { return file_ != nullptr; }
   void Close();  // a replacement not committed is dropped
 
-  // Reads one line without its end (CR LF or a bare LF); false at the end of the file.
+  // Reads one line without its end (CR LF or a bare LF), at most its first 255
+  // characters (the rest of a longer line is skipped); false at the end of the file.
   bool ReadLine(std::string& line);
   bool Eof();
   void Write(std::string_view text);

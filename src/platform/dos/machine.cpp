@@ -110,6 +110,10 @@ int ChangeDir(std::string_view path) {
   rc = where.drive->Stat(where.path, facts);
   if (rc == kDriveNotReady) return rc;
   if (rc != kOk || !(facts.attr & kDirectory)) return kPathNotFound;
+  // A directory that cannot be listed would strand the program in an empty panel.
+  std::unique_ptr<DirSearch> listable;
+  rc = where.drive->Search(where.path, std::string(11, '?'), listable);
+  if (rc != kOk) return rc == kPathNotFound ? kAccessDenied : rc;
   SlotOf(where.letter)->currentDir = where.path;
   M().current = where.letter;
   return kOk;

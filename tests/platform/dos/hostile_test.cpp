@@ -1,0 +1,89 @@
+// Host entries a DOS program never meets: endless lines, pipes and devices where a file is
+// expected, directories that cannot be listed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos_fixture.h"
+#include "platform/dos/files.h"
+
+namespace {
+
+class Hostile : public dostest::DosTest {};
+
+TEST_F(Hostile, AnEndlessLineIsCutAndTheRestOfItSkipped) {
+  // 3 MB without a line end, then a CR LF line of exactly 255 characters and a short one.
+  tree.Write("LONG.TXT", std::string(3'000'000, 'a') + "\r\n" + std::string(255, 'b') + "\r\nend");
+  dos::TextFile f;
+  ASSERT_EQ(f.OpenRead("A:\\LONG.TXT"), dos::kOk);
+  std::string line;
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line, std::string(255, 'a'));
+  EXPECT_LT(line.capacity(), 100'000u);
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line, std::string(255, 'b'));
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line, "end");
+  EXPECT_FALSE(f.ReadLine(line));
+}
+
+// Opening must give an error at once: run in a child that an alarm ends if it hangs.
+int OpenInChild(const std::string& path) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(5);
+    dos::TextFile f;
+    int rc = f.OpenRead(path);
+    std::string line;
+    if (rc == dos::kOk) f.ReadLine(line);
+    _exit(rc);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Hostile, APipeOrADeviceIsNoFile) {
+  ASSERT_EQ(mkfifo(tree.Host("PIPE.TXT").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(tree.Host("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("fifo", tree.Host("DESCRIPT.ION").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", tree.Host("ZERO.TXT").c_str()), 0);
+  for (const char* path : {"A:\\PIPE.TXT", "A:\\DESCRIPT.ION", "A:\\ZERO.TXT"}) {
+    int rc = OpenInChild(path);
+    EXPECT_TRUE(rc == dos::kFileNotFound || rc == dos::kAccessDenied) << path << " " << rc;
+  }
+}
+
+// As a user without rights the root user's tests would not see: in a child process.
+int AsNobody(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Hostile, ADirectoryThatCannotBeListedIsRefused) {
+  ASSERT_EQ(chmod(tree.Root().c_str(), 0755), 0);
+  tree.MakeDir("LOCKED");
+  tree.MakeDir("NOSEARCH");
+  tree.Write("NOSEARCH/F.TXT");
+  ASSERT_EQ(chmod(tree.Host("LOCKED").c_str(), 0311), 0);    // no reading
+  ASSERT_EQ(chmod(tree.Host("NOSEARCH").c_str(), 0744), 0);  // no search by others
+  for (const char* dir : {"A:\\LOCKED", "A:\\NOSEARCH"}) {
+    int rc = AsNobody([dir] {
+      int changed = dos::ChangeDir(dir);
+      return changed != dos::kOk && dos::CurrentDir() != "A:\\" ? 98 : changed;
+    });
+    EXPECT_EQ(rc, dos::kAccessDenied) << dir;
+  }
+}
+
+}  // namespace

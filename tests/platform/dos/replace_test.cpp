@@ -1,0 +1,162 @@
+// Rewriting a file in one step: what the replaced file keeps, the temporary file's name
+// and its removal on every failure, and two programs rewriting one file at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "platform/dos/files.h"
+
+namespace {
+
+class Replace : public dostest::DosTest {
+ protected:
+  // Host names in the tree's root.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Root())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Replaces path with bytes through a temporary file beside it, as every rewrite does.
+  static int Rewrite(const std::string& path, const std::string& bytes) {
+    dos::RecordFile file;
+    int rc = file.CreateReplacement(path);
+    if (rc != dos::kOk) return rc;
+    file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return file.CommitReplacement();
+  }
+  // The exit status of a child process running body (which ends by returning or by the
+  // run-time error stop).
+  static int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+TEST_F(Replace, KeepsModeAttributesAndOwner) {
+  tree.Write("CAT.CSD", "old");
+  std::string host = tree.Host("CAT.CSD");
+  ASSERT_EQ(chmod(host.c_str(), 0640), 0);
+  ASSERT_EQ(chown(host.c_str(), 1234, 5678), 0);
+  bool xattrs = setxattr(host.c_str(), "user.DOSATTRIB", "0x22", 4, 0) == 0;
+  ASSERT_EQ(Rewrite("A:\\CAT.CSD", "new"), dos::kOk);
+  EXPECT_EQ(tree.Read("CAT.CSD"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat(host.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  if (xattrs) {
+    uint8_t attr = 0;
+    ASSERT_EQ(dos::GetAttr("A:\\CAT.CSD", attr), dos::kOk);
+    EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+TEST_F(Replace, TheOldWayOfReplacingKeepsTheModeToo) {
+  tree.Write("DORVEX.CFG", "old");
+  ASSERT_EQ(chmod(tree.Host("DORVEX.CFG").c_str(), 0600), 0);
+  dos::TextFile temp;
+  ASSERT_EQ(temp.Create("A:\\DORVEX.$FG"), dos::kOk);
+  temp.Write("new");
+  temp.Close();
+  ASSERT_EQ(dos::Replace("A:\\DORVEX.$FG", "A:\\DORVEX.CFG"), dos::kOk);
+  struct stat st {};
+  ASSERT_EQ(stat(tree.Host("DORVEX.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(Replace, WritesThroughASymbolicLinkToTheFileItNames) {
+  tree.MakeDir("REAL");
+  tree.Write("REAL/DESCRIPT.ION", "old");
+  ASSERT_EQ(symlink("REAL/DESCRIPT.ION", tree.Host("DESCRIPT.ION").c_str()), 0);
+  ASSERT_EQ(Rewrite("A:\\DESCRIPT.ION", "new"), dos::kOk);
+  struct stat st {};
+  ASSERT_EQ(lstat(tree.Host("DESCRIPT.ION").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(tree.Read("REAL/DESCRIPT.ION"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DESCRIPT.ION", "REAL"}));
+}
+
+TEST_F(Replace, TemporaryNamesAreUniqueAndInTheTargetsDirectory) {
+  tree.MakeDir("SUB");
+  dos::RecordFile first, second;
+  ASSERT_EQ(first.CreateReplacement("A:\\SUB\\CAT.CSD"), dos::kOk);
+  ASSERT_EQ(second.CreateReplacement("A:\\SUB\\CAT.CSD"), dos::kOk);
+  std::vector<std::string> temps;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Host("SUB"))) {
+    temps.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(temps.size(), 2u);
+  for (const std::string& name : temps) EXPECT_EQ(name.substr(8), ".$$$") << name;
+  EXPECT_NE(temps[0], temps[1]);
+  // Closed without a commit: both go, the target was never made.
+  first.Close();
+  second.Close();
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Host("SUB")));
+}
+
+TEST_F(Replace, AFailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
+  tree.Write("CAT.CSD", "old");
+  // A file-size limit fails the write as a full disk does (EFBIG).
+  int status = InChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      1000, 1000
+    };
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Rewrite("A:\\CAT.CSD", std::string(5000, 'x'));
+    return 0;
+  });
+  EXPECT_EQ(status, 101);  // the run-time error of a failed write
+  EXPECT_EQ(tree.Read("CAT.CSD"), "old");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+TEST_F(Replace, AFailedCommitGivesTheDosErrorAndRemovesTheTemporaryFile) {
+  tree.MakeDir("CAT.CSD");  // a directory cannot be replaced by a file
+  EXPECT_EQ(Rewrite("A:\\CAT.CSD", "new"), dos::kAccessDenied);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+TEST_F(Replace, TwoProgramsReplacingOneFileInALoop) {
+  constexpr int kRounds = 300;
+  constexpr size_t kSize = 8192;
+  tree.Write("CAT.CSD", std::string(kSize, 'a'));
+  auto writer = [](char fill) {
+    return [fill] {
+      for (int i = 0; i < kRounds; ++i) {
+        if (Rewrite("A:\\CAT.CSD", std::string(kSize, fill)) != dos::kOk) return 1;
+      }
+      return 0;
+    };
+  };
+  pid_t other = fork();
+  if (other == 0) _exit(writer('b')());
+  int mine = InChild(writer('c'));
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_EQ(mine, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string bytes = tree.Read("CAT.CSD");
+  ASSERT_EQ(bytes.size(), kSize);
+  EXPECT_TRUE(bytes == std::string(kSize, 'b') || bytes == std::string(kSize, 'c'));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+}  // namespace
