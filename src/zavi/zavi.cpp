@@ -54,7 +54,7 @@ int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
 void RunZavi(int argc, char** argv, const BrowserRun& browser) {
   con::StartTerminal();
   dos::InitDrives();
-  rt::Exit(ZaviMain(argc > 1 ? argv[1] : "", browser));
+  rt::Exit(ZaviMain(argc > 1 ? dos::ArgumentAsDos(argv[1]) : "", browser));
 }
 
 }  // namespace shell

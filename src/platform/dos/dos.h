@@ -130,6 +130,11 @@ uint32_t NowStamp();
 // and COMSPEC as DOS paths, others unchanged; empty when unset.
 std::string GetEnv(std::string_view name);
 
+// A program's command-line argument as DOS takes it: a host path, absolute or relative to
+// the current host directory and with any characters, that names an entry on a mapped
+// drive becomes its DOS path; anything else (a DOS path among them) stays as given.
+std::string ArgumentAsDos(std::string_view argument);
+
 // Full DOS file name of a DOS tool's host counterpart found on the host PATH (ARJ.EXE:
 // arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc, LHA.COM: lha, RAR.EXE: rar or
 // unrar); empty when the host has none.

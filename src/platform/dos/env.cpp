@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -90,6 +92,18 @@ std::string DosPathOf(std::string_view hostPath) {
     bestRoot = root.size();
   }
   return best;
+}
+
+std::string ArgumentAsDos(std::string_view argument) {
+  std::string given(argument);
+  // A DOS path with its drive letter stays as it is.
+  if (given.size() >= 2 && given[1] == ':' && std::isalpha(static_cast<unsigned char>(given[0]))) {
+    return given;
+  }
+  char real[PATH_MAX];
+  if (given.empty() || !realpath(given.c_str(), real)) return given;
+  std::string dos = DosPathOf(real);
+  return dos.empty() ? given : dos;
 }
 
 std::string InterpreterHostPath() {

@@ -40,6 +40,21 @@ TEST_F(Environment, PathAsDosPathsSeparatedBySemicolons) {
   EXPECT_EQ(dos::GetEnv("PATH"), "A:\\BIN;A:\\PRO~OLEJ");
 }
 
+TEST_F(Environment, ALinuxPathArgumentWithAnyCharactersIsTakenAsItsDosPath) {
+  tree.MakeDir("my documents");
+  tree.MakeDir("my documents/\xC3\x9Crlaub 2024");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(tree.Root().c_str()), 0);
+  std::string relative = dos::ArgumentAsDos("my documents/\xC3\x9Crlaub 2024");
+  std::string absolute = dos::ArgumentAsDos(tree.Host("my documents"));
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(relative, "A:\\MYD~TBL8\\URL~0MD0");
+  EXPECT_EQ(absolute, "A:\\MYD~TBL8");
+  EXPECT_EQ(dos::ArgumentAsDos("a:\\games"), "a:\\games");
+  EXPECT_EQ(dos::ArgumentAsDos("no such directory"), "no such directory");
+}
+
 TEST_F(Environment, TempAsADosPath) {
   tree.MakeDir("tmp");
   setenv("TEMP", tree.Host("tmp").c_str(), 1);
