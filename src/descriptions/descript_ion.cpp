@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/host_text.h"
 #include "text/text.h"
 
 namespace desc {
@@ -143,7 +144,10 @@ bool BelongsTo(std::string_view line, std::string_view name) {
   return NameEnd(line, name) != std::string_view::npos;
 }
 
-std::string DescriptionText(std::string_view line, size_t nameLength, size_t window) {
+std::string DescriptionText(std::string_view hostLine, size_t nameLength, size_t window) {
+  // A line a Linux tool wrote in UTF-8 is shown and cut by its characters.
+  std::string text = dos::DosText(hostLine);
+  std::string_view line = text;
   if (nameLength + 1 >= line.size()) return {};
   std::string_view rest = line.substr(nameLength + 1, window);
   size_t first = rest.find_first_not_of(' ');

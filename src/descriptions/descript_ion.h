@@ -54,8 +54,9 @@ bool BelongsTo(std::string_view line, std::string_view name);
 
 // The description part of a line that belongs to a name: the text two characters after
 // the name's length, at most `window` characters of it, leading blanks removed, cut to
-// 40 characters.
-std::string DescriptionText(std::string_view line, size_t nameLength,
+// 40 characters. A line in UTF-8 (as Linux tools write it) counts and shows by
+// characters, each as its CP437 glyph or nearest ASCII letter (dos::DosText).
+std::string DescriptionText(std::string_view hostLine, size_t nameLength,
                             size_t window = std::string_view::npos);
 
 // The description of name from the first line that belongs to it, looked at in a window

@@ -88,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"EmptyLine", "", "README.TXT", false}),
     testing_support::NamedCase{});
 
+TEST(DescriptionText, Utf8LinesShowAndCutByCharacters) {
+  std::string line =
+      "A.TXT \xC4\x8C"
+      "a\xC5\xA1"
+      "a vode \xE2\x80\x93 opis \xC3\xBC"
+      "nd \xC3\x9F";
+  EXPECT_EQ(desc::DescriptionText(line, 5), "Casa vode - opis \x81nd \xE1");
+  // Forty characters of two bytes each are forty characters.
+  std::string wide;
+  for (int i = 0; i < 50; ++i) wide += "\xC3\xA9";  // é, CP437 0x82
+  EXPECT_EQ(desc::DescriptionText("A.TXT " + wide, 5), std::string(40, '\x82'));
+  // Text that is no UTF-8 (a DOS program's CP437) stays byte for byte.
+  EXPECT_EQ(desc::DescriptionText("A.TXT \x81"
+                                  "ber \x9B",
+                                  5),
+            "\x81"
+            "ber \x9B");
+}
+
 TEST(DescriptionText, TwoAfterTheNameInAWindowThenForty) {
   EXPECT_EQ(desc::DescriptionText("A.B   opis", 3), "opis");
   EXPECT_EQ(desc::DescriptionText("A.B", 3), "");

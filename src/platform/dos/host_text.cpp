@@ -1,5 +1,7 @@
 #include "platform/dos/host_text.h"
 
+#include "platform/console/cp437.h"
+
 namespace dos {
 
 namespace detail {
@@ -73,6 +75,16 @@ char NearestAscii(char32_t ch) {
     default:
       return 0;
   }
+}
+
+std::string DosText(std::string_view hostText) {
+  std::string out;
+  bool converted = ForEachUtf8(hostText, [&](char32_t ch) {
+    uint8_t code = cp437::FromUnicode(ch);
+    char nearest = code == '?' && ch != '?' ? NearestAscii(ch) : 0;
+    out += nearest ? nearest : static_cast<char>(code);
+  });
+  return converted ? out : std::string(hostText);
 }
 
 }  // namespace dos

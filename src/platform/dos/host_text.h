@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace dos {
@@ -17,6 +18,11 @@ char NearestAscii(char32_t ch);
 // calling nothing, when the text is no valid UTF-8 or holds nothing beyond ASCII.
 template <class Each>
 bool ForEachUtf8(std::string_view text, Each each);
+
+// Text for a DOS screen: valid UTF-8 with characters beyond ASCII becomes one CP437 code
+// per character (its glyph where CP437 has one, else the nearest ASCII character, else
+// '?'); other text is returned as it is.
+std::string DosText(std::string_view hostText);
 
 // ---- implementation -------------------------------------------------------------------
 
