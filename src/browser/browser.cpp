@@ -4,9 +4,11 @@
 #include "browser/browser.h"
 
 #include <cmath>
+#include <memory>
 
 #include "config/config.h"
 #include "platform/console/console.h"
+#include "platform/core/clock.h"
 #include "platform/dos/dos.h"
 #include "screen/picker/picker.h"
 #include "screen/toolkit/keyloop.h"
@@ -22,6 +24,23 @@ void WriteProgress(int x, const std::string& text) {
   con::GotoXY(x, 2);
   con::Write(text);
 }
+
+// The loading box reaches the terminal while a long read runs: its first count at once,
+// then at most once a timer tick.
+class ProgressShown {
+ public:
+  void Show() {
+    uint32_t now = clk::Ticks();
+    if (shown_ && now == tick_) return;
+    shown_ = true;
+    tick_ = now;
+    con::Flush();
+  }
+
+ private:
+  bool shown_ = false;
+  uint32_t tick_ = 0;
+};
 
 void Start(Browser& b, std::string_view startParameter) {
   tk::HideCursor();
@@ -84,10 +103,16 @@ uint32_t SaverTicks(uint8_t minutes) {
 
 void ReadPanel(Browser& b) {
   tk::DrawFramedWindow(25, 10, 30, 3);
+  con::Flush();  // before the directory is read: its first entry can take a while
+  auto shown = std::make_shared<ProgressShown>();
   pnl::ReadProgress progress;
-  progress.entries = [](int n) { WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")"); };
-  progress.descriptions = [](int n) {
+  progress.entries = [shown](int n) {
+    WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")");
+    shown->Show();
+  };
+  progress.descriptions = [shown](int n) {
     WriteProgress(3, "Ucitavam opise.... (" + std::to_string(n) + ")");
+    shown->Show();
   };
   pnl::ReadDirectory(b.panel, progress);
   b.input.commandText.clear();
