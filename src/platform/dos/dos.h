@@ -35,7 +35,8 @@ enum Error : int {
   kNoMoreFiles = 18,
   kWriteProtected = 19,
   kDriveNotReady = 21,
-  kDiskFull = 39,  // not a DOS code proper: what the run-time reports as a failed write
+  kReadFailed = 30,  // "read fault"
+  kDiskFull = 39,    // not a DOS code proper: what the run-time reports as a failed write
   kFileExists = 80,
 };
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/core/breakflag.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 
@@ -18,7 +19,9 @@ int HostFile::Read(void* buffer, size_t bytes, size_t& done) {
   done = 0;
   while (done < bytes) {
     ssize_t n = read(fd_, static_cast<char*>(buffer) + done, bytes - done);
-    if (n < 0 && errno == EINTR) continue;
+    // A signal retries the read, unless it was Ctrl-Break: that ends a read that waits.
+    if (n < 0 && errno == EINTR && !ctrlbrk::BreakRequested()) continue;
+    if (n < 0 && errno == EINTR) return kReadFailed;
     if (n < 0) return DosError(errno, kFileNotFound);
     if (n == 0) break;
     done += static_cast<size_t>(n);
