@@ -77,18 +77,24 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
   };
 
   std::vector<std::string> dos(hostNames.size());
-  std::unordered_set<std::string> taken;
+  std::unordered_set<std::string_view> taken;  // views of dos[], which stay in place
   taken.reserve(hostNames.size());
   // Real names first, then the aliases given earlier, then new aliases.
   for (size_t i : order) {
     if (!IsValid83(hostNames[i])) continue;
     std::string upper = Upper(hostNames[i]);
     std::string_view was = earlier(i);
-    if ((was.empty() || was == upper) && taken.insert(upper).second) dos[i] = std::move(upper);
+    if ((was.empty() || was == upper) && !taken.count(upper)) {
+      dos[i] = std::move(upper);
+      taken.insert(dos[i]);
+    }
   }
   for (size_t i : order) {
     std::string_view was = earlier(i);
-    if (dos[i].empty() && !was.empty() && taken.emplace(was).second) dos[i] = was;
+    if (dos[i].empty() && !was.empty() && !taken.count(was)) {
+      dos[i] = was;
+      taken.insert(dos[i]);
+    }
   }
   for (size_t i : order) {
     if (!dos[i].empty()) continue;
@@ -97,8 +103,8 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
     for (int salt = 1; taken.count(name) || (memory.retired && memory.retired(name)); ++salt) {
       name = Candidate(b, hostNames[i], salt);
     }
-    taken.insert(name);
     dos[i] = std::move(name);
+    taken.insert(dos[i]);
   }
   return dos;
 }

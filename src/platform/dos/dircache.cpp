@@ -93,9 +93,8 @@ std::shared_ptr<Listing> ReadListing(const std::string& hostDir, const Cached* e
   listing->byHost.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     bool aliased = dos[i] != Upper(names[i]) || !IsValid83(names[i]);
-    std::string fcb = ToFcb(dos[i]);
-    auto [it, added] = listing->byDos.emplace(
-        std::move(dos[i]), ListedName{std::move(names[i]), std::move(fcb), aliased, {}});
+    auto [it, added] =
+        listing->byDos.emplace(std::move(dos[i]), ListedName{std::move(names[i]), aliased, {}});
     if (added) listing->byHost.emplace(it->second.host, it);
   }
   struct statfs fs {};

@@ -28,7 +28,6 @@ struct ListedFacts {
 
 struct ListedName {
   std::string host;
-  std::string fcb;  // the DOS name in the 11-character form of path.h
   bool aliased = false;
   ListedFacts known;
 };

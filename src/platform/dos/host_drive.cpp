@@ -186,7 +186,7 @@ int HostDrive::Search(const std::string& dir, const std::string& pattern11,
   if (!listing) return DosError(errno, kPathNotFound);
   std::vector<HostSearch::Item*> items;
   for (auto& item : listing->byDos) {
-    if (FcbMatch(pattern11, item.second.fcb)) items.push_back(&item);
+    if (FcbMatch(pattern11, ToFcb(item.first))) items.push_back(&item);
   }
   search = std::make_unique<HostSearch>(e.host, listing, std::move(items));
   return kOk;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -98,7 +99,10 @@ TEST(StableNames, AnOwnChangeDoesNotHideAnotherProgramsChange) {
   struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, drive.Host("").c_str(), old, 0), 0);
   ASSERT_FALSE(dos::FileExists(drive.Dos("OTHER.TXT")));
-  drive.File("OTHER.TXT", "another program's");  // not through this layer
+  // Another program adds a file in a way the directory's time does not show: as on a
+  // coarse clock, or between this layer's look-up and its own change.
+  std::ofstream(drive.Host("OTHER.TXT")) << "another program's";
+  ASSERT_EQ(utimensat(AT_FDCWD, drive.Host("").c_str(), old, 0), 0);
   dos::TextFile mine;
   ASSERT_EQ(mine.Create(drive.Dos("MINE.TXT")), dos::kOk);
   mine.Close();
