@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/panel.h"
+#include "panel/panel.h"
 #include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
@@ -62,9 +62,9 @@ const Tree& TreeOf(int files) {
 // One read as the browser makes it, with nothing remembered of earlier reads.
 size_t PanelRead(const Tree& tree) {
   dos::ForgetHostDirs();
-  brw::DirectoryPanel panel;
+  pnl::DirectoryPanel panel;
   panel.panelDirectory = tree.Dos();
-  brw::ReadDirectory(panel);
+  pnl::ReadDirectory(panel);
   return panel.lines.size();
 }
 
@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
     dos::DriveSpec mapping;
     mapping.hostRoot = argv[2];
     dos::MapDrive('R', mapping);
-    brw::DirectoryPanel panel;
+    pnl::DirectoryPanel panel;
     panel.panelDirectory = "R:\\";
-    brw::ReadDirectory(panel);
+    pnl::ReadDirectory(panel);
     return 0;
   }
   benchmark::Initialize(&argc, argv);
