@@ -11,15 +11,9 @@ namespace desc {
 namespace {
 
 constexpr std::string_view kFileName = "descript.ion";
-constexpr std::string_view kReplacementName = "descript.$$$";
 constexpr size_t kBufferSize = 4096;
 constexpr size_t kLookupWindow = 60;
 constexpr char kCtrlZ = '\x1A';
-
-std::string Directory(std::string_view path) {
-  size_t end = path.find_last_of("\\:");
-  return std::string(end == std::string_view::npos ? "" : path.substr(0, end + 1));
-}
 
 // Where the name that the line belongs to ends, or npos when it belongs to none.
 size_t NameEnd(std::string_view line, std::string_view name) {
@@ -48,18 +42,13 @@ int Rewrite(std::string_view path, const LineChange& change, std::string_view ad
     int rc = dos::SetAttr(path, dos::kArchive);
     if (rc != dos::kOk) return rc;
   }
-  std::string temp = Directory(path) + std::string(kReplacementName);
   dos::RecordFile out(1);
-  int rc = out.Create(temp);
+  int rc = out.CreateReplacement(path);
   if (rc != dos::kOk) return rc;
   size_t written = 0;
   if (exists) {
     LineReader in;
-    if ((rc = in.Open(path)) != dos::kOk) {
-      out.Close();
-      dos::Erase(temp);
-      return rc;
-    }
+    if ((rc = in.Open(path)) != dos::kOk) return rc;  // out drops the replacement
     for (std::string line; in.Next(line);) {
       std::optional<std::string> kept = change(line);
       if (!kept) continue;
@@ -71,16 +60,11 @@ int Rewrite(std::string_view path, const LineChange& change, std::string_view ad
     WriteLine(out, added);
     ++written;
   }
-  out.Flush();
-  out.Close();
   if (written == 0) {
-    dos::Erase(temp);
+    out.Close();  // drops the replacement
     return dos::Erase(path);
   }
-  if ((rc = dos::Replace(temp, path)) != dos::kOk) {
-    dos::Erase(temp);
-    return rc;
-  }
+  if ((rc = out.CommitReplacement()) != dos::kOk) return rc;
   return dos::SetAttr(path, dos::kHidden);
 }
 
