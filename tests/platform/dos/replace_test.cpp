@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,29 @@ TEST_F(Replace, WritesThroughASymbolicLinkToTheFileItNames) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(tree.Read("REAL/DESCRIPT.ION"), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"DESCRIPT.ION", "REAL"}));
+}
+
+TEST_F(Replace, ALinkToAnotherFileSystemIsWrittenThroughToo) {
+  char pattern[] = "/dev/shm/dvXXXXXX";
+  if (!std::filesystem::is_directory("/dev/shm") || !mkdtemp(pattern)) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  std::string elsewhere = std::string(pattern) + "/DORVEX.EXT";
+  std::ofstream(elsewhere) << "old";
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0604), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), tree.Host("DORVEX.EXT").c_str()), 0);
+  EXPECT_EQ(Rewrite("A:\\DORVEX.EXT", "new"), dos::kOk);
+  EXPECT_EQ(tree.Read("DORVEX.EXT"), "new");
+  struct stat st {};
+  EXPECT_EQ(stat(elsewhere.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DORVEX.EXT"}));
+  std::vector<std::string> there;
+  for (const auto& entry : std::filesystem::directory_iterator(pattern)) {
+    there.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(there, (std::vector<std::string>{"DORVEX.EXT"}));
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(Replace, TemporaryNamesAreUniqueAndInTheTargetsDirectory) {
