@@ -76,22 +76,31 @@ const ListedFacts& KnownFacts(const std::string& dir, ListedName& listed, const 
   return known;
 }
 
+// Walks the listing as the entries are asked for, so that a search nobody reads costs
+// nothing; a name without wildcards is looked up directly.
 class HostSearch : public DirSearch {
  public:
-  using Item = Listing::ByDos::value_type;  // DOS name, listed name
-  HostSearch(std::string dir, std::shared_ptr<Listing> listing, std::vector<Item*> items)
-      : dir_(std::move(dir)), listing_(std::move(listing)), items_(std::move(items)) {
+  HostSearch(std::string dir, std::shared_ptr<Listing> listing, std::string pattern11)
+      : dir_(std::move(dir)), listing_(std::move(listing)), pattern11_(std::move(pattern11)) {
     if (MonotonicNanos() > listing_->factsFreshUntil) ++listing_->factsGeneration;
+    auto& byDos = listing_->byDos;
+    next_ = byDos.begin();
+    end_ = byDos.end();
+    if (pattern11_.find('?') == std::string::npos) {
+      next_ = byDos.find(FcbToName(pattern11_));
+      if (next_ != end_) end_ = std::next(next_);
+    }
   }
 
   bool Next(std::string& name, EntryFacts& facts) override {
-    while (next_ < items_.size()) {
-      Item& item = *items_[next_++];
-      const ListedFacts& known = KnownFacts(dir_, item.second, *listing_);
+    for (; next_ != end_; ++next_) {
+      if (!FcbMatch(pattern11_, ToFcb(next_->first))) continue;
+      const ListedFacts& known = KnownFacts(dir_, next_->second, *listing_);
       listing_->factsFreshUntil = MonotonicNanos() + kFactsReuseNanos;
       if (!known.usable) continue;
-      name = item.first;
+      name = next_->first;
       facts = known.facts;
+      ++next_;
       return true;
     }
     return false;
@@ -99,9 +108,9 @@ class HostSearch : public DirSearch {
 
  private:
   std::string dir_;
-  std::shared_ptr<Listing> listing_;  // owns the items
-  std::vector<Item*> items_;
-  size_t next_ = 0;
+  std::shared_ptr<Listing> listing_;  // owns what next_ and end_ point at
+  std::string pattern11_;
+  Listing::ByDos::iterator next_, end_;
 };
 
 // Opens a host file without waiting (a pipe or a device named where a file is expected
@@ -184,11 +193,7 @@ int HostDrive::Search(const std::string& dir, const std::string& pattern11,
   if (!S_ISDIR(e.st.st_mode)) return kPathNotFound;
   auto listing = ListHostDir(e.host);
   if (!listing) return DosError(errno, kPathNotFound);
-  std::vector<HostSearch::Item*> items;
-  for (auto& item : listing->byDos) {
-    if (FcbMatch(pattern11, ToFcb(item.first))) items.push_back(&item);
-  }
-  search = std::make_unique<HostSearch>(e.host, listing, std::move(items));
+  search = std::make_unique<HostSearch>(e.host, std::move(listing), pattern11);
   return kOk;
 }
 
