@@ -47,11 +47,13 @@ void StopOn(int rc) {
   if (rc != kOk) rt::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
 }
 
-// A name for a replacement: 8 hex digits that differ between programs and between calls.
+// A name for a replacement: 8 hex digits that differ between programs and between calls
+// (the process id is mixed in at every call: a forked copy shares the generator's state).
 std::string UniqueName() {
-  static std::mt19937_64 random{std::random_device{}() ^ (static_cast<uint64_t>(getpid()) << 32)};
+  static std::mt19937_64 random{std::random_device{}()};
+  uint64_t bits = random() ^ (static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull);
   char name[16];
-  std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(random() & 0xFFFFFFFF));
+  std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(bits >> 32));
   return name;
 }
 
