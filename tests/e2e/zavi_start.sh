@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# ZAVI in a real terminal: starts with DORVEX.CFG in the current directory, shows the
-# clock, and leaves (Esc, Ctrl+C, SIGINT from outside) with its text on the terminal's
-# normal screen, the right exit code and the terminal's modes as they were.
+# ZAVI in a real terminal: starts with DORVEX.CFG in the current directory (or in the
+# directory given as a Linux path), shows the clock, and leaves (Esc, Ctrl+C, SIGINT from
+# outside) with its text on the terminal's normal screen, the right exit code and the
+# terminal's modes as they were.
 set -u
 bin=$(cd "${1:?usage: zavi_start.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -61,4 +62,12 @@ for way in "Ctrl+C" "SIGINT"; do
   pane_has "Dobar vam DOS!" || fail "$way: no greeting"
 done
 
-echo "zavi: Esc, Ctrl+C and SIGINT leave in order"
+# A Linux path with a blank as the start directory: the panel opens in it.
+mkdir "$work/my documents"
+echo x >"$work/my documents/inside.txt"
+start_pane "cd '$work' && env TERM=xterm-256color '$bin/zavi' 'my documents'"
+wait_for "INSIDE   TXT"
+tmux_ send-keys Escape
+expect_exit 0
+
+echo "zavi: Esc, Ctrl+C and SIGINT leave in order; a Linux start directory is taken"
