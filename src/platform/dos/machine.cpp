@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_drive.h"
+#include "platform/dos/medium_drive.h"
 #include "platform/dos/path.h"
 
 namespace dos {
@@ -128,7 +129,11 @@ void MapDrive(char letter, const DriveSpec& mapping) {
   if (letter < 'A' || letter > 'Z') return;
   DriveSpec real{RealRoot(mapping.hostRoot), mapping.label, mapping.serial, mapping.medium};
   Slot& s = M().slots[static_cast<size_t>(letter - 'A')];
-  s.drive = std::make_unique<HostDrive>(real);
+  if (IsMediumPath(real.hostRoot)) {
+    s.drive = MakeMediumDrive(real.hostRoot);
+  } else {
+    s.drive = std::make_unique<HostDrive>(real);
+  }
   s.currentDir.assign(1, '\\');  // the root
 }
 

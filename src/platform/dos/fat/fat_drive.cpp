@@ -1,0 +1,382 @@
+#include "platform/dos/fat/fat_drive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/fat/fat_file.h"
+#include "platform/dos/list_search.h"
+#include "platform/dos/path.h"
+
+namespace dos::fat {
+namespace {
+
+constexpr char kNoLabel[] = "NO NAME    ";
+
+EntryFacts FactsOf(const ShortEntry& e) {
+  EntryFacts f;
+  f.attr = e.attr;
+  f.size = (e.attr & kDirectory) ? 0 : e.size;
+  f.stamp = e.Stamp();
+  return f;
+}
+
+bool IsDotEntry(const ShortEntry& e) {
+  return e.name11 == ".          " || e.name11 == "..         ";
+}
+
+ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
+  ShortEntry e;
+  e.name11 = name11;
+  e.attr = attr;
+  uint32_t now = NowStamp();
+  e.date = static_cast<uint16_t>(now >> 16);
+  e.time = static_cast<uint16_t>(now);
+  return e;
+}
+
+}  // namespace
+
+int FatDrive::Ready() {
+  if (volume_) return kOk;
+  bool writable = true;
+  int fd = open(hostPath_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    writable = false;
+    fd = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return kDriveNotReady;
+  std::unique_ptr<Volume> v;
+  int rc = Volume::Open(fd, writable, v);
+  if (rc == kOk) volume_ = std::move(v);
+  return rc;
+}
+
+void FatDrive::Forget() {
+  if (volume_ && volume_.use_count() == 1) volume_.reset();  // flushes
+}
+
+int FatDrive::CanWrite() {
+  int rc = Ready();
+  if (rc != kOk) return rc;
+  return volume_->writable() ? kOk : kWriteProtected;
+}
+
+int FatDrive::Commit() {
+  return volume_->Flush();
+}
+
+int FatDrive::Find(const std::string& path, Place& place) {
+  int rc = Ready();
+  if (rc != kOk) return rc;
+  std::vector<std::string> parts = SplitComponents(path);
+  place = Place{};
+  rc = place.dir.Load(*volume_, 0);
+  if (rc != kOk) return rc;
+  if (parts.empty()) {
+    place.root = true;
+    return kOk;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string name11 = ToFcb(parts[i]);
+    const Listed* l = place.dir.Find(name11);
+    if (i + 1 == parts.size()) {
+      place.name11 = name11;
+      if (l) place.found = *l;
+      return kOk;
+    }
+    if (!l || !(l->entry.attr & kDirectory) || IsDotEntry(l->entry)) return kPathNotFound;
+    uint32_t next = l->entry.firstCluster;
+    if (next == 0 || !volume_->InRange(next)) return kPathNotFound;
+    if ((rc = place.dir.Load(*volume_, next)) != kOk) return rc;
+  }
+  return kOk;
+}
+
+int FatDrive::FindExisting(const std::string& path, Place& place, int missing) {
+  int rc = Find(path, place);
+  if (rc != kOk) return rc;
+  return place.root || place.found ? kOk : missing;
+}
+
+int FatDrive::Stat(const std::string& path, EntryFacts& facts) {
+  Place p;
+  int rc = FindExisting(path, p, kFileNotFound);
+  if (rc != kOk) return rc;
+  facts = p.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(p.found->entry);
+  return kOk;
+}
+
+int FatDrive::Search(const std::string& dir, const std::string& pattern11,
+                     std::unique_ptr<DirSearch>& search) {
+  Place p;
+  int rc = FindExisting(dir, p, kPathNotFound);
+  if (rc != kOk) return rc;
+  if (!p.root) {
+    if (!(p.found->entry.attr & kDirectory)) return kPathNotFound;
+    uint32_t c = p.found->entry.firstCluster;
+    if (c == 0 || !volume_->InRange(c)) return kPathNotFound;
+    if ((rc = p.dir.Load(*volume_, c)) != kOk) return rc;
+  }
+  std::vector<std::pair<std::string, EntryFacts>> items;
+  for (const Listed& l : p.dir.entries()) {
+    if (IsDotEntry(l.entry)) continue;
+    std::string fcb = Upper(l.entry.name11);
+    if (FcbMatch(pattern11, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+  }
+  search = std::make_unique<ListSearch>(std::move(items));
+  return kOk;
+}
+
+std::string FatDrive::LongNameOf(const std::string& path) {
+  Place p;
+  return FindExisting(path, p, kFileNotFound) == kOk && p.found ? p.found->longName : "";
+}
+
+int FatDrive::SetAttr(const std::string& path, uint8_t attr) {
+  Place p;
+  int rc = FindExisting(path, p, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (p.root || (attr & kVolumeId)) return kAccessDenied;
+  ShortEntry e = p.found->entry;
+  if ((attr & kDirectory) && !(e.attr & kDirectory)) return kAccessDenied;
+  if ((rc = CanWrite()) != kOk) return rc;
+  e.attr = static_cast<uint8_t>((attr & ~kDirectory) | (e.attr & kDirectory));
+  WriteShort(e, p.dir.Slot(p.found->slot));
+  p.dir.Store(*volume_, p.found->slot, 1);
+  return Commit();
+}
+
+int FatDrive::SetStamp(const std::string& path, uint32_t stamp) {
+  Place p;
+  int rc = FindExisting(path, p, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (p.root) return kAccessDenied;
+  if ((rc = CanWrite()) != kOk) return rc;
+  ShortEntry e = p.found->entry;
+  e.date = static_cast<uint16_t>(stamp >> 16);
+  e.time = static_cast<uint16_t>(stamp);
+  WriteShort(e, p.dir.Slot(p.found->slot));
+  p.dir.Store(*volume_, p.found->slot, 1);
+  return Commit();
+}
+
+int FatDrive::AddEntry(Directory& dir, const ShortEntry& entry) {
+  size_t slot = 0;
+  int rc = dir.FreeSlot(*volume_, slot);
+  if (rc != kOk) return rc;
+  uint8_t* s = dir.Slot(slot);
+  std::memset(s, 0, kEntryBytes);
+  WriteShort(entry, s);
+  dir.Store(*volume_, slot, 1);
+  dir.Index();
+  return kOk;
+}
+
+int FatDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
+  Place p;
+  int rc = Find(path, p);
+  if (rc != kOk) return rc;
+  if (p.root || (p.found && (p.found->entry.attr & kDirectory))) return kAccessDenied;
+  std::vector<uint32_t> chain;
+  if (mode != OpenMode::kCreate) {
+    if (!p.found) return kFileNotFound;
+    if ((rc = volume_->Chain(p.found->entry.firstCluster, chain)) != kOk) return rc;
+    bool writable =
+        mode == OpenMode::kReadWrite && volume_->writable() && !(p.found->entry.attr & kReadOnly);
+    file = std::make_unique<FatFile>(volume_, p.dir.OffsetOf(p.found->slot), p.found->entry,
+                                     std::move(chain), writable);
+    return kOk;
+  }
+  if (HasWildcard(p.name11)) return kPathNotFound;
+  if ((rc = CanWrite()) != kOk) return rc;
+  if (p.found) {
+    if (p.found->entry.attr & kReadOnly) return kAccessDenied;
+    volume_->Chain(p.found->entry.firstCluster, chain);  // freed as far as it goes
+    ShortEntry entry = p.found->entry;
+    entry.attr = kArchive;
+    FatFile emptied(volume_, p.dir.OffsetOf(p.found->slot), entry, std::move(chain), true);
+    if ((rc = emptied.Truncate()) != kOk) return rc;
+    emptied.Close();
+    return Open(path, OpenMode::kReadWrite, file);
+  }
+  if ((rc = AddEntry(p.dir, NewEntry(p.name11, kArchive))) != kOk) return rc;
+  if ((rc = Commit()) != kOk) return rc;
+  const Listed* made = p.dir.Find(p.name11);
+  file = std::make_unique<FatFile>(volume_, p.dir.OffsetOf(made->slot), made->entry,
+                                   std::vector<uint32_t>{}, true);
+  return kOk;
+}
+
+// Moves an entry to another name or directory. Its long name does not fit the new short
+// name (its checksum would not match), so it goes with the old slots.
+int FatDrive::Rename(const std::string& from, const std::string& to) {
+  Place src, dst;
+  int rc = FindExisting(from, src, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (src.root) return kAccessDenied;
+  if ((rc = Find(to, dst)) != kOk) return rc;
+  if (dst.root || HasWildcard(dst.name11)) return kPathNotFound;
+  if (dst.found) return kAccessDenied;
+  bool isDir = src.found->entry.attr & kDirectory;
+  if (isDir && to.size() > from.size() && to.compare(0, from.size(), from) == 0 &&
+      to[from.size()] == '\\') {
+    return kAccessDenied;  // into itself
+  }
+  if ((rc = CanWrite()) != kOk) return rc;
+  ShortEntry moved = src.found->entry;
+  moved.name11 = dst.name11;
+  bool sameDir = src.dir.cluster() == dst.dir.cluster();
+  Directory& target = sameDir ? src.dir : dst.dir;
+  if (sameDir) {
+    src.dir.Remove(*volume_, *src.found);
+    if ((rc = AddEntry(target, moved)) != kOk) return rc;
+  } else {
+    if ((rc = AddEntry(target, moved)) != kOk) return rc;
+    src.dir.Remove(*volume_, *src.found);
+    if (isDir) {  // its ".." names the new parent
+      Directory self;
+      if (self.Load(*volume_, moved.firstCluster) == kOk && self.entries().size() > 1 &&
+          self.entries()[1].entry.name11 == "..         ") {
+        ShortEntry up = self.entries()[1].entry;
+        up.firstCluster = dst.dir.cluster();
+        WriteShort(up, self.Slot(self.entries()[1].slot));
+        self.Store(*volume_, self.entries()[1].slot, 1);
+      }
+    }
+  }
+  return Commit();
+}
+
+int FatDrive::Replace(const std::string& source, const std::string& target) {
+  Place src, dst;
+  int rc = FindExisting(source, src, kFileNotFound);
+  if (rc != kOk) return rc;
+  if ((rc = Find(target, dst)) != kOk) return rc;
+  if (src.root || dst.root || (src.found->entry.attr & kDirectory)) return kAccessDenied;
+  if (HasWildcard(dst.name11)) return kPathNotFound;
+  if (!dst.found) return Rename(source, target);
+  if (dst.found->entry.attr & kDirectory) return kAccessDenied;
+  if (src.dir.cluster() == dst.dir.cluster() && src.found->slot == dst.found->slot) return kOk;
+  if ((rc = CanWrite()) != kOk) return rc;
+  // The target's entry takes the source's file in one directory write; the old file's
+  // clusters are freed only once no entry names them.
+  uint32_t oldFirst = dst.found->entry.firstCluster;
+  ShortEntry moved = src.found->entry;
+  moved.name11 = dst.found->entry.name11;
+  bool sameDir = src.dir.cluster() == dst.dir.cluster();
+  WriteShort(moved, dst.dir.Slot(dst.found->slot));
+  dst.dir.Store(*volume_, dst.found->slot, 1);
+  Directory& from = sameDir ? dst.dir : src.dir;
+  from.Remove(*volume_, *src.found);
+  if ((rc = Commit()) != kOk) return rc;
+  if (oldFirst != 0) volume_->Free(oldFirst);
+  return Commit();
+}
+
+int FatDrive::Erase(const std::string& path) {
+  Place p;
+  int rc = FindExisting(path, p, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (p.root || (p.found->entry.attr & (kDirectory | kReadOnly))) return kAccessDenied;
+  if ((rc = CanWrite()) != kOk) return rc;
+  p.dir.Remove(*volume_, *p.found);
+  if ((rc = Commit()) != kOk) return rc;
+  if (p.found->entry.firstCluster != 0) volume_->Free(p.found->entry.firstCluster);
+  return Commit();
+}
+
+int FatDrive::MkDir(const std::string& path) {
+  Place p;
+  int rc = Find(path, p);
+  if (rc != kOk) return rc;
+  if (p.root || p.found) return kAccessDenied;
+  if (HasWildcard(p.name11)) return kPathNotFound;
+  if ((rc = CanWrite()) != kOk) return rc;
+  std::vector<uint32_t> added;
+  if ((rc = volume_->Allocate(1, 0, added)) != kOk) return rc;
+  ShortEntry made = NewEntry(p.name11, kDirectory);
+  made.firstCluster = added[0];
+  std::vector<uint8_t> cluster(volume_->bpb().clusterBytes, 0);
+  ShortEntry self = made, up = made;
+  self.name11 = ".          ";
+  up.name11 = "..         ";
+  up.firstCluster = p.dir.cluster();  // 0 for the root, FAT32 too
+  WriteShort(self, cluster.data());
+  WriteShort(up, cluster.data() + kEntryBytes);
+  volume_->Write(volume_->ClusterOffset(added[0]), cluster.data(), cluster.size(), Area::kData);
+  if ((rc = AddEntry(p.dir, made)) != kOk) {
+    volume_->Free(added[0]);
+    return rc;
+  }
+  return Commit();
+}
+
+int FatDrive::RmDir(const std::string& path) {
+  Place p;
+  int rc = FindExisting(path, p, kPathNotFound);
+  if (rc != kOk) return rc;
+  if (p.root) return kAccessDenied;
+  if (!(p.found->entry.attr & kDirectory)) return kPathNotFound;
+  Directory inside;
+  if ((rc = inside.Load(*volume_, p.found->entry.firstCluster)) != kOk) return rc;
+  for (const Listed& l : inside.entries()) {
+    if (!IsDotEntry(l.entry)) return kAccessDenied;
+  }
+  if ((rc = CanWrite()) != kOk) return rc;
+  p.dir.Remove(*volume_, *p.found);
+  if ((rc = Commit()) != kOk) return rc;
+  volume_->Free(p.found->entry.firstCluster);
+  return Commit();
+}
+
+bool FatDrive::Space(int64_t& total, int64_t& free) {
+  if (Ready() != kOk) return false;
+  const Bpb& b = volume_->bpb();
+  total = static_cast<int64_t>(b.clusterCount) * b.clusterBytes;
+  free = static_cast<int64_t>(volume_->FreeClusters()) * b.clusterBytes;
+  return true;
+}
+
+std::string FatDrive::Label() {
+  Directory root;
+  if (Ready() != kOk || root.Load(*volume_, 0) != kOk || !root.labelSlot()) return {};
+  return Upper(ReadShort(root.Slot(*root.labelSlot())).name11);
+}
+
+int FatDrive::SetLabel(std::string_view label11) {
+  int rc = CanWrite();
+  if (rc != kOk) return rc;
+  Directory root;
+  if ((rc = root.Load(*volume_, 0)) != kOk) return rc;
+  if (std::optional<size_t> at = root.labelSlot()) {
+    MarkDeleted(root.Slot(*at));
+    root.Store(*volume_, *at, 1);
+    root.Index();
+  }
+  std::string text = label11.empty() ? std::string(kNoLabel) : std::string(label11);
+  text.resize(11, ' ');
+  if (!label11.empty() && (rc = AddEntry(root, NewEntry(text, kVolumeId))) != kOk) return rc;
+  // The boot sector's copy, where the extended signature says it has one.
+  uint8_t sector[kBootSectorBytes];
+  Bpb parsed;
+  if (volume_->Read(0, sector, sizeof sector) == kOk &&
+      ParseBootSector(sector, UINT64_MAX, parsed) && !parsed.label11.empty()) {
+    volume_->Write(LabelFieldOffset(parsed), text.data(), 11, Area::kDirectory);
+  }
+  return Commit();
+}
+
+bool FatDrive::Serial(uint32_t& serial) {
+  if (Ready() != kOk || !volume_->bpb().hasSerial) return false;
+  serial = volume_->bpb().serial;
+  return true;
+}
+
+int FatDrive::SectorsPerTrack() {
+  return Ready() == kOk ? DisketteSectorsPerTrack(volume_->bpb()) : 0;
+}
+
+}  // namespace dos::fat

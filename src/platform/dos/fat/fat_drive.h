@@ -1,0 +1,67 @@
+// A drive over a FAT12/16/32 image file or block device, read and written by this layer
+// itself. The volume is opened on first use and let go when the drive is told to forget
+// (another program may have written the image) while no file of it is open.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos/drive.h"
+#include "platform/dos/fat/directory.h"
+#include "platform/dos/fat/volume.h"
+
+namespace dos::fat {
+
+class FatDrive : public Drive {
+ public:
+  explicit FatDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {}
+
+  int Stat(const std::string& path, EntryFacts& facts) override;
+  int Search(const std::string& dir, const std::string& pattern11,
+             std::unique_ptr<DirSearch>& search) override;
+  int SetAttr(const std::string& path, uint8_t attr) override;
+  int SetStamp(const std::string& path, uint32_t stamp) override;
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Replace(const std::string& source, const std::string& target) override;
+  int Erase(const std::string& path) override;
+  int MkDir(const std::string& path) override;
+  int RmDir(const std::string& path) override;
+
+  bool Space(int64_t& total, int64_t& free) override;
+  std::string Label() override;
+  int SetLabel(std::string_view label11) override;
+  bool Serial(uint32_t& serial) override;
+  bool IsCdrom() override { return false; }
+  int SectorsPerTrack() override;
+  bool ReadVolumeDescriptor(int, uint8_t*) override { return false; }
+
+  std::string HostPathOf(const std::string&) override { return {}; }
+  std::string DrivePathOf(const std::string&) override { return {}; }
+  void Forget() override;
+
+  // The long name stored with an entry, empty when it has none (for the tests and for
+  // whatever shows host-style names).
+  std::string LongNameOf(const std::string& path);
+
+ private:
+  // A path looked up: its directory and, when it exists, its entry there.
+  struct Place {
+    Directory dir;
+    std::string name11;
+    std::optional<Listed> found;
+    bool root = false;
+  };
+  int Ready();  // opens the volume; kOk or a DOS error
+  int Find(const std::string& path, Place& place);
+  int FindExisting(const std::string& path, Place& place, int missing);
+  int CanWrite();
+  int AddEntry(Directory& dir, const ShortEntry& entry);
+  int Commit();  // flushes the cache
+
+  std::string hostPath_;
+  std::shared_ptr<Volume> volume_;
+};
+
+}  // namespace dos::fat

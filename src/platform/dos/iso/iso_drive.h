@@ -1,0 +1,79 @@
+// A read-only drive over an ISO 9660 image or CD-ROM device, read through libiso9660.
+// Joliet or Rock Ridge names, where the disc has them, are the host-style names; DOS sees
+// them through the usual 8.3 aliases. Every write fails as on a write-protected medium.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos/drive.h"
+
+namespace dos::iso {
+
+struct IsoEntry {
+  std::string name;  // host-style name
+  bool dir = false;
+  uint32_t lsn = 0;
+  uint32_t size = 0;
+  uint32_t stamp = 0;
+};
+
+// One directory: its entries by DOS name.
+struct IsoListing {
+  std::map<std::string, IsoEntry> byDos;
+};
+
+class IsoDrive : public Drive {
+ public:
+  explicit IsoDrive(std::string hostPath);
+  ~IsoDrive() override;
+  IsoDrive(const IsoDrive&) = delete;
+  IsoDrive& operator=(const IsoDrive&) = delete;
+
+  int Stat(const std::string& path, EntryFacts& facts) override;
+  int Search(const std::string& dir, const std::string& pattern11,
+             std::unique_ptr<DirSearch>& search) override;
+  int SetAttr(const std::string&, uint8_t) override { return ReadOnly(); }
+  int SetStamp(const std::string&, uint32_t) override { return ReadOnly(); }
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) override;
+  int Rename(const std::string&, const std::string&) override { return ReadOnly(); }
+  int Replace(const std::string&, const std::string&) override { return ReadOnly(); }
+  int Erase(const std::string&) override { return ReadOnly(); }
+  int MkDir(const std::string&) override { return ReadOnly(); }
+  int RmDir(const std::string&) override { return ReadOnly(); }
+
+  bool Space(int64_t& total, int64_t& free) override;
+  std::string Label() override;
+  int SetLabel(std::string_view) override { return ReadOnly(); }
+  bool Serial(uint32_t&) override { return false; }
+  bool IsCdrom() override { return true; }
+  int SectorsPerTrack() override { return 0; }
+  bool ReadVolumeDescriptor(int index, uint8_t* buffer2048) override;
+
+  std::string HostPathOf(const std::string&) override { return {}; }
+  std::string DrivePathOf(const std::string&) override { return {}; }
+  void Forget() override;
+
+  // The host-style name of an entry (for tests and long-name displays); empty if none.
+  std::string LongNameOf(const std::string& path);
+
+ private:
+  struct Found {
+    std::string hostPath;  // path as the library names it ("/DIR/FILE")
+    IsoEntry entry;
+    bool root = false;
+  };
+  int ReadOnly();
+  int Ready();
+  int FindPath(const std::string& path, Found& found);
+  const IsoListing* ListingOf(const std::string& hostDir);
+
+  std::string hostPath_;
+  void* iso_ = nullptr;  // iso9660_t, kept out of this header
+  int fd_ = -1;          // the raw sectors
+  std::map<std::string, IsoListing> listings_;
+};
+
+}  // namespace dos::iso
