@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "image_fixture.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/iso/iso_drive.h"
+
+namespace {
+
+using dostest::ImageTest;
+
+struct Tree {
+  const char* name;
+  const char* options;
+};
+
+class IsoImage : public ImageTest, public ::testing::WithParamInterface<Tree> {
+ protected:
+  // A disc with long and short names, a subdirectory and a file of known bytes.
+  std::string MakeIso(const std::string& options) {
+    tree.MakeDir("src");
+    tree.MakeDir("src/Program Files");
+    tree.Write("src/README.TXT", "read me");
+    tree.Write("src/Program Files/setup for windows.exe", std::string(5000, 's'));
+    tree.Write("src/Program Files/setup for dos.exe", "dos");
+    std::string iso = tree.Host("cd.iso");
+    EXPECT_EQ(Sh("xorriso -as mkisofs -quiet " + options + " -V Utilities_1996 -o " + iso + " " +
+                 tree.Host("src") + " 2>/dev/null"),
+              0);
+    dos::MapDrive('D', dostest::Dir(iso));
+    return iso;
+  }
+};
+
+TEST_P(IsoImage, LongNamesThroughAliases) {
+  std::string iso = MakeIso(GetParam().options);
+  EXPECT_EQ(Listing("D:\\*.*", 0x37), "PROGRA~1 10 0\nREADME.TXT 01 7\n");
+  EXPECT_EQ(Listing("D:\\PROGRA~1\\*.*", 0x37),
+            ". 10 0\n.. 10 0\nSETUPF~1.EXE 01 3\nSETUPF~2.EXE 01 5000\n");
+  EXPECT_EQ(ReadFile("D:\\README.TXT"), "read me");
+  EXPECT_TRUE(ReadFile("D:\\PROGRA~1\\SETUPF~2.EXE") == std::string(5000, 's'));
+  dos::iso::IsoDrive direct(iso);
+  EXPECT_EQ(direct.LongNameOf("\\PROGRA~1\\SETUPF~1.EXE"), "setup for dos.exe");
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, IsoImage,
+                         ::testing::Values(Tree{"Joliet", "-J"}, Tree{"RockRidge", "-R"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+class IsoDisc : public ImageTest {};
+
+TEST_F(IsoDisc, VolumeFactsAndWriteProtection) {
+  tree.MakeDir("src");
+  tree.Write("src/A.TXT", "a");
+  std::string iso = tree.Host("cd.iso");
+  ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -J -V Utilities_1996 -o " + iso + " " +
+               tree.Host("src") + " 2>/dev/null"),
+            0);
+  dos::MapDrive('D', dostest::Dir(iso));
+  std::string label;
+  ASSERT_EQ(dos::GetVolumeLabel('D', label), dos::kOk);
+  EXPECT_EQ(label, "UTILITIE.S_1");
+  EXPECT_EQ(dos::CdromDriveCount(), 1);
+  EXPECT_EQ(dos::FirstCdromDrive(), 'D');
+  EXPECT_EQ(dos::DiskFree('D'), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(iso.c_str(), &st), 0);
+  EXPECT_EQ(dos::DiskSize('D'), st.st_size);
+  uint8_t pvd[2048];
+  ASSERT_TRUE(dos::ReadVolumeDescriptor('D', 0, pvd));
+  EXPECT_EQ(pvd[0], 1);
+  EXPECT_EQ(std::memcmp(pvd + 1, "CD001", 5), 0);
+  EXPECT_EQ(dos::MkDir("D:\\NEW"), dos::kWriteProtected);
+  EXPECT_EQ(dos::Erase("D:\\A.TXT"), dos::kWriteProtected);
+  EXPECT_EQ(WriteFile("D:\\B.TXT", "b"), dos::kWriteProtected);
+  EXPECT_EQ(dos::SetVolumeLabel('D', "X"), dos::kWriteProtected);
+  EXPECT_EQ(ReadFile("D:\\A.TXT"), "a");
+}
+
+// The drive map takes image files and tells their kind from their bytes; what cannot be
+// read as either is a drive that is not ready.
+TEST_F(IsoDisc, DriveMapTakesImagesAndDevices) {
+  tree.MakeDir("src");
+  tree.Write("src/A.TXT", "a");
+  std::string iso = tree.Host("cd.iso"), img = MakeFat("floppy.img", "-n FLOPPY", "1440");
+  ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -o " + iso + " " + tree.Host("src") + " 2>/dev/null"),
+            0);
+  tree.Write("blank.img", std::string(1474560, '\0'));
+  dostest::UnmapAll();
+  setenv("DORVEX_DRIVES", ("A=" + img + ";D=" + iso + ";E=" + tree.Host("blank.img")).c_str(), 1);
+  dos::InitDrives();
+  unsetenv("DORVEX_DRIVES");
+  EXPECT_EQ(dos::DisketteSectorsPerTrack('A'), 18);
+  EXPECT_EQ(dos::FirstCdromDrive(), 'D');
+  EXPECT_EQ(ReadFile("D:\\A.TXT"), "a");
+  EXPECT_EQ(dos::ChangeDir("E:\\"), dos::kDriveNotReady);
+  dos::SearchRec rec;
+  EXPECT_EQ(dos::FindFirst("E:\\*.*", dos::kAnyFile, rec), dos::kDriveNotReady);
+  EXPECT_EQ(dos::DiskSize('E'), -1);
+}
+
+}  // namespace
