@@ -5,7 +5,8 @@
 // and a host directory, optionally followed by ",label=NAME", ",serial=XXXX-XXXX" and
 // ",medium=N" (1 5.25" diskette, 2 3.5" diskette, 3 hard disk, 4 CD-ROM):
 //   DORVEX_DRIVES='A=/srv/floppy,label=GAMES,serial=1A2B-3C4D,medium=2;D=/media/cdrom'
-// A letter with nothing after "=" is taken away.
+// A letter with nothing after "=" is taken away. An image file or a block device in place
+// of the directory is a FAT or ISO 9660 medium (medium_drive.h).
 #pragma once
 
 #include <string>
