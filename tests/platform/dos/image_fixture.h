@@ -25,6 +25,8 @@ class ImageTest : public DosTest {
                       const std::string& blocks);
   // Whole output and exit status of fsck.fat -n.
   static std::string Fsck(const std::string& image, int& status);
+
+ public:  // also for forked children, which have no test object
   // A file on a drive written through the drive, as a program would.
   static int WriteFile(const std::string& dosPath, const std::string& bytes, bool create = true);
   static std::string ReadFile(const std::string& dosPath);
