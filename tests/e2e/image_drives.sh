@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# ZAVI with a diskette image as A: and an ISO image as D:: Alt+1 and Alt+4 show the
+# image's files, its label and its free space in the panel frame.
+set -u
+bin=$(cd "${1:?usage: image_drives.sh <bindir>}" && pwd)
+source "$(dirname "$0")/keyecho_tmux.bash"
+for tool in mkfs.fat mcopy xorriso; do
+  command -v "$tool" >/dev/null || { echo "image_drives: $tool not installed, skipped"; exit 0; }
+done
+work=$(mktemp -d)
+trap 'cleanup; rm -rf "$work"' EXIT
+export MTOOLS_SKIP_CHECK=1
+
+mkdir -p "$work/HOME" "$work/cd/Install Files"
+printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
+  >"$work/HOME/DORVEX.CFG"
+mkfs.fat -C -n GAMES96 -i 1A2B3C4D "$work/floppy.img" 1440 >/dev/null
+printf 'doom' >"$work/doom.exe"
+mcopy -i "$work/floppy.img" "$work/doom.exe" ::DOOM.EXE
+mmd -i "$work/floppy.img" ::SAVES
+printf 'setup' >"$work/cd/Install Files/setup program.exe"
+printf 'read' >"$work/cd/README.TXT"
+xorriso -as mkisofs -quiet -J -V UTILS_CD -o "$work/cd.iso" "$work/cd" 2>/dev/null
+
+screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
+free_of() { mdir -i "$work/floppy.img" :: | sed -n 's/.* \([0-9 ]*\) bytes free/\1/p' | tr -d ' '; }
+
+start_pane "cd '$work/HOME' && env TERM=xterm-256color DORVEX_DRIVES='A=$work/floppy.img;D=$work/cd.iso' '$bin/zavi'"
+wait_screen " (F1-Help)  (ESC-Izlaz)"
+
+tmux_ send-keys M-1
+wait_screen "  DOOM     EXE         4 "
+screen_has "  SAVES         <DIR>" || fail "A: no SAVES directory"
+screen_has "A:" || fail "A: drive not in the frame"
+screen_has "GAMES96" || fail "A: label not in the frame"
+free=$(free_of)
+grouped=$(printf "%'d" "$free" 2>/dev/null)
+screen_has "$free" || screen_has "$grouped" || screen_has "${grouped//,/.}" ||
+  fail "A: free space $free not in the frame"
+
+tmux_ send-keys M-4
+wait_screen "  README  ░TXT         4 "  # ░: read-only, as every file of a CD
+screen_has "  INSTAL~1      <DIR>" || fail "D: no aliased directory"
+screen_has "UTILS_CD" || fail "D: label not in the frame"
+
+tmux_ send-keys Escape
+expect_exit 0
+echo "image_drives: diskette and ISO images shown with label and free space"
