@@ -13,7 +13,7 @@ bool HaveTool(const char* name) {
 }
 
 void ImageTest::SetUp() {
-  for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "xorriso"}) {
+  for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "xorriso", "genisoimage"}) {
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   setenv("MTOOLS_SKIP_CHECK", "1", 1);

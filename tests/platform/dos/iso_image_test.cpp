@@ -12,6 +12,7 @@ using dostest::ImageTest;
 
 struct Tree {
   const char* name;
+  const char* tool;  // xorriso always adds Rock Ridge; genisoimage -J makes Joliet alone
   const char* options;
 };
 
@@ -25,8 +26,8 @@ class IsoImage : public ImageTest, public ::testing::WithParamInterface<Tree> {
     tree.Write("src/Program Files/setup for windows.exe", std::string(5000, 's'));
     tree.Write("src/Program Files/setup for dos.exe", "dos");
     std::string iso = tree.Host("cd.iso");
-    EXPECT_EQ(Sh("xorriso -as mkisofs -quiet " + options + " -V Utilities_1996 -o " + iso + " " +
-                 tree.Host("src") + " 2>/dev/null"),
+    EXPECT_EQ(Sh(std::string(GetParam().tool) + " " + options + " -V Utilities_1996 -o " + iso +
+                 " " + tree.Host("src") + " 2>/dev/null"),
               0);
     dos::MapDrive('D', dostest::Dir(iso));
     return iso;
@@ -45,7 +46,8 @@ TEST_P(IsoImage, LongNamesThroughAliases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, IsoImage,
-                         ::testing::Values(Tree{"Joliet", "-J"}, Tree{"RockRidge", "-R"}),
+                         ::testing::Values(Tree{"Joliet", "genisoimage -quiet", "-J"},
+                                           Tree{"RockRidge", "xorriso -as mkisofs -quiet", "-R"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 class IsoDisc : public ImageTest {};

@@ -8,7 +8,6 @@
 
 #include "platform/core/bytes.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/errors.h"
 
 namespace dos::fat {
 namespace {

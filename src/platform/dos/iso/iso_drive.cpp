@@ -44,6 +44,19 @@ std::string HostNameOf(const iso9660_stat_t& st, uint8_t joliet) {
   return out;
 }
 
+// Whether the entries of the root carry Rock Ridge names.
+bool HasRockRidge(iso9660_t* iso) {
+  CdioList_t* list = iso9660_ifs_readdir(iso, "/");
+  if (!list) return false;
+  bool rock = false;
+  for (CdioListNode_t* node = _cdio_list_begin(list); node && !rock;
+       node = _cdio_list_node_next(node)) {
+    rock = static_cast<iso9660_stat_t*>(_cdio_list_node_data(node))->rr.b3_rock == yep;
+  }
+  iso9660_filelist_free(list);
+  return rock;
+}
+
 bool ReadFully(int fd, uint64_t offset, void* buffer, size_t bytes) {
   auto* p = static_cast<uint8_t*>(buffer);
   while (bytes > 0) {
@@ -137,7 +150,13 @@ int IsoDrive::Ready() {
   if (iso_) return kOk;
   fd_ = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return kDriveNotReady;
-  iso_ = iso9660_open_ext(hostPath_.c_str(), ISO_EXTENSION_ALL);
+  // Rock Ridge names come with the primary tree at no extra cost; the Joliet tree is read
+  // (names converted from UCS-2, each path looked up again) only for discs without them.
+  iso_ = iso9660_open_ext(hostPath_.c_str(), ISO_EXTENSION_ROCK_RIDGE);
+  if (iso_ && !HasRockRidge(Handle(iso_))) {
+    iso9660_close(Handle(iso_));
+    iso_ = iso9660_open_ext(hostPath_.c_str(), ISO_EXTENSION_ALL);
+  }
   if (!iso_) {
     Forget();
     return kDriveNotReady;
@@ -181,8 +200,7 @@ int IsoDrive::FindPath(const std::string& path, Found& found) {
   if (rc != kOk) return rc;
   std::vector<std::string> parts = SplitComponents(path);
   if (parts.size() > kMaxDepth) return kPathNotFound;
-  found = Found{};
-  found.hostPath = "/";
+  found = Found{std::string(1, '/'), {}, false};
   if (parts.empty()) {
     found.root = true;
     return kOk;
