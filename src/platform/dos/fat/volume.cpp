@@ -8,6 +8,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/medium_io.h"
 
 namespace dos::fat {
 namespace {
@@ -18,32 +19,6 @@ namespace {
 //   0x1FC  4  0xAA550000
 constexpr size_t kFsInfoLead = 0x000, kFsInfoMiddle = 0x1E4, kFsInfoFree = 0x1E8,
                  kFsInfoNext = 0x1EC;
-
-bool ReadFully(int fd, uint64_t offset, void* buffer, size_t bytes) {
-  auto* p = static_cast<uint8_t*>(buffer);
-  while (bytes > 0) {
-    ssize_t n = pread(fd, p, bytes, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    offset += static_cast<uint64_t>(n);
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteFully(int fd, uint64_t offset, const void* buffer, size_t bytes) {
-  auto* p = static_cast<const uint8_t*>(buffer);
-  while (bytes > 0) {
-    ssize_t n = pwrite(fd, p, bytes, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    offset += static_cast<uint64_t>(n);
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 

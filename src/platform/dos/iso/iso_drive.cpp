@@ -11,6 +11,7 @@
 #include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/list_search.h"
+#include "platform/dos/medium_io.h"
 #include "platform/dos/path.h"
 #include "platform/dos/volume_bytes.h"
 
@@ -55,19 +56,6 @@ bool HasRockRidge(iso9660_t* iso) {
   }
   iso9660_filelist_free(list);
   return rock;
-}
-
-bool ReadFully(int fd, uint64_t offset, void* buffer, size_t bytes) {
-  auto* p = static_cast<uint8_t*>(buffer);
-  while (bytes > 0) {
-    ssize_t n = pread(fd, p, bytes, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    offset += static_cast<uint64_t>(n);
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 class IsoFile : public DriveFile {
