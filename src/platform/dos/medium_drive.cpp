@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,10 +20,15 @@ namespace {
 // An ISO 9660 volume has a volume descriptor ("CD001" after its type byte) at sector 16.
 constexpr size_t kIsoMagicAt = 16 * kCdSector + 1;
 constexpr size_t kSniffBytes = kIsoMagicAt + 5;
+constexpr unsigned kScsiCdromMajor = 11;  // the block devices of CD and DVD drives
 
 class MediumDrive : public Drive {
  public:
-  explicit MediumDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {}
+  explicit MediumDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {
+    struct stat st {};
+    cdDevice_ = stat(hostPath_.c_str(), &st) == 0 && S_ISBLK(st.st_mode) &&
+                major(st.st_rdev) == kScsiCdromMajor;
+  }
 
   int Stat(const std::string& path, EntryFacts& facts) override {
     Drive* d = Inner();
@@ -84,7 +90,7 @@ class MediumDrive : public Drive {
   // A CD-ROM drive stays one while it is empty; so does a diskette drive.
   bool IsCdrom() override {
     Drive* d = Inner();
-    return d ? d->IsCdrom() : kind_ == MediumKind::kIso;
+    return d ? d->IsCdrom() : cdDevice_ || kind_ == MediumKind::kIso;
   }
   int SectorsPerTrack() override {
     Drive* d = Inner();
@@ -118,6 +124,7 @@ class MediumDrive : public Drive {
 
   std::string hostPath_;
   MediumKind kind_ = MediumKind::kUnknown;
+  bool cdDevice_ = false;  // /dev/sr*: a CD-ROM drive with or without a disc
   std::unique_ptr<Drive> inner_;
 };
 

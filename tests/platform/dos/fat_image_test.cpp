@@ -57,10 +57,11 @@ TEST_P(FatFormats, VolumeFactsMatchTheImage) {
     if (isdigit(static_cast<unsigned char>(mdir[i]))) digits += mdir[i];
   }
   EXPECT_EQ(dos::DiskFree('F'), std::stoll(digits));
-  // Capacity: clusters times cluster size, as minfo gives its numbers.
-  std::string info = Mtools("minfo -i " + img + " ::");
-  EXPECT_GT(dos::DiskSize('F'), dos::DiskFree('F'));
-  EXPECT_LE(dos::DiskSize('F'), std::atoll(f.blocks) * 1024) << info;
+  // Capacity: data clusters times cluster size, as fsck.fat counts them.
+  std::string report = dostest::Run("fsck.fat -n -v " + img + " 2>&1");
+  size_t clustersAt = report.find(" data clusters (");
+  ASSERT_NE(clustersAt, std::string::npos) << report;
+  EXPECT_EQ(dos::DiskSize('F'), std::atoll(report.c_str() + clustersAt + 16)) << report;
   EXPECT_EQ(ReadFile("F:\\SERVICES.TXT").size(),
             static_cast<size_t>(std::atoi(dostest::Run("stat -c %s /etc/services").c_str())));
 }
@@ -168,6 +169,25 @@ TEST_F(FatImage, ReadOnlyImageIsWriteProtected) {
   EXPECT_FALSE(ReadFile("F:\\HOST.TXT").empty());
   dos::UnmapDrive('F');
   Sh("chattr -i " + img);
+}
+
+// A block device holding a FAT volume is a drive like its image (a loop device here).
+TEST_F(FatImage, BlockDeviceIsADrive) {
+  std::string img = MakeFat("dev.img", "-n DEVICE", "1440");
+  std::string device = dostest::Run("losetup -f --show " + img + " 2>/dev/null");
+  if (device.empty()) GTEST_SKIP() << "no loop device can be attached here";
+  device.pop_back();  // the line end
+  Map(device);
+  EXPECT_EQ(dos::DisketteSectorsPerTrack('F'), 18);
+  std::string label;
+  dos::GetVolumeLabel('F', label);
+  EXPECT_EQ(label, "DEVICE");
+  EXPECT_EQ(WriteFile("F:\\ONDEV.TXT", "through the device"), dos::kOk);
+  EXPECT_EQ(ReadFile("F:\\ONDEV.TXT"), "through the device");
+  dos::UnmapDrive('F');
+  Sh("losetup -d " + device);
+  ExpectClean(img);
+  EXPECT_EQ(dostest::Run("mtype -i " + img + " ::ONDEV.TXT"), "through the device");
 }
 
 // Damage in the FAT or the boot sector gives DOS errors, never a hang.
