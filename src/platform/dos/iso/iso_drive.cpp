@@ -178,8 +178,13 @@ const IsoListing* IsoDrive::ListingOf(const std::string& hostDir) {
   std::vector<std::string> names;
   for (const IsoEntry& e : entries) names.push_back(e.name);
   std::vector<std::string> dos = DosNamesFor(names);
-  IsoListing listing;
-  for (size_t i = 0; i < entries.size(); ++i) listing.byDos.emplace(dos[i], std::move(entries[i]));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].fcb = ToFcb(dos[i]);
+    entries[i].dos = std::move(dos[i]);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const IsoEntry& a, const IsoEntry& b) { return a.dos < b.dos; });
+  IsoListing listing{std::move(entries)};
   return &listings_.emplace(hostDir, std::move(listing)).first->second;
 }
 
@@ -188,7 +193,7 @@ int IsoDrive::FindPath(const std::string& path, Found& found) {
   if (rc != kOk) return rc;
   std::vector<std::string> parts = SplitComponents(path);
   if (parts.size() > kMaxDepth) return kPathNotFound;
-  found = Found{std::string(1, '/'), {}, false};
+  found = Found{std::string(1, '/'), nullptr, false};
   if (parts.empty()) {
     found.root = true;
     return kOk;
@@ -196,21 +201,28 @@ int IsoDrive::FindPath(const std::string& path, Found& found) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const IsoListing* listing = ListingOf(found.hostPath);
     if (!listing) return i == 0 ? kDriveNotReady : kPathNotFound;
-    auto it = listing->byDos.find(parts[i]);
+    const IsoEntry* e = listing->Find(parts[i]);
     bool last = i + 1 == parts.size();
-    if (it == listing->byDos.end()) return last ? kFileNotFound : kPathNotFound;
-    if (!last && !it->second.dir) return kPathNotFound;
-    found.hostPath += (found.hostPath.size() > 1 ? "/" : "") + it->second.name;
-    found.entry = it->second;
+    if (!e) return last ? kFileNotFound : kPathNotFound;
+    if (!last && !e->dir) return kPathNotFound;
+    found.hostPath += (found.hostPath.size() > 1 ? "/" : "") + e->name;
+    found.entry = e;
   }
   return kOk;
+}
+
+const IsoEntry* IsoListing::Find(const std::string& dosName) const {
+  auto it =
+      std::lower_bound(entries.begin(), entries.end(), dosName,
+                       [](const IsoEntry& e, const std::string& name) { return e.dos < name; });
+  return it != entries.end() && it->dos == dosName ? &*it : nullptr;
 }
 
 int IsoDrive::Stat(const std::string& path, EntryFacts& facts) {
   Found f;
   int rc = FindPath(path, f);
   if (rc != kOk) return rc;
-  facts = f.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(f.entry);
+  facts = f.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(*f.entry);
   return kOk;
 }
 
@@ -220,12 +232,12 @@ int IsoDrive::Search(const std::string& dir, const std::string& pattern11,
   int rc = FindPath(dir, f);
   if (rc == kFileNotFound) rc = kPathNotFound;
   if (rc != kOk) return rc;
-  if (!f.root && !f.entry.dir) return kPathNotFound;
+  if (!f.root && !f.entry->dir) return kPathNotFound;
   const IsoListing* listing = ListingOf(f.hostPath);
   if (!listing) return kPathNotFound;
   std::vector<std::pair<std::string, EntryFacts>> items;
-  for (const auto& [dos, e] : listing->byDos) {
-    if (FcbMatch(pattern11, ToFcb(dos))) items.emplace_back(dos, FactsOf(e));
+  for (const IsoEntry& e : listing->entries) {
+    if (FcbMatch(pattern11, e.fcb)) items.emplace_back(e.dos, FactsOf(e));
   }
   search = std::make_unique<ListSearch>(std::move(items));
   return kOk;
@@ -236,16 +248,16 @@ int IsoDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
   int rc = FindPath(path, f);
   if (mode == OpenMode::kCreate) return rc == kOk || rc == kFileNotFound ? ReadOnly() : rc;
   if (rc != kOk) return rc;
-  if (f.root || f.entry.dir) return kAccessDenied;
+  if (f.root || f.entry->dir) return kAccessDenied;
   int own = fcntl(fd_, F_DUPFD_CLOEXEC, 0);  // stays open when the drive forgets
   if (own < 0) return kTooManyOpenFiles;
-  file = std::make_unique<IsoFile>(own, f.entry);
+  file = std::make_unique<IsoFile>(own, *f.entry);
   return kOk;
 }
 
 std::string IsoDrive::LongNameOf(const std::string& path) {
   Found f;
-  return FindPath(path, f) == kOk && !f.root ? f.entry.name : std::string();
+  return FindPath(path, f) == kOk && !f.root ? f.entry->name : std::string();
 }
 
 bool IsoDrive::ReadVolumeDescriptor(int index, uint8_t* buffer2048) {

@@ -13,6 +13,8 @@
 namespace dos::iso {
 
 struct IsoEntry {
+  std::string dos;   // its DOS name
+  std::string fcb;   // the same in the 11-character form
   std::string name;  // host-style name
   bool dir = false;
   uint32_t lsn = 0;
@@ -20,9 +22,10 @@ struct IsoEntry {
   uint32_t stamp = 0;
 };
 
-// One directory: its entries by DOS name.
+// One directory: its entries in DOS name order.
 struct IsoListing {
-  std::map<std::string, IsoEntry> byDos;
+  std::vector<IsoEntry> entries;
+  const IsoEntry* Find(const std::string& dosName) const;
 };
 
 class IsoDrive : public Drive {
@@ -61,8 +64,8 @@ class IsoDrive : public Drive {
 
  private:
   struct Found {
-    std::string hostPath;  // path as the library names it ("/DIR/FILE")
-    IsoEntry entry;
+    std::string hostPath;             // path as the library names it ("/DIR/FILE")
+    const IsoEntry* entry = nullptr;  // in listings_; nullptr for the root
     bool root = false;
   };
   int ReadOnly();
