@@ -100,8 +100,11 @@ TEST_F(FatImage, ListsWhatMtoolsStored) {
   EXPECT_EQ(direct.LongNameOf("\\SHORT.TXT"), "");
 }
 
-TEST_F(FatImage, WritesThatFsckAndMtoolsAccept) {
-  std::string img = MakeFat("w.img", "-n BEFORE", "1440");
+class FatWrites : public FatImage, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(FatWrites, ThatFsckAndMtoolsAccept) {
+  const Format& f = GetParam();
+  std::string img = MakeFat("w.img", std::string("-n BEFORE ") + f.args, f.blocks);
   tree.Write("long name kept.txt", "keep");
   ASSERT_EQ(Sh("mcopy -i " + img + " '" + tree.Host("long name kept.txt") + "' ::"), 0);
   ASSERT_EQ(Sh("mcopy -i " + img + " '" + tree.Host("long name kept.txt") + "' '::gone long.txt'"),
@@ -142,6 +145,12 @@ TEST_F(FatImage, WritesThatFsckAndMtoolsAccept) {
   EXPECT_NE(Mtools("mlabel -s -i " + img + " ::").find("AFTER"), std::string::npos);
   EXPECT_NE(Mtools("minfo -i " + img + " ::").find("AFTER"), std::string::npos);  // BPB field
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FatWrites,
+                         ::testing::Values(Format{"Diskette1440K", "", "1440", 18},
+                                           Format{"Fat16Disk", "-F 16 -h 0", "16384", 0},
+                                           Format{"Fat32Disk", "-F 32 -h 0 -s 1", "40000", 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(FatImage, FillsTheDiskToTheLastClusterAndNoFurther) {
   std::string img = MakeFat("full.img", "", "720");
