@@ -42,7 +42,10 @@ std::string Damage(const std::string& report) {
                   line.find("exit=") == 0 || line.find("files,") != std::string::npos ||
                   line.find("unused clusters") != std::string::npos ||
                   line.find("Free cluster summary") != std::string::npos || line.empty() ||
-                  line.find("Reclaim") != std::string::npos;
+                  line.find("Reclaim") != std::string::npos ||
+                  // stopped between the FAT copies: the first, already whole, is used
+                  line.find("FATs differ but appear to be intact") != std::string::npos ||
+                  line.find("Using first FAT") != std::string::npos;
     if (!benign) damage += line + "\n";
   }
   return damage;

@@ -199,16 +199,24 @@ int Volume::Flush() {
     return any;
   };
   if (writeArea(Area::kData)) fdatasync(fd_);
-  bool fatChanged = false;
-  for (uint32_t s = 0; s < bpb_.sectorsPerFat; ++s) {
-    if (!fatDirty_[s]) continue;
-    fatChanged = true;
-    fatDirty_[s] = false;
-    for (uint32_t copy = 0; copy < bpb_.fatCount; ++copy) {
-      uint64_t at = (bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat + s) * size;
-      failed |= !WriteFully(fd_, at, &fat_[s * size], size);
+  // The first copy is whole before the next is touched, so a stop between them leaves one
+  // consistent FAT first, which is the one DOS and fsck.fat go by.
+  bool fatChanged = std::find(fatDirty_.begin(), fatDirty_.end(), true) != fatDirty_.end();
+  for (uint32_t copy = 0; fatChanged && copy < bpb_.fatCount; ++copy) {
+    uint64_t base = bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat;
+    for (uint32_t first = 0; first < bpb_.sectorsPerFat;) {
+      if (!fatDirty_[first]) {
+        ++first;
+        continue;
+      }
+      uint32_t end = first;
+      while (end < bpb_.sectorsPerFat && fatDirty_[end]) ++end;
+      failed |= !WriteFully(fd_, (base + first) * size, &fat_[first * size], (end - first) * size);
+      first = end;
     }
+    fdatasync(fd_);
   }
+  fatDirty_.assign(fatDirty_.size(), false);
   if (fatChanged && bpb_.fsInfoSector != 0) {
     uint8_t info[kBootSectorBytes];
     uint64_t at = static_cast<uint64_t>(bpb_.fsInfoSector) * size;
@@ -219,7 +227,6 @@ int Volume::Flush() {
       Write(at, info, sizeof info, Area::kDirectory);
     }
   }
-  if (fatChanged) fdatasync(fd_);
   if (writeArea(Area::kDirectory)) fdatasync(fd_);
   if (!failed) return kOk;
   return errno == EROFS || errno == EBADF ? kWriteProtected : kAccessDenied;
