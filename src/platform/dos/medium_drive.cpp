@@ -102,21 +102,30 @@ class MediumDrive : public Drive {
   }
   std::string HostPathOf(const std::string&) override { return {}; }
   std::string DrivePathOf(const std::string&) override { return {}; }
+  // Another medium may have been put in: one of another kind gets a drive of its kind
+  // (files still open on the old one keep their own handle on it).
   void Forget() override {
-    if (inner_) inner_->Forget();
+    if (!inner_) return;
+    inner_->Forget();
+    if (Sniff() != kind_) inner_.reset();
   }
 
  private:
-  Drive* Inner() {
-    if (inner_) return inner_.get();
+  // What the medium holds now; kUnknown when it cannot be read.
+  MediumKind Sniff() const {
     int fd = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return MediumKind::kUnknown;
     std::vector<uint8_t> head(kSniffBytes);
     ssize_t n = pread(fd, head.data(), head.size(), 0);
     off_t end = lseek(fd, 0, SEEK_END);
     close(fd);
-    if (n <= 0 || end <= 0) return nullptr;
-    kind_ = KindOfMedium(head.data(), static_cast<size_t>(n), static_cast<uint64_t>(end));
+    if (n <= 0 || end <= 0) return MediumKind::kUnknown;
+    return KindOfMedium(head.data(), static_cast<size_t>(n), static_cast<uint64_t>(end));
+  }
+
+  Drive* Inner() {
+    if (inner_) return inner_.get();
+    kind_ = Sniff();
     if (kind_ == MediumKind::kFat) inner_ = std::make_unique<fat::FatDrive>(hostPath_);
     if (kind_ == MediumKind::kIso) inner_ = std::make_unique<iso::IsoDrive>(hostPath_);
     return inner_.get();

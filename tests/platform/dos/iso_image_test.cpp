@@ -102,4 +102,22 @@ TEST_F(IsoDisc, DriveMapTakesImagesAndDevices) {
   EXPECT_EQ(dos::DiskSize('E'), -1);
 }
 
+// A medium changed for one of another kind (a CD for a diskette in the same device) is
+// read as what it now is once the drives are told that things changed outside.
+TEST_F(IsoDisc, ChangedMediumIsReadAsItsKind) {
+  tree.MakeDir("src");
+  tree.Write("src/ON_CD.TXT", "cd");
+  std::string slot = MakeFat("slot.img", "-n FLOPPY", "1440");
+  std::string iso = tree.Host("cd.iso");
+  ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -o " + iso + " " + tree.Host("src") + " 2>/dev/null"),
+            0);
+  dos::MapDrive('E', dostest::Dir(slot));
+  EXPECT_EQ(dos::DisketteSectorsPerTrack('E'), 18);
+  ASSERT_EQ(std::rename(iso.c_str(), slot.c_str()), 0);
+  dos::NoteOutsideChanges();
+  EXPECT_EQ(dos::DisketteSectorsPerTrack('E'), 0);
+  EXPECT_EQ(dos::CdromDriveCount(), 1);
+  EXPECT_EQ(ReadFile("E:\\ON_CD.TXT"), "cd");
+}
+
 }  // namespace
