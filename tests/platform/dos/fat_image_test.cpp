@@ -124,6 +124,10 @@ TEST_P(FatWrites, ThatFsckAndMtoolsAccept) {
               dos::kOk);
   }
   EXPECT_EQ(dos::Rename("F:\\BIG.DAT", "F:\\SUB\\MOVED.DAT"), dos::kOk);
+  EXPECT_EQ(dos::Rename("F:\\SUB", "F:\\SUB\\INNER\\SUB"), dos::kAccessDenied);  // into itself
+  EXPECT_EQ(dos::MkDir("F:\\SUB\\TRAVEL"), dos::kOk);
+  EXPECT_EQ(WriteFile("F:\\SUB\\TRAVEL\\BAG.TXT", "bag"), dos::kOk);
+  EXPECT_EQ(dos::Rename("F:\\SUB\\TRAVEL", "F:\\TRAVEL"), dos::kOk);  // its ".." follows
   EXPECT_EQ(dos::Rename("F:\\GONELO~1.TXT", "F:\\RENAMED.TXT"), dos::kOk);
   EXPECT_EQ(dos::Erase("F:\\RENAMED.TXT"), dos::kOk);
   EXPECT_EQ(dos::SetAttr("F:\\NEW.TXT", dos::kReadOnly | dos::kHidden), dos::kOk);
@@ -142,6 +146,7 @@ TEST_P(FatWrites, ThatFsckAndMtoolsAccept) {
             "      HR     ::/NEW.TXT\n");  // not archive: as set
   EXPECT_EQ(dostest::Run("mtype -i " + img + " ::SUB/MOVED.DAT"), big);
   EXPECT_EQ(dostest::Run("mtype -i " + img + " ::SUB/INNER/F39.TXT"), "39");
+  EXPECT_EQ(dostest::Run("mtype -i " + img + " ::TRAVEL/BAG.TXT"), "bag");
   EXPECT_NE(Mtools("mlabel -s -i " + img + " ::").find("AFTER"), std::string::npos);
   EXPECT_NE(Mtools("minfo -i " + img + " ::").find("AFTER"), std::string::npos);  // BPB field
 }
