@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
@@ -118,6 +119,26 @@ TEST_F(IsoDisc, ChangedMediumIsReadAsItsKind) {
   EXPECT_EQ(dos::DisketteSectorsPerTrack('E'), 0);
   EXPECT_EQ(dos::CdromDriveCount(), 1);
   EXPECT_EQ(ReadFile("E:\\ON_CD.TXT"), "cd");
+}
+
+// A directory record claiming more bytes than the medium holds is damage: the drive is
+// not ready rather than reading (or allocating) that much.
+TEST_F(IsoDisc, DamagedRootRecordIsNotReady) {
+  tree.MakeDir("src");
+  tree.Write("src/A.TXT", "a");
+  std::string iso = tree.Host("cd.iso");
+  ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -o " + iso + " " + tree.Host("src") + " 2>/dev/null"),
+            0);
+  {
+    // The primary descriptor's root record at 156: its data length at 10, both byte orders.
+    std::fstream f(iso, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(16 * 2048 + 156 + 10);
+    const char huge[8] = {0, 0, 0, 0x70, 0x70, 0, 0, 0};
+    f.write(huge, sizeof huge);
+  }
+  dos::MapDrive('D', dostest::Dir(iso));
+  EXPECT_EQ(dos::ChangeDir("D:\\"), dos::kDriveNotReady);
+  EXPECT_EQ(ReadFile("D:\\A.TXT"), "<unreadable>");
 }
 
 }  // namespace

@@ -45,6 +45,26 @@ std::string HostNameOf(const iso9660_stat_t& st, uint8_t joliet) {
   return out;
 }
 
+// The library reads a directory whole into memory, as long as its record says: a record
+// larger than this or than the medium is damage.
+constexpr uint64_t kMaxDirBytes = 64u << 20;
+
+bool DirFits(uint32_t lsn, uint32_t size, uint64_t mediumBytes) {
+  return size <= kMaxDirBytes && uint64_t{lsn} * kCdSector + size <= mediumBytes;
+}
+
+// The root directory's record, when the medium can hold it.
+bool RootOf(iso9660_t* iso, uint64_t mediumBytes, IsoEntry& root) {
+  iso9660_stat_t* st = iso9660_ifs_stat(iso, "/");
+  if (!st) return false;
+  root.dir = true;
+  root.lsn = static_cast<uint32_t>(st->lsn);
+  root.size = st->size;
+  root.stamp = StampOf(st->tm);
+  iso9660_stat_free(st);
+  return DirFits(root.lsn, root.size, mediumBytes);
+}
+
 // Whether the entries of the root carry Rock Ridge names.
 bool HasRockRidge(iso9660_t* iso) {
   CdioList_t* list = iso9660_ifs_readdir(iso, "/");
@@ -140,21 +160,26 @@ int IsoDrive::Ready() {
   if (fd_ < 0) return kDriveNotReady;
   // Rock Ridge names come with the primary tree at no extra cost; the Joliet tree is read
   // (names converted from UCS-2, each path looked up again) only for discs without them.
+  off_t end = lseek(fd_, 0, SEEK_END);
+  mediumBytes_ = end > 0 ? static_cast<uint64_t>(end) : 0;
   iso_ = iso9660_open_ext(hostPath_.c_str(), ISO_EXTENSION_ROCK_RIDGE);
-  if (iso_ && !HasRockRidge(Handle(iso_))) {
+  bool fits = iso_ && RootOf(Handle(iso_), mediumBytes_, root_);
+  if (fits && !HasRockRidge(Handle(iso_))) {
     iso9660_close(Handle(iso_));
     iso_ = iso9660_open_ext(hostPath_.c_str(), ISO_EXTENSION_ALL);
+    fits = iso_ && RootOf(Handle(iso_), mediumBytes_, root_);
   }
-  if (!iso_) {
+  if (!fits) {
     Forget();
     return kDriveNotReady;
   }
   return kOk;
 }
 
-const IsoListing* IsoDrive::ListingOf(const std::string& hostDir) {
+const IsoListing* IsoDrive::ListingOf(const std::string& hostDir, const IsoEntry& dir) {
   auto it = listings_.find(hostDir);
   if (it != listings_.end()) return &it->second;
+  if (!DirFits(dir.lsn, dir.size, mediumBytes_)) return nullptr;
   CdioList_t* list = iso9660_ifs_readdir(Handle(iso_), hostDir.c_str());
   if (!list) return nullptr;
   uint8_t joliet = iso9660_ifs_get_joliet_level(Handle(iso_));
@@ -198,15 +223,16 @@ int IsoDrive::FindPath(const std::string& path, Found& found) {
     found.root = true;
     return kOk;
   }
+  const IsoEntry* dir = &root_;
   for (size_t i = 0; i < parts.size(); ++i) {
-    const IsoListing* listing = ListingOf(found.hostPath);
+    const IsoListing* listing = ListingOf(found.hostPath, *dir);
     if (!listing) return i == 0 ? kDriveNotReady : kPathNotFound;
     const IsoEntry* e = listing->Find(parts[i]);
     bool last = i + 1 == parts.size();
     if (!e) return last ? kFileNotFound : kPathNotFound;
     if (!last && !e->dir) return kPathNotFound;
     found.hostPath += (found.hostPath.size() > 1 ? "/" : "") + e->name;
-    found.entry = e;
+    found.entry = dir = e;
   }
   return kOk;
 }
@@ -222,7 +248,7 @@ int IsoDrive::Stat(const std::string& path, EntryFacts& facts) {
   Found f;
   int rc = FindPath(path, f);
   if (rc != kOk) return rc;
-  facts = f.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(*f.entry);
+  facts = FactsOf(f.root ? root_ : *f.entry);
   return kOk;
 }
 
@@ -233,7 +259,7 @@ int IsoDrive::Search(const std::string& dir, const std::string& pattern11,
   if (rc == kFileNotFound) rc = kPathNotFound;
   if (rc != kOk) return rc;
   if (!f.root && !f.entry->dir) return kPathNotFound;
-  const IsoListing* listing = ListingOf(f.hostPath);
+  const IsoListing* listing = ListingOf(f.hostPath, f.root ? root_ : *f.entry);
   if (!listing) return kPathNotFound;
   std::vector<std::pair<std::string, EntryFacts>> items;
   for (const IsoEntry& e : listing->entries) {

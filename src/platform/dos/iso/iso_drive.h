@@ -71,11 +71,14 @@ class IsoDrive : public Drive {
   int ReadOnly();
   int Ready();
   int FindPath(const std::string& path, Found& found);
-  const IsoListing* ListingOf(const std::string& hostDir);
+  // nullptr for a directory that cannot be read or whose record is damaged.
+  const IsoListing* ListingOf(const std::string& hostDir, const IsoEntry& dir);
 
   std::string hostPath_;
   void* iso_ = nullptr;  // iso9660_t, kept out of this header
   int fd_ = -1;          // the raw sectors
+  uint64_t mediumBytes_ = 0;
+  IsoEntry root_;
   std::map<std::string, IsoListing> listings_;
 };
 
