@@ -78,8 +78,9 @@ TEST_F(FatImage, ListsWhatMtoolsStored) {
   std::string img = MakeFat("a.img", "-n OLD", "1440");
   tree.Write("long name document.txt", "long");
   tree.Write("short.txt", "12345");
+  ASSERT_EQ(Sh("touch -d '1994-11-03 08:15:42' " + tree.Host("short.txt")), 0);
   std::string m = "-i " + img + " ";
-  ASSERT_EQ(Sh("mcopy " + m + "'" + tree.Host("long name document.txt") + "' " +
+  ASSERT_EQ(Sh("mcopy -m " + m + "'" + tree.Host("long name document.txt") + "' " +
                tree.Host("short.txt") + " ::"),
             0);
   ASSERT_EQ(Sh("mmd " + m + "::GAMES && mmd " + m + "::GAMES/DOOM && mcopy " + m +
@@ -92,6 +93,9 @@ TEST_F(FatImage, ListsWhatMtoolsStored) {
   EXPECT_EQ(Listing("F:\\*.*", 0), "LONGNA~1.TXT 20 4\n");
   EXPECT_EQ(Listing("F:\\GAMES\\DOOM\\*.*"), ". 10 0\n.. 10 0\nD.EXE 25 5\n");
   EXPECT_EQ(ReadFile("F:\\GAMES\\DOOM\\D.EXE"), "12345");
+  uint32_t stamp = 0;
+  ASSERT_EQ(dos::GetStamp("F:\\SHORT.TXT", stamp), dos::kOk);
+  EXPECT_EQ(stamp, dos::PackStamp(1994, 11, 3, 8, 15, 42));
   std::string label;
   dos::GetVolumeLabel('F', label);
   EXPECT_EQ(label, "NEWLABEL");

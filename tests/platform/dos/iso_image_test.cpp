@@ -56,6 +56,7 @@ class IsoDisc : public ImageTest {};
 TEST_F(IsoDisc, VolumeFactsAndWriteProtection) {
   tree.MakeDir("src");
   tree.Write("src/A.TXT", "a");
+  ASSERT_EQ(Sh("touch -d '1996-05-17 10:20:30' " + tree.Host("src/A.TXT")), 0);
   std::string iso = tree.Host("cd.iso");
   ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -J -V Utilities_1996 -o " + iso + " " +
                tree.Host("src") + " 2>/dev/null"),
@@ -79,6 +80,9 @@ TEST_F(IsoDisc, VolumeFactsAndWriteProtection) {
   EXPECT_EQ(WriteFile("D:\\B.TXT", "b"), dos::kWriteProtected);
   EXPECT_EQ(dos::SetVolumeLabel('D', "X"), dos::kWriteProtected);
   EXPECT_EQ(ReadFile("D:\\A.TXT"), "a");
+  uint32_t stamp = 0;
+  ASSERT_EQ(dos::GetStamp("D:\\A.TXT", stamp), dos::kOk);
+  EXPECT_EQ(stamp, dos::PackStamp(1996, 5, 17, 10, 20, 30));
 }
 
 // The drive map takes image files and tells their kind from their bytes; what cannot be
