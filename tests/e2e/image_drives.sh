@@ -41,7 +41,8 @@ screen_has "$free" || screen_has "$grouped" || screen_has "${grouped//,/.}" ||
 
 tmux_ send-keys M-4
 wait_screen "  README  ░TXT         4 "  # ░: read-only, as every file of a CD
-screen_has "  INSTAL~1      <DIR>" || fail "D: no aliased directory"
+# "Install Files" under its alias: three letters, a tilde and four of a hash.
+tmux_ capture-pane -p | grep -Eq "^  INS~[A-Z0-9_]{4} +<DIR>" || fail "D: no aliased directory"
 screen_has "UTILS_CD" || fail "D: label not in the frame"
 
 tmux_ send-keys Escape

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "image_fixture.h"
+#include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/iso/iso_drive.h"
 
@@ -37,13 +39,22 @@ class IsoImage : public ImageTest, public ::testing::WithParamInterface<Tree> {
 
 TEST_P(IsoImage, LongNamesThroughAliases) {
   std::string iso = MakeIso(GetParam().options);
-  EXPECT_EQ(Listing("D:\\*.*", 0x37), "PROGRA~1 10 0\nREADME.TXT 01 7\n");
-  EXPECT_EQ(Listing("D:\\PROGRA~1\\*.*", 0x37),
-            ". 10 0\n.. 10 0\nSETUPF~1.EXE 01 3\nSETUPF~2.EXE 01 5000\n");
+  // The aliases are the DOS layer's own, as for a host directory of these names.
+  std::string dir = dos::DosNamesFor({"Program Files"})[0];
+  std::vector<std::string> setup = dos::DosNamesFor({"setup for dos.exe", "setup for windows.exe"});
+  auto lines = [](std::vector<std::string> rows) {
+    std::sort(rows.begin(), rows.end());
+    std::string out;
+    for (const auto& r : rows) out += r + "\n";
+    return out;
+  };
+  EXPECT_EQ(Listing("D:\\*.*", 0x37), lines({dir + " 10 0", "README.TXT 01 7"}));
+  EXPECT_EQ(Listing("D:\\" + dir + "\\*.*", 0x37),
+            ". 10 0\n.. 10 0\n" + lines({setup[0] + " 01 3", setup[1] + " 01 5000"}));
   EXPECT_EQ(ReadFile("D:\\README.TXT"), "read me");
-  EXPECT_TRUE(ReadFile("D:\\PROGRA~1\\SETUPF~2.EXE") == std::string(5000, 's'));
+  EXPECT_TRUE(ReadFile("D:\\" + dir + "\\" + setup[1]) == std::string(5000, 's'));
   dos::iso::IsoDrive direct(iso);
-  EXPECT_EQ(direct.LongNameOf("\\PROGRA~1\\SETUPF~1.EXE"), "setup for dos.exe");
+  EXPECT_EQ(direct.LongNameOf("\\" + dir + "\\" + setup[0]), "setup for dos.exe");
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, IsoImage,
