@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/console/headless.h"
 #include "support/case_names.h"
 

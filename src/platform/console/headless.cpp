@@ -1,6 +1,6 @@
 #include "platform/console/headless.h"
 
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace con {
 

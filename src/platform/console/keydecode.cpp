@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/console/keychar.h"
 
 namespace con {
@@ -201,7 +201,6 @@ struct Step {
 
 constexpr Step kNeedMore{true, 0, std::nullopt};
 constexpr size_t kLongestSequence = 32;
-constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // The range the second byte of a UTF-8 sequence must lie in (RFC 3629): it rules out the

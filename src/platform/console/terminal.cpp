@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 #include "platform/console/keyreader.h"
 #include "platform/console/termcolour.h"
 #include "platform/console/termstream.h"

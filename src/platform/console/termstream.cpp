@@ -1,7 +1,7 @@
 #include "platform/console/termstream.h"
 
 #include "platform/console/console.h"
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace con {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/dos/host_text.h"
 
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "platform/console/cp437.h"
+#include "platform/core/cp437.h"
 
 #include <array>
 #include <unordered_map>
