@@ -29,15 +29,15 @@ namespace testing_support {
 class TempDrive {
  public:
   explicit TempDrive(char letter = 'T', std::optional<std::string> label = std::nullopt)
-      : letter_(letter), home_(dos::CurrentDir()) {
+      : TempDrive(letter, dos::DriveSpec{{}, std::move(label), std::nullopt, 0}) {}
+  // A drive with the facts of the spec (label, serial, medium); its hostRoot is made here.
+  TempDrive(char letter, dos::DriveSpec facts) : letter_(letter), home_(dos::CurrentDir()) {
     // A valid 8.3 name, so that the tree never needs an alias among its siblings.
     std::string pattern = (std::filesystem::temp_directory_path() / "dvXXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");
     root_ = pattern;
-    dos::DriveSpec mapping;
-    mapping.hostRoot = root_;
-    mapping.label = std::move(label);
-    dos::MapDrive(letter_, mapping);
+    facts.hostRoot = root_;
+    dos::MapDrive(letter_, facts);
   }
   ~TempDrive() {
     if (!home_.empty()) dos::ChangeDir(home_);

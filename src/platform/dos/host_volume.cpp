@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos/dos.h"
@@ -140,8 +141,10 @@ std::string HostDrive::Label() {
 
 int HostDrive::SetLabel(std::string_view label11) {
   std::string label = Label11(label11);
+  if (IsCdrom()) return kAccessDenied;
   if (!Mount()) {
     if (setxattr(spec_.hostRoot.c_str(), kLabelXattr, label.data(), label.size(), 0) != 0) {
+      if (errno != ENOTSUP) return errno == EROFS ? kWriteProtected : kAccessDenied;
       spec_.label = label;  // a host without user attributes keeps it for this run
     }
     return kOk;

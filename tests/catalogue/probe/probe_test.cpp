@@ -1,0 +1,261 @@
+#include "catalogue/probe/probe.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "catalogue/records/store.h"
+#include "support/catalogue_dir.h"
+#include "support/test_medium.h"
+
+namespace {
+
+using cat::DiskCheck;
+using cat::DiskRecord;
+using testing_support::MediumKind;
+using testing_support::TestMedium;
+
+constexpr uint32_t kSerial = 0x1A2B3C4D;
+
+class Probe : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
+      GTEST_SKIP() << "mkfs.fat is not installed";
+    }
+  }
+  std::unique_ptr<TestMedium> Medium(const std::string& label = "DISK") {
+    return std::make_unique<TestMedium>(GetParam(), 'A', label, kSerial, 2);
+  }
+  testcat::CatalogueDir catalogue;
+};
+
+TEST_P(Probe, ReadsLabelFiguresMediumAndSerial) {
+  auto disk = Medium("MYDISK01.ABC");
+  cat::DiskProbe p = cat::ProbeDisk('a');
+  ASSERT_TRUE(p.ready);
+  EXPECT_EQ(p.label, "MYDISK01.ABC");
+  EXPECT_EQ(p.disk.name, "MYDISK01ABC");
+  EXPECT_EQ(p.disk.index, 0);
+  EXPECT_TRUE(p.indexFile.empty());
+  EXPECT_EQ(p.disk.totalBytes, dos::DiskSize('A'));
+  EXPECT_EQ(p.disk.freeBytes, dos::DiskFree('A'));
+  EXPECT_GT(p.disk.totalBytes, 0);
+  EXPECT_EQ(p.disk.medium, cat::kMedium35);
+  EXPECT_EQ(p.disk.serial, kSerial);
+}
+
+TEST_P(Probe, NoLabelGivesAnEmptyName) {
+  auto disk = Medium("");
+  cat::DiskProbe p = cat::ProbeDisk('A');
+  ASSERT_TRUE(p.ready);
+  EXPECT_EQ(p.label, "");
+  EXPECT_EQ(p.disk.name, "");
+}
+
+struct Placed {
+  const char* name;
+  uint8_t attr;
+};
+struct IndexCase {
+  const char* what;
+  std::vector<Placed> files;
+  int32_t index;
+  const char* indexFile;
+};
+
+TEST_P(Probe, IndexComesFromTheIndexFile) {
+  const std::vector<IndexCase> cases = {
+      {"hidden", {{"000042.CAT", dos::kHidden}}, 42, "A:\\000042.CAT"},
+      {"normal", {{"000042.CAT", dos::kArchive}}, 42, "A:\\000042.CAT"},
+      {"none", {{"README.TXT", dos::kArchive}}, 0, ""},
+      {"the hidden one among several",
+       {{"000007.CAT", dos::kArchive}, {"000042.CAT", dos::kHidden}, {"000009.CAT", dos::kArchive}},
+       42,
+       "A:\\000042.CAT"},
+      {"only names of six digits",
+       {{"README.CAT", dos::kHidden}, {"1234567.CAT", dos::kHidden}, {"000005.CAT", dos::kArchive}},
+       5,
+       "A:\\000005.CAT"},
+      {"no six-digit name", {{"00042.CAT", dos::kHidden}, {"NOTES.CAT", dos::kHidden}}, 0, ""},
+  };
+  for (const IndexCase& c : cases) {
+    auto disk = Medium();
+    for (const Placed& f : c.files) disk->Put(f.name, "", f.attr);
+    cat::DiskProbe p = cat::ProbeDisk('A');
+    EXPECT_EQ(p.disk.index, c.index) << c.what;
+    EXPECT_EQ(p.indexFile, c.indexFile) << c.what;
+  }
+}
+
+TEST_P(Probe, DeletesOneStaleMarkerOfEachOlderKindAndLeavesUserFiles) {
+  auto disk = Medium();
+  disk->Put("000001.CSK", "", dos::kHidden | dos::kReadOnly);
+  disk->Put("000002.NCT", "", dos::kHidden);
+  disk->Put("NOTES.CSK", "mine");
+  disk->Put("000003.NCT", std::string(200, 'x'));
+  disk->Put("000004.CSK");
+  cat::ProbeDisk('A');
+  EXPECT_FALSE(disk->Has("000002.NCT"));
+  EXPECT_TRUE(disk->Has("NOTES.CSK"));
+  EXPECT_TRUE(disk->Has("000003.NCT"));
+  // Two markers of one kind: the second goes with the next probe.
+  EXPECT_NE(disk->Has("000001.CSK"), disk->Has("000004.CSK"));
+  cat::ProbeDisk('A');
+  EXPECT_FALSE(disk->Has("000001.CSK") || disk->Has("000004.CSK"));
+  EXPECT_TRUE(disk->Has("NOTES.CSK"));
+}
+
+TEST_P(Probe, SetVolumeLabelWritesElevenCharactersWithoutTheDot) {
+  struct Case {
+    const char* name;
+    const char* listed;
+  };
+  auto disk = Medium();
+  for (Case c : {Case{"MYDISK01ABC", "MYDISK01.ABC"}, Case{"GAMES", "GAMES"},
+                 Case{"DOC.S01", "DOCS01"}, Case{"ABCDEFGHIJKLMN", "ABCDEFGH.IJK"}}) {
+    ASSERT_EQ(cat::SetVolumeLabel('A', c.name), dos::kOk) << c.name;
+    std::string label;
+    dos::GetVolumeLabel('A', label);
+    EXPECT_EQ(label, c.listed) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, Probe, ::testing::Values(MediumKind::kHostDir),
+                         testing_support::MediumCaseName());
+
+TEST(ProbeReady, DriveWithoutMediumIsNotReadAndGivesNoRecord) {
+  dos::UnmapDrive('Q');
+  cat::DiskProbe p = cat::ProbeDisk('Q');
+  EXPECT_FALSE(p.ready);
+  EXPECT_EQ(p.disk, DiskRecord{});
+
+  auto gone = std::make_unique<testing_support::TempDrive>('Q');
+  std::filesystem::remove_all(gone->Host());
+  EXPECT_FALSE(cat::ProbeDisk('Q').ready);
+}
+
+TEST(DetectMedium, FromTheDriveFacts) {
+  struct Case {
+    int mapped;
+    uint8_t detected;
+  };
+  for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{0, 3}}) {
+    TestMedium disk(MediumKind::kHostDir, 'B', "", 1, c.mapped);
+    EXPECT_EQ(cat::DetectMedium('b'), c.detected) << c.mapped;
+  }
+}
+
+// ---- The check against ".CSD" ------------------------------------------------------
+
+class Check : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir catalogue;
+  static DiskRecord Floppy(int32_t index, int32_t freeBytes = 1000) {
+    return {"GAMES", index, 1457664, freeBytes, 2, 0x11112222};
+  }
+  static DiskRecord Cd(int32_t index, uint32_t sum, int32_t freeBytes = 0) {
+    return {"CD " + std::to_string(index), index, 650000000, freeBytes, 4, sum};
+  }
+  void Store(const std::vector<DiskRecord>& disks) {
+    for (const DiskRecord& d : disks) cat::InsertDiskRecord(d);
+  }
+};
+
+TEST_F(Check, DisketteResults) {
+  struct Case {
+    const char* what;
+    DiskRecord probed;
+    DiskCheck result;
+  };
+  DiskRecord renamed = Floppy(42);
+  renamed.name = "OTHER";
+  renamed.serial = 7;
+  DiskRecord otherMedium = Floppy(42);
+  otherMedium.medium = 1;
+  DiskRecord otherSize = Floppy(42);
+  otherSize.totalBytes = 737280;
+  const std::vector<Case> cases = {
+      {"no index file", Floppy(0), DiskCheck::kNew},
+      {"index absent from the file", Floppy(43), DiskCheck::kStaleIndex},
+      {"other free space", Floppy(42, 999), DiskCheck::kChanged},
+      {"other medium", otherMedium, DiskCheck::kChanged},
+      {"other capacity", otherSize, DiskCheck::kChanged},
+      {"equal, label and serial changed", renamed, DiskCheck::kCatalogued},
+  };
+  Store({Floppy(41), Floppy(42)});
+  for (const Case& c : cases) {
+    DiskRecord probed = c.probed;
+    cat::CheckOutcome out = cat::CheckDisk(probed);
+    EXPECT_EQ(out.result, c.result) << c.what;
+    EXPECT_EQ(probed, c.probed) << c.what;
+  }
+}
+
+TEST_F(Check, DisketteWithIndexAndNoDiskFileIsStale) {
+  DiskRecord probed = Floppy(42);
+  EXPECT_EQ(cat::CheckDisk(probed).result, DiskCheck::kStaleIndex);
+  probed.index = 0;
+  EXPECT_EQ(cat::CheckDisk(probed).result, DiskCheck::kNew);
+}
+
+TEST_F(Check, CdromMatchesByChecksumAndFiguresAndTakesTheStoredIndex) {
+  Store({Cd(3, 5000), Cd(5, 777777), Cd(6, 777777, 10)});
+  DiskRecord probed = Cd(0, 777777);
+  probed.name = "ANY NAME";
+  cat::CheckOutcome out = cat::CheckDisk(probed);
+  EXPECT_EQ(out.result, DiskCheck::kCatalogued);
+  EXPECT_EQ(out.matchedIndex, 5);
+  EXPECT_EQ(probed.index, 5);
+
+  // The first stored disk of that checksum decides: its free space differs.
+  DiskRecord fuller = Cd(0, 777777, 10);
+  out = cat::CheckDisk(fuller);
+  EXPECT_EQ(out.result, DiskCheck::kNew);
+  EXPECT_EQ(fuller.index, 0);
+
+  DiskRecord unknown = Cd(0, 123);
+  EXPECT_EQ(cat::CheckDisk(unknown).result, DiskCheck::kNew);
+}
+
+TEST_F(Check, UnreadableCdromNeverMatches) {
+  Store({Cd(1, 0)});
+  DiskRecord probed = Cd(0, 0);
+  cat::CheckOutcome out = cat::CheckDisk(probed);
+  EXPECT_EQ(out.result, DiskCheck::kNew);
+  EXPECT_EQ(out.matchedIndex, 0);
+  EXPECT_EQ(probed.index, 0);
+}
+
+TEST(Labels, CdromRefusesANewLabel) {
+  TestMedium cd(MediumKind::kHostDir, 'D', "GAMES", 1, 4);
+  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
+  std::string label;
+  dos::GetVolumeLabel('D', label);
+  EXPECT_EQ(label, "GAMES");
+}
+
+// A directory standing for a CD-ROM answers with a descriptor made from its facts: the
+// checksum follows them.
+TEST(CdromChecksum, FollowsTheDescriptor) {
+  auto sum = [](const std::string& label, uint32_t serial) {
+    TestMedium cd(MediumKind::kHostDir, 'D', label, serial, 4);
+    cat::DiskProbe p = cat::ProbeDisk('D');
+    EXPECT_EQ(p.disk.medium, cat::kMediumCdrom);
+    return p.disk.serial;
+  };
+  uint32_t first = sum("GAMES", 1);
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(sum("GAMES", 1), first);
+  EXPECT_NE(sum("TOOLS", 1), first);
+}
+
+TEST(Labels, WithoutDot) {
+  EXPECT_EQ(cat::WithoutDot("MYDISK01.ABC"), "MYDISK01ABC");
+  EXPECT_EQ(cat::WithoutDot("DOC.S01"), "DOCS01");
+  EXPECT_EQ(cat::WithoutDot("A.BCDE"), "ABCD");
+  EXPECT_EQ(cat::WithoutDot("GAMES"), "GAMES");
+  EXPECT_EQ(cat::WithoutDot(""), "");
+}
+
+}  // namespace
