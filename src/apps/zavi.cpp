@@ -3,6 +3,8 @@
 #include "zavi/zavi.h"
 #include "apps/usage.h"
 #include "browser/browser.h"
+#include "fileops/disk_info.h"
+#include "platform/dos/dos.h"
 #include "shell/farewell.h"
 
 namespace {
@@ -20,6 +22,17 @@ constexpr std::string_view kUsage =
     "Settings are read from DORVEX.CFG in the current directory or along PATH; drives are\n"
     "set with DORVEX_DRIVES. F1 on any screen shows its help; Esc leaves. See zavi(1).\n";
 
+char PanelDrive(const brw::Browser& b) {
+  return b.panel.panelDirectory.empty() ? dos::CurrentDrive() : b.panel.panelDirectory[0];
+}
+
+void ConnectDiskCommands(brw::Connections& c) {
+  c[brw::Command::kDiskInfo] = [](brw::Browser& b, key::Code) { fop::ShowDiskInfo(PanelDrive(b)); };
+  c[brw::Command::kNewDiskLabel] = [](brw::Browser& b, key::Code) {
+    fop::NewDiskLabel(PanelDrive(b));
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +40,7 @@ int main(int argc, char** argv) {
   // The browser links none of the subsystems that do its file, disk and archive work; it
   // gets their commands here. A command not connected leaves its key doing nothing.
   brw::Connections connections;
+  ConnectDiskCommands(connections);
   shell::RunZavi(argc, argv,
                  [&](std::string_view firstParam) { brw::RunBrowser(connections, firstParam); });
 }

@@ -1,0 +1,130 @@
+#include "fileops/disk_info.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/probe/probe.h"
+#include "catalogue/records/store.h"
+#include "platform/console/headless.h"
+#include "support/catalogue_dir.h"
+#include "support/test_medium.h"
+#include "support/wait_script.h"
+#include "text/text.h"
+
+namespace {
+
+using testing_support::MediumKind;
+using testing_support::ScriptedScreen;
+using testing_support::Step;
+using testing_support::TestMedium;
+
+class DiskInfo : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
+      GTEST_SKIP() << "mkfs.fat is not installed";
+    }
+    disk = std::make_unique<TestMedium>(GetParam(), 'A', "MYDISK01.ABC", 0x00012345, 2);
+  }
+  // Window row r of a box whose interior starts at column 20 and screen row top.
+  std::string BoxRow(int top, int r, size_t length = 40) const {
+    return screen.Row(0, top + r - 1).substr(19, length);
+  }
+  static std::string Padded(std::string text, size_t length = 40) {
+    text.resize(length, ' ');
+    return text;
+  }
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  std::unique_ptr<TestMedium> disk;
+};
+
+TEST_P(DiskInfo, DiskNotCataloguedShowsTheShortBox) {
+  screen.Script({{"", {key::kEsc}}});
+  fop::ShowDiskInfo('A');
+  ASSERT_EQ(screen.Waits(), 1u);
+  int64_t total = dos::DiskSize('A'), free = dos::DiskFree('A');
+  EXPECT_EQ(BoxRow(8, 2), Padded("  Ime diska: MYDISK01.ABC"));
+  EXPECT_EQ(BoxRow(8, 4), Padded("  Kapacitet: " + txt::GroupedNumberText(total) + " By"));
+  EXPECT_EQ(BoxRow(8, 5), Padded("  Zauzeto  : " + txt::GroupedNumberText(total - free) + " By"));
+  EXPECT_EQ(BoxRow(8, 6), Padded("  Slobodno : " + txt::GroupedNumberText(free) + " By"));
+  EXPECT_EQ(BoxRow(8, 7), Padded("  Ser.broj : 74,565"));
+  EXPECT_EQ(BoxRow(8, 8), Padded("  Medij    : " + txt::DiskKindName(2)));
+  EXPECT_FALSE(screen.Shows(0, "UPISANO U KATALOGU"));
+  EXPECT_EQ(screen.Row(0, 17).substr(18, 1), "\xC8");  // the frame's lower left corner
+}
+
+TEST_P(DiskInfo, CataloguedDisketteShowsNewFiguresAboveAndStoredOnesBelow) {
+  disk->Put("000042.CAT", "", dos::kHidden);
+  cat::DiskProbe probe = cat::ProbeDisk('A');
+  cat::DiskRecord stored = probe.disk;
+  stored.name = "IGRE 1";
+  stored.freeBytes = 1000;
+  stored.serial = 99;
+  cat::InsertDiskRecord(stored);
+  screen.Script({{"", {key::kEnter}}});
+  fop::ShowDiskInfo('A');
+  ASSERT_EQ(screen.Waits(), 1u);
+  int64_t total = probe.disk.totalBytes, free = probe.disk.freeBytes;
+  auto row = [&](int r) { return BoxRow(4, r, 50); };
+  EXPECT_EQ(row(2), Padded("  Ime diska: MYDISK01.ABC", 50));
+  EXPECT_EQ(row(6), Padded("  Slobodno : " + txt::GroupedNumberText(free) + " By", 50));
+  EXPECT_EQ(row(7), Padded("  Ser.broj : 99", 50));  // from the catalogue
+  EXPECT_EQ(row(10), Padded("  UPISANO U KATALOGU: ", 50));
+  EXPECT_EQ(row(11), Padded("  ------------------- ", 50));
+  EXPECT_EQ(row(12), Padded("  Ime diska: IGRE 1", 50));
+  EXPECT_EQ(row(14), Padded("  Kapacitet: " + txt::GroupedNumberText(total) + " By", 50));
+  EXPECT_EQ(row(15), Padded("  Zauzeto  : " + txt::GroupedNumberText(total - 1000) + " By", 50));
+  EXPECT_EQ(row(16), Padded("  Slobodno : 1,000 By", 50));
+  EXPECT_EQ(row(17), Padded("  Ser.broj : 99", 50));
+  EXPECT_EQ(row(18), Padded("  Medij    : " + txt::DiskKindName(2), 50));
+}
+
+TEST_P(DiskInfo, NewLabelStartsFromThePresentOneAndIsWritten) {
+  screen.Script({{"", {key::kUp}}, {"igre.01", {key::kEnter}}});
+  fop::NewDiskLabel('A');
+  EXPECT_TRUE(screen.Shows(0, "NOVO IME DISKA: MYDISK01ABC"));
+  std::string label;
+  dos::GetVolumeLabel('A', label);
+  EXPECT_EQ(label, "IGRE01");
+}
+
+TEST_P(DiskInfo, NewLabelLeftWithEscChangesNothing) {
+  screen.Script({{"X", {key::kEsc}}});
+  fop::NewDiskLabel('A');
+  std::string label;
+  dos::GetVolumeLabel('A', label);
+  EXPECT_EQ(label, "MYDISK01.ABC");
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, DiskInfo, ::testing::Values(MediumKind::kHostDir),
+                         testing_support::MediumCaseName());
+
+class DiskInfoScreens : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+};
+
+TEST_F(DiskInfoScreens, DriveNotReadyShowsTheDriveMessage) {
+  dos::UnmapDrive('Q');
+  for (auto command : {fop::ShowDiskInfo, fop::NewDiskLabel}) {
+    screen.Script({{"", {key::kEsc}}});
+    command('Q');
+    ASSERT_EQ(screen.Waits(), 1u);
+    EXPECT_TRUE(screen.Shows(0, "GRESKA!!! - Q: drajv nije spreman... "));
+  }
+}
+
+TEST_F(DiskInfoScreens, NewLabelOnACdromIsReportedNotShownAsDone) {
+  TestMedium cd(MediumKind::kHostDir, 'D', "", 7, 4);
+  screen.Script({{"GAMES", {key::kEnter}}, {"", {key::kEsc}}});
+  fop::NewDiskLabel('D');
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(0, "NOVO IME DISKA: "));
+  EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Nisam uspio zapisati novo ime diska (LABEL)"));
+  std::string label;
+  dos::GetVolumeLabel('D', label);
+  EXPECT_EQ(label, "");
+}
+
+}  // namespace
