@@ -3,6 +3,7 @@
 #include "zavi/zavi.h"
 #include "apps/usage.h"
 #include "browser/browser.h"
+#include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
 #include "shell/farewell.h"
@@ -26,11 +27,17 @@ char PanelDrive(const brw::Browser& b) {
   return b.panel.panelDirectory.empty() ? dos::CurrentDrive() : b.panel.panelDirectory[0];
 }
 
-void ConnectDiskCommands(brw::Connections& c) {
+// currentDisk: the browser's current-disk record, on which the entry commands enter
+// programs.
+void ConnectDiskCommands(brw::Connections& c, cat::DiskRecord& currentDisk) {
   c[brw::Command::kDiskInfo] = [](brw::Browser& b, key::Code) { fop::ShowDiskInfo(PanelDrive(b)); };
   c[brw::Command::kNewDiskLabel] = [](brw::Browser& b, key::Code) {
     fop::NewDiskLabel(PanelDrive(b));
   };
+  c[brw::Command::kDiskEntry] = [&currentDisk](brw::Browser& b, key::Code) {
+    ent::DiskEntryCommand(PanelDrive(b), currentDisk);
+  };
+  c[brw::Command::kRemoveDisk] = [](brw::Browser& b, key::Code) { ent::RemoveDisk(PanelDrive(b)); };
 }
 
 }  // namespace
@@ -40,7 +47,8 @@ int main(int argc, char** argv) {
   // The browser links none of the subsystems that do its file, disk and archive work; it
   // gets their commands here. A command not connected leaves its key doing nothing.
   brw::Connections connections;
-  ConnectDiskCommands(connections);
+  cat::DiskRecord currentDisk;
+  ConnectDiskCommands(connections, currentDisk);
   shell::RunZavi(argc, argv,
                  [&](std::string_view firstParam) { brw::RunBrowser(connections, firstParam); });
 }

@@ -1,0 +1,301 @@
+#include "entry/disk_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/forms/disk_form.h"
+#include "catalogue/probe/probe.h"
+#include "catalogue/records/store.h"
+#include "config/config.h"
+#include "support/catalogue_dir.h"
+#include "support/test_medium.h"
+#include "support/wait_script.h"
+#include "text/text.h"
+
+namespace {
+
+using cat::DiskRecord;
+using testing_support::MediumKind;
+using testing_support::ScriptedScreen;
+using testing_support::Step;
+using testing_support::TestMedium;
+
+constexpr uint32_t kSerial = 0x00ABCDEF;
+const Step kEnter{"", {key::kEnter}};
+const Step kEsc{"", {key::kEsc}};
+const Step kYes{"D", {}};
+const Step kNo{"N", {}};
+const Step kToStore{"", {key::kEnd, key::kEnter}};
+
+DiskRecord Stored(int32_t index, std::string name, uint32_t serial = 5, uint8_t medium = 2) {
+  return {std::move(name), index, 1457664, 1000, medium, serial};
+}
+
+class DiskEntry : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
+      GTEST_SKIP() << "mkfs.fat is not installed";
+    }
+    disk = std::make_unique<TestMedium>(GetParam(), 'A', "NEW.DSK", kSerial, 2);
+    cfg::Config().LABEL = 1;
+    cfg::Config().LABELA = 5;
+  }
+  std::string Label() const {
+    std::string label;
+    dos::GetVolumeLabel('A', label);
+    return label;
+  }
+  // The form's window row r (interior from column 20, row 5) at wait n.
+  std::string FormRow(size_t n, int r) const { return screen.Row(n, 4 + r).substr(19, 36); }
+
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  std::unique_ptr<TestMedium> disk;
+  DiskRecord current;
+};
+
+TEST_P(DiskEntry, NewDiskGetsTheLowestFreeIndexAndItsHiddenIndexFile) {
+  cat::InsertDiskRecord(Stored(1, "ONE"));
+  cat::InsertDiskRecord(Stored(3, "THREE"));
+  screen.Script({kToStore});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 1u);
+  int64_t total = dos::DiskSize('A'), free = dos::DiskFree('A');
+  EXPECT_EQ(screen.Row(0, 5).substr(19, 36),
+            std::string(" Upis diska u katalog...  ") + std::string(10, ' '));
+  EXPECT_EQ(FormRow(0, 3), txt::SpacePaddedRight(" Opis diska  : NEWDSK", 36));
+  EXPECT_EQ(FormRow(0, 5),
+            txt::SpacePaddedRight(" Duzina      : " + txt::GroupedNumberText(total) + " By", 36));
+  EXPECT_EQ(FormRow(0, 6),
+            txt::SpacePaddedRight(" Slobodno    : " + txt::GroupedNumberText(free) + " By", 36));
+  EXPECT_EQ(FormRow(0, 9), txt::SpacePaddedRight(" Serijski br.: 11,259,375", 36));
+  EXPECT_EQ(FormRow(0, 10), txt::SpacePaddedRight(" Indeks      : 2", 36));
+  EXPECT_EQ(FormRow(0, 12), txt::SpacePaddedRight("   TRAZENJE PREMA SERIJSKOM BROJU ", 36));
+  EXPECT_EQ(FormRow(0, 14), txt::SpacePaddedRight("        ZAVI DISKA U KATALOG ", 36));
+
+  // Stored in index order, field by field as the bytes of ".CSD" give them.
+  std::optional<testcat::Bytes> csd = catalogue.Read(".CSD");
+  ASSERT_TRUE(csd);
+  ASSERT_EQ(csd->size(), 3u * 48u);
+  const uint8_t* r = csd->data() + 48;
+  auto i32 = [](const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+  };
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 1), r[0]), "NEWDSK");
+  EXPECT_EQ(i32(r + 31), 2);
+  EXPECT_EQ(i32(r + 35), total);
+  EXPECT_EQ(i32(r + 39), free);
+  EXPECT_EQ(r[43], 2);
+  EXPECT_EQ(static_cast<uint32_t>(i32(r + 44)), kSerial);
+  EXPECT_EQ(current.index, 2);
+
+  EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);
+  EXPECT_EQ(Label(), "NEW.DSK");  // LABEL 1: never
+  EXPECT_EQ(cat::ProbeDisk('A').indexFile, "A:\\000002.CAT");
+}
+
+TEST_P(DiskEntry, TypedNameBecomesTheLabelOnOrdinaryEntry) {
+  cfg::Config().LABEL = 2;
+  screen.Script({kEnter, {"", {key::kUp}}, {"IGRE 7", {key::kEnter}}, kToStore});
+  ent::DiskEntryCommand('A', current);
+  EXPECT_EQ(cat::FindDiskByIndex(1)->name, "IGRE 7");
+  EXPECT_EQ(Label(), "IGRE 7");
+}
+
+TEST_P(DiskEntry, LabelOptionsForSeveralDisks) {
+  cfg::Config().LABEL = 2;
+  screen.Script({kToStore});
+  ent::EnterDisk('A', true, current);
+  EXPECT_EQ(Label(), "NEW.DSK");
+
+  // LABEL 3 asks; no leaves the label.
+  cfg::Config().LABEL = 3;
+  cfg::Config().LABELA = 3;
+  auto second = std::make_unique<TestMedium>(GetParam(), 'A', "OTHER", kSerial + 1, 2);
+  screen.Script({kToStore, kNo, kYes});
+  ent::EnterDisk('A', true, current);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, "Da li da promjenim ime diskete (LABEL) u OTHER? (D/N)"));
+  EXPECT_TRUE(screen.Shows(2, "Da li da stavim indeks datoteku na disk? (D/N)"));
+  EXPECT_EQ(Label(), "OTHER");
+  EXPECT_EQ(second->Attr("000002.CAT"), dos::kHidden);
+}
+
+TEST_P(DiskEntry, EscInTheFormStoresNothingAndWritesNothing) {
+  screen.Script({kEsc});
+  ent::DiskEntryCommand('A', current);
+  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  EXPECT_FALSE(disk->Has("000001.CAT"));
+  EXPECT_EQ(cat::ProbeDisk('A').disk.index, 0);
+}
+
+TEST_P(DiskEntry, SecondEntryShowsTheDiskAsCatalogued) {
+  screen.Script({kToStore});
+  ent::DiskEntryCommand('A', current);
+  screen.Script({kEsc});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, "Disk je vec upisan!!!"));
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+}
+
+TEST_P(DiskEntry, SameNameScreenSpaceEscAndEnter) {
+  cat::InsertDiskRecord(Stored(1, "NEW*"));
+  // Space: back to the form, nothing stored; then Esc leaves the form.
+  screen.Script({kToStore, {" ", {}}, kEsc});
+  ent::EnterDisk('A', false, current);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_EQ(screen.Row(1, 2).substr(0, 48), " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
+  EXPECT_EQ(screen.Row(1, 6).substr(0, 19), " OPIS        : NEW*");
+  EXPECT_EQ(screen.Row(1, 12).substr(0, 35), " disk koji se upisuje              ");
+  EXPECT_EQ(screen.Row(1, 14).substr(0, 21), " OPIS        : NEWDSK");
+  EXPECT_EQ(screen.Row(1, 20).substr(0, 20), "  ENTER-Upis      ES");
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+
+  // Esc on the screen ends the entry with nothing stored.
+  screen.Script({kToStore, kEsc});
+  ent::EnterDisk('A', false, current);
+  EXPECT_EQ(screen.Waits(), 2u);
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_FALSE(disk->Has("000002.CAT"));
+
+  // Enter stores the second disk as well.
+  screen.Script({kToStore, kEnter});
+  ent::EnterDisk('A', false, current);
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 2u);
+  EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);
+}
+
+TEST_P(DiskEntry, StaleIndexFileIsDeletedAndTheDiskEnteredAsNew) {
+  disk->Put("000009.CAT", "", dos::kHidden | dos::kReadOnly);
+  screen.Script({kYes, kToStore});
+  ent::DiskEntryCommand('A', current);
+  EXPECT_TRUE(screen.Shows(0, "Nasao sam indeks nepostojeceg diska. Da ga obrisem (D/N)?"));
+  EXPECT_FALSE(disk->Has("000009.CAT"));
+  EXPECT_EQ(disk->Attr("000001.CAT"), dos::kHidden);
+  EXPECT_EQ(cat::FindDiskByIndex(1)->name, "NEWDSK");
+}
+
+TEST_P(DiskEntry, ChangedDiskIsRewrittenWithItsOldName) {
+  disk->Put("000004.CAT", "", dos::kHidden);
+  cat::InsertDiskRecord(Stored(4, "IGRE", 77));
+  screen.Script({kYes});
+  ent::DiskEntryCommand('A', current);
+  EXPECT_TRUE(screen.Shows(0, "Disk je upisan, ali se podaci razlikuju."));
+  DiskRecord expected{"IGRE",
+                      4,
+                      static_cast<int32_t>(dos::DiskSize('A')),
+                      static_cast<int32_t>(dos::DiskFree('A')),
+                      2,
+                      kSerial};
+  EXPECT_EQ(cat::FindDiskByIndex(4), expected);
+  EXPECT_EQ(current, expected);
+}
+
+TEST_P(DiskEntry, SerialSearchTakesOverTheStoredDisk) {
+  cat::InsertDiskRecord(Stored(1, "OTHER MEDIUM", kSerial, 1));
+  cat::InsertDiskRecord(Stored(2, "FIRST", kSerial));
+  cat::InsertDiskRecord(Stored(3, "SECOND", kSerial));
+  screen.Script({{"", {key::kDown, key::kEnter}}, kNo, kYes});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, "Da li je to: \"FIRST\""));
+  EXPECT_TRUE(screen.Shows(2, "Da li je to: \"SECOND\""));
+  EXPECT_EQ(current, Stored(3, "SECOND", kSerial));
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 3u);
+  EXPECT_FALSE(disk->Has("000003.CAT"));
+}
+
+// The help files the build made, in the catalogue directory where the viewer looks first.
+TEST_P(DiskEntry, HelpFromTheForm) {
+  for (const char* name : {"KATALOG.NDX", "KATALOG.HLW"}) {
+    std::filesystem::copy_file(std::string(DORVEX_BINARY_DIR) + "/bin/" + name,
+                               catalogue.HostDir() + "/" + name);
+  }
+  screen.Script({{"", {key::kF1}}, kEsc, kEsc});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, "UPIS DISKA U KATALOG"));
+  EXPECT_EQ(FormRow(2, 10), txt::SpacePaddedRight(" Indeks      : 1", 36));
+}
+
+TEST_P(DiskEntry, RemovalDeletesTheRecordAndTheIndexFileTheProbeFound) {
+  screen.Script({kToStore});
+  ent::DiskEntryCommand('A', current);
+  cat::InsertDiskRecord(Stored(2, "KEEP"));
+  disk->Put("000001.CAT", "", dos::kHidden | dos::kReadOnly);
+  screen.Script({kYes});
+  ent::RemoveDisk('A');
+  EXPECT_TRUE(screen.Shows(0, "Da li sigurno zelis maknuti ovaj disk iz kataloga? (D/N)? "));
+  EXPECT_FALSE(disk->Has("000001.CAT"));
+  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(2, "KEEP")});
+
+  screen.Script({kEsc});
+  ent::RemoveDisk('A');
+  EXPECT_TRUE(screen.Shows(0, "Disk nije upisan u katalog!!!"));
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, DiskEntry, ::testing::Values(MediumKind::kHostDir),
+                         testing_support::MediumCaseName());
+
+class DiskEntryScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cfg::Config().LABEL = 5;
+    cfg::Config().LABELA = 5;
+  }
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  DiskRecord current;
+};
+
+TEST_F(DiskEntryScreens, DriveNotReadyEntersNothing) {
+  dos::UnmapDrive('Q');
+  for (auto command : {+[](char d) {
+                         DiskRecord r;
+                         ent::DiskEntryCommand(d, r);
+                       },
+                       +[](char d) { ent::RemoveDisk(d); }}) {
+    screen.Script({kEsc});
+    command('Q');
+    ASSERT_EQ(screen.Waits(), 1u);
+    EXPECT_TRUE(screen.Shows(0, "GRESKA!!! - Q: drajv nije spreman... "));
+  }
+  EXPECT_FALSE(catalogue.Read(".CSD"));
+}
+
+TEST_F(DiskEntryScreens, CdromIsStoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
+  TestMedium cd(MediumKind::kHostDir, 'D', "GAMES", 7, 4);
+  cat::InsertDiskRecord(Stored(1, "FIRST"));
+  screen.Script({kToStore});
+  ent::DiskEntryCommand('D', current);
+  std::optional<DiskRecord> stored = cat::FindDiskByIndex(2);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->medium, 4);
+  EXPECT_NE(stored->serial, 0u);
+  EXPECT_FALSE(cd.Has("000002.CAT"));
+  std::string label;
+  dos::GetVolumeLabel('D', label);
+  EXPECT_EQ(label, "GAMES");
+
+  screen.Script({kYes});
+  ent::RemoveDisk('D');
+  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "FIRST")});
+}
+
+TEST_F(DiskEntryScreens, WriteProtectedDiskAsksToRetryAndKeepsTheRecord) {
+  TestMedium disk(MediumKind::kHostDir, 'A', "RO", 3, 2);
+  cfg::Config().LABEL = 1;
+  std::filesystem::permissions(dos::HostPath("A:\\"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  if (access(dos::HostPath("A:\\").c_str(), W_OK) == 0) GTEST_SKIP() << "root ignores modes";
+  screen.Script({kToStore, kYes, kNo});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Da probam ponovo? (D/N): "));
+  EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Da probam ponovo? (D/N): "));
+  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+}
+
+}  // namespace
