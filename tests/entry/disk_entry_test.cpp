@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "catalogue/forms/disk_form.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
@@ -236,8 +238,49 @@ TEST_P(DiskEntry, RemovalDeletesTheRecordAndTheIndexFileTheProbeFound) {
   EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, DiskEntry, ::testing::Values(MediumKind::kHostDir),
+INSTANTIATE_TEST_SUITE_P(Media, DiskEntry,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
+
+// What the host's own tools read of a FAT image after entry: the hidden index file only
+// in the listing of all files, the label in the root and in the boot sector.
+TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
+  for (const char* tool : {"mkfs.fat", "mdir", "mlabel", "fsck.fat"}) {
+    if (!testing_support::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  TestMedium disk(MediumKind::kFatImage, 'A', "OLD", kSerial, 2);
+  cfg::Config().LABEL = 5;
+  cfg::Config().LABELA = 5;
+  DiskRecord current;
+  screen.Script({kEnter, {"", {key::kUp}}, {"IGRE.01", {key::kEnter}}, kToStore});
+  ent::DiskEntryCommand('A', current);
+  ASSERT_EQ(current.index, 1);
+
+  std::string mtools = "MTOOLS_SKIP_CHECK=1 ";
+  std::string all = testing_support::Run(mtools + "mdir -a -i " + disk.Image() + " :: 2>&1");
+  std::string plain = testing_support::Run(mtools + "mdir -i " + disk.Image() + " :: 2>&1");
+  EXPECT_NE(all.find("000001   CAT         0"), std::string::npos) << all;
+  EXPECT_EQ(plain.find("000001"), std::string::npos) << plain;
+  EXPECT_NE(all.find("Volume in drive : is IGRE01"), std::string::npos) << all;
+  std::string label = testing_support::Run(mtools + "mlabel -s -i " + disk.Image() + " ::");
+  EXPECT_EQ(label, " Volume label is IGRE01     \n");
+  std::ifstream image(disk.Image(), std::ios::binary);
+  char bpbLabel[11];
+  image.seekg(43);
+  image.read(bpbLabel, sizeof bpbLabel);
+  EXPECT_EQ(std::string(bpbLabel, 11), "IGRE01     ");
+  std::string fsck = testing_support::Run("fsck.fat -n " + disk.Image() + " 2>&1; echo exit=$?");
+  EXPECT_NE(fsck.find("exit=0"), std::string::npos) << fsck;
+
+  // Removal takes both away again.
+  screen.Script({kYes});
+  ent::RemoveDisk('A');
+  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  all = testing_support::Run(mtools + "mdir -a -i " + disk.Image() + " :: 2>&1");
+  EXPECT_EQ(all.find("000001"), std::string::npos) << all;
+}
 
 class DiskEntryScreens : public ::testing::Test {
  protected:

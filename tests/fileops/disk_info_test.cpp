@@ -96,7 +96,7 @@ TEST_P(DiskInfo, NewLabelLeftWithEscChangesNothing) {
   EXPECT_EQ(label, "MYDISK01.ABC");
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, DiskInfo, ::testing::Values(MediumKind::kHostDir),
+INSTANTIATE_TEST_SUITE_P(Media, DiskInfo, ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
 
 class DiskInfoScreens : public ::testing::Test {

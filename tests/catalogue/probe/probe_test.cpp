@@ -121,7 +121,8 @@ TEST_P(Probe, SetVolumeLabelWritesElevenCharactersWithoutTheDot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, Probe, ::testing::Values(MediumKind::kHostDir),
+INSTANTIATE_TEST_SUITE_P(Media, Probe,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
 
 TEST(ProbeReady, DriveWithoutMediumIsNotReadAndGivesNoRecord) {
@@ -133,6 +134,17 @@ TEST(ProbeReady, DriveWithoutMediumIsNotReadAndGivesNoRecord) {
   auto gone = std::make_unique<testing_support::TempDrive>('Q');
   std::filesystem::remove_all(gone->Host());
   EXPECT_FALSE(cat::ProbeDisk('Q').ready);
+}
+
+// An image that is neither FAT nor ISO 9660: a drive without a readable medium.
+TEST(ProbeReady, BlankImageIsNotReady) {
+  testing_support::TempDrive images('Y');
+  images.File("BLANK.IMG", std::string(1474560, '\0'));
+  dos::DriveSpec facts;
+  facts.hostRoot = images.Host("BLANK.IMG");
+  dos::MapDrive('Q', facts);
+  EXPECT_FALSE(cat::ProbeDisk('Q').ready);
+  dos::UnmapDrive('Q');
 }
 
 TEST(DetectMedium, FromTheDriveFacts) {
@@ -248,6 +260,65 @@ TEST(CdromChecksum, FollowsTheDescriptor) {
   EXPECT_NE(first, 0u);
   EXPECT_EQ(sum("GAMES", 1), first);
   EXPECT_NE(sum("TOOLS", 1), first);
+}
+
+// Two discs of one size with other files: the checksum of the primary descriptor tells
+// them apart, and the same disc checks as catalogued again.
+TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
+  if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
+  testing_support::TempDrive work('Y');
+  testcat::CatalogueDir catalogue;
+  auto makeIso = [&](const std::string& name, const std::string& content) {
+    work.Dir(name);
+    work.File(name + "\\README.TXT", content);
+    std::string iso = work.Host(name + ".ISO");
+    std::string cmd =
+        "xorriso -as mkisofs -quiet -V GAMES -o " + iso + " " + work.Host(name) + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return iso;
+  };
+  std::string first = makeIso("ONE", "first disc"), second = makeIso("TWO", "the other one");
+  ASSERT_EQ(std::filesystem::file_size(first), std::filesystem::file_size(second));
+  auto probe = [](const std::string& iso) {
+    dos::DriveSpec facts;
+    facts.hostRoot = iso;
+    dos::MapDrive('D', facts);
+    cat::DiskProbe p = cat::ProbeDisk('D');
+    dos::UnmapDrive('D');
+    return p.disk;
+  };
+  DiskRecord one = probe(first), two = probe(second);
+  EXPECT_EQ(one.medium, cat::kMediumCdrom);
+  EXPECT_NE(one.serial, 0u);
+  EXPECT_NE(one.serial, two.serial);
+  EXPECT_EQ(one.totalBytes, two.totalBytes);
+  one.index = 7;
+  cat::InsertDiskRecord(one);
+
+  DiskRecord again = probe(first);
+  cat::CheckOutcome out = cat::CheckDisk(again);
+  EXPECT_EQ(out.result, DiskCheck::kCatalogued);
+  EXPECT_EQ(out.matchedIndex, 7);
+  EXPECT_EQ(cat::CheckDisk(two).result, DiskCheck::kNew);
+}
+
+TEST(Labels, IsoImageRefusesANewLabel) {
+  if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
+  testing_support::TempDrive work('Y');
+  work.Dir("SRC");
+  std::string iso = work.Host("CD.ISO");
+  ASSERT_EQ(std::system(("xorriso -as mkisofs -quiet -V GAMES -o " + iso + " " + work.Host("SRC") +
+                         " 2>/dev/null")
+                            .c_str()),
+            0);
+  dos::DriveSpec facts;
+  facts.hostRoot = iso;
+  dos::MapDrive('D', facts);
+  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
+  cat::DiskProbe p = cat::ProbeDisk('D');
+  EXPECT_EQ(p.label, "GAMES");
+  EXPECT_TRUE(p.indexFile.empty());
+  dos::UnmapDrive('D');
 }
 
 TEST(Labels, WithoutDot) {
