@@ -262,22 +262,26 @@ TEST(CdromChecksum, FollowsTheDescriptor) {
   EXPECT_NE(sum("TOOLS", 1), first);
 }
 
-// Two discs of one size with other files: the checksum of the primary descriptor tells
-// them apart, and the same disc checks as catalogued again.
+// Two discs of one size with other files and names: the checksum of the primary
+// descriptor tells them apart, and the same disc checks as catalogued again. (The sum
+// does not see the files' bytes, only the descriptor: its volume name, sizes, places and
+// dates.)
 TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
   if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
   testing_support::TempDrive work('Y');
   testcat::CatalogueDir catalogue;
   auto makeIso = [&](const std::string& name, const std::string& content) {
-    work.Dir(name);
+    work.Dir(name + "\\DOCS");
     work.File(name + "\\README.TXT", content);
     std::string iso = work.Host(name + ".ISO");
-    std::string cmd =
-        "xorriso -as mkisofs -quiet -V GAMES -o " + iso + " " + work.Host(name) + " 2>/dev/null";
+    // Every date pinned, so that only the names tell the descriptors apart.
+    std::string cmd = "find " + work.Host(name) + " -exec touch -d '2026-12-23 12:00' {} + && " +
+                      "xorriso -as mkisofs -quiet --modification-date=2026122312000000 -V " + name +
+                      "_DISC -o " + iso + " " + work.Host(name) + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return iso;
   };
-  std::string first = makeIso("ONE", "first disc"), second = makeIso("TWO", "the other one");
+  std::string first = makeIso("GAMES", "first disc"), second = makeIso("TOOLS", "the other");
   ASSERT_EQ(std::filesystem::file_size(first), std::filesystem::file_size(second));
   auto probe = [](const std::string& iso) {
     dos::DriveSpec facts;
