@@ -15,6 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/host_tools.h"
 #include "support/temp_drive.h"
 
 namespace testing_support {
@@ -32,22 +33,6 @@ struct MediumCaseName {
     return MediumName(kind.param);
   }
 };
-
-inline bool HaveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Output of a shell command line built from paths the test made.
-inline std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 class TestMedium {
  public:

@@ -75,15 +75,4 @@ void DosTest::MapTree(char letter, const dos::DriveSpec& extra) {
   dos::MapDrive(letter, mapping);
 }
 
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 }  // namespace dostest

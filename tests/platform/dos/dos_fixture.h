@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
+#include "support/host_tools.h"
 
 namespace dostest {
 
@@ -45,6 +46,6 @@ class DosTest : public ::testing::Test {
 };
 
 // Output of a host command (its stdout).
-std::string Run(const std::string& command);
+using testing_support::Run;
 
 }  // namespace dostest

@@ -8,10 +8,6 @@
 
 namespace dostest {
 
-bool HaveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 void ImageTest::SetUp() {
   for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "xorriso", "genisoimage"}) {
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";

@@ -13,7 +13,7 @@
 
 namespace dostest {
 
-bool HaveTool(const char* name);
+using testing_support::HaveTool;
 
 class ImageTest : public DosTest {
  protected:
