@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "catalogue/forms/disk_form.h"
@@ -327,18 +329,28 @@ TEST_F(DiskEntryScreens, CdromIsStoredWithoutLabelOrIndexFileAndRemovedByItsMatc
   EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "FIRST")});
 }
 
-TEST_F(DiskEntryScreens, WriteProtectedDiskAsksToRetryAndKeepsTheRecord) {
-  TestMedium disk(MediumKind::kHostDir, 'A', "RO", 3, 2);
-  cfg::Config().LABEL = 1;
-  std::filesystem::permissions(dos::HostPath("A:\\"), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  if (access(dos::HostPath("A:\\").c_str(), W_OK) == 0) GTEST_SKIP() << "root ignores modes";
-  screen.Script({kToStore, kYes, kNo});
+// A diskette image the drive can only read (immutable for root, read-only for others):
+// the label failure is reported, the index file asked to be tried again, and the record
+// stays stored without it.
+TEST_F(DiskEntryScreens, WriteProtectedDiskReportsTheLabelAndAsksToRetryTheIndexFile) {
+  if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
+  TestMedium disk(MediumKind::kFatImage, 'A', "RO", 3, 2);
+  struct Protect {
+    std::string image;
+    explicit Protect(std::string path) : image(std::move(path)) {
+      testing_support::Run("chattr +i " + image + " 2>/dev/null; chmod a-w " + image);
+    }
+    ~Protect() { testing_support::Run("chattr -i " + image + " 2>/dev/null; chmod u+w " + image); }
+  } protect(disk.Image());
+  if (access(disk.Image().c_str(), W_OK) == 0) GTEST_SKIP() << "the image stays writable";
+  screen.Script({{"", {key::kEnd, key::kEnter}}, kEsc, kYes, kNo});
   ent::DiskEntryCommand('A', current);
-  ASSERT_EQ(screen.Waits(), 3u);
-  EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Da probam ponovo? (D/N): "));
+  ASSERT_EQ(screen.Waits(), 4u);
+  EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Nisam uspio zapisati ime diska (LABEL)... "));
   EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Da probam ponovo? (D/N): "));
+  EXPECT_TRUE(screen.Shows(3, "GRESKA!!! Da probam ponovo? (D/N): "));
   EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_FALSE(disk.Has("000001.CAT"));
 }
 
 }  // namespace
