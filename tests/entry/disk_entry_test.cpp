@@ -37,8 +37,8 @@ DiskRecord Stored(int32_t index, std::string name, uint32_t serial = 5, uint8_t 
 class DiskEntry : public ::testing::TestWithParam<MediumKind> {
  protected:
   void SetUp() override {
-    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
-      GTEST_SKIP() << "mkfs.fat is not installed";
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
     }
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "NEW.DSK", kSerial, 2);
     cfg::Config().LABEL = 1;
@@ -310,8 +310,18 @@ TEST_F(DiskEntryScreens, DriveNotReadyEntersNothing) {
   EXPECT_FALSE(catalogue.Read(".CSD"));
 }
 
-TEST_F(DiskEntryScreens, CdromIsStoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
-  TestMedium cd(MediumKind::kHostDir, 'D', "GAMES", 7, 4);
+class CdromEntry : public DiskEntryScreens, public ::testing::WithParamInterface<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+    DiskEntryScreens::SetUp();
+  }
+};
+
+TEST_P(CdromEntry, StoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
+  TestMedium cd(GetParam(), 'D', "GAMES", 7, 4);
   cat::InsertDiskRecord(Stored(1, "FIRST"));
   screen.Script({kToStore});
   ent::DiskEntryCommand('D', current);
@@ -328,6 +338,10 @@ TEST_F(DiskEntryScreens, CdromIsStoredWithoutLabelOrIndexFileAndRemovedByItsMatc
   ent::RemoveDisk('D');
   EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "FIRST")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, CdromEntry,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kIsoImage),
+                         testing_support::MediumCaseName());
 
 // A diskette image the drive can only read (immutable for root, read-only for others):
 // the label failure is reported, the index file asked to be tried again, and the record

@@ -17,11 +17,15 @@ using testing_support::ScriptedScreen;
 using testing_support::Step;
 using testing_support::TestMedium;
 
+testing_support::Step kEsc() {
+  return {"", {key::kEsc}};
+}
+
 class DiskInfo : public ::testing::TestWithParam<MediumKind> {
  protected:
   void SetUp() override {
-    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
-      GTEST_SKIP() << "mkfs.fat is not installed";
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
     }
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "MYDISK01.ABC", 0x00012345, 2);
   }
@@ -96,7 +100,44 @@ TEST_P(DiskInfo, NewLabelLeftWithEscChangesNothing) {
   EXPECT_EQ(label, "MYDISK01.ABC");
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, DiskInfo, ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+INSTANTIATE_TEST_SUITE_P(Media, DiskInfo,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+                         testing_support::MediumCaseName());
+
+class CdromInfo : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+};
+
+// A CD-ROM is known by its checksum and figures: once stored, its box has the catalogue's
+// half, which for a CD-ROM is the disc's own record (the figures that matched, the name
+// read from the disc).
+TEST_P(CdromInfo, CataloguedByChecksum) {
+  TestMedium cd(GetParam(), 'D', "GAMES", 7, 4);
+  screen.Script({kEsc()});
+  fop::ShowDiskInfo('D');
+  EXPECT_TRUE(screen.Shows(0, "  Medij    : CD-ROM"));
+  EXPECT_FALSE(screen.Shows(0, "UPISANO U KATALOGU"));
+
+  cat::DiskRecord stored = cat::ProbeDisk('D').disk;
+  stored.name = "IGRE NA CD-u";
+  stored.index = 3;
+  cat::InsertDiskRecord(stored);
+  screen.Script({kEsc()});
+  fop::ShowDiskInfo('D');
+  EXPECT_TRUE(screen.Shows(0, "UPISANO U KATALOGU"));
+  EXPECT_EQ(screen.Row(0, 15).substr(19, 20), "  Ime diska: GAMES  ");
+  EXPECT_TRUE(screen.Shows(0, "  Ser.broj : " + txt::GroupedNumberText(stored.serial)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, CdromInfo,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kIsoImage),
                          testing_support::MediumCaseName());
 
 class DiskInfoScreens : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The disk in a drive for the probe, disk entry and label tests: a host directory mapped
-// with a label, serial and medium, or a 1.44M FAT image made with mkfs.fat. Files are
-// placed through the DOS services, as a program on that drive would make them.
+// with a label, serial and medium, a 1.44M FAT image made with mkfs.fat, or an ISO 9660
+// image made with xorriso (always a CD-ROM, from an empty tree). Files are placed through
+// the DOS services, as a program on that drive would make them (not on an ISO image).
 #pragma once
 
 #include <stdlib.h>
@@ -20,10 +21,29 @@
 
 namespace testing_support {
 
-enum class MediumKind { kHostDir, kFatImage };
+enum class MediumKind { kHostDir, kFatImage, kIsoImage };
 
 inline const char* MediumName(MediumKind kind) {
-  return kind == MediumKind::kHostDir ? "HostDir" : "FatImage";
+  switch (kind) {
+    case MediumKind::kHostDir:
+      return "HostDir";
+    case MediumKind::kFatImage:
+      return "FatImage";
+    default:
+      return "IsoImage";
+  }
+}
+
+// The tool a kind of medium is made with; nullptr for none.
+inline const char* MediumTool(MediumKind kind) {
+  switch (kind) {
+    case MediumKind::kFatImage:
+      return "mkfs.fat";
+    case MediumKind::kIsoImage:
+      return "xorriso";
+    default:
+      return nullptr;
+  }
 }
 
 // Names parameterised cases after their medium.
@@ -33,6 +53,12 @@ struct MediumCaseName {
     return MediumName(kind.param);
   }
 };
+
+// The tool a kind of medium needs when the host lacks it; nullptr when it can be made.
+inline const char* MissingTool(MediumKind kind) {
+  const char* tool = MediumTool(kind);
+  return tool && !HaveTool(tool) ? tool : nullptr;
+}
 
 class TestMedium {
  public:
@@ -49,6 +75,15 @@ class TestMedium {
       return;
     }
     images_ = std::make_unique<TempDrive>('Y');
+    if (kind == MediumKind::kIsoImage) {
+      images_->Dir("SRC");
+      image_ = images_->Host("DISC.ISO");
+      std::string cmd = "xorriso -as mkisofs -quiet -V '" + label + "' -o " + image_ + " " +
+                        images_->Host("SRC") + " 2>/dev/null";
+      if (std::system(cmd.c_str()) != 0) throw std::runtime_error("xorriso failed");
+      Map();
+      return;
+    }
     image_ = images_->Host("DISK.IMG");
     char id[16];
     std::snprintf(id, sizeof id, "%08X", serial);
@@ -56,12 +91,10 @@ class TestMedium {
     std::string cmd = "mkfs.fat -C" + name + " -i " + id + " " + image_ + " 1440 >/dev/null";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("mkfs.fat failed");
     if (label.empty()) Run("MTOOLS_SKIP_CHECK=1 mlabel -c -i " + image_ + " :: 2>&1");
-    dos::DriveSpec facts;
-    facts.hostRoot = image_;
-    dos::MapDrive(letter, facts);
+    Map();
   }
   ~TestMedium() {
-    if (kind_ == MediumKind::kFatImage) dos::UnmapDrive(letter_);
+    if (kind_ != MediumKind::kHostDir) dos::UnmapDrive(letter_);
   }
   TestMedium(const TestMedium&) = delete;
   TestMedium& operator=(const TestMedium&) = delete;
@@ -88,6 +121,11 @@ class TestMedium {
   }
 
  private:
+  void Map() const {
+    dos::DriveSpec facts;
+    facts.hostRoot = image_;
+    dos::MapDrive(letter_, facts);
+  }
   // "MYDISK01.ABC" as the 11 characters mkfs.fat takes.
   static std::string Label11(const std::string& label) {
     size_t dot = label.find('.');

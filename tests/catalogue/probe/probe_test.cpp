@@ -20,8 +20,8 @@ constexpr uint32_t kSerial = 0x1A2B3C4D;
 class Probe : public ::testing::TestWithParam<MediumKind> {
  protected:
   void SetUp() override {
-    if (GetParam() == MediumKind::kFatImage && !testing_support::HaveTool("mkfs.fat")) {
-      GTEST_SKIP() << "mkfs.fat is not installed";
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
     }
   }
   std::unique_ptr<TestMedium> Medium(const std::string& label = "DISK") {
@@ -239,14 +239,6 @@ TEST_F(Check, UnreadableCdromNeverMatches) {
   EXPECT_EQ(probed.index, 0);
 }
 
-TEST(Labels, CdromRefusesANewLabel) {
-  TestMedium cd(MediumKind::kHostDir, 'D', "GAMES", 1, 4);
-  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
-  std::string label;
-  dos::GetVolumeLabel('D', label);
-  EXPECT_EQ(label, "GAMES");
-}
-
 // A directory standing for a CD-ROM answers with a descriptor made from its facts: the
 // checksum follows them.
 TEST(CdromChecksum, FollowsTheDescriptor) {
@@ -306,24 +298,33 @@ TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
   EXPECT_EQ(cat::CheckDisk(two).result, DiskCheck::kNew);
 }
 
-TEST(Labels, IsoImageRefusesANewLabel) {
-  if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
-  testing_support::TempDrive work('Y');
-  work.Dir("SRC");
-  std::string iso = work.Host("CD.ISO");
-  ASSERT_EQ(std::system(("xorriso -as mkisofs -quiet -V GAMES -o " + iso + " " + work.Host("SRC") +
-                         " 2>/dev/null")
-                            .c_str()),
-            0);
-  dos::DriveSpec facts;
-  facts.hostRoot = iso;
-  dos::MapDrive('D', facts);
-  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
+// A directory standing for a CD-ROM and an ISO image: read as CD-ROMs, without an index
+// file, refusing a new label.
+class CdromMedia : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+    cd = std::make_unique<TestMedium>(GetParam(), 'D', "GAMES", 7, 4);
+  }
+  std::unique_ptr<TestMedium> cd;
+};
+
+TEST_P(CdromMedia, ProbesAsCdromAndRefusesANewLabel) {
   cat::DiskProbe p = cat::ProbeDisk('D');
+  ASSERT_TRUE(p.ready);
+  EXPECT_EQ(p.disk.medium, cat::kMediumCdrom);
   EXPECT_EQ(p.label, "GAMES");
-  EXPECT_TRUE(p.indexFile.empty());
-  dos::UnmapDrive('D');
+  EXPECT_NE(p.disk.serial, 0u);
+  EXPECT_EQ(p.disk.index, 0);
+  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
+  EXPECT_EQ(cat::ProbeDisk('D').label, "GAMES");
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, CdromMedia,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kIsoImage),
+                         testing_support::MediumCaseName());
 
 TEST(Labels, WithoutDot) {
   EXPECT_EQ(cat::WithoutDot("MYDISK01.ABC"), "MYDISK01ABC");
