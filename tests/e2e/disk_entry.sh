@@ -2,7 +2,7 @@
 # ZAVI with a 1.44M diskette image as A:: Alt+F1 shows its label, serial, capacity, free
 # space and medium; Alt+D enters it through the disk form (hidden index file and label
 # written on the image); a second Alt+D finds it catalogued, and Alt+F1 then shows the
-# catalogue's half too.
+# catalogue's half too; Alt+L relabels the image, Alt+B takes the disk out again.
 set -u
 bin=$(cd "${1:?usage: disk_entry.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -67,7 +67,23 @@ tmux_ send-keys M-F1
 wait_screen "UPISANO U KATALOGU"
 screen_has "Ime diska: GAMES96" || fail "Alt+F1: no stored name"
 tmux_ send-keys Escape
+wait_until 5 box_gone || fail "Alt+F1: the box stays"
+
+# Alt+L: a new label on the image; the catalogue keeps the disk's name.
+tmux_ send-keys M-l
+wait_screen "NOVO IME DISKA: GAMES96"
+tmux_ send-keys Up IGRE.97 Enter
+relabelled() { mlabel -s -i "$work/floppy.img" :: | grep -q "IGRE97"; }
+wait_until 10 relabelled || fail "Alt+L: no new label on the image"
+
+# Alt+B: out of the catalogue, and its index file off the image.
+tmux_ send-keys M-b
+wait_screen "Da li sigurno zelis maknuti ovaj disk iz kataloga?"
+tmux_ send-keys d
+removed() { [ "$(stat -c %s "$work/KAT/POPIS.CSD")" = 0 ]; }
+wait_until 10 removed || fail "Alt+B: the disk record stays"
+mdir -a -i "$work/floppy.img" :: | grep -q '000001' && fail "Alt+B: the index file stays"
 
 tmux_ send-keys Escape
 expect_exit 0
-echo "disk_entry: Alt+F1 shows the image, Alt+D enters it, a second Alt+D finds it catalogued"
+echo "disk_entry: Alt+F1 shows the image, Alt+D enters it, a second Alt+D finds it catalogued, Alt+L relabels it, Alt+B removes it"
