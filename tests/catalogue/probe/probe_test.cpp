@@ -158,6 +158,27 @@ TEST(DetectMedium, FromTheDriveFacts) {
   }
 }
 
+// Diskette images by their geometry (1.2M: 15 sectors per track), a partition image as a
+// hard disk.
+TEST(DetectMedium, FromTheGeometryOfFatImages) {
+  if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
+  testing_support::TempDrive work('Y');
+  struct Case {
+    const char* blocks;
+    uint8_t detected;
+  };
+  for (Case c : {Case{"1200", 1}, Case{"720", 2}, Case{"1440", 2}, Case{"32768", 3}}) {
+    std::string image = work.Host(std::string("F") + c.blocks + ".IMG");
+    ASSERT_EQ(std::system(("mkfs.fat -C " + image + " " + c.blocks + " >/dev/null").c_str()), 0);
+    dos::DriveSpec facts;
+    facts.hostRoot = image;
+    dos::MapDrive('B', facts);
+    EXPECT_EQ(cat::DetectMedium('B'), c.detected) << c.blocks;
+    EXPECT_EQ(cat::ProbeDisk('B').disk.medium, c.detected) << c.blocks;
+    dos::UnmapDrive('B');
+  }
+}
+
 // ---- The check against ".CSD" ------------------------------------------------------
 
 class Check : public ::testing::Test {
