@@ -1,0 +1,65 @@
+#include "catalogue/forms/disk_form.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/records/store.h"
+#include "support/catalogue_dir.h"
+#include "support/wait_script.h"
+
+namespace {
+
+using cat::DiskRecord;
+using testing_support::ScriptedScreen;
+
+const DiskRecord kStored{"IGRE 3", 12, 1457664, 1000, 2, 0x5555};
+
+class DiskForm : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+};
+
+// A stored disk changed (the lister's use): the form edits the record, its last item ends
+// it with true, and nothing is stored or numbered anew.
+TEST_F(DiskForm, ChangeOfAStoredDiskLeavesTheStoringToTheCaller) {
+  cat::InsertDiskRecord(kStored);
+  DiskRecord disk = kStored;
+  screen.Script({{"", {key::kEnter, key::kUp}}, {"IGRE 4", {key::kEnter, key::kEnd, key::kEnter}}});
+  EXPECT_TRUE(cat::DiskEntryForm(disk, false, 'A', false));
+  DiskRecord expected = kStored;
+  expected.name = "IGRE 4";
+  EXPECT_EQ(disk, expected);
+  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{kStored});
+}
+
+TEST_F(DiskForm, EscGivesFalseAndKeepsTheEditedRecord) {
+  DiskRecord disk = kStored;
+  screen.Script({{"", {key::kEnter, key::kUp}}, {"X", {key::kEnter, key::kEsc}}});
+  EXPECT_FALSE(cat::DiskEntryForm(disk, false, 'A', false));
+  EXPECT_EQ(disk.name, "X");
+  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+}
+
+// The selection moves within the three items and is drawn in the highlight colours.
+TEST_F(DiskForm, SelectionStaysWithinTheItems) {
+  DiskRecord disk = kStored;
+  screen.Script({{"", {key::kUp, key::kDown, key::kDown, key::kDown}}, {"", {key::kEsc}}});
+  cat::DiskEntryForm(disk, false, 'A', false);
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_EQ(screen.Row(1, 18).substr(26, 22), " ZAVI DISKA U KATALOG ");
+  EXPECT_EQ(screen.AttrAt(27, 18), 0x6E);  // yellow on brown
+  EXPECT_EQ(screen.AttrAt(23, 16), 0x07);  // the serial search no longer selected
+}
+
+TEST_F(DiskForm, SerialSearchOffersOnlyDisksOfTheSameSerialAndMedium) {
+  cat::InsertDiskRecord({"NO SERIAL", 1, 1, 1, 2, 0});
+  cat::InsertDiskRecord({"OTHER", 2, 1, 1, 2, 0x5556});
+  DiskRecord unread{"", 0, 1, 1, 2, 0};
+  EXPECT_FALSE(cat::FindDiskBySerial(unread));  // no question at all
+  EXPECT_EQ(screen.Waits(), 0u);
+  DiskRecord disk{"", 0, 1, 1, 2, 0x5555};
+  EXPECT_FALSE(cat::FindDiskBySerial(disk));
+  EXPECT_EQ(screen.Waits(), 0u);
+}
+
+}  // namespace
