@@ -34,12 +34,11 @@ DiskRecord Stored(int32_t index, std::string name, uint32_t serial = 5, uint8_t 
   return {std::move(name), index, 1457664, 1000, medium, serial};
 }
 
-class DiskEntry : public ::testing::TestWithParam<MediumKind> {
+class DiskEntry : public testing_support::MediaTest {
  protected:
   void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "NEW.DSK", kSerial, 2);
     cfg::Config().LABEL = 1;
     cfg::Config().LABELA = 5;
@@ -284,9 +283,9 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
   EXPECT_EQ(all.find("000001"), std::string::npos) << all;
 }
 
-class DiskEntryScreens : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A catalogue and a screen, with label and index file always written.
+struct EntryWorld {
+  EntryWorld() {
     cfg::Config().LABEL = 5;
     cfg::Config().LABELA = 5;
   }
@@ -294,6 +293,8 @@ class DiskEntryScreens : public ::testing::Test {
   ScriptedScreen screen;
   DiskRecord current;
 };
+
+class DiskEntryScreens : public ::testing::Test, protected EntryWorld {};
 
 TEST_F(DiskEntryScreens, DriveNotReadyEntersNothing) {
   dos::UnmapDrive('Q');
@@ -310,15 +311,7 @@ TEST_F(DiskEntryScreens, DriveNotReadyEntersNothing) {
   EXPECT_FALSE(catalogue.Read(".CSD"));
 }
 
-class CdromEntry : public DiskEntryScreens, public ::testing::WithParamInterface<MediumKind> {
- protected:
-  void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
-    DiskEntryScreens::SetUp();
-  }
-};
+class CdromEntry : public testing_support::MediaTest, protected EntryWorld {};
 
 TEST_P(CdromEntry, StoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
   TestMedium cd(GetParam(), 'D', "GAMES", 7, 4);

@@ -21,12 +21,11 @@ testing_support::Step kEsc() {
   return {"", {key::kEsc}};
 }
 
-class DiskInfo : public ::testing::TestWithParam<MediumKind> {
+class DiskInfo : public testing_support::MediaTest {
  protected:
   void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "MYDISK01.ABC", 0x00012345, 2);
   }
   // Window row r of a box whose interior starts at column 20 and screen row top.
@@ -104,13 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Media, DiskInfo,
                          ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
 
-class CdromInfo : public ::testing::TestWithParam<MediumKind> {
+class CdromInfo : public testing_support::MediaTest {
  protected:
-  void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
-  }
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
 };

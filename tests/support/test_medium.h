@@ -4,6 +4,7 @@
 // the DOS services, as a program on that drive would make them (not on an ISO image).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -59,6 +60,15 @@ inline const char* MissingTool(MediumKind kind) {
   const char* tool = MediumTool(kind);
   return tool && !HaveTool(tool) ? tool : nullptr;
 }
+
+// Cases run on each kind of medium; skipped where the host cannot make it. A fixture's own
+// SetUp calls this one first and returns when IsSkipped().
+class MediaTest : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (const char* tool = MissingTool(GetParam())) GTEST_SKIP() << tool << " is not installed";
+  }
+};
 
 class TestMedium {
  public:

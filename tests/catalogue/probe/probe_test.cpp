@@ -17,13 +17,8 @@ using testing_support::TestMedium;
 
 constexpr uint32_t kSerial = 0x1A2B3C4D;
 
-class Probe : public ::testing::TestWithParam<MediumKind> {
+class Probe : public testing_support::MediaTest {
  protected:
-  void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
-  }
   std::unique_ptr<TestMedium> Medium(const std::string& label = "DISK") {
     return std::make_unique<TestMedium>(GetParam(), 'A', label, kSerial, 2);
   }
@@ -321,12 +316,11 @@ TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
 
 // A directory standing for a CD-ROM and an ISO image: read as CD-ROMs, without an index
 // file, refusing a new label.
-class CdromMedia : public ::testing::TestWithParam<MediumKind> {
+class CdromMedia : public testing_support::MediaTest {
  protected:
   void SetUp() override {
-    if (const char* tool = testing_support::MissingTool(GetParam())) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
     cd = std::make_unique<TestMedium>(GetParam(), 'D', "GAMES", 7, 4);
   }
   std::unique_ptr<TestMedium> cd;
