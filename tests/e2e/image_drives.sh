@@ -24,7 +24,7 @@ xorriso -as mkisofs -quiet -J -V UTILS_CD -o "$work/cd.iso" "$work/cd" 2>/dev/nu
 
 screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
 wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
-free_of() { mdir -i "$work/floppy.img" :: | sed -n 's/.* \([0-9 ]*\) bytes free/\1/p' | tr -d ' '; }
+free_of() { mdir -i "$work/floppy.img" :: | sed -n 's/^ *\([0-9][0-9 ]*\) bytes free/\1/p' | tr -d ' '; }
 
 start_pane "cd '$work/HOME' && env TERM=xterm-256color DORVEX_DRIVES='A=$work/floppy.img;D=$work/cd.iso' '$bin/zavi'"
 wait_screen " (F1-Help)  (ESC-Izlaz)"
@@ -35,9 +35,8 @@ screen_has "  SAVES         <DIR>" || fail "A: no SAVES directory"
 screen_has "A:" || fail "A: drive not in the frame"
 screen_has "GAMES96" || fail "A: label not in the frame"
 free=$(free_of)
-grouped=$(printf "%'d" "$free" 2>/dev/null)
-screen_has "$free" || screen_has "$grouped" || screen_has "${grouped//,/.}" ||
-  fail "A: free space $free not in the frame"
+grouped=$(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$free")
+screen_has "SLOBODNO: $grouped By" || fail "A: free space $grouped not in the frame"
 
 tmux_ send-keys M-4
 wait_screen "  README  ░TXT         4 "  # ░: read-only, as every file of a CD
