@@ -4,6 +4,7 @@
 
 #include "catalogue/image/recordbytes.h"
 #include "catalogue/image/recordimage.h"
+#include "catalogue/image/session.h"
 #include "config/config.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
@@ -17,6 +18,16 @@ constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the en
 
 std::string CategoryFilePath() {
   return cfg::CatalogueFilePath(kCategoryFileExtension);
+}
+
+// Each operation holds the catalogue like the store's (catalogue/image/session.h).
+template <class Work>
+auto Reading(Work work) {
+  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kRead, work);
+}
+template <class Work>
+auto Changing(Work work) {
+  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kChange, work);
 }
 
 rec::RecordImage LoadOrStop() {
@@ -65,15 +76,17 @@ int16_t& CurrentCategory() {
 }
 
 void EnsureCategoryFile() {
-  rec::RecordImage image(kCategoryRecordSize);
-  // An empty file is mended like a missing one: every operation needs the root record.
-  if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return;
-  CategoryRecord root;
-  root.name = kRootName;
-  uint8_t bytes[kCategoryRecordSize];
-  EncodeCategoryRecord(root, bytes);
-  image.Append(bytes);
-  image.Store(CategoryFilePath());
+  Changing([&] {
+    rec::RecordImage image(kCategoryRecordSize);
+    // An empty file is mended like a missing one: every operation needs the root record.
+    if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return;
+    CategoryRecord root;
+    root.name = kRootName;
+    uint8_t bytes[kCategoryRecordSize];
+    EncodeCategoryRecord(root, bytes);
+    image.Append(bytes);
+    image.Store(CategoryFilePath());
+  });
 }
 
 std::string CategoryEntryText(const CategoryRecord& record, size_t position) {
@@ -90,117 +103,135 @@ int EntryRecordNumber(std::string_view entry) {
 }
 
 CategoryList CategoryEntries(int node) {
-  rec::RecordImage image = LoadOrStop();
-  CategoryList list;
-  list.current = RecordAt(image, 0);
-  int childLevel = 0;
-  size_t position = 1;
-  if (node > 0) {
-    list.current = RecordAt(image, node - 1);
-    childLevel = list.current.level + 1;
-    position = static_cast<size_t>(node);
-  }
-  for (; position < image.Count(); ++position) {
-    CategoryRecord child = DecodeCategoryRecord(image.At(position));
-    if (child.level < childLevel) break;  // the end of node's subtree
-    if (child.level == childLevel) list.entries.push_back(CategoryEntryText(child, position));
-  }
-  std::sort(list.entries.begin(), list.entries.end());
-  if (node > 0) list.entries.insert(list.entries.begin(), kParentEntry);
-  return list;
+  return Reading([&] {
+    rec::RecordImage image = LoadOrStop();
+    CategoryList list;
+    list.current = RecordAt(image, 0);
+    int childLevel = 0;
+    size_t position = 1;
+    if (node > 0) {
+      list.current = RecordAt(image, node - 1);
+      childLevel = list.current.level + 1;
+      position = static_cast<size_t>(node);
+    }
+    for (; position < image.Count(); ++position) {
+      CategoryRecord child = DecodeCategoryRecord(image.At(position));
+      if (child.level < childLevel) break;  // the end of node's subtree
+      if (child.level == childLevel) list.entries.push_back(CategoryEntryText(child, position));
+    }
+    std::sort(list.entries.begin(), list.entries.end());
+    if (node > 0) list.entries.insert(list.entries.begin(), kParentEntry);
+    return list;
+  });
 }
 
 uint16_t NewCategoryId() {
-  rec::RecordImage image(kCategoryRecordSize);
-  if (image.Load(CategoryFilePath()) != dos::kOk) return 1;
-  std::vector<uint16_t> ids;
-  for (size_t i = 1; i < image.Count(); ++i) ids.push_back(rec::GetU16(image.At(i) + 1));
-  std::sort(ids.begin(), ids.end());
-  for (size_t i = 1; i <= ids.size(); ++i) {
-    if (i < ids[i - 1]) return static_cast<uint16_t>(i);
-  }
-  return static_cast<uint16_t>(ids.size() + 1);
+  return Reading([&]() -> uint16_t {
+    rec::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return 1;
+    std::vector<uint16_t> ids;
+    for (size_t i = 1; i < image.Count(); ++i) ids.push_back(rec::GetU16(image.At(i) + 1));
+    std::sort(ids.begin(), ids.end());
+    for (size_t i = 1; i <= ids.size(); ++i) {
+      if (i < ids[i - 1]) return static_cast<uint16_t>(i);
+    }
+    return static_cast<uint16_t>(ids.size() + 1);
+  });
 }
 
 void AddCategory(std::string_view name, int node) {
-  uint16_t id = NewCategoryId();
-  rec::RecordImage image = LoadOrStop();
-  CategoryRecord added;
-  added.id = id;
-  added.name = StoredName(name);
-  size_t position = 1;
-  if (node > 0) {
-    added.level = static_cast<uint8_t>(RecordAt(image, node - 1).level + 1);
-    position = static_cast<size_t>(node);
-  }
-  uint8_t bytes[kCategoryRecordSize];
-  EncodeCategoryRecord(added, bytes);
-  image.Insert(position, bytes);
-  image.Store(CategoryFilePath());
+  Changing([&] {
+    uint16_t id = NewCategoryId();
+    rec::RecordImage image = LoadOrStop();
+    CategoryRecord added;
+    added.id = id;
+    added.name = StoredName(name);
+    size_t position = 1;
+    if (node > 0) {
+      added.level = static_cast<uint8_t>(RecordAt(image, node - 1).level + 1);
+      position = static_cast<size_t>(node);
+    }
+    uint8_t bytes[kCategoryRecordSize];
+    EncodeCategoryRecord(added, bytes);
+    image.Insert(position, bytes);
+    image.Store(CategoryFilePath());
+  });
 }
 
 void DeleteCategoryRecord(int position) {
-  rec::RecordImage image = LoadOrStop();
-  if (position < 0 || static_cast<size_t>(position) >= image.Count()) return;
-  image.Erase(static_cast<size_t>(position));
-  image.Store(CategoryFilePath());
+  Changing([&] {
+    rec::RecordImage image = LoadOrStop();
+    if (position < 0 || static_cast<size_t>(position) >= image.Count()) return;
+    image.Erase(static_cast<size_t>(position));
+    image.Store(CategoryFilePath());
+  });
 }
 
 void StoreCategoryName(int position, std::string_view name) {
-  rec::RecordImage image = LoadOrStop();
-  CategoryRecord record = RecordAt(image, position);
-  record.name = StoredName(name);
-  EncodeCategoryRecord(record, image.At(static_cast<size_t>(position)));
-  image.Store(CategoryFilePath());
+  Changing([&] {
+    rec::RecordImage image = LoadOrStop();
+    CategoryRecord record = RecordAt(image, position);
+    record.name = StoredName(name);
+    EncodeCategoryRecord(record, image.At(static_cast<size_t>(position)));
+    image.Store(CategoryFilePath());
+  });
 }
 
 std::string CategoryNameAt(int position) {
-  return RecordAt(LoadOrStop(), position).name;
+  return Reading([&] { return RecordAt(LoadOrStop(), position).name; });
 }
 
 int ParentCategory(int node) {
-  if (node <= 1) return 0;
-  rec::RecordImage image = LoadOrStop();
-  int level = RecordAt(image, node - 1).level;
-  for (int position = node - 2; position >= 1; --position) {
-    if (rec::GetU8(image.At(static_cast<size_t>(position))) < level) return position + 1;
-  }
-  return 0;
+  return Reading([&]() -> int {
+    if (node <= 1) return 0;
+    rec::RecordImage image = LoadOrStop();
+    int level = RecordAt(image, node - 1).level;
+    for (int position = node - 2; position >= 1; --position) {
+      if (rec::GetU8(image.At(static_cast<size_t>(position))) < level) return position + 1;
+    }
+    return 0;
+  });
 }
 
 int CategoryRecordNumber(uint16_t id) {
-  if (id == 0) return 0;
-  rec::RecordImage image(kCategoryRecordSize);
-  if (image.Load(CategoryFilePath()) != dos::kOk) return 0;
-  for (size_t i = 0; i < image.Count(); ++i) {
-    if (rec::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
-  }
-  return 0;
+  return Reading([&]() -> int {
+    if (id == 0) return 0;
+    rec::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return 0;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      if (rec::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
+    }
+    return 0;
+  });
 }
 
 std::optional<std::string> CategoryName(int32_t id) {
-  if (id < 0) return std::nullopt;
-  rec::RecordImage image(kCategoryRecordSize);
-  if (image.Load(CategoryFilePath()) != dos::kOk) return std::nullopt;
-  for (size_t i = 0; i < image.Count(); ++i) {
-    CategoryRecord category = DecodeCategoryRecord(image.At(i));
-    if (category.id == id) return category.name;
-  }
-  return std::nullopt;
+  return Reading([&]() -> std::optional<std::string> {
+    if (id < 0) return std::nullopt;
+    rec::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return std::nullopt;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      CategoryRecord category = DecodeCategoryRecord(image.At(i));
+      if (category.id == id) return category.name;
+    }
+    return std::nullopt;
+  });
 }
 
 void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length) {
-  rec::RecordImage image(kCategoryRecordSize);
-  if (image.Load(CategoryFilePath()) != dos::kOk) return;
-  for (size_t i = 0; i < image.Count(); ++i) {
-    CategoryRecord category = DecodeCategoryRecord(image.At(i));
-    if (category.id != id) continue;
-    category.programCount = rec::ClampedI32(int64_t{category.programCount} + programs);
-    category.totalLength = rec::ClampedI32(int64_t{category.totalLength} + length);
-    EncodeCategoryRecord(category, image.At(i));
-    image.Store(CategoryFilePath());
-    return;
-  }
+  Changing([&] {
+    rec::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      CategoryRecord category = DecodeCategoryRecord(image.At(i));
+      if (category.id != id) continue;
+      category.programCount = rec::ClampedI32(int64_t{category.programCount} + programs);
+      category.totalLength = rec::ClampedI32(int64_t{category.totalLength} + length);
+      EncodeCategoryRecord(category, image.At(i));
+      image.Store(CategoryFilePath());
+      return;
+    }
+  });
 }
 
 }  // namespace ctg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/image/session.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
@@ -10,6 +11,14 @@ namespace rec {
 
 int RecordImage::Load(std::string_view path) {
   bytes_.clear();
+  if (Session* session = Session::Open()) {
+    if (const std::vector<uint8_t>* staged = session->Staged(std::string(path))) {
+      bytes_.assign(
+          staged->begin(),
+          staged->begin() + static_cast<ptrdiff_t>(staged->size() / recordSize_ * recordSize_));
+      return dos::kOk;
+    }
+  }
   dos::RecordFile file(recordSize_);
   int rc = file.OpenRead(path);
   if (rc != dos::kOk) return rc;
@@ -21,6 +30,8 @@ int RecordImage::Load(std::string_view path) {
 }
 
 void RecordImage::Store(std::string_view path) const {
+  Session* session = Session::Open();
+  if (session && session->Stage(std::string(path), recordSize_, bytes_)) return;
   dos::RecordFile file(recordSize_);
   int rc = file.CreateReplacement(path);
   if (rc != dos::kOk) rt::RuntimeError(rc);

@@ -1,9 +1,10 @@
 // A file of fixed-size records read whole into memory, changed there, and put back in one
 // step. Putting it back writes the new content to a dos::Replacement (a temporary file of
 // a unique name in the same directory), flushes it to the disk and renames it over the
-// old file, so that the file on disk is
-// always either the old or the new version: a killed process or a power loss in the middle
-// of an operation never leaves a record twice or loses one.
+// old file, so that the file on disk is always either the old or the new version: a killed
+// process or a power loss in the middle of an operation never leaves a record twice or
+// loses one. Inside a change of the catalogue (session.h) the new content waits in the
+// session, to be put in place with the other files of the change.
 #pragma once
 
 #include <cstddef>

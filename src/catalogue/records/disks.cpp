@@ -1,4 +1,5 @@
-// The disk file (".CSD") and the numbering of disks and programs.
+// The disk file (".CSD"), the numbering of disks and programs, and the changes that span
+// several calls.
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
 #include "text/text.h"
@@ -6,6 +7,12 @@
 namespace cat {
 
 using namespace detail;
+
+CatalogueChange::CatalogueChange() : session_(cfg::CatalogueFilePath(""), rec::Access::kChange) {}
+
+void CatalogueChange::Commit() {
+  session_.Commit();
+}
 
 int16_t NextDiskIndex() {
   return LowestFreeKey<DiskRecord>();

@@ -19,59 +19,67 @@ std::optional<LinkIndexRecord> FindLinkIndex(int32_t program) {
 }
 
 void DeleteProgramLinks(int32_t number) {
-  std::optional<rec::RecordImage> index = Load<LinkIndexRecord>();
-  if (!index) return;
-  size_t at = PositionOfKey<LinkIndexRecord>(*index, number);
-  if (at == index->Count()) return;
-  LinkIndexRecord removed = RecordAt<LinkIndexRecord>(*index, at);
-  index->Erase(at);
-  // The index goes back first, with the later blocks already moved down: should the
-  // program end before the links are put back, a block may read the wrong disks, but
-  // never past the end of the (longer) old link file.
-  for (size_t i = 0; i < index->Count(); ++i) {
-    LinkIndexRecord link = RecordAt<LinkIndexRecord>(*index, i);
-    if (link.firstLink <= removed.firstLink) continue;
-    link.firstLink -= removed.linkCount;
-    Encode(link, index->At(i));
-  }
-  Store<LinkIndexRecord>(*index);
+  Changing([number] {
+    std::optional<rec::RecordImage> index = Load<LinkIndexRecord>();
+    if (!index) return;
+    size_t at = PositionOfKey<LinkIndexRecord>(*index, number);
+    if (at == index->Count()) return;
+    LinkIndexRecord removed = RecordAt<LinkIndexRecord>(*index, at);
+    index->Erase(at);
+    // The later blocks move down over the removed one; both files go back together.
+    for (size_t i = 0; i < index->Count(); ++i) {
+      LinkIndexRecord link = RecordAt<LinkIndexRecord>(*index, i);
+      if (link.firstLink <= removed.firstLink) continue;
+      link.firstLink -= removed.linkCount;
+      Encode(link, index->At(i));
+    }
+    Store<LinkIndexRecord>(*index);
 
-  if (removed.linkCount == 0 || removed.firstLink < 0) return;
-  std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
-  if (!links || static_cast<size_t>(removed.firstLink) >= links->Count()) return;
-  links->Erase(static_cast<size_t>(removed.firstLink), removed.linkCount);
-  Store<DiskLinkRecord>(*links);
+    if (removed.linkCount == 0 || removed.firstLink < 0) return;
+    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    if (!links || static_cast<size_t>(removed.firstLink) >= links->Count()) return;
+    links->Erase(static_cast<size_t>(removed.firstLink), removed.linkCount);
+    Store<DiskLinkRecord>(*links);
+  });
 }
 
 int32_t DiskLinkCount() {
-  std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
-  return links ? static_cast<int32_t>(links->Count()) : 0;
+  return Reading([] {
+    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    return links ? static_cast<int32_t>(links->Count()) : 0;
+  });
 }
 
 void AppendDiskLink(const DiskLinkRecord& link) {
-  rec::RecordImage links = LoadOrEmpty<DiskLinkRecord>();
-  uint8_t bytes[kDiskLinkRecordSize];
-  Encode(link, bytes);
-  links.Append(bytes);
-  Store<DiskLinkRecord>(links);
+  Changing([&link] {
+    rec::RecordImage links = LoadOrEmpty<DiskLinkRecord>();
+    uint8_t bytes[kDiskLinkRecordSize];
+    Encode(link, bytes);
+    links.Append(bytes);
+    Store<DiskLinkRecord>(links);
+  });
 }
 
 void TruncateDiskLinks(int32_t count) {
-  std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
-  if (!links || static_cast<size_t>(std::max(count, 0)) >= links->Count()) return;
-  links->Truncate(static_cast<size_t>(std::max(count, 0)));
-  Store<DiskLinkRecord>(*links);
+  Changing([count] {
+    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    if (!links || static_cast<size_t>(std::max(count, 0)) >= links->Count()) return;
+    links->Truncate(static_cast<size_t>(std::max(count, 0)));
+    Store<DiskLinkRecord>(*links);
+  });
 }
 
 std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count) {
-  std::vector<DiskLinkRecord> result;
-  std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
-  if (!links || firstLink < 0) return result;
-  for (size_t i = static_cast<size_t>(firstLink);
-       i < links->Count() && result.size() < static_cast<size_t>(std::max(count, 0)); ++i) {
-    result.push_back(RecordAt<DiskLinkRecord>(*links, i));
-  }
-  return result;
+  return Reading([firstLink, count] {
+    std::vector<DiskLinkRecord> result;
+    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    if (!links || firstLink < 0) return result;
+    for (size_t i = static_cast<size_t>(firstLink);
+         i < links->Count() && result.size() < static_cast<size_t>(std::max(count, 0)); ++i) {
+      result.push_back(RecordAt<DiskLinkRecord>(*links, i));
+    }
+    return result;
+  });
 }
 
 }  // namespace cat

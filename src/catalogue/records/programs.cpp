@@ -9,8 +9,10 @@ namespace cat {
 using namespace detail;
 
 void InsertProgramRecord(const ProgramRecord& program) {
-  InsertInKeyOrder(program);
-  AdjustCategoryTotals(program, Totals::kAdd);
+  Changing([&program] {
+    InsertInKeyOrder(program);
+    AdjustCategoryTotals(program, Totals::kAdd);
+  });
 }
 
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
@@ -41,10 +43,12 @@ std::vector<ProgramRecord> ReadProgramRecords() {
 }
 
 void DeleteProgram(int32_t number) {
-  std::optional<ProgramRecord> removed = RemoveByKey<ProgramRecord>(number);
-  if (!removed) return;
-  AdjustCategoryTotals(*removed, Totals::kTakeAway);
-  DeleteProgramLinks(number);
+  Changing([number] {
+    std::optional<ProgramRecord> removed = RemoveByKey<ProgramRecord>(number);
+    if (!removed) return;
+    AdjustCategoryTotals(*removed, Totals::kTakeAway);
+    DeleteProgramLinks(number);
+  });
 }
 
 void AdjustCategoryTotals(const ProgramRecord& program, Totals change) {

@@ -1,5 +1,6 @@
 // What the store does alike on every catalogue file: read it whole, scan it, insert in key
-// order, remove by key, rewrite one record; each change is put back in one step.
+// order, remove by key, rewrite one record; each in a session of the catalogue, and each
+// change put back with the others of its session.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "catalogue/image/recordbytes.h"
 #include "catalogue/image/recordimage.h"
+#include "catalogue/image/session.h"
 #include "catalogue/records/records.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
@@ -46,6 +48,16 @@ std::string PathOf() {
   return cfg::CatalogueFilePath(FileOf<R>::kExtension);
 }
 
+// Every operation holds the catalogue for its whole read-change-replace (session.h).
+template <class Work>
+auto Reading(Work work) {
+  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kRead, work);
+}
+template <class Work>
+auto Changing(Work work) {
+  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kChange, work);
+}
+
 // The file read whole; nullopt when it cannot be opened.
 template <class R>
 std::optional<rec::RecordImage> Load() {
@@ -80,21 +92,25 @@ int32_t KeyAt(const rec::RecordImage& image, size_t i) {
 
 template <class R>
 std::vector<R> ReadAll() {
-  std::vector<R> records;
-  if (std::optional<rec::RecordImage> image = Load<R>()) {
-    for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
-  }
-  return records;
+  return Reading([] {
+    std::vector<R> records;
+    if (std::optional<rec::RecordImage> image = Load<R>()) {
+      for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
+    }
+    return records;
+  });
 }
 
 template <class R, class Match>
 std::optional<R> FindFirst(Match match) {
-  std::optional<rec::RecordImage> image = Load<R>();
-  for (size_t i = 0; image && i < image->Count(); ++i) {
-    R record = RecordAt<R>(*image, i);
-    if (match(record)) return record;
-  }
-  return std::nullopt;
+  return Reading([&match]() -> std::optional<R> {
+    std::optional<rec::RecordImage> image = Load<R>();
+    for (size_t i = 0; image && i < image->Count(); ++i) {
+      R record = RecordAt<R>(*image, i);
+      if (match(record)) return record;
+    }
+    return std::nullopt;
+  });
 }
 
 // The position of the first record with the key, or the record count.
@@ -107,53 +123,61 @@ size_t PositionOfKey(const rec::RecordImage& image, int32_t key) {
 
 template <class R>
 int16_t LowestFreeKey() {
-  std::optional<rec::RecordImage> image = Load<R>();
-  if (!image) return 1;
-  int64_t k = 1;
-  for (; static_cast<size_t>(k) <= image->Count(); ++k) {
-    if (KeyAt<R>(*image, static_cast<size_t>(k - 1)) > k) break;
-  }
-  return k > kMaxKey ? 0 : static_cast<int16_t>(k);
+  return Reading([]() -> int16_t {
+    std::optional<rec::RecordImage> image = Load<R>();
+    if (!image) return 1;
+    int64_t k = 1;
+    for (; static_cast<size_t>(k) <= image->Count(); ++k) {
+      if (KeyAt<R>(*image, static_cast<size_t>(k - 1)) > k) break;
+    }
+    return k > kMaxKey ? 0 : static_cast<int16_t>(k);
+  });
 }
 
 // In front of the first record whose key is greater than or equal to the new one.
 template <class R>
 void InsertInKeyOrder(const R& record) {
-  rec::RecordImage image = LoadOrEmpty<R>();
-  uint8_t bytes[FileOf<R>::kSize];
-  Encode(record, bytes);
-  int32_t key = rec::GetI32(bytes + FileOf<R>::kKeyOffset);
-  size_t i = 0;
-  while (i < image.Count() && KeyAt<R>(image, i) < key) ++i;
-  image.Insert(i, bytes);
-  Store<R>(image);
+  Changing([&record] {
+    rec::RecordImage image = LoadOrEmpty<R>();
+    uint8_t bytes[FileOf<R>::kSize];
+    Encode(record, bytes);
+    int32_t key = rec::GetI32(bytes + FileOf<R>::kKeyOffset);
+    size_t i = 0;
+    while (i < image.Count() && KeyAt<R>(image, i) < key) ++i;
+    image.Insert(i, bytes);
+    Store<R>(image);
+  });
 }
 
 // Removes the first record with the key and gives it; an absent key changes nothing.
 template <class R>
 std::optional<R> RemoveByKey(int32_t key) {
-  std::optional<rec::RecordImage> image = Load<R>();
-  if (!image) return std::nullopt;
-  size_t i = PositionOfKey<R>(*image, key);
-  if (i == image->Count()) return std::nullopt;
-  R removed = RecordAt<R>(*image, i);
-  image->Erase(i);
-  Store<R>(*image);
-  return removed;
+  return Changing([key]() -> std::optional<R> {
+    std::optional<rec::RecordImage> image = Load<R>();
+    if (!image) return std::nullopt;
+    size_t i = PositionOfKey<R>(*image, key);
+    if (i == image->Count()) return std::nullopt;
+    R removed = RecordAt<R>(*image, i);
+    image->Erase(i);
+    Store<R>(*image);
+    return removed;
+  });
 }
 
 // Lets change() turn the first record with the key into its new form, and stores that.
 template <class R, class Change>
 StoreResult RewriteByKey(int32_t key, Change change) {
-  std::optional<rec::RecordImage> image = Load<R>();
-  if (!image) return StoreResult::kNoFile;
-  size_t i = PositionOfKey<R>(*image, key);
-  if (i == image->Count()) return StoreResult::kNoRecord;
-  R record = RecordAt<R>(*image, i);
-  change(record);
-  Encode(record, image->At(i));
-  Store<R>(*image);
-  return StoreResult::kStored;
+  return Changing([key, &change] {
+    std::optional<rec::RecordImage> image = Load<R>();
+    if (!image) return StoreResult::kNoFile;
+    size_t i = PositionOfKey<R>(*image, key);
+    if (i == image->Count()) return StoreResult::kNoRecord;
+    R record = RecordAt<R>(*image, i);
+    change(record);
+    Encode(record, image->At(i));
+    Store<R>(*image);
+    return StoreResult::kStored;
+  });
 }
 
 }  // namespace cat::detail

@@ -2,8 +2,13 @@
 // catalogue records. No file stays open between operations; each builds the file's path
 // afresh from the configuration, opens it, works and closes it. A file that cannot be
 // opened counts as empty (numbers start at 1, look-ups find nothing, deletions do
-// nothing, inserting operations create it). Every change replaces the file in one step
-// (see catalogue/image/recordimage.h), so the file on disk is always the old or the new one.
+// nothing, inserting operations create it).
+//
+// Each operation holds the catalogue's lock from its first read to its last write, shared
+// when it only reads, so that ZAVI and RARAD may work on one catalogue at once; one that
+// finds another program's change under way waits (rec::Notices tells the screen). A
+// change of several files (a program and its category's totals and links) puts them all
+// in place or none (catalogue/image/session.h), even when the program is killed midway.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/image/session.h"
 #include "catalogue/records/records.h"
 
 namespace cat {
@@ -24,6 +30,19 @@ int16_t NextDiskIndex();
 int16_t NextProgramNumber();
 
 enum class StoreResult { kStored, kNoRecord, kNoFile };
+
+// One change made of several calls (a number taken and the record stored under it; a
+// program with its links): from here other programs wait until it ends, and what its
+// calls stored is put in place together at Commit, all or none. Without Commit nothing of
+// it is stored. The calls inside see what the earlier ones stored.
+class CatalogueChange {
+ public:
+  CatalogueChange();
+  void Commit();
+
+ private:
+  rec::Session session_;
+};
 
 // Disks (".CSD").
 void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index

@@ -36,6 +36,7 @@ enum Error : int {
   kWriteProtected = 19,
   kDriveNotReady = 21,
   kReadFailed = 30,  // "read fault"
+  kLockViolation = 33,
   kDiskFull = 39,    // not a DOS code proper: what the run-time reports as a failed write
   kFileExists = 80,
 };

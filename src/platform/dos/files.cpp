@@ -84,19 +84,30 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
   return kOk;
 }
 
-int Replacement::Commit(std::unique_ptr<DriveFile>& file) {
+int Replacement::Flush(std::unique_ptr<DriveFile>& file) {
   int rc = file->Sync();
   int closed = file->Close();
   file.reset();
   if (rc == kOk) rc = closed;
+  if (rc != kOk) Abandon();
+  return rc;
+}
+
+int Replacement::Commit(std::unique_ptr<DriveFile>& file) {
+  int rc = Flush(file);
   if (rc == kOk) rc = Replace(temp_, target_);
   if (rc != kOk) {
     Abandon();
     return rc;
   }
+  Keep();
+  return kOk;
+}
+
+void Replacement::Keep() {
+  if (temp_.empty()) return;
   rt::RemoveExitHook(exitHook_);
   temp_.clear();
-  return kOk;
 }
 
 void Replacement::Abandon() {
@@ -136,6 +147,11 @@ int RecordFile::CreateReplacement(std::string_view target) {
 int RecordFile::CommitReplacement() {
   Require(file_);
   return replacement_.Commit(file_);
+}
+
+int RecordFile::FlushReplacement() {
+  Require(file_);
+  return replacement_.Flush(file_);
 }
 
 void RecordFile::Close() {

@@ -18,14 +18,19 @@ enum class OpenMode;
 // a unique name (8 hex digits, extension $$$) in the target's directory, created
 // exclusively, so that two programs rewriting one file never share it. Committing flushes
 // it to the disk and puts it in the target's place (dos::Replace); a failed commit, a
-// close without one and the run-time error stop remove it.
+// close without one and the run-time error stop remove it. A change of several files
+// flushes each first and renames them once all are on the disk: Flush, then Keep, which
+// leaves the file (by then named in a record of the renames) to the caller.
 class Replacement {
  public:
   ~Replacement();
   int Begin(std::string_view target, std::unique_ptr<DriveFile>& file);
   int Commit(std::unique_ptr<DriveFile>& file);
+  int Flush(std::unique_ptr<DriveFile>& file);  // to the disk and closed, not renamed
+  void Keep();
   void Abandon();
   bool Pending() const { return !temp_.empty(); }
+  const std::string& Temp() const { return temp_; }  // canonical DOS path
 
  private:
   std::string temp_, target_;
@@ -46,8 +51,13 @@ class RecordFile {
   // gives the DOS error of a failure.
   int CreateReplacement(std::string_view target);
   int CommitReplacement();
+  // The two steps of a replacement renamed later by the caller: flush and close, then
+  // keep the file (whose name ReplacementName gives) from being removed.
+  int FlushReplacement();
+  const std::string& ReplacementName() const { return replacement_.Temp(); }
+  void KeepReplacement() { replacement_.Keep(); }
   bool IsOpen() const { return file_ != nullptr; }
-  void Close();  // a replacement not committed is dropped
+  void Close();  // a replacement not committed or kept is dropped
 
   uint32_t RecordSize() const { return recordSize_; }
   int64_t Size();      // in records

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
@@ -128,15 +129,20 @@ TEST_F(Store, InsertPutsAnEqualKeyInFrontOfTheStoredOne) {
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "NEW"), Disk(2, "OLD")}));
 }
 
+std::set<std::string> HostNames(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
   dir.Write(".$SD", Bytes(100, 0xEE));  // left by a run that was killed, never touched
   cat::InsertDiskRecord(Disk(1));
   EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.HostDir())) {
-    names.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(names.size(), 2u) << testing::PrintToString(names);
+  // Beside the catalogue files only the lock file stays.
+  EXPECT_EQ(HostNames(dir.HostDir()), (std::set<std::string>{"TEST.$SD", "TEST.CSD", "TEST.LCK"}));
   EXPECT_EQ(File(".$SD"), Bytes(100, 0xEE));
 }
 
