@@ -12,6 +12,12 @@
 // when the record is damaged (the program was killed while writing it) removes the
 // replacement files it names and keeps the old files.
 //
+// The commit record is text in lines ending CR LF: "CSC 1"; one line per file, the
+// replacement's name, a space and the file's name (both in the catalogue's directory);
+// then "END", the number of file lines and the FNV-1a sum (32 bits, in decimal) of every
+// byte before the END line, separated by spaces. A record that does not end so, or names
+// a file that is no file of the catalogue, is damaged.
+//
 // A file whose length is no whole number of records keeps its last bytes: the change that
 // rewrites it first adds them to the side file of the same name whose extension begins
 // with "~" (TEST.CSP: TEST.~SP), in the same commit, and the damage is reported.

@@ -1,0 +1,226 @@
+// The catalogue as a whole: a change of several calls put in place together or not at all,
+// the commit record a killed program leaves (completed, or dropped when damaged), the
+// damaged tail of a file kept aside, and the wait for another program's change.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "catalogue/categories/categories.h"
+#include "catalogue/image/session.h"
+#include "catalogue/records/store.h"
+#include "support/catalogue_dir.h"
+
+namespace {
+
+using cat::ProgramRecord;
+using testcat::Bytes;
+
+ProgramRecord Program(int32_t number, int16_t category = 1, int32_t length = 100) {
+  ProgramRecord p;
+  p.name = "PROGRAM " + std::to_string(number);
+  p.number = number;
+  p.category = category;
+  p.length = length;
+  return p;
+}
+
+Bytes Programs(const std::vector<ProgramRecord>& r) {
+  return testcat::FileOf(r, cat::kProgramRecordSize,
+                         [](const ProgramRecord& p, uint8_t* out) { cat::Encode(p, out); });
+}
+Bytes Categories(const std::vector<ctg::CategoryRecord>& r) {
+  return testcat::FileOf(r, ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord);
+}
+Bytes Text(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+uint32_t Fnv1a(const std::string& text) {
+  uint32_t sum = 2166136261u;
+  for (unsigned char c : text) sum = (sum ^ c) * 16777619u;
+  return sum;
+}
+
+// A commit record over the given lines, ended as a whole record ends.
+std::string Record(const std::vector<std::string>& lines) {
+  std::string text = "CSC 1\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text + "END " + std::to_string(lines.size()) + " " + std::to_string(Fnv1a(text)) + "\r\n";
+}
+
+class Session : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir dir;
+  const std::vector<ctg::CategoryRecord> before{{0, 0, 0, 0, "<ROOT>"}, {0, 1, 1, 100, "IGRE"}};
+  const std::vector<ctg::CategoryRecord> after{{0, 0, 0, 0, "<ROOT>"}, {0, 1, 2, 300, "IGRE"}};
+
+  void SetUp() override {
+    dir.Write(".CSP", Programs({Program(1)}));
+    dir.Write(".CSV", Categories(before));
+  }
+  void TearDown() override { rec::SetNotices({}); }
+  void WriteHost(const std::string& name, const Bytes& bytes) {
+    FILE* f = std::fopen((dir.HostDir() + "/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.HostDir()))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+};
+
+TEST_F(Session, AChangeOfSeveralCallsIsStoredAtCommitOnly) {
+  {
+    cat::CatalogueChange change;
+    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+    EXPECT_EQ(cat::NextProgramNumber(), 3);  // the calls inside see what went before
+    EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
+    // no Commit: nothing of it stays
+  }
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
+  EXPECT_EQ(dir.Read(".CSV"), Categories(before));
+
+  cat::CatalogueChange change;
+  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+  change.Commit();
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
+  EXPECT_EQ(dir.Read(".CSV"), Categories(after));
+  EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"}));
+}
+
+TEST_F(Session, ACompleteCommitRecordIsCarriedOutByTheNextOperation) {
+  struct Case {
+    const char* what;
+    bool firstRenamed;  // the program ended after the first rename
+  };
+  for (const Case& c : {Case{"no rename done", false}, Case{"one rename done", true}}) {
+    SetUp();
+    WriteHost("0000AAAA.$$$", Programs({Program(1), Program(2, 1, 200)}));
+    WriteHost("0000BBBB.$$$", Categories(after));
+    if (c.firstRenamed) {
+      std::filesystem::rename(dir.HostDir() + "/0000AAAA.$$$", dir.HostDir() + "/TEST.CSP");
+    }
+    WriteHost("TEST.CSC", Text(Record({"0000AAAA.$$$ TEST.CSP", "0000BBBB.$$$ TEST.CSV"})));
+    EXPECT_EQ(cat::ReadProgramRecords().size(), 2u) << c.what;
+    EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)})) << c.what;
+    EXPECT_EQ(dir.Read(".CSV"), Categories(after)) << c.what;
+    EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"})) << c.what;
+  }
+}
+
+TEST_F(Session, ADamagedCommitRecordDropsTheReplacementsAndKeepsTheOldFiles) {
+  std::string whole = Record({"0000AAAA.$$$ TEST.CSP", "0000BBBB.$$$ TEST.CSV"});
+  struct Case {
+    const char* what;
+    std::string record;
+    bool namesFirst = true;  // the first replacement's line is whole
+  };
+  std::string wrongSum = whole;
+  wrongSum[wrongSum.size() - 3] = wrongSum[wrongSum.size() - 3] == '1' ? '2' : '1';
+  for (const Case& c : {
+           Case{"cut before its end line", whole.substr(0, whole.find("END"))},
+           Case{"cut inside a line", whole.substr(0, 20), false},
+           Case{"a wrong sum", wrongSum},
+           Case{"a line count that does not match",
+                std::string("CSC 1\r\n0000AAAA.$$$ TEST.CSP\r\n0000BBBB.$$$ TEST.CSV\r\nEND 1 ") +
+                    std::to_string(Fnv1a("CSC 1\r\n0000AAAA.$$$ TEST.CSP\r\n0000BBBB.$$$ "
+                                         "TEST.CSV\r\n")) +
+                    "\r\n"},
+           Case{"a file that is not the catalogue's",
+                Record({"0000AAAA.$$$ TEST.CSP", "0000BBBB.$$$ ..\\OTHER.CSV"})},
+           Case{"empty", "", false},
+       }) {
+    SetUp();
+    WriteHost("0000AAAA.$$$", Programs({Program(1), Program(2, 1, 200)}));
+    WriteHost("0000BBBB.$$$", Categories(after));
+    WriteHost("TEST.CSC", Text(c.record));
+    EXPECT_EQ(cat::ReadProgramRecords(), std::vector{Program(1)}) << c.what;
+    EXPECT_EQ(dir.Read(".CSV"), Categories(before)) << c.what;
+    std::set<std::string> names = Names();
+    EXPECT_FALSE(names.count("TEST.CSC")) << c.what;
+    // A replacement the record names goes; one it cannot name stays, harmless.
+    EXPECT_EQ(names.count("0000AAAA.$$$"), c.namesFirst ? 0u : 1u) << c.what;
+  }
+}
+
+TEST_F(Session, ADamagedTailIsKeptAsideAndReported) {
+  std::vector<std::pair<std::string, std::string>> reported;
+  rec::SetNotices({.waiting = {}, .damagedTail = [&](const std::string& f, const std::string& s) {
+                     reported.emplace_back(f, s);
+                   }});
+  Bytes damaged = Programs({Program(1)});
+  Bytes tail{1, 2, 3, 4, 5, 6, 7};
+  damaged.insert(damaged.end(), tail.begin(), tail.end());
+  dir.Write(".CSP", damaged);
+  EXPECT_EQ(cat::ReadProgramRecords(), std::vector{Program(1)});  // reading changes nothing
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(dir.Read(".CSP"), damaged);
+
+  cat::InsertProgramRecord(Program(2, 1, 200));
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
+  EXPECT_EQ(dir.Read(".~SP"), tail);
+  EXPECT_EQ(dir.Read(".CSV"), Categories(after));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], (std::pair<std::string, std::string>{"K:\\TEST.CSP", "K:\\TEST.~SP"}));
+
+  // A later damage adds to what was kept; a whole file reports nothing.
+  Bytes again = Programs({Program(1)});
+  again.push_back(9);
+  dir.Write(".CSP", again);
+  cat::DeleteProgram(1);
+  Bytes both = tail;
+  both.push_back(9);
+  EXPECT_EQ(dir.Read(".~SP"), both);
+  EXPECT_EQ(dir.Read(".CSP"), Bytes{});
+  cat::InsertProgramRecord(Program(3));
+  EXPECT_EQ(reported.size(), 2u);
+}
+
+// Another program holds the catalogue for a change: an operation waits, with the notice,
+// and then makes its change on top of the other's.
+TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    if (read(toChild[0], &byte, 1) != 1) _exit(2);  // the parent holds the catalogue
+    bool waited = false;
+    rec::SetNotices({.waiting =
+                         [&](const std::function<void()>& wait) {
+                           waited = true;
+                           [[maybe_unused]] ssize_t n = write(toParent[1], "w", 1);
+                           wait();
+                         },
+                     .damagedTail = {}});
+    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+    _exit(waited ? 0 : 1);
+  }
+  {
+    cat::CatalogueChange change;
+    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+    ASSERT_EQ(write(toChild[1], "go", 1), 1);
+    pollfd waiting{toParent[0], POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 5000), 1) << "no waiting notice";
+    change.Commit();
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200), Program(3, 1, 200)}));
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+}  // namespace
