@@ -1,7 +1,7 @@
-// A child process runs a deterministic stream of store operations on a catalogue and is
-// killed at random moments. After each kill every catalogue file must hold whole records
-// and equal its state either before or after the operation that was running; the same
-// stream replayed on a reference catalogue gives both states.
+// A child process runs store operations on a catalogue and is killed at random moments.
+// The first test replays a deterministic stream on a reference catalogue: after each kill
+// every file holds whole records and is as before or after the running operation. The
+// second kills changes that span files and checks the catalogue as a whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "catalogue/categories/categories.h"
@@ -169,6 +171,137 @@ TEST(CatalogueCrash, KilledOperationsLeaveEachFileOldOrNew) {
   RecordProperty("operations", static_cast<int>(next));
   RecordProperty("interrupted", interrupted);
   munmap(shared, sizeof(std::atomic<int64_t>));
+}
+
+// ---- Changes across files -----------------------------------------------------------
+
+// A program's disks as its description lists them ("3 7 9"): what its first disk and its
+// links must say.
+std::vector<int32_t> DisksOf(const cat::ProgramRecord& p) {
+  std::vector<int32_t> disks;
+  std::istringstream in(p.description);
+  for (int32_t d; in >> d;) disks.push_back(d);
+  return disks;
+}
+
+// One change of several files, as entry and removal make them.
+void RunChange(std::mt19937& rng) {
+  cat::CatalogueChange change;
+  std::vector<cat::DiskRecord> disks = cat::ReadDiskRecords();
+  std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  int choice = static_cast<int>(rng() % 100);
+  if (programs.size() > 60 && choice < 60) choice += 40;
+  if (disks.size() < 3 || choice < 15) {  // a disk
+    cat::InsertDiskRecord({"DISK", cat::NextDiskIndex(), 1457664, 1000, 2, rng()});
+  } else if (choice < 60) {  // a program on one to three disks, with its links
+    cat::ProgramRecord p;
+    p.number = cat::NextProgramNumber();
+    p.name = "PROGRAM " + std::to_string(p.number);
+    p.category = static_cast<int16_t>(rng() % 4);
+    p.length = static_cast<int32_t>(rng() % 100000);
+    p.diskCount = static_cast<uint8_t>(1 + rng() % 3);
+    std::vector<int32_t> on;
+    for (int i = 0; i < p.diskCount; ++i) on.push_back(disks[rng() % disks.size()].index);
+    p.firstDisk = on[0];
+    for (int32_t d : on) p.description += std::to_string(d) + " ";
+    if (p.diskCount > 1) {
+      int32_t first = cat::DiskLinkCount();
+      for (size_t i = 1; i < on.size(); ++i) cat::AppendDiskLink({on[i]});
+      cat::InsertLinkIndex({p.number, first, static_cast<uint8_t>(p.diskCount - 1)});
+    }
+    cat::InsertProgramRecord(p);
+  } else if (choice < 75 && !programs.empty()) {  // a program moved to another category
+    cat::ProgramRecord p = programs[rng() % programs.size()];
+    cat::AdjustCategoryTotals(p, cat::Totals::kTakeAway);
+    p.category = static_cast<int16_t>((p.category + 1) % 4);
+    cat::ReplaceProgramRecord(p);
+    cat::AdjustCategoryTotals(p, cat::Totals::kAdd);
+  } else if (choice < 92 && !programs.empty()) {
+    cat::DeleteProgram(programs[rng() % programs.size()].number);
+  } else {  // a disk with the programs on it
+    int32_t gone = disks[rng() % disks.size()].index;
+    for (const cat::ProgramRecord& p : programs) {
+      std::vector<int32_t> on = DisksOf(p);
+      if (std::find(on.begin(), on.end(), gone) != on.end()) cat::DeleteProgram(p.number);
+    }
+    cat::DeleteDiskRecord(gone);
+  }
+  change.Commit();
+}
+
+// What must hold of the catalogue as a whole; empty when it does.
+std::string Inconsistency(const CatalogueDir& work) {
+  std::ostringstream why;
+  std::set<int32_t> disks, numbers;
+  for (const cat::DiskRecord& d : cat::ReadDiskRecords()) {
+    if (!disks.insert(d.index).second) why << "disk " << d.index << " twice; ";
+  }
+  std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  std::map<int32_t, std::pair<int64_t, int64_t>> sums;
+  for (const cat::ProgramRecord& p : programs) {
+    if (!numbers.insert(p.number).second) why << "program " << p.number << " twice; ";
+    sums[p.category].first += 1;
+    sums[p.category].second += p.length;
+    std::vector<int32_t> on = DisksOf(p);
+    std::vector<int32_t> found{p.firstDisk};
+    if (p.diskCount > 1) {
+      std::optional<cat::LinkIndexRecord> link = cat::FindLinkIndex(p.number);
+      if (!link) {
+        why << "program " << p.number << " without its links; ";
+        continue;
+      }
+      for (const cat::DiskLinkRecord& l : cat::ReadDiskLinks(link->firstLink, link->linkCount))
+        found.push_back(l.diskIndex);
+    }
+    if (found != on) why << "program " << p.number << " on the wrong disks; ";
+    for (int32_t d : found) {
+      if (!disks.count(d)) why << "program " << p.number << " on missing disk " << d << "; ";
+    }
+  }
+  std::optional<Bytes> index = work.Read(".CSI");
+  for (size_t at = 0; index && at + cat::kLinkIndexRecordSize <= index->size();
+       at += cat::kLinkIndexRecordSize) {
+    cat::LinkIndexRecord link;
+    cat::Decode(index->data() + at, link);
+    if (!numbers.count(link.program)) why << "links of missing program " << link.program << "; ";
+  }
+  for (int16_t id = 1; id <= 3; ++id) {
+    ctg::CategoryList list = ctg::CategoryEntries(ctg::CategoryRecordNumber(id));
+    if (list.current.programCount != sums[id].first || list.current.totalLength != sums[id].second)
+      why << "category " << id << " totals " << list.current.programCount << "/"
+          << list.current.totalLength << ", programs " << sums[id].first << "/" << sums[id].second
+          << "; ";
+  }
+  return why.str();
+}
+
+TEST(CatalogueCrash, KilledChangesAcrossFilesLeaveTheCatalogueConsistent) {
+  CatalogueDir work('K');
+  Prepare(work);
+  ctg::AddCategory("USLUZNI", 0);
+  int recordsLeft = 0, stopped = 0;
+  std::mt19937 timing(20261223);
+  for (int kill = 0; kill < 300; ++kill) {
+    uint32_t seed = timing();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::mt19937 rng(seed);
+      for (;;) RunChange(rng);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100 + timing() % 4000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status)) ++stopped;
+    if (work.Read(".CSC")) ++recordsLeft;
+    // The first operation completes or drops what the kill left.
+    std::string why = Inconsistency(work);
+    ASSERT_EQ(why, "") << "after kill " << kill;
+    ASSERT_FALSE(work.Read(".CSC")) << "after kill " << kill;
+  }
+  EXPECT_EQ(stopped, 0);
+  RecordProperty("commit records completed", recordsLeft);
 }
 
 }  // namespace
