@@ -1,6 +1,7 @@
 // RARAD, the catalogue lister. Its menu and lists are not here yet: for now it reads the
 // configuration as the lister will and names itself.
 #include "apps/usage.h"
+#include "catalogue/forms/store_notices.h"
 #include "config/config.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/drives.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   if (app::AnswerUsageOption(argc, argv, "rarad", shell::kRaradTitle, kUsage)) return 0;
   dos::InitDrives();
   cfg::LoadConfig();
+  cat::ShowStoreNotices();
   rt::WritePlainLine(shell::kRaradTitle);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "zavi/zavi.h"
 #include "apps/usage.h"
 #include "browser/browser.h"
+#include "catalogue/forms/store_notices.h"
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   brw::Connections connections;
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
+  cat::ShowStoreNotices();
   shell::RunZavi(argc, argv,
                  [&](std::string_view firstParam) { brw::RunBrowser(connections, firstParam); });
 }

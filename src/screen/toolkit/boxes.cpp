@@ -1,5 +1,6 @@
-// The modal one-line boxes: a message that waits for a key and a (D/N) question. Both
-// save what lies under them and give the screen and the caller's text window back.
+// The one-line boxes: a message that waits for a key, a (D/N) question and a notice shown
+// while something runs. All save what lies under them and give the screen and the
+// caller's text window back.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ uint8_t UpperLatin(uint8_t ch) {
 
 void ShowMessage(std::string_view text) {
   ShowBox(text, [] { RunKeyLoop([](key::Code) { return false; }); });
+}
+
+void ShowWhile(std::string_view text, const std::function<void()>& work) {
+  ShowBox(text, [&work] {
+    con::Flush();
+    work();
+  });
 }
 
 bool AskYesNo(std::string_view question) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,7 @@ void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y);
 // One-line boxes centred on row 12 that give the screen back exactly.
 void ShowMessage(std::string_view text);
 bool AskYesNo(std::string_view question);
+// The box stays on the screen while work runs (something the user waits for).
+void ShowWhile(std::string_view text, const std::function<void()>& work);
 
 }  // namespace tk

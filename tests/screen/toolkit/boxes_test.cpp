@@ -113,6 +113,15 @@ TEST_F(Box, ScreenWindowAndColoursComeBack) {
   EXPECT_EQ(screen.PendingKeys(), 0u);
 }
 
+TEST_F(Box, ANoticeStaysWhileItsWorkRunsAndTakesNoKey) {
+  std::string row12;
+  screen.PushKey(key::kEnter);
+  tk::ShowWhile("Katalog mijenja drugi program. Cekam...", [&] { row12 = screen.RowText(12); });
+  EXPECT_NE(row12.find(" Katalog mijenja drugi program. Cekam... "), std::string::npos) << row12;
+  EXPECT_EQ(screen.PendingKeys(), 1u);
+  EXPECT_TRUE(ChangedCells().empty());
+}
+
 TEST_F(Box, MessageTakesExactlyOneKey) {
   screen.PushKeys({key::kLeft, key::kEnter});
   tk::ShowMessage("OPREZ!!!");
