@@ -41,7 +41,9 @@ Snapshot Take(const CatalogueDir& dir) {
   return files;
 }
 
+// Sets the files as given; a commit record the kill left belongs to the state replaced.
 void Restore(const CatalogueDir& dir, const Snapshot& files) {
+  dir.Remove(".CSC");
   for (const auto& [extension, bytes] : files) {
     if (bytes) {
       dir.Write(extension, *bytes);
