@@ -12,22 +12,16 @@
 
 namespace ctg {
 
+// Each operation holds the catalogue like the store's (catalogue/image/session.h).
+using rec::Changing;
+using rec::Reading;
+
 namespace {
 
 constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the end
 
 std::string CategoryFilePath() {
   return cfg::CatalogueFilePath(kCategoryFileExtension);
-}
-
-// Each operation holds the catalogue like the store's (catalogue/image/session.h).
-template <class Work>
-auto Reading(Work work) {
-  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kRead, work);
-}
-template <class Work>
-auto Changing(Work work) {
-  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kChange, work);
 }
 
 rec::RecordImage LoadOrStop() {

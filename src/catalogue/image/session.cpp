@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/config.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
@@ -114,6 +115,10 @@ RecordText ParseRecord(const std::string& text, const std::string& baseName) {
 }
 
 }  // namespace
+
+std::string CatalogueBase() {
+  return cfg::CatalogueFilePath("");
+}
 
 void SetNotices(Notices notices) {
   CurrentNotices() = std::move(notices);

@@ -98,4 +98,16 @@ auto InSession(std::string base, Access access, Work work) {
   }
 }
 
+// The catalogue the settings name (PATH_KATALOGA, IME_KATALOGA): an operation on it that
+// reads, or one that changes it, in a session of its own or the one open.
+std::string CatalogueBase();
+template <class Work>
+auto Reading(Work work) {
+  return InSession(CatalogueBase(), Access::kRead, work);
+}
+template <class Work>
+auto Changing(Work work) {
+  return InSession(CatalogueBase(), Access::kChange, work);
+}
+
 }  // namespace rec

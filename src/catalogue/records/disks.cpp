@@ -8,7 +8,7 @@ namespace cat {
 
 using namespace detail;
 
-CatalogueChange::CatalogueChange() : session_(cfg::CatalogueFilePath(""), rec::Access::kChange) {}
+CatalogueChange::CatalogueChange() : session_(rec::CatalogueBase(), rec::Access::kChange) {}
 
 void CatalogueChange::Commit() {
   session_.Commit();

@@ -49,14 +49,8 @@ std::string PathOf() {
 }
 
 // Every operation holds the catalogue for its whole read-change-replace (session.h).
-template <class Work>
-auto Reading(Work work) {
-  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kRead, work);
-}
-template <class Work>
-auto Changing(Work work) {
-  return rec::InSession(cfg::CatalogueFilePath(""), rec::Access::kChange, work);
-}
+using rec::Changing;
+using rec::Reading;
 
 // The file read whole; nullopt when it cannot be opened.
 template <class R>
