@@ -185,6 +185,11 @@ void Session::Recover() {
   if (!dos::FileExists(record)) return;
   bool reading = access_ == Access::kRead;
   if (reading) Lock(true);
+  // Reading goes on with the files as they are where they cannot be mended (a copy of
+  // the catalogue on a read-only medium); a change cannot.
+  auto check = [reading](int rc) {
+    if (!reading) StopOn(rc);
+  };
   if (std::optional<std::vector<uint8_t>> bytes = ReadWhole(record, kRecordMax)) {
     std::string dir = DirOf(base_);
     RecordText parsed = ParseRecord(std::string(bytes->begin(), bytes->end()), NameOf(base_));
@@ -192,12 +197,12 @@ void Session::Recover() {
       std::string temp = dir + rename.temp;
       if (!dos::FileExists(temp)) continue;  // renamed before the program ended
       if (parsed.whole) {
-        StopOn(dos::Replace(temp, dir + rename.target));
+        check(dos::Replace(temp, dir + rename.target));
       } else {
         dos::Erase(temp);
       }
     }
-    StopOn(dos::Erase(record));
+    check(dos::Erase(record));
   }
   if (reading) Lock(false);
 }
