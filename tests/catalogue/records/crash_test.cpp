@@ -194,7 +194,8 @@ void RunChange(std::mt19937& rng) {
   int choice = static_cast<int>(rng() % 100);
   if (programs.size() > 60 && choice < 60) choice += 40;
   if (disks.size() < 3 || choice < 15) {  // a disk
-    cat::InsertDiskRecord({"DISK", cat::NextDiskIndex(), 1457664, 1000, 2, rng()});
+    cat::InsertDiskRecord(
+        {"DISK", cat::NextDiskIndex(), 1457664, 1000, 2, static_cast<uint32_t>(rng())});
   } else if (choice < 60) {  // a program on one to three disks, with its links
     cat::ProgramRecord p;
     p.number = cat::NextProgramNumber();

@@ -68,7 +68,7 @@ class Session : public ::testing::Test {
   void WriteHost(const std::string& name, const Bytes& bytes) {
     FILE* f = std::fopen((dir.HostDir() + "/" + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   std::set<std::string> Names() const {
