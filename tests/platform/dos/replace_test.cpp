@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "platform/core/runtime.h"
 #include "platform/dos/files.h"
 
 namespace {
@@ -67,6 +68,41 @@ TEST_F(Replace, KeepsModeAttributesAndOwner) {
     EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+// The two steps of a change of several files: a flushed replacement stays unrenamed; kept,
+// it outlives its file and the run-time error stop, and its caller renames it.
+TEST_F(Replace, AFlushedReplacementWaitsForItsCaller) {
+  tree.Write("CAT.CSD", "old");
+  std::string temp;
+  {
+    dos::RecordFile file;
+    ASSERT_EQ(file.CreateReplacement("A:\\CAT.CSD"), dos::kOk);
+    file.Write("new", 3);
+    temp = file.ReplacementName();
+    ASSERT_EQ(file.FlushReplacement(), dos::kOk);
+    EXPECT_EQ(tree.Read("CAT.CSD"), "old");
+    EXPECT_TRUE(dos::FileExists(temp));
+  }  // neither committed nor kept: dropped
+  EXPECT_FALSE(dos::FileExists(temp));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+
+  EXPECT_EQ(InChild([&]() -> int {
+              dos::RecordFile file;
+              file.CreateReplacement("A:\\CAT.CSD");
+              file.Write("new", 3);
+              temp = file.ReplacementName();
+              file.FlushReplacement();
+              file.KeepReplacement();
+              rt::RuntimeError(101);
+            }),
+            101);
+  std::vector<std::string> names = Names();
+  ASSERT_EQ(names.size(), 2u);
+  std::string kept = names[0] == "CAT.CSD" ? names[1] : names[0];
+  EXPECT_EQ(tree.Read(kept), "new");
+  ASSERT_EQ(dos::Replace("A:\\" + kept, "A:\\CAT.CSD"), dos::kOk);
+  EXPECT_EQ(tree.Read("CAT.CSD"), "new");
 }
 
 TEST_F(Replace, TheOldWayOfReplacingKeepsTheModeToo) {
