@@ -21,8 +21,9 @@ bool DiskEntryForm(DiskRecord& disk, bool severalDisks, char drive, bool assignI
 
 enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
 // Shows the stored disk of the same name beside the new one, when there is one (Enter
-// stores all the same, Esc leaves, Space goes back to the form); else stores at once.
-StoreOutcome StoreNewDisk(const DiskRecord& disk);
+// stores all the same, Esc leaves, Space goes back to the form); else stores at once,
+// under a fresh index when another program stored a disk under the form's meanwhile.
+StoreOutcome StoreNewDisk(DiskRecord& disk);
 
 // Offers the stored disks of the same serial and medium one by one; on yes the record
 // becomes a copy of the stored one. A serial of 0 (none could be read) is never offered.

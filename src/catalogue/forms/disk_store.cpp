@@ -93,13 +93,18 @@ int WriteIndexFile(const std::string& path) {
 
 }  // namespace
 
-StoreOutcome StoreNewDisk(const DiskRecord& disk) {
+StoreOutcome StoreNewDisk(DiskRecord& disk) {
   if (std::optional<DiskRecord> stored = FindDiskByName(disk)) {
     key::Code answer = CompareWithStored(*stored, disk);
     if (answer == key::kEsc) return StoreOutcome::kLeft;
     if (key::CharOf(answer) == ' ') return StoreOutcome::kBackToForm;
   }
+  // The index was taken when the form opened; another program may have stored a disk
+  // under it since, so it is checked again under the lock and taken afresh if need be.
+  CatalogueChange change;
+  if (FindDiskByIndex(disk.index)) disk.index = NextDiskIndex();
   InsertDiskRecord(disk);
+  change.Commit();
   return StoreOutcome::kWritten;
 }
 

@@ -51,6 +51,18 @@ TEST_F(DiskForm, SelectionStaysWithinTheItems) {
   EXPECT_EQ(screen.AttrAt(23, 16), 0x07);  // the serial search no longer selected
 }
 
+// The form took index 1; another program stored a disk under it before this one was
+// stored: the new disk goes under the next free index, and the other disk stays.
+TEST_F(DiskForm, AnIndexTakenMeanwhileIsTakenAfresh) {
+  DiskRecord disk{"NEW", cat::NextDiskIndex(), 1457664, 1000, 2, 0x1234};
+  ASSERT_EQ(disk.index, 1);
+  const DiskRecord other{"OTHER", 1, 737280, 10, 2, 0x4321};
+  cat::InsertDiskRecord(other);
+  EXPECT_EQ(cat::StoreNewDisk(disk), cat::StoreOutcome::kWritten);
+  EXPECT_EQ(disk.index, 2);
+  EXPECT_EQ(cat::ReadDiskRecords(), (std::vector<DiskRecord>{other, disk}));
+}
+
 TEST_F(DiskForm, SerialSearchOffersOnlyDisksOfTheSameSerialAndMedium) {
   cat::InsertDiskRecord({"NO SERIAL", 1, 1, 1, 2, 0});
   cat::InsertDiskRecord({"OTHER", 2, 1, 1, 2, 0x5556});
