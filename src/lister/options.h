@@ -1,0 +1,44 @@
+// The lister's command line: which action the parameters name and the selection the
+// list then holds. Parameters are read left to right; each option takes its own
+// arguments, so an argument is never read as an option.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lister/filters.h"
+
+namespace lst {
+
+enum class Action {
+  kShortHelp,      // /H as the first parameter
+  kFullHelp,       // /? as the first parameter
+  kStatistics,     // /INFO
+  kAllPrograms,    // /LP
+  kPrograms,       // the program options
+  kAllDisks,       // /LD
+  kDisks,          // the disk options
+  kParameterError  // nothing recognised, or a wrong date
+};
+
+struct CommandLine {
+  Action action = Action::kParameterError;
+  std::optional<std::string> catalogueName;  // /K, cut to 8 characters
+  bool chooseCategory = false;               // /LPV: the category comes from the tree
+  ProgramFilter programs;
+  DiskFilter disks;
+};
+
+// Program options win over disk options, /INFO over both; /LP and /LD ignore the other
+// options of their kind.
+CommandLine ParseCommandLine(const std::vector<std::string>& params);
+
+// "dd.mm.gggg" of a real day from 1980 to 2107 as a packed DOS stamp at 00:00:00.
+std::optional<uint32_t> DateStamp(const std::string& text);
+// The last stamp of that day (23:59:58).
+inline uint32_t EndOfDay(uint32_t dayStamp) {
+  return dayStamp | (23u << 11 | 59u << 5 | 29u);
+}
+
+}  // namespace lst

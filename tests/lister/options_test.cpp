@@ -1,0 +1,117 @@
+#include "lister/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/case_names.h"
+#include "text/text.h"
+
+namespace {
+
+using lst::Action;
+using lst::ParseCommandLine;
+using Params = std::vector<std::string>;
+
+struct ActionCase {
+  const char* name;
+  Params params;
+  Action action;
+};
+
+class Actions : public testing::TestWithParam<ActionCase> {};
+
+TEST_P(Actions, ChosenByTheOptionsAndTheirPrecedence) {
+  EXPECT_EQ(ParseCommandLine(GetParam().params).action, GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lister, Actions,
+    testing::Values(
+        ActionCase{"short help", {"/H"}, Action::kShortHelp},
+        ActionCase{"short help lower case", {"/h", "/LP"}, Action::kShortHelp},
+        ActionCase{"full help", {"/?"}, Action::kFullHelp},
+        ActionCase{"help only first", {"x", "/H"}, Action::kParameterError},
+        ActionCase{"help exact", {"/HELP"}, Action::kParameterError},
+        ActionCase{"statistics", {"/info"}, Action::kStatistics},
+        ActionCase{"statistics over lists", {"/LP", "/LD", "/INFO"}, Action::kStatistics},
+        ActionCase{"all programs", {"/lp"}, Action::kAllPrograms},
+        ActionCase{"all programs ignore the rest", {"/LP", "/LPI", "A*"}, Action::kAllPrograms},
+        ActionCase{"programs over disks", {"/LPI", "A*", "/LDO", "B*"}, Action::kPrograms},
+        ActionCase{"category tree", {"/LPV"}, Action::kPrograms},
+        ActionCase{"all disks", {"/LD", "/LDO", "X"}, Action::kAllDisks},
+        ActionCase{"disks by free space", {"/LDS", "0", "0"}, Action::kDisks},
+        ActionCase{"catalogue alone", {"/K", "OTHER"}, Action::kParameterError},
+        ActionCase{"unknown option", {"/X"}, Action::kParameterError},
+        ActionCase{"option spelled longer", {"/LPDX"}, Action::kParameterError},
+        ActionCase{"option cut short", {"/L"}, Action::kParameterError},
+        ActionCase{"stray word passed over", {"x", "/LD"}, Action::kAllDisks},
+        ActionCase{"argument is not an option", {"/LPI", "/LP"}, Action::kPrograms},
+        ActionCase{"catalogue name is not an option", {"/K", "/INFO"}, Action::kParameterError},
+        ActionCase{"wrong date", {"/LPDA", "31.02.1996", "01.03.1996"}, Action::kParameterError},
+        ActionCase{"missing date", {"/LPDA", "01.01.1996"}, Action::kParameterError},
+        ActionCase{
+            "date before 1980", {"/LPDA", "01.01.1979", "01.01.1996"}, Action::kParameterError},
+        ActionCase{"no parameters", {}, Action::kParameterError}),
+    testing_support::NamedCase{});
+
+TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
+  const lst::CommandLine line =
+      ParseCommandLine({"/LPI", std::string(35, 'N'), "/lpf", "ABCDEFGHIJKLMN", "/LPO",
+                        std::string(45, 'D'), "/LPD", "1.000", "2,000", "/K", "LONGNAME1"});
+  EXPECT_EQ(line.action, Action::kPrograms);
+  EXPECT_EQ(line.programs.namePattern, std::string(30, 'N'));
+  EXPECT_EQ(line.programs.filePattern, "ABCDEFGHIJKL");
+  EXPECT_EQ(line.programs.descriptionPattern, std::string(40, 'D'));
+  EXPECT_EQ(line.programs.lengthFrom, 1000);
+  EXPECT_EQ(line.programs.lengthTo, 2000);
+  EXPECT_EQ(line.programs.category, -1);
+  EXPECT_FALSE(line.chooseCategory);
+  EXPECT_EQ(line.catalogueName, "LONGNAME");
+}
+
+TEST(CommandLine, ArgumentsAreTakenInOrderAndAMissingOneIsEmpty) {
+  // /LPI takes "/LPF" as its pattern; the following "*.EXE" is a stray word.
+  lst::CommandLine line = ParseCommandLine({"/LPI", "/LPF", "*.EXE"});
+  EXPECT_EQ(line.programs.namePattern, "/LPF");
+  EXPECT_EQ(line.programs.filePattern, "*");
+  line = ParseCommandLine({"/LPO"});
+  EXPECT_EQ(line.action, Action::kPrograms);
+  EXPECT_EQ(line.programs.descriptionPattern, "");
+  // The first occurrence of an option counts.
+  line = ParseCommandLine({"/LDO", "A*", "/LDO", "B*"});
+  EXPECT_EQ(line.disks.namePattern, "A*");
+}
+
+TEST(CommandLine, DiskRangesAndTheCategoryTree) {
+  lst::CommandLine line = ParseCommandLine({"/LDF", "1000", "1000", "/LDS", "5", "2147483647"});
+  EXPECT_EQ(line.action, Action::kDisks);
+  EXPECT_EQ(line.disks.totalFrom, 1000);
+  EXPECT_EQ(line.disks.totalTo, 1000);
+  EXPECT_EQ(line.disks.freeFrom, 5);
+  EXPECT_EQ(line.disks.freeTo, 2147483647);
+  EXPECT_EQ(line.disks.namePattern, "*");
+  EXPECT_TRUE(ParseCommandLine({"/LPV"}).chooseCategory);
+}
+
+TEST(CommandLine, DateRangeRunsToTheEndOfItsLastDay) {
+  const lst::CommandLine line = ParseCommandLine({"/LPDA", "01.01.1996", "31.12.1996"});
+  ASSERT_EQ(line.action, Action::kPrograms);
+  EXPECT_EQ(line.programs.stampFrom, txt::DateTextToStamp("01.01.1996"));
+  // 31.12.1996 at 23:59:58 is inside, the next day is not.
+  const uint32_t lastDay = txt::DateTextToStamp("31.12.1996");
+  EXPECT_EQ(line.programs.stampTo, lastDay | (23u << 11 | 59u << 5 | 29u));
+  EXPECT_LT(line.programs.stampTo, txt::DateTextToStamp("01.01.1997"));
+}
+
+TEST(DateStamp, TakesRealDaysOnly) {
+  EXPECT_EQ(lst::DateStamp("29.02.1996"), txt::DateTextToStamp("29.02.1996"));
+  EXPECT_EQ(lst::DateStamp("31-12-2107"), txt::DateTextToStamp("31.12.2107"));
+  for (const char* wrong : {"29.02.1997", "00.01.1996", "32.01.1996", "01.13.1996", "1.1.1996",
+                            "01.01.2108", "", "aa.bb.cccc", "29.02.2100"}) {
+    EXPECT_EQ(lst::DateStamp(wrong), std::nullopt) << wrong;
+  }
+}
+
+}  // namespace
