@@ -27,6 +27,75 @@ bool LeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+// Each option given with its arguments; the first occurrence of an option counts.
+using FoundOptions = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+FoundOptions FindOptions(const std::vector<std::string>& params) {
+  FoundOptions found;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const OptionSpec* option = OptionNamed(params[i]);
+    if (option == nullptr) continue;  // a stray word is passed over
+    std::vector<std::string> args;
+    for (int a = 0; a < option->arguments; ++a) {
+      args.push_back(i + 1 < params.size() ? params[++i] : std::string());
+    }
+    bool repeated = false;
+    for (const auto& f : found) repeated = repeated || f.first == option->text;
+    if (!repeated) found.emplace_back(option->text, std::move(args));
+  }
+  return found;
+}
+
+const std::vector<std::string>* Arguments(const FoundOptions& found, std::string_view name) {
+  for (const auto& f : found) {
+    if (f.first == name) return &f.second;
+  }
+  return nullptr;
+}
+
+// A pattern option: the field takes the argument cut to its capacity.
+bool TakePattern(const FoundOptions& found, std::string_view name, size_t capacity,
+                 std::string& field) {
+  const auto* a = Arguments(found, name);
+  if (a != nullptr) field = txt::Cut((*a)[0], capacity);
+  return a != nullptr;
+}
+
+// A range option: from and to take the numbers of its two arguments.
+bool TakeRange(const FoundOptions& found, std::string_view name, int32_t& from, int32_t& to) {
+  const auto* a = Arguments(found, name);
+  if (a == nullptr) return false;
+  from = txt::TextNumber((*a)[0]);
+  to = txt::TextNumber((*a)[1]);
+  return true;
+}
+
+// Whether a program option was given; nullopt for a wrong date.
+std::optional<bool> FillPrograms(const FoundOptions& found, CommandLine& line) {
+  ProgramFilter& p = line.programs;
+  bool any = TakePattern(found, "/LPI", 30, p.namePattern);
+  any |= TakePattern(found, "/LPF", 12, p.filePattern);
+  line.chooseCategory = Arguments(found, "/LPV") != nullptr;
+  any |= line.chooseCategory;
+  any |= TakePattern(found, "/LPO", 40, p.descriptionPattern);
+  any |= TakeRange(found, "/LPD", p.lengthFrom, p.lengthTo);
+  if (const auto* a = Arguments(found, "/LPDA")) {
+    std::optional<uint32_t> from = DateStamp((*a)[0]), to = DateStamp((*a)[1]);
+    if (!from || !to) return std::nullopt;
+    p.stampFrom = *from;
+    p.stampTo = EndOfDay(*to);
+    any = true;
+  }
+  return any;
+}
+
+bool FillDisks(const FoundOptions& found, DiskFilter& d) {
+  bool any = TakePattern(found, "/LDO", 30, d.namePattern);
+  any |= TakeRange(found, "/LDF", d.totalFrom, d.totalTo);
+  any |= TakeRange(found, "/LDS", d.freeFrom, d.freeTo);
+  return any;
+}
+
 }  // namespace
 
 std::optional<uint32_t> DateStamp(const std::string& text) {
@@ -52,75 +121,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
     line.action = Action::kFullHelp;
     return line;
   }
-  // Each option with its arguments; the first occurrence of an option counts.
-  std::vector<std::pair<std::string, std::vector<std::string>>> found;
-  for (size_t i = 0; i < params.size(); ++i) {
-    const OptionSpec* option = OptionNamed(params[i]);
-    if (option == nullptr) continue;  // a stray word is passed over
-    std::vector<std::string> args;
-    for (int a = 0; a < option->arguments; ++a) {
-      args.push_back(i + 1 < params.size() ? params[++i] : std::string());
-    }
-    bool repeated = false;
-    for (const auto& f : found) repeated = repeated || f.first == option->text;
-    if (!repeated) found.emplace_back(option->text, std::move(args));
-  }
-  auto args = [&found](const char* name) -> const std::vector<std::string>* {
-    for (const auto& f : found) {
-      if (f.first == name) return &f.second;
-    }
-    return nullptr;
-  };
-
-  if (auto* k = args("/K")) line.catalogueName = txt::Cut((*k)[0], 8);
-  if (args("/INFO")) {
+  const FoundOptions found = FindOptions(params);
+  if (auto* k = Arguments(found, "/K")) line.catalogueName = txt::Cut((*k)[0], 8);
+  if (Arguments(found, "/INFO")) {
     line.action = Action::kStatistics;
-    return line;
-  }
-  if (args("/LP")) {
+  } else if (Arguments(found, "/LP")) {
     line.action = Action::kAllPrograms;
-    return line;
-  }
-  ProgramFilter& p = line.programs;
-  bool programs = false;
-  if (auto* a = args("/LPI")) p.namePattern = txt::Cut((*a)[0], 30), programs = true;
-  if (auto* a = args("/LPF")) p.filePattern = txt::Cut((*a)[0], 12), programs = true;
-  if (args("/LPV")) line.chooseCategory = programs = true;
-  if (auto* a = args("/LPO")) p.descriptionPattern = txt::Cut((*a)[0], 40), programs = true;
-  if (auto* a = args("/LPD")) {
-    p.lengthFrom = txt::TextNumber((*a)[0]);
-    p.lengthTo = txt::TextNumber((*a)[1]);
-    programs = true;
-  }
-  if (auto* a = args("/LPDA")) {
-    std::optional<uint32_t> from = DateStamp((*a)[0]), to = DateStamp((*a)[1]);
-    if (!from || !to) return line;  // the parameter error
-    p.stampFrom = *from;
-    p.stampTo = EndOfDay(*to);
-    programs = true;
-  }
-  if (programs) {
+  } else if (std::optional<bool> programs = FillPrograms(found, line); !programs) {
+    line.action = Action::kParameterError;  // a wrong date
+  } else if (*programs) {
     line.action = Action::kPrograms;
-    return line;
-  }
-  if (args("/LD")) {
+  } else if (Arguments(found, "/LD")) {
     line.action = Action::kAllDisks;
-    return line;
+  } else if (FillDisks(found, line.disks)) {
+    line.action = Action::kDisks;
   }
-  DiskFilter& d = line.disks;
-  bool disks = false;
-  if (auto* a = args("/LDO")) d.namePattern = txt::Cut((*a)[0], 30), disks = true;
-  if (auto* a = args("/LDF")) {
-    d.totalFrom = txt::TextNumber((*a)[0]);
-    d.totalTo = txt::TextNumber((*a)[1]);
-    disks = true;
-  }
-  if (auto* a = args("/LDS")) {
-    d.freeFrom = txt::TextNumber((*a)[0]);
-    d.freeTo = txt::TextNumber((*a)[1]);
-    disks = true;
-  }
-  if (disks) line.action = Action::kDisks;
   return line;
 }
 

@@ -8,23 +8,12 @@
 #include "catalogue/records/store.h"
 #include "platform/console/console.h"
 #include "platform/console/headless.h"
-#include "platform/core/cp437.h"
 #include "support/catalogue_dir.h"
+#include "support/stream_lines.h"
 
 namespace {
 
-// The plain-console output split into lines at CR LF, as UTF-8; the unended rest last.
-std::vector<std::string> Lines(const con::HeadlessBackend& screen) {
-  std::vector<std::string> lines;
-  const std::string& text = screen.StreamText();
-  size_t start = 0, end;
-  while ((end = text.find("\r\n", start)) != std::string::npos) {
-    lines.push_back(cp437::ToUtf8(text.substr(start, end - start)));
-    start = end + 2;
-  }
-  if (start < text.size()) lines.push_back(cp437::ToUtf8(text.substr(start)));
-  return lines;
-}
+using testing_support::StreamLines;
 
 struct PlainScreen {
   con::HeadlessBackend screen;
@@ -34,7 +23,7 @@ struct PlainScreen {
 TEST(OptionHelp, ShortHelpIsTheBoxAndTheOptionTable) {
   PlainScreen plain;
   lst::ShowOptionHelp(false);
-  const std::vector<std::string> lines = Lines(plain.screen);
+  const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 3u + 4 + 17);
   EXPECT_EQ(lines[1], "        │  Brolentix Ispis 5.0" + std::string(38, ' ') + "│");
   EXPECT_EQ(lines[5], " Komandne opcije: ");
@@ -80,7 +69,7 @@ TEST(Statistics, CountsAndSumsInSixtyFourBits) {
   cat::InsertDiskRecord({"CD 2", 2, 2000000000, 1000000, 4, 0});
   PlainScreen plain;
   lst::ShowStatistics();
-  const std::vector<std::string> lines = Lines(plain.screen);
+  const std::vector<std::string> lines = StreamLines(plain.screen);
   EXPECT_EQ(
       lines,
       (std::vector<std::string>{
@@ -95,7 +84,7 @@ TEST(Statistics, MissingFilesShowZeros) {
   dir.Write(".CSP", {});
   PlainScreen plain;
   lst::ShowStatistics();
-  const std::vector<std::string> lines = Lines(plain.screen);
+  const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[5], "Broj upisanih programa: 0");
   EXPECT_EQ(lines[11], "Ukupni zauzeti prostor  : 0 By");
@@ -104,7 +93,7 @@ TEST(Statistics, MissingFilesShowZeros) {
 TEST(ListerClosing, BoxHintAndTone) {
   PlainScreen plain;
   lst::ShowListerClosing();
-  const std::vector<std::string> lines = Lines(plain.screen);
+  const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("      ┌", 0), 0u);
   EXPECT_EQ(lines[5], "Upisi RARAD /? za komandne opcije.... ");
@@ -117,7 +106,7 @@ TEST(ListerMessages, ParameterErrorAndMissingConfiguration) {
   PlainScreen plain;
   lst::ShowParameterError();
   lst::ShowMissingConfiguration();
-  EXPECT_EQ(Lines(plain.screen),
+  EXPECT_EQ(StreamLines(plain.screen),
             (std::vector<std::string>{"GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ",
                                       "Startaj ZAVI.EXE za setiranje parametara..."}));
   EXPECT_EQ(plain.screen.StreamAttrs().back(), 0x07);

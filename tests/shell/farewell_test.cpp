@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/core/cp437.h"
 #include "platform/console/headless.h"
 #include "support/case_names.h"
+#include "support/stream_lines.h"
 
 namespace {
 
@@ -18,17 +18,10 @@ std::string Times(int n, const std::string& glyph) {
   return out;
 }
 
-// The plain-console output split into lines (CR LF removed), as UTF-8.
+// The plain-console output as lines, each ended.
 std::vector<std::string> Lines(const con::HeadlessBackend& screen) {
-  std::vector<std::string> lines;
-  const std::string& text = screen.StreamText();
-  size_t start = 0, end;
-  while ((end = text.find("\r\n", start)) != std::string::npos) {
-    lines.push_back(cp437::ToUtf8(text.substr(start, end - start)));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, text.size()) << "output ends inside a line";
-  return lines;
+  EXPECT_TRUE(screen.StreamText().ends_with("\r\n")) << "output ends inside a line";
+  return testing_support::StreamLines(screen);
 }
 
 TEST(ClosingScreen, BoxAndGreetingStayOnThePlainConsole) {
