@@ -7,6 +7,7 @@
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
+#include "saver/starfield.h"
 #include "shell/farewell.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
   cat::ShowStoreNotices();
+  sav::FieldState starfield;  // speed and turns carry over from one run to the next
+  connections.runSaver = [&starfield] { sav::RunStarfield(starfield); };
   shell::RunZavi(argc, argv,
                  [&](std::string_view firstParam) { brw::RunBrowser(connections, firstParam); });
 }
