@@ -4,6 +4,7 @@
 #include "apps/usage.h"
 #include "browser/browser.h"
 #include "catalogue/forms/store_notices.h"
+#include "cmdline/command_line.h"
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
   cat::ShowStoreNotices();
+  cml::HistoryState history;
+  cml::ConnectCommandLine(connections, history);
   sav::FieldState starfield;  // speed and turns carry over from one run to the next
   connections.runSaver = [&starfield] { sav::RunStarfield(starfield); };
   shell::RunZavi(argc, argv,

@@ -1,5 +1,7 @@
 #include "platform/swap/cmdline.h"
 
+#include "platform/dos/dos.h"
+
 namespace swp {
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -48,6 +50,18 @@ std::vector<std::string> PosixShellCommand(const std::string& shell, const std::
   std::string script =
       std::string("trap 'pwd -P >\"$") + kDirFileVariable + "\"' EXIT\n" + "eval \"$1\"";
   return {shell, "-c", script, shell.substr(shell.rfind('/') + 1), text};
+}
+
+std::string ShellWord(std::string_view dosPath) {
+  std::string host = dos::HostPath(dosPath);
+  std::string name = host.substr(host.rfind('/') + 1);
+  bool plain = !name.empty() && name.find_first_not_of(
+                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "0123456789._-+/") == std::string::npos;
+  if (plain || name.empty()) return name;
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 }  // namespace swp

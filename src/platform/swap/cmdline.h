@@ -23,4 +23,9 @@ bool IsPosixShell(std::string_view hostPath);
 inline constexpr char kDirFileVariable[] = "DORVEX_DIR_FILE";
 std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text);
 
+// The host name of the entry that a DOS path names, as one word of the POSIX shell: in
+// single quotes when it holds anything but letters, digits and ._-+/; empty when no
+// drive maps the path.
+std::string ShellWord(std::string_view dosPath);
+
 }  // namespace swp

@@ -1,0 +1,176 @@
+#include "cmdline/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "config/config.h"
+#include "platform/console/keychar.h"
+#include "screen/picker/recording_screen.h"
+#include "shell/hooks.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+using testing_support::TempDrive;
+
+constexpr key::Code kProbe = key::kAltF1;
+constexpr key::Code kAnyKey = 0x3920;  // the key after a command
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedConfig_ = cfg::Config();
+    cfg::Config().MOD_ISPISA = 1;
+    cfg::Config().SC_SAVER = 0;
+    // The user's shell is the POSIX one whatever runs the tests.
+    oldShell_ = std::getenv("SHELL") ? std::getenv("SHELL") : "";
+    unsetenv("COMSPEC");
+    setenv("SHELL", "/bin/sh", 1);
+    dos::MapDrive('C', dos::DriveSpec{"/", std::nullopt, std::nullopt, 0});  // holds the shell
+    cml::ConnectCommandLine(browser_.connections, history_);
+    browser_.connections[brw::Command::kDiskInfo] = [this](brw::Browser& b, key::Code) {
+      snapshots_.push_back(b);
+      row25_.push_back(screen_.RowText(25));
+      cursor_.push_back(screen_.CursorX());
+    };
+    shell::InstallTimerHook();
+  }
+  void TearDown() override {
+    shell::RemoveTimerHook();
+    dos::UnmapDrive('C');
+    if (!oldShell_.empty()) setenv("SHELL", oldShell_.c_str(), 1);
+    cfg::Config() = savedConfig_;
+  }
+
+  void Run(std::initializer_list<key::Code> keys, std::string_view below = "") {
+    screen_.PushKeys(keys);
+    screen_.PushKey(key::kEsc);
+    brw::RunBrowser(browser_, drive_.Dos(below));
+  }
+  void Type(std::string_view text) {
+    for (char c : text) screen_.PushKey(con::KeyForChar(static_cast<uint8_t>(c)));
+  }
+
+  RecordingScreen screen_;
+  TempDrive drive_{'T', std::string("PODACI")};
+  brw::Browser browser_;
+  cml::HistoryState history_;
+  std::vector<brw::Browser> snapshots_;
+  std::vector<std::string> row25_;
+  std::vector<int> cursor_;
+  cfg::CatalogueConfig savedConfig_;
+  std::string oldShell_;
+};
+
+TEST_F(CommandLine, EditingKeysOnRow25) {
+  drive_.File("A.TXT");
+  Type("dir");
+  screen_.PushKeys({key::kLeft, key::kLeft});
+  Type("X");
+  screen_.PushKeys({key::kHome});
+  Type("@");
+  screen_.PushKeys({key::kEnd, key::kBackspace, kProbe, key::kHome, key::kRight, key::kDel, kProbe,
+                    key::kCtrlBackspace, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 3u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "@dXi");
+  EXPECT_EQ(row25_[0].substr(0, 9), "T:\\> @dXi");
+  EXPECT_EQ(cursor_[0], 10);
+  EXPECT_EQ(snapshots_[1].input.commandText, "@Xi");
+  EXPECT_EQ(snapshots_[1].input.commandCursor, 1);
+  EXPECT_EQ(cursor_[1], 7);
+  EXPECT_EQ(snapshots_[2].input.commandText, "");
+  EXPECT_EQ(row25_[2].find_first_not_of(' '), std::string::npos);
+}
+
+// History walks back and forth; a typed prefix recalls only the longer entries it begins.
+TEST_F(CommandLine, HistoryWalkWithAndWithoutPrefix) {
+  drive_.File("A.TXT");
+  for (const char* c : {"echo one", "true", "echo two"}) {
+    Type(c);
+    screen_.PushKeys({key::kEnter, kAnyKey});
+  }
+  screen_.PushKeys({key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe, key::kCtrlRight, kProbe});
+  screen_.PushKeys({key::kCtrlBackspace});
+  Type("EC");
+  screen_.PushKeys({key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 6u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "echo two");
+  EXPECT_EQ(snapshots_[1].input.commandText, "true");
+  EXPECT_EQ(snapshots_[2].input.commandText, "echo two");
+  EXPECT_EQ(snapshots_[3].input.commandText, "echo two");
+  EXPECT_EQ(snapshots_[4].input.commandText, "echo one");
+  EXPECT_EQ(snapshots_[5].input.commandText, "echo one");  // none earlier
+  EXPECT_EQ(snapshots_[5].input.commandCursor, 8);
+}
+
+TEST_F(CommandLine, HistoryKeepsTheLast21) {
+  drive_.File("A.TXT");
+  for (int i = 1; i <= 22; ++i) {
+    Type(": " + std::to_string(i));
+    screen_.PushKeys({key::kEnter, kAnyKey});
+  }
+  Run({kProbe});
+  ASSERT_EQ(snapshots_[0].commandHistory.size(), 21u);
+  EXPECT_EQ(snapshots_[0].commandHistory.front(), ": 2");
+  EXPECT_EQ(snapshots_[0].commandHistory.back(), ": 22");
+}
+
+// Shift+Tab inserts the host's own name, quoted for the shell, and the command then
+// finds the file by it.
+TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
+  std::ofstream(drive_.Host("it's a file.txt")) << "inside\n";
+  Type("cat ");
+  screen_.PushKeys({key::kShiftTab, kProbe});
+  Type(" > out.txt");
+  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 2u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "cat 'it'\\''s a file.txt'");
+  EXPECT_EQ(Slurp(drive_.Host("out.txt")), "inside\n");
+  bool listed = false;
+  for (const auto& line : snapshots_[1].panel.lines) listed |= pnl::EntryName(line) == "OUT.TXT";
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(screen_.Showed(" Pretisni bilo koju tipku za povratak u SHELL... ", 2));
+}
+
+TEST_F(CommandLine, PanelFollowsCdAndStaysAfterAFailure) {
+  drive_.Dir("SUB");
+  drive_.File("SUB\\IN.TXT");
+  Type("cd SUB");
+  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  Type("cd nowhere; exit 3");
+  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  Type("cd .. && rmdir SUB/IN.TXT SUB 2>/dev/null; rm SUB/IN.TXT && rmdir SUB");
+  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 3u);
+  EXPECT_EQ(snapshots_[2].panel.panelDirectory, drive_.Dos());
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("SUB")));
+  EXPECT_EQ(snapshots_[0].panel.panelDirectory, drive_.Dos("SUB"));
+  EXPECT_EQ(snapshots_[1].panel.panelDirectory, drive_.Dos("SUB"));
+  EXPECT_EQ(snapshots_[1].input.commandText, "");
+}
+
+// A command that removes the panel's directory and ends in it leaves nowhere to follow:
+// a message; the browser then reads what it can.
+TEST_F(CommandLine, DirectoryRemovedByTheCommand) {
+  drive_.Dir("GONE");
+  drive_.File("GONE\\X.TXT");
+  Type("rm X.TXT && rmdir ../GONE");
+  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  Run({}, "GONE");
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("GONE")));
+  EXPECT_TRUE(screen_.Showed("GRESKA!!! Ne mogu uci u direktorij!"));
+}
+
+}  // namespace
