@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
   cat::ShowStoreNotices();
-  cml::HistoryState history;
+  cml::LineState history;
   cml::ConnectCommandLine(connections, history);
   sav::FieldState starfield;  // speed and turns carry over from one run to the next
   connections.runSaver = [&starfield] { sav::RunStarfield(starfield); };

@@ -1,5 +1,7 @@
 #include "cmdline/command_line.h"
 
+#include <algorithm>
+
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/swap/cmdline.h"
@@ -15,7 +17,7 @@ int NewTextIndex(const brw::Browser& b) {
   return static_cast<int>(b.commandHistory.size()) + 1;
 }
 
-void Edited(brw::Browser& b, HistoryState& h) {
+void Edited(brw::Browser& b, LineState& h) {
   h.historyEdited = true;
   h.historyIndex = NewTextIndex(b);
 }
@@ -30,7 +32,7 @@ void Insert(brw::Browser& b, std::string_view text) {
 
 // Entry k recalled: with a prefix, the nearest entry in direction step that begins with it
 // (any case) and is longer; without one, the next entry.
-void Recall(brw::Browser& b, HistoryState& h, int step) {
+void Recall(brw::Browser& b, LineState& h, int step) {
   if (h.historyEdited) {
     h.historyPrefix = b.input.commandText.substr(0, kPrefixCapacity);
     h.historyEdited = false;
@@ -54,6 +56,27 @@ void Recall(brw::Browser& b, HistoryState& h, int step) {
   b.input.commandCursor = static_cast<uint8_t>(b.input.commandText.size());
 }
 
+// The n-th entry (from 1) that matches the pattern, "." and ".." left out.
+bool NthMatch(const std::string& pattern, int n, dos::SearchRec& rec) {
+  int err = dos::FindFirst(pattern, dos::kDirectory | dos::kArchive, rec);
+  for (; err == dos::kOk; err = dos::FindNext(rec)) {
+    if (rec.name != "." && rec.name != ".." && --n == 0) return true;
+  }
+  return false;
+}
+
+// The search path of a word: below the panel's directory unless it names a drive or the
+// root; the host's "/" separates as "\" does.
+std::string SearchPattern(const std::string& panelDirectory, std::string word) {
+  for (char& c : word) {
+    if (c == '/') c = '\\';
+  }
+  if (word.find('*') == std::string::npos)
+    word += word.find('.') != std::string::npos ? "*" : "*.*";
+  bool absolute = word.find(':') != std::string::npos || word[0] == '\\';
+  return absolute ? word : txt::WithBackslash(panelDirectory) + word;
+}
+
 void WaitForReturnKey() {
   con::WriteLn();
   con::Write(" Pretisni bilo koju tipku za povratak u SHELL... ");
@@ -63,12 +86,12 @@ void WaitForReturnKey() {
 
 }  // namespace
 
-void InsertCharacter(brw::Browser& b, HistoryState& h, char ch) {
+void InsertCharacter(brw::Browser& b, LineState& h, char ch) {
   Insert(b, std::string_view(&ch, 1));
   Edited(b, h);
 }
 
-void InsertEntryName(brw::Browser& b, HistoryState& h) {
+void InsertEntryName(brw::Browser& b, LineState& h) {
   const pnl::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
   std::string word =
       b.panel.archiveKind != 0
@@ -90,7 +113,7 @@ void DeleteAtCursor(brw::Browser& b) {
   }
 }
 
-void ClearCommand(brw::Browser& b, HistoryState& h) {
+void ClearCommand(brw::Browser& b, LineState& h) {
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   h.historyPrefix.clear();
@@ -98,15 +121,46 @@ void ClearCommand(brw::Browser& b, HistoryState& h) {
   h.historyEdited = false;
 }
 
-void HistoryPrevious(brw::Browser& b, HistoryState& h) {
+void HistoryPrevious(brw::Browser& b, LineState& h) {
   if (h.historyIndex >= 2) Recall(b, h, -1);
 }
 
-void HistoryNext(brw::Browser& b, HistoryState& h) {
+void HistoryNext(brw::Browser& b, LineState& h) {
   if (h.historyIndex < static_cast<int>(b.commandHistory.size())) Recall(b, h, 1);
 }
 
-void RunCommandLine(brw::Browser& b, HistoryState& h) {
+void CompleteName(brw::Browser& b, LineState& h) {
+  if (h.completionCount == 0) {
+    h.completionText = b.input.commandText.substr(0, kPrefixCapacity);
+    h.completionCursor = std::min<uint8_t>(b.input.commandCursor, h.completionText.size());
+  }
+  ++h.completionCount;
+  const std::string& text = h.completionText;
+  size_t cursor = h.completionCursor;
+  size_t blank = text.rfind(' ', cursor == 0 ? 0 : cursor - 1);
+  size_t wordStart = blank == std::string::npos || blank >= cursor ? 0 : blank + 1;
+  size_t sep = text.find_last_of(" :\\/", cursor == 0 ? 0 : cursor - 1);
+  size_t kept = sep == std::string::npos || sep >= cursor ? 0 : sep + 1;
+  std::string word = text.substr(wordStart, cursor - wordStart);
+  std::string pattern = SearchPattern(b.panel.panelDirectory, word);
+  dos::SearchRec rec;
+  if (!NthMatch(pattern, h.completionCount, rec)) {
+    con::Sound(220);
+    con::Delay(120);
+    con::NoSound();
+    b.input.commandText = text;
+    b.input.commandCursor = static_cast<uint8_t>(cursor);
+    h.completionCount = 0;
+    return;
+  }
+  std::string match = swp::ShellWord(pattern.substr(0, pattern.rfind('\\') + 1) + rec.name);
+  if (rec.attr & dos::kDirectory) match += '/';
+  std::string made = text.substr(0, kept) + match;
+  b.input.commandText = (made + text.substr(cursor)).substr(0, kCommandCapacity);
+  b.input.commandCursor = static_cast<uint8_t>(std::min(made.size(), b.input.commandText.size()));
+}
+
+void RunCommandLine(brw::Browser& b, LineState& h) {
   auto& list = b.commandHistory;
   if (list.size() >= kHistoryKept) list.erase(list.begin());
   list.push_back(b.input.commandText);
@@ -144,29 +198,36 @@ void DosShell(brw::Browser&) {
   con::SetVideoMode(3);
 }
 
-void ConnectCommandLine(brw::Connections& c, HistoryState& h) {
+void ConnectCommandLine(brw::Connections& c, LineState& h) {
   using brw::Browser;
   using brw::Command;
-  c[Command::kCommandHome] = [](Browser& b, key::Code) { b.input.commandCursor = 0; };
-  c[Command::kCommandEnd] = [](Browser& b, key::Code) {
+  // Any key but Tab ends a row of completions.
+  auto line = [&c, &h](Command command, std::function<void(Browser&, key::Code)> f) {
+    c[command] = [&h, f = std::move(f)](Browser& b, key::Code k) {
+      h.completionCount = 0;
+      f(b, k);
+    };
+  };
+  line(Command::kCommandHome, [](Browser& b, key::Code) { b.input.commandCursor = 0; });
+  line(Command::kCommandEnd, [](Browser& b, key::Code) {
     b.input.commandCursor = static_cast<uint8_t>(b.input.commandText.size());
-  };
-  c[Command::kCommandLeft] = [](Browser& b, key::Code) { --b.input.commandCursor; };
-  c[Command::kCommandRight] = [](Browser& b, key::Code) { ++b.input.commandCursor; };
-  c[Command::kInsertCharacter] = [&h](Browser& b, key::Code k) {
-    InsertCharacter(b, h, static_cast<char>(key::CharOf(k)));
-  };
-  c[Command::kInsertEntryName] = [&h](Browser& b, key::Code) { InsertEntryName(b, h); };
-  c[Command::kDeleteBeforeCursor] = [&h](Browser& b, key::Code) {
+  });
+  line(Command::kCommandLeft, [](Browser& b, key::Code) { --b.input.commandCursor; });
+  line(Command::kCommandRight, [](Browser& b, key::Code) { ++b.input.commandCursor; });
+  line(Command::kInsertCharacter,
+       [&h](Browser& b, key::Code k) { InsertCharacter(b, h, static_cast<char>(key::CharOf(k))); });
+  line(Command::kInsertEntryName, [&h](Browser& b, key::Code) { InsertEntryName(b, h); });
+  line(Command::kDeleteBeforeCursor, [&h](Browser& b, key::Code) {
     DeleteBeforeCursor(b);
     h.historyEdited = true;
-  };
-  c[Command::kDeleteAtCursor] = [](Browser& b, key::Code) { DeleteAtCursor(b); };
-  c[Command::kClearCommand] = [&h](Browser& b, key::Code) { ClearCommand(b, h); };
-  c[Command::kHistoryPrevious] = [&h](Browser& b, key::Code) { HistoryPrevious(b, h); };
-  c[Command::kHistoryNext] = [&h](Browser& b, key::Code) { HistoryNext(b, h); };
-  c[Command::kRunCommandLine] = [&h](Browser& b, key::Code) { RunCommandLine(b, h); };
-  c[Command::kDosShell] = [](Browser& b, key::Code) { DosShell(b); };
+  });
+  line(Command::kDeleteAtCursor, [](Browser& b, key::Code) { DeleteAtCursor(b); });
+  line(Command::kClearCommand, [&h](Browser& b, key::Code) { ClearCommand(b, h); });
+  line(Command::kHistoryPrevious, [&h](Browser& b, key::Code) { HistoryPrevious(b, h); });
+  line(Command::kHistoryNext, [&h](Browser& b, key::Code) { HistoryNext(b, h); });
+  line(Command::kRunCommandLine, [&h](Browser& b, key::Code) { RunCommandLine(b, h); });
+  line(Command::kDosShell, [](Browser& b, key::Code) { DosShell(b); });
+  c[Command::kCompleteName] = [&h](Browser& b, key::Code) { CompleteName(b, h); };
 }
 
 }  // namespace cml

@@ -14,26 +14,34 @@ inline constexpr size_t kCommandCapacity = 255;
 inline constexpr size_t kPrefixCapacity = 80;
 inline constexpr size_t kHistoryKept = 21;
 
-// The recall state beside the browser's commandHistory, from browser start to Esc.
-struct HistoryState {
+// The recall and completion state beside the browser's commandHistory, from browser
+// start to Esc.
+struct LineState {
   int historyIndex = 1;  // 1-based; entries + 1 when the text is new
   std::string historyPrefix;
   bool historyEdited = false;
+  int completionCount = 0;  // Tab presses in a row; 0 after any other key
+  std::string completionText;
+  uint8_t completionCursor = 0;
 };
 
-void InsertCharacter(brw::Browser& b, HistoryState& h, char ch);
-void InsertEntryName(brw::Browser& b, HistoryState& h);
+void InsertCharacter(brw::Browser& b, LineState& h, char ch);
+void InsertEntryName(brw::Browser& b, LineState& h);
 void DeleteBeforeCursor(brw::Browser& b);
 void DeleteAtCursor(brw::Browser& b);
-void ClearCommand(brw::Browser& b, HistoryState& h);
-void HistoryPrevious(brw::Browser& b, HistoryState& h);
-void HistoryNext(brw::Browser& b, HistoryState& h);
+void ClearCommand(brw::Browser& b, LineState& h);
+void HistoryPrevious(brw::Browser& b, LineState& h);
+void HistoryNext(brw::Browser& b, LineState& h);
+// Tab: the word before the cursor becomes the next entry of the panel's directory that it
+// begins, as the entry's host name quoted for the shell ("/" after a directory); past the
+// last a beep and the text as typed.
+void CompleteName(brw::Browser& b, LineState& h);
 // Runs commandText in the panel's directory and waits for a key; the browser reads the
 // directory the command left the panel in.
-void RunCommandLine(brw::Browser& b, HistoryState& h);
+void RunCommandLine(brw::Browser& b, LineState& h);
 void DosShell(brw::Browser& b);
 
 // Connects the command line's keys; h lives as long as the connections.
-void ConnectCommandLine(brw::Connections& c, HistoryState& h);
+void ConnectCommandLine(brw::Connections& c, LineState& h);
 
 }  // namespace cml

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "config/config.h"
 #include "platform/console/keychar.h"
@@ -62,7 +63,7 @@ class CommandLine : public testing::Test {
   RecordingScreen screen_;
   TempDrive drive_{'T', std::string("PODACI")};
   brw::Browser browser_;
-  cml::HistoryState history_;
+  cml::LineState history_;
   std::vector<brw::Browser> snapshots_;
   std::vector<std::string> row25_;
   std::vector<int> cursor_;
@@ -141,6 +142,35 @@ TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
   for (const auto& line : snapshots_[1].panel.lines) listed |= pnl::EntryName(line) == "OUT.TXT";
   EXPECT_TRUE(listed);
   EXPECT_TRUE(screen_.Showed(" Pretisni bilo koju tipku za povratak u SHELL... ", 2));
+}
+
+// Tab cycles through the entries the word begins, as host names quoted for the shell,
+// then beeps and gives the text back; a path before the word stays as typed.
+TEST_F(CommandLine, TabCompletesHostNamesAndCycles) {
+  drive_.File("COMMAND.COM");
+  drive_.Dir("CONF");
+  std::ofstream(drive_.Host("c'est la vie.txt")) << "x";
+  drive_.File("OTHER.TXT");
+  drive_.File("CONF\\GAME.EXE");
+  Type("ls c");
+  screen_.PushKeys({key::kTab, kProbe, key::kTab, kProbe, key::kTab, kProbe, key::kTab, kProbe});
+  Type("X");
+  screen_.PushKeys({key::kCtrlBackspace});
+  Type("ls CONF/G");
+  screen_.PushKeys({key::kTab, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 5u);
+  std::set<std::string> cycled;
+  for (int i = 0; i < 3; ++i) {
+    cycled.insert(snapshots_[i].input.commandText);
+    EXPECT_EQ(snapshots_[i].input.commandCursor, snapshots_[i].input.commandText.size());
+  }
+  EXPECT_EQ(cycled,
+            (std::set<std::string>{"ls COMMAND.COM", "ls CONF/", "ls 'c'\\''est la vie.txt'"}));
+  EXPECT_EQ(snapshots_[3].input.commandText, "ls c");
+  EXPECT_EQ(screen_.Tones().size(), 1u);
+  EXPECT_EQ(screen_.Tones()[0].hz, 220);
+  EXPECT_EQ(snapshots_[4].input.commandText, "ls CONF/GAME.EXE");
 }
 
 TEST_F(CommandLine, PanelFollowsCdAndStaysAfterAFailure) {
