@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 #include "platform/console/console.h"
 #include "platform/core/breakflag.h"
@@ -26,6 +24,7 @@ struct Launch {
   std::vector<std::string> argv;
   std::vector<std::string> env;
   std::string cwd;
+  int dirFd = -1;  // write end of the pipe the shell names its last directory on
 };
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -42,13 +41,9 @@ std::string HostArgument(const std::string& arg) {
   return host.empty() ? arg : host;
 }
 
-std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+std::vector<std::string> Environment() {
   std::vector<std::string> env;
-  std::string prefix = name + "=";
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.emplace_back(*e);
-  }
-  if (!value.empty()) env.push_back(prefix + value);
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
   return env;
 }
 
@@ -67,6 +62,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   std::vector<char*> argv = Pointers(l.argv), envp = Pointers(l.env);
+  if (l.dirFd == kDirDescriptor) {
+    fcntl(l.dirFd, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
+  } else if (l.dirFd >= 0 && dup2(l.dirFd, kDirDescriptor) < 0) {
+    _exit(127);
+  }
   if (l.cwd.empty() || chdir(l.cwd.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
   int err = errno;
   ssize_t ignored = write(reportFd, &err, sizeof err);
@@ -80,9 +80,11 @@ int Spawn(Launch& l, int& exitCode) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return errno;
   struct sigaction ignore {
-  }, oldQuit{};
+  }, oldQuit{}, oldInt{};
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGQUIT, &ignore, &oldQuit);  // the terminal's quit key is the child's
+  // The terminal's interrupt and quit keys are the child's while it runs.
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  sigaction(SIGINT, &ignore, &oldInt);
   pid_t pid = fork();
   if (pid == 0) ExecChild(l, report[1]);
   close(report[1]);
@@ -99,22 +101,18 @@ int Spawn(Launch& l, int& exitCode) {
   }
   close(report[0]);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
   return err;
 }
 
-std::string TempFile() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/dorvex-dir-XXXXXX";
-  int fd = mkstemp(path.data());
-  if (fd < 0) return {};
-  close(fd);
-  return path;
-}
-
-std::string FinalDir(const std::string& dirFile) {
-  std::ifstream in(dirFile);
+// What the shell wrote on the directory pipe: the read end is drained without waiting,
+// since a program the command left running may hold the write end open.
+std::string FinalDir(int readFd) {
   std::string host;
-  std::getline(in, host);
+  char buf[512];
+  ssize_t n;
+  while (host.size() < 8192 && (n = read(readFd, buf, sizeof buf)) > 0) host.append(buf, n);
+  host = host.substr(0, host.find('\n'));
   return host.empty() ? std::string() : dos::DosPathOf(host);
 }
 
@@ -130,18 +128,20 @@ ChildResult RunChild(std::string_view programDosPath, std::string_view commandLi
   }
   Launch l;
   l.cwd = dos::HostPath(dos::CurrentDir());
-  std::string dirFile, text;
+  std::string text;
+  int dirPipe[2] = {-1, -1};
   if (!SameFile(program, dos::InterpreterHostPath())) {
     l.argv.push_back(program);
     for (const auto& arg : SplitCommandLine(commandLine)) l.argv.push_back(HostArgument(arg));
   } else if (!InterpreterCommand(commandLine, text)) {
     l.argv = {program};
-  } else if (IsPosixShell(program) && !(dirFile = TempFile()).empty()) {
+  } else if (IsPosixShell(program) && pipe2(dirPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     l.argv = PosixShellCommand(program, text);
+    l.dirFd = dirPipe[1];
   } else {
     l.argv = {program, "-c", text};
   }
-  l.env = EnvironmentWith(kDirFileVariable, dirFile);
+  l.env = Environment();
 
   bool breakBefore = ctrlbrk::BreakRequested();
   con::Suspend();
@@ -152,9 +152,10 @@ ChildResult RunChild(std::string_view programDosPath, std::string_view commandLi
   dos::NoteOutsideChanges();
 
   if (err != 0) result.error = dos::DosError(err, dos::kFileNotFound);
-  if (!dirFile.empty()) {
-    if (err == 0) result.finalDir = FinalDir(dirFile);
-    unlink(dirFile.c_str());
+  if (dirPipe[0] >= 0) {
+    close(dirPipe[1]);
+    if (err == 0) result.finalDir = FinalDir(dirPipe[0]);
+    close(dirPipe[0]);
   }
   return result;
 }

@@ -47,8 +47,7 @@ bool IsPosixShell(std::string_view hostPath) {
 }
 
 std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text) {
-  std::string script =
-      std::string("trap 'pwd -P >\"$") + kDirFileVariable + "\"' EXIT\n" + "eval \"$1\"";
+  std::string script = "trap 'pwd -P >&" + std::to_string(kDirDescriptor) + "' EXIT\neval \"$1\"";
   return {shell, "-c", script, shell.substr(shell.rfind('/') + 1), text};
 }
 

@@ -18,9 +18,9 @@ bool InterpreterCommand(std::string_view line, std::string& text);
 bool IsPosixShell(std::string_view hostPath);
 
 // The argument vector that runs text in a POSIX shell and writes the directory it ended
-// in to the file named by the environment variable kDirFileVariable. The text is an
+// in to descriptor kDirDescriptor, also when the text ends with exit. The text is an
 // argument of its own, never pasted into the script.
-inline constexpr char kDirFileVariable[] = "DORVEX_DIR_FILE";
+inline constexpr int kDirDescriptor = 3;
 std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text);
 
 // The host name of the entry that a DOS path names, as one word of the POSIX shell: in

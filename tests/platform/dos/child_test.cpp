@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "dos_fixture.h"
@@ -74,6 +75,19 @@ TEST_F(Child, TheCommandTextIsNotExpandedTwice) {
   EXPECT_EQ(tree.Read("out.txt"), "$(touch pwned)\n");
   EXPECT_FALSE(tree.Exists("pwned"));
   EXPECT_EQ(r.finalDir, "A:\\");
+}
+
+// The directory comes back on its own descriptor: a program left running in the
+// background keeps neither the caller waiting nor the report from arriving, and a long
+// command is run whole.
+TEST_F(Child, TheDirectoryComesBackBesideABackgroundProgram) {
+  tree.MakeDir("SUB");
+  std::string longText = "cd SUB; (sleep 3 &); echo " + std::string(200, 'y') + " > long.txt";
+  auto start = std::chrono::steady_clock::now();
+  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/C " + longText);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(r.finalDir, "A:\\SUB");
+  EXPECT_EQ(tree.Read("SUB/long.txt"), std::string(200, 'y') + "\n");
 }
 
 TEST_F(Child, TheTerminalIsHandedOverAndTakenBack) {
