@@ -14,6 +14,18 @@ namespace {
 using sav::FieldState;
 using sav::Starfield;
 
+// Depth within the visible range and position within 14 bits after every step.
+void ExpectInRange(const Starfield& field) {
+  for (const sav::Star& s : field.stars) {
+    EXPECT_GE(s.z, sav::kNearZ);
+    EXPECT_LE(s.z, sav::kFarZ);
+    for (int16_t v : {s.x, s.y}) {
+      EXPECT_GE(v, -8192);
+      EXPECT_LE(v, 8191);
+    }
+  }
+}
+
 // Without turning, each star keeps its direction from the centre and comes nearer: its
 // point moves outward and brightens, and the picture holds one lit pixel per star on
 // screen (the erase takes the old point away).
@@ -45,12 +57,7 @@ TEST(StarfieldFrames, StarsMoveOutwardAndBrighten) {
   // A later star's erase can take a point that an earlier star just drew on the same pixel.
   EXPECT_GT(lit, shown * 95 / 100);
   EXPECT_GT(shown, 100);
-  for (const sav::Star& s : field.stars) {
-    EXPECT_GE(s.z, sav::kNearZ);
-    EXPECT_LE(s.z, sav::kFarZ);
-    EXPECT_GE(s.x, -8192);
-    EXPECT_LE(s.x, 8191);
-  }
+  ExpectInRange(field);
 }
 
 // Extreme state (sines at the edge of 16 bits, the largest speed) keeps every value in its
@@ -66,12 +73,7 @@ TEST(StarfieldFrames, ExtremeTurnsStayInRange) {
   f.speed = 65535;
   std::vector<uint8_t> pixels(con::kPixelBytes, 0);
   for (int frame = 0; frame < 50; ++frame) sav::StepStars(field, pixels.data());
-  for (const sav::Star& s : field.stars) {
-    EXPECT_GE(s.z, sav::kNearZ);
-    EXPECT_LE(s.z, sav::kFarZ);
-    EXPECT_GE(s.y, -8192);
-    EXPECT_LE(s.y, 8191);
-  }
+  ExpectInRange(field);
 }
 
 TEST(StarfieldControl, KeysSteerTheField) {
