@@ -1,5 +1,6 @@
 #include "saver/starfield.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -10,7 +11,7 @@
 namespace sav {
 namespace {
 
-constexpr int kFrameMs = 100;
+constexpr std::chrono::milliseconds kFrame{100};
 constexpr uint8_t kDarkest = 31;
 constexpr int16_t kSineStep = 20;
 
@@ -180,7 +181,9 @@ void RunStarfield(FieldState& state) {
   f.lastKey = 0;
   auto frameEnd = std::chrono::steady_clock::now();
   for (;;) {
-    frameEnd += std::chrono::milliseconds(kFrameMs);
+    // A frame that came late (a slow terminal) moves the next one on rather than
+    // drawing the missed ones without a pause.
+    frameEnd = std::max(frameEnd, std::chrono::steady_clock::now() - kFrame) + kFrame;
     std::optional<key::Code> k = WaitFrame(frameEnd);
     StepStars(field, con::PixelMemory());
     con::Flush();
