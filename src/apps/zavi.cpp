@@ -9,6 +9,7 @@
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
 #include "saver/starfield.h"
+#include "settings/settings.h"
 #include "shell/farewell.h"
 
 namespace {
@@ -23,7 +24,8 @@ constexpr std::string_view kUsage =
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Settings are read from DORVEX.CFG in the current directory or along PATH; drives are\n"
+    "Settings are read from DORVEX.CFG in the current directory or along PATH (a first start\n"
+    "without one opens the configuration form, Ctrl+F10 later); drives are\n"
     "set with DORVEX_DRIVES. F1 on any screen shows its help; Esc leaves. See zavi(1).\n";
 
 char PanelDrive(const brw::Browser& b) {
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
   brw::Connections connections;
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
+  connections[brw::Command::kConfigurationScreen] = [](brw::Browser&, key::Code) {
+    cfg::ConfigurationScreen(cfg::LoadedConfigPath());
+  };
   cat::ShowStoreNotices();
   cml::LineState history;
   cml::ConnectCommandLine(connections, history);

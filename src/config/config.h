@@ -45,6 +45,8 @@ std::string CatalogueFilePath(std::string_view extension);
 // Finds DORVEX.CFG in the current directory, then along PATH, and reads it into Config().
 // False when no directory holds one (Config() is left alone except SC_SAVER, set to 0).
 bool LoadConfig();
+// The DOS path of the DORVEX.CFG the last LoadConfig read; empty when it found none.
+std::string& LoadedConfigPath();
 
 // The first "directory\name" that is a file, directory by directory along a
 // ";"-separated list of DOS directories; empty when none holds one.

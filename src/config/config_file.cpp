@@ -71,11 +71,16 @@ std::string CatalogueFilePath(std::string_view extension) {
   return txt::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
 }
 
+std::string& LoadedConfigPath() {
+  static std::string path;
+  return path;
+}
+
 bool LoadConfig() {
   CatalogueConfig& config = Config();
   config.SC_SAVER = 0;  // a missing file leaves the screen saver off
-  std::string path =
-      FindInSearchList(kConfigFileName, dos::CurrentDir() + ";" + dos::GetEnv("PATH"));
+  std::string& path = LoadedConfigPath();
+  path = FindInSearchList(kConfigFileName, dos::CurrentDir() + ";" + dos::GetEnv("PATH"));
   if (path.empty()) return false;
   ReadConfigFile(path, config);
   return true;

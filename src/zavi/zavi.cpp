@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
 #include "screen/toolkit/toolkit.h"
+#include "settings/settings.h"
 #include "shell/farewell.h"
 #include "shell/hooks.h"
 
@@ -36,8 +37,8 @@ int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
 
   con::SetVideoMode(3);
   tk::HideCursor();
-  // Without a configuration file the run goes on with the first-run defaults.
-  if (!cfg::LoadConfig()) cfg::ApplyFirstRunDefaults(cfg::Config());
+  // Without a configuration file the first-run set-up fills the settings in.
+  if (!cfg::LoadConfig()) cfg::FirstRunSetup();
   hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
 
   InstallTimerHook();

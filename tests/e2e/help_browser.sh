@@ -45,6 +45,13 @@ run_case() {
   tmux_ new-session -d -s zavi -x 80 -y 25 \
     "cd '$work/cwd' && env TERM=xterm-256color '$bin/zavi'; echo EXIT=\$?; sleep 600" ||
     fail "$name: tmux did not start"
+  if [ "$name" = "first run" ]; then
+    # The first start: the form on the defaults, F10 saves it, then help topic 1.
+    wait_for "KONFIGURIRANJE KATALOGA..." "$name: form"
+    key F10
+    wait_for "HELP Sustav 1.0" "$name: first help"
+    key Escape
+  fi
   wait_for "(F1-Help)  (ESC-Izlaz)" "$name: browser"
   key F1
   wait_for "HELP Sustav 1.0" "$name: F1"
@@ -74,6 +81,9 @@ run_case() {
 mkdir -p "$work/cwd"
 # No DORVEX.CFG: the first-run defaults make the current directory the catalogue.
 run_case "first run"
+grep -q "^POPIS"$'\r'"$" "$work/cwd/DORVEX.CFG" || fail "first run: DORVEX.CFG not saved"
+# The second start reads the saved file: no form this time.
+run_case "second run"
 
 # A configuration whose catalogue directory does not exist.
 printf 'C:\\NEMA\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \

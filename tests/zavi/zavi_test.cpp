@@ -34,6 +34,7 @@ class Zavi : public testing::Test {
     c_.Dir("C:\\CUR");
     c_.Dir("C:\\EMPTY");
     ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
+    c_.File("C:\\CUR\\DORVEX.CFG", kConfig);  // a start without one opens the form
     cfg::Config() = {};
   }
   void TearDown() override {
@@ -84,11 +85,30 @@ TEST_F(Zavi, BrowserRunsInColourTextModeWithHiddenCursorAndTheTimerHooked) {
   EXPECT_EQ(mode, 3);
 }
 
-TEST_F(Zavi, WithoutAConfigurationRunsOnTheFirstRunDefaults) {
-  EXPECT_EQ(shell::ZaviMain("", [](std::string_view) {}), 0);
+// The first start opens the form on the defaults; F10 saves them, Esc leaves the help,
+// and the browser runs on what was saved.
+TEST_F(Zavi, WithoutAConfigurationTheFirstRunFormSavesTheDefaults) {
+  dos::Erase("C:\\CUR\\DORVEX.CFG");
+  screen_.PushKey(key::kF10);
+  screen_.PushKey(key::kEsc);
+  int browserRuns = 0;
+  EXPECT_EQ(shell::ZaviMain("", [&](std::string_view) { ++browserRuns; }), 0);
+  EXPECT_EQ(browserRuns, 1);
   EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\CUR");
   EXPECT_EQ(cfg::Config().IME_KATALOGA, "POPIS");
   EXPECT_EQ(cfg::Config().SC_SAVER, 5);
+  ASSERT_TRUE(dos::FileExists("C:\\CUR\\DORVEX.CFG"));
+  cfg::CatalogueConfig saved;
+  cfg::ReadConfigFile("C:\\CUR\\DORVEX.CFG", saved);
+  EXPECT_EQ(saved, cfg::Config());
+}
+
+TEST_F(Zavi, EscOnTheFirstRunFormRunsOnTheDefaultsAndWritesNothing) {
+  dos::Erase("C:\\CUR\\DORVEX.CFG");
+  screen_.PushKey(key::kEsc);
+  screen_.PushKey(key::kEsc);
+  EXPECT_EQ(shell::ZaviMain("", [](std::string_view) {}), 0);
+  EXPECT_EQ(cfg::Config().IME_KATALOGA, "POPIS");
   EXPECT_FALSE(dos::FileExists("C:\\CUR\\DORVEX.CFG"));
 }
 
@@ -106,6 +126,7 @@ TEST_F(Zavi, StartDirectoryDeeperThan120CharactersComesBackWhole) {
     c_.Dir(dir);
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
+  screen_.PushKeys({key::kEsc, key::kEsc});  // no DORVEX.CFG here: leave the first-run form
   shell::ZaviMain("D:\\", [](std::string_view firstParam) { dos::ChangeDir(firstParam); });
   EXPECT_EQ(dos::CurrentDir(), dir);
 }
@@ -160,7 +181,7 @@ TEST_F(Zavi, StartDirectoryGoneAtTheEndIsTheRunTimeErrorStop) {
         ReportAtExit();
         shell::ZaviMain("D:\\", [cur](std::string_view firstParam) {
           dos::ChangeDir(firstParam);
-          std::filesystem::remove(cur);
+          std::filesystem::remove_all(cur);
         });
       },
       testing::ExitedWithCode(dos::kPathNotFound), "dir=D:. mode=3 timer=0 ended=0\r?\n$");

@@ -1,0 +1,149 @@
+// The configuration form: 18 settings on one screen, Enter edits a text or steps a code.
+#include <variant>
+
+#include "help/help.h"
+#include "platform/console/console.h"
+#include "screen/toolkit/editline.h"
+#include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/toolkit.h"
+#include "settings/settings.h"
+#include "text/text.h"
+
+namespace cfg {
+namespace {
+
+using C = CatalogueConfig;
+using Member = std::variant<std::string C::*, uint8_t C::*>;
+
+struct Item {
+  std::string_view label;
+  int row, column;
+  Member member;
+};
+
+// Items 17 and 18 come after 14 and 15, to the right of them.
+constexpr int kItems = 18;
+const Item kForm[kItems] = {
+    {" PATH_KATALOGA: ", 4, 1, &C::PATH_KATALOGA},
+    {" TMP_PATH     : ", 5, 1, &C::TMP_PATH},
+    {" IME_KATALOGA : ", 6, 1, &C::IME_KATALOGA},
+    {" ARJ_PATH     : ", 8, 1, &C::ARJ_PATH},
+    {" ZIP_PATH     : ", 9, 1, &C::ZIP_PATH},
+    {" UNZIP_PATH   : ", 10, 1, &C::UNZIP_PATH},
+    {" ARC_PATH     : ", 11, 1, &C::ARC_PATH},
+    {" LHA PATH     : ", 12, 1, &C::LHA_PATH},
+    {" RAR_PATH     : ", 13, 1, &C::RAR_PATH},
+    {" LABEL : ", 15, 1, &C::LABEL},
+    {" LABELA: ", 16, 1, &C::LABELA},
+    {" IME   : ", 17, 1, &C::IME},
+    {" ZAVI  : ", 18, 1, &C::ZAVI},
+    {" MOD ISPISA     : ", 20, 1, &C::MOD_ISPISA},
+    {" KOPIRANJE OPISA: ", 21, 1, &C::KOPIRANJE_OPISA},
+    {" PODDIREKTORIJI : ", 22, 1, &C::PODDIREKTORIJI},
+    {" ATRIBUTI: ", 20, 40, &C::ATRIBUTI},
+    {" SC.SAVER: ", 21, 40, &C::SC_SAVER},
+};
+
+size_t Capacity(const Item& item) {
+  return std::get<std::string C::*>(item.member) == &C::IME_KATALOGA ? kNameCapacity
+                                                                     : kPathCapacity;
+}
+
+std::string ValueText(const Item& item, const C& config) {
+  if (auto* text = std::get_if<std::string C::*>(&item.member)) {
+    return txt::SpacePaddedRight(config.**text, Capacity(item));
+  }
+  auto code = std::get<uint8_t C::*>(item.member);
+  return CodeText(code, config.*code);
+}
+
+void Bar(int row, std::string_view text) {
+  con::TextColor(con::kYellow);
+  con::TextBackground(con::kBlue);
+  con::GotoXY(1, row);
+  con::Write(text);
+  con::ClrEol();
+}
+
+void DrawFrame() {
+  con::Window(1, 1, 80, 25);
+  con::TextColor(con::kBlack);
+  con::TextBackground(con::kLightGrey);
+  con::ClrScr();
+  Bar(1, " KONFIGURIRANJE KATALOGA... ");
+  Bar(25, " F1-Help   ENTER-Promjena   F10-Snimanje i izlaz                      ESC-Izlaz");
+  con::TextColor(con::kBlack);
+  con::TextBackground(con::kLightGrey);
+}
+
+void DrawValues(int current) {
+  for (int i = 0; i < kItems; ++i) {
+    const Item& item = kForm[i];
+    con::TextColor(con::kBlack);
+    con::TextBackground(con::kLightGrey);
+    con::GotoXY(item.column, item.row);
+    con::Write(item.label);
+    if (i + 1 == current) tk::SetHighlightColours();
+    con::Write(ValueText(item, Config()));
+    con::TextColor(con::kBlack);
+    con::TextBackground(con::kLightGrey);
+    con::ClrEol();  // items 17 and 18 are drawn after the items on their left
+  }
+}
+
+void Change(const Item& item) {
+  if (auto* text = std::get_if<std::string C::*>(&item.member)) {
+    std::string copy = Config().**text;
+    con::GotoXY(17, item.row);
+    tk::ShowCursor();
+    if (tk::EditLine(0, static_cast<uint8_t>(Capacity(item)), copy)) {
+      Config().** text = txt::Cut(copy, Capacity(item));
+    }
+    tk::HideCursor();
+    return;
+  }
+  auto code = std::get<uint8_t C::*>(item.member);
+  Config().*code = NextCode(code, Config().*code);
+}
+
+}  // namespace
+
+void ConfigurationScreen(std::string_view loadedFrom) {
+  int current = 1;
+  DrawFrame();
+  DrawValues(current);
+  tk::RunKeyLoop([&](key::Code k) {
+    switch (k) {
+      case key::kUp:
+        current = std::max(1, current - 1);
+        break;
+      case key::kDown:
+        current = std::min(kItems, current + 1);
+        break;
+      case key::kHome:
+        current = 1;
+        break;
+      case key::kEnd:
+        current = kItems;
+        break;
+      case key::kEnter:
+        Change(kForm[current - 1]);
+        break;
+      case key::kF1:
+        hlp::ShowHelp(34);
+        DrawFrame();
+        break;
+      case key::kF10:
+        SaveConfig(loadedFrom);
+        return false;
+      case key::kEsc:
+        return false;
+      default:
+        return true;
+    }
+    DrawValues(current);
+    return true;
+  });
+}
+
+}  // namespace cfg

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "settings/settings.h"
+#include "support/temp_drive.h"
+#include "support/wait_script.h"
+
+namespace {
+
+using cfg::CatalogueConfig;
+using testing_support::ScriptedScreen;
+using testing_support::TempDrive;
+
+class ConfigForm : public testing::Test {
+ protected:
+  void SetUp() override {
+    drive_.MakeCurrent();
+    cfg::Config() = {};
+    cfg::ApplyFirstRunDefaults(cfg::Config());
+    cfg::Config().PATH_KATALOGA = drive_.Dos();
+  }
+  void TearDown() override { cfg::Config() = {}; }
+  std::string Saved() const { return drive_.Dos("DORVEX.CFG"); }
+
+  TempDrive drive_{'K'};
+  ScriptedScreen screen_;
+};
+
+// Every item is reached and changed: the texts typed, each code stepped once; F10 writes a
+// file that reads back equal, field by field.
+TEST_F(ConfigForm, EachItemChangedAndSavedReadsBackEqual) {
+  std::vector<testing_support::Step> steps;
+  const char* texts[] = {nullptr,     "K:\\TMP",   "KAT",       "K:\\A.EXE", "K:\\Z.EXE",
+                         "K:\\U.EXE", "K:\\C.EXE", "K:\\L.COM", "K:\\R.EXE"};
+  steps.push_back({"", {key::kDown}});  // item 1 stays: the file must land there
+  for (int item = 2; item <= 9; ++item) {
+    steps.push_back({"", {key::kEnter, key::kUp}});  // Up empties the line
+    steps.push_back({texts[item - 1], {key::kEnter, key::kDown}});
+  }
+  for (int item = 10; item <= 18; ++item) steps.push_back({"", {key::kEnter, key::kDown}});
+  steps.push_back({"", {key::kF10}});
+  screen_.Script(steps);
+  cfg::ConfigurationScreen("");
+
+  CatalogueConfig expected{drive_.Dos(),
+                           "K:\\TMP",
+                           "KAT",
+                           "K:\\A.EXE",
+                           "K:\\Z.EXE",
+                           "K:\\U.EXE",
+                           "K:\\C.EXE",
+                           "K:\\L.COM",
+                           "K:\\R.EXE",
+                           2,
+                           4,
+                           4,
+                           2,
+                           1,
+                           2,
+                           2,
+                           1,
+                           10};
+  EXPECT_EQ(cfg::Config(), expected);
+  CatalogueConfig read;
+  cfg::ReadConfigFile(Saved(), read);
+  EXPECT_EQ(read, expected);
+}
+
+TEST_F(ConfigForm, EscKeepsTheChangesAndWritesNothing) {
+  screen_.Script({{"", {key::kEnd, key::kEnter, key::kHome, key::kEnter, key::kUp}},
+                  {"K:\\ELSE", {key::kEnter, key::kEsc}}});
+  cfg::ConfigurationScreen("");
+  EXPECT_EQ(cfg::Config().SC_SAVER, 10);
+  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "K:\\ELSE");
+  EXPECT_FALSE(dos::FileExists(Saved()));
+}
+
+// The current item in the highlight colours, the rows and key line as laid out.
+TEST_F(ConfigForm, DrawsLabelsValuesAndTheCurrentItem) {
+  cfg::Config().ATRIBUTI = 0;  // first-run value: no text of its own, shown as the nearest
+  screen_.Script({{"", {key::kDown, key::kDown, key::kDown}}, {"", {key::kEsc}}});
+  cfg::ConfigurationScreen("");
+  EXPECT_EQ(screen_.Row(1, 1).substr(0, 28), " KONFIGURIRANJE KATALOGA... ");
+  EXPECT_EQ(screen_.Row(1, 6).substr(0, 24), " IME_KATALOGA : POPIS   ");
+  EXPECT_EQ(screen_.Row(1, 20).substr(0, 26), " MOD ISPISA     : 1 KOLONA");
+  EXPECT_EQ(screen_.Row(1, 20).substr(39, 22), " ATRIBUTI: SAMO ARHIVE");
+  EXPECT_EQ(screen_.Row(1, 21).substr(39, 25), " SC.SAVER: NAKON 5 MINUTA");
+  EXPECT_EQ(screen_.AttrAt(17, 8), 0x6E);  // ARJ_PATH current
+  EXPECT_EQ(screen_.AttrAt(17, 6), 0x70);  // black on light grey
+  EXPECT_EQ(cfg::Config().ATRIBUTI, 0);    // shown, not changed
+}
+
+TEST_F(ConfigForm, SavingBesideTheFileReadAtStartSaysWhichOneCounts) {
+  screen_.Script({{"", {key::kF10}}, {"", {key::kEsc}}});
+  cfg::ConfigurationScreen("C:\\DORVEX.CFG");
+  EXPECT_TRUE(dos::FileExists(Saved()));
+  ASSERT_EQ(screen_.Waits(), 2u);
+  EXPECT_TRUE(screen_.Shows(1, "OPREZ!!!"));
+  EXPECT_TRUE(screen_.Shows(1, Saved()));
+  EXPECT_TRUE(screen_.Shows(1, "C:\\DORVEX.CFG"));
+}
+
+TEST_F(ConfigForm, SavingOverTheFileReadAtStartSaysNothing) {
+  screen_.Script({{"", {key::kF10}}});
+  cfg::ConfigurationScreen(drive_.Dos("dorvex.cfg"));
+  EXPECT_TRUE(dos::FileExists(Saved()));
+  EXPECT_EQ(screen_.Waits(), 1u);
+}
+
+TEST_F(ConfigForm, ACatalogueDirectoryThatDoesNotExistIsShownAndKeptInMemory) {
+  cfg::Config().PATH_KATALOGA = drive_.Dos("NOWHERE");
+  screen_.Script({{"", {key::kF10}}, {"", {key::kEsc}}});
+  cfg::ConfigurationScreen("");
+  ASSERT_EQ(screen_.Waits(), 2u);
+  EXPECT_TRUE(screen_.Shows(1, "GRESKA!!! Unesen je nepostojeci path kataloga!!!"));
+  EXPECT_EQ(cfg::Config().PATH_KATALOGA, drive_.Dos("NOWHERE"));
+}
+
+// Codes from an older file: shown as the nearest choice, stepped to the next one above.
+TEST(ConfigCodes, UnknownValuesShowTheNearestAndStepToTheNextChoice) {
+  using C = CatalogueConfig;
+  struct Case {
+    uint8_t C::*member;
+    uint8_t value;
+    std::string text;
+    uint8_t next;
+  } cases[] = {
+      {&C::SC_SAVER, 3, "NAKON JEDNE MINUTE", 5},
+      {&C::SC_SAVER, 200, "NAKON 15 MINUTA", 0},
+      {&C::SC_SAVER, 15, "NAKON 15 MINUTA", 0},
+      {&C::MOD_ISPISA, 5, "4 KOLONE", 6},
+      {&C::MOD_ISPISA, 7, "1 KOLONA sa indeksom", 1},
+      {&C::LABEL, 0, "NIKAD", 1},
+      {&C::LABELA, 5, "UVIJEK, BEZ PITANJA", 1},
+      {&C::IME, 9, "NISTA", 1},
+      {&C::ZAVI, 2, "SA EDITIRANJEM", 1},
+      {&C::KOPIRANJE_OPISA, 1, "DA", 2},
+      {&C::PODDIREKTORIJI, 2, "NE", 1},
+      {&C::ATRIBUTI, 0, "SAMO ARHIVE", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " from " + std::to_string(c.value));
+    EXPECT_EQ(cfg::CodeText(c.member, c.value), c.text);
+    EXPECT_EQ(cfg::NextCode(c.member, c.value), c.next);
+  }
+}
+
+}  // namespace
