@@ -7,6 +7,7 @@
 #include "cmdline/command_line.h"
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
+#include "hotkeys/hotkeys.h"
 #include "platform/dos/dos.h"
 #include "saver/starfield.h"
 #include "settings/settings.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   ConnectDiskCommands(connections, currentDisk);
   connections[brw::Command::kConfigurationScreen] = [](brw::Browser&, key::Code) {
     cfg::ConfigurationScreen(cfg::LoadedConfigPath());
+  };
+  connections[brw::Command::kExtensionEditor] = [](brw::Browser&, key::Code) {
+    ext::EditExtensionTable();
   };
   cat::ShowStoreNotices();
   cml::LineState history;
