@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   connections[brw::Command::kExtensionEditor] = [](brw::Browser&, key::Code) {
     ext::EditExtensionTable();
   };
+  connections.fileAction = ext::FileAction;
   cat::ShowStoreNotices();
   cml::LineState history;
   cml::ConnectCommandLine(connections, history);

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -116,7 +118,59 @@ std::string FinalDir(int readFd) {
   return host.empty() ? std::string() : dos::DosPathOf(host);
 }
 
+// Whether the host can run the first word of a command: a path, or a name along PATH.
+bool HostHasProgram(std::string_view command) {
+  size_t start = command.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  std::string word(command.substr(start, command.find(' ', start) - start));
+  if (word.find('/') != std::string::npos) return access(word.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t from = 0; from <= dirs.size();) {
+    size_t end = std::min(dirs.find(':', from), dirs.size());
+    std::string candidate = dirs.substr(from, end - from) + "/" + word;
+    struct stat st {};
+    if (end > from && stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+    from = end + 1;
+  }
+  return false;
+}
+
+// The same run for both kinds of child: the terminal handed over and taken back.
+int Run(Launch& l, int& exitCode) {
+  bool breakBefore = ctrlbrk::BreakRequested();
+  con::Suspend();
+  int err = Spawn(l, exitCode);
+  con::Resume();
+  // Ctrl+C in the child's terminal was the child's, not a break of this program.
+  if (!breakBefore) ctrlbrk::ClearBreak();
+  dos::NoteOutsideChanges();
+  return err;
+}
+
 }  // namespace
+
+ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath) {
+  std::string text(command);
+  bool upper = true;
+  for (char c : text) upper = upper && !std::islower(static_cast<unsigned char>(c));
+  if (upper && !HostHasProgram(text)) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (HostHasProgram(lower)) text = lower;
+  }
+  std::string file = fileDosPath.empty() ? std::string() : dos::HostPath(fileDosPath);
+  Launch l;
+  l.cwd = dos::HostPath(dos::CurrentDir());
+  l.argv = {"/bin/sh", "-c", text + " \"$1\"", "zavi", file};
+  l.env = Environment();
+  ChildResult result;
+  if (int err = Run(l, result.exitCode)) result.error = dos::DosError(err, dos::kFileNotFound);
+  return result;
+}
 
 ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine) {
   ChildResult result;
@@ -143,14 +197,7 @@ ChildResult RunChild(std::string_view programDosPath, std::string_view commandLi
   }
   l.env = Environment();
 
-  bool breakBefore = ctrlbrk::BreakRequested();
-  con::Suspend();
-  int err = Spawn(l, result.exitCode);
-  con::Resume();
-  // Ctrl+C in the child's terminal was the child's, not a break of this program.
-  if (!breakBefore) ctrlbrk::ClearBreak();
-  dos::NoteOutsideChanges();
-
+  int err = Run(l, result.exitCode);
   if (err != 0) result.error = dos::DosError(err, dos::kFileNotFound);
   if (dirPipe[0] >= 0) {
     close(dirPipe[1]);

@@ -18,4 +18,10 @@ struct ChildResult {
 // interpreter (COMSPEC): then "/C text" runs text through the user's shell.
 ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine);
 
+// Runs a command of the user's own through /bin/sh with a file as its one argument:
+// sh -c 'COMMAND "$1"' zavi FILE, the file's host path never part of the command text. A
+// command all in upper case (a table from DOS) whose program the host does not have runs
+// in lower case.
+ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath);
+
 }  // namespace swp
