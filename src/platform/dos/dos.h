@@ -138,8 +138,8 @@ std::string GetEnv(std::string_view name);
 std::string ArgumentAsDos(std::string_view argument);
 
 // Full DOS file name of a DOS tool's host counterpart found on the host PATH (ARJ.EXE:
-// arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc, LHA.COM: lha, RAR.EXE: rar or
-// unrar); empty when the host has none.
+// arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc or nomarch, LHA.COM: lha,
+// RAR.EXE: unrar, unrar-free or rar); empty when the host has none.
 std::string FindTool(std::string_view dosToolName);
 
 // ---- Host bridge (platform code only) ------------------------------------------------

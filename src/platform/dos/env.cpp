@@ -127,8 +127,12 @@ std::string FindTool(std::string_view dosToolName) {
     std::vector<const char*> host;
   };
   static const Counterpart kTools[] = {
-      {"ARJ.EXE", {"arj"}}, {"PKZIP.EXE", {"zip"}}, {"PKUNZIP.EXE", {"unzip"}},
-      {"ARC.EXE", {"arc"}}, {"LHA.COM", {"lha"}},   {"RAR.EXE", {"rar", "unrar"}},
+      {"ARJ.EXE", {"arj"}},
+      {"PKZIP.EXE", {"zip"}},
+      {"PKUNZIP.EXE", {"unzip"}},
+      {"ARC.EXE", {"arc", "nomarch"}},
+      {"LHA.COM", {"lha"}},
+      {"RAR.EXE", {"unrar", "unrar-free", "rar"}},  // the system only extracts
   };
   std::string key = Upper(dosToolName);
   std::vector<std::string> names;

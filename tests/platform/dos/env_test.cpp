@@ -91,16 +91,18 @@ TEST_F(Environment, ToolsAreTheirLinuxCounterpartsOnThePath) {
   MakeTool("bin/unrar");
   MakeTool("usr/rar");
   MakeTool("usr/zip");
+  MakeTool("usr/nomarch");
   tree.Write("bin/unzip");  // not executable
   setenv("PATH", (tree.Host("bin") + ":" + tree.Host("usr")).c_str(), 1);
   EXPECT_EQ(dos::FindTool("ARJ.EXE"), "A:\\BIN\\ARJ");
   EXPECT_EQ(dos::FindTool("pkzip.exe"), "A:\\USR\\ZIP");
-  EXPECT_EQ(dos::FindTool("RAR.EXE"), "A:\\USR\\RAR");  // rar before unrar
+  EXPECT_EQ(dos::FindTool("RAR.EXE"), "A:\\BIN\\UNRAR");  // the extractor before rar
+  EXPECT_EQ(dos::FindTool("ARC.EXE"), "A:\\USR\\NOMARCH");
   EXPECT_EQ(dos::FindTool("PKUNZIP.EXE"), "");
   EXPECT_EQ(dos::FindTool("LHA.COM"), "");
   EXPECT_EQ(dos::FindTool("FOO.EXE"), "");
-  unlink(tree.Host("usr/rar").c_str());
-  EXPECT_EQ(dos::FindTool("RAR.EXE"), "A:\\BIN\\UNRAR");
+  unlink(tree.Host("bin/unrar").c_str());
+  EXPECT_EQ(dos::FindTool("RAR.EXE"), "A:\\USR\\RAR");
 }
 
 }  // namespace
