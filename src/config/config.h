@@ -9,15 +9,18 @@
 namespace cfg {
 
 inline constexpr std::string_view kConfigFileName = "DORVEX.CFG";
-inline constexpr size_t kPathCapacity = 60;  // every path and tool file name
-inline constexpr size_t kNameCapacity = 8;   // IME_KATALOGA
+// Every path and tool file name, held whole: a Linux directory is often longer than the
+// form's field of 60 characters, and a cut path names another directory.
+inline constexpr size_t kPathCapacity = 255;
+inline constexpr size_t kPathFieldWidth = 60;
+inline constexpr size_t kNameCapacity = 8;  // IME_KATALOGA
 
 // One instance for the whole program (Config()); fields in file order.
 struct CatalogueConfig {
-  std::string PATH_KATALOGA;  // capacity 60
-  std::string TMP_PATH;       // 60
+  std::string PATH_KATALOGA;  // capacity 255
+  std::string TMP_PATH;       // 255
   std::string IME_KATALOGA;   // 8
-  std::string ARJ_PATH;       // 60 each
+  std::string ARJ_PATH;       // 255 each
   std::string ZIP_PATH;
   std::string UNZIP_PATH;
   std::string ARC_PATH;

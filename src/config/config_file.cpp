@@ -2,10 +2,10 @@
 // its meaning.
 //
 //   line   field            form
-//   1      PATH_KATALOGA    text, up to 60 characters
-//   2      TMP_PATH         text, 60
+//   1      PATH_KATALOGA    text, up to 255 characters
+//   2      TMP_PATH         text, 255
 //   3      IME_KATALOGA     text, 8
-//   4-9    ARJ_PATH, ZIP_PATH, UNZIP_PATH, ARC_PATH, LHA_PATH, RAR_PATH   text, 60 each
+//   4-9    ARJ_PATH, ZIP_PATH, UNZIP_PATH, ARC_PATH, LHA_PATH, RAR_PATH   text, 255 each
 //   10-18  MOD_ISPISA, LABEL, LABELA, IME, ZAVI, KOPIRANJE_OPISA, PODDIREKTORIJI,
 //          ATRIBUTI, SC_SAVER   decimal code 0..255
 //

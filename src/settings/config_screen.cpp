@@ -44,14 +44,20 @@ const Item kForm[kItems] = {
     {" SC.SAVER: ", 21, 40, &C::SC_SAVER},
 };
 
+bool IsName(const Item& item) {
+  return std::get<std::string C::*>(item.member) == &C::IME_KATALOGA;
+}
 size_t Capacity(const Item& item) {
-  return std::get<std::string C::*>(item.member) == &C::IME_KATALOGA ? kNameCapacity
-                                                                     : kPathCapacity;
+  return IsName(item) ? kNameCapacity : kPathCapacity;
+}
+// A longer path scrolls in its field.
+size_t Width(const Item& item) {
+  return IsName(item) ? kNameCapacity : kPathFieldWidth;
 }
 
 std::string ValueText(const Item& item, const C& config) {
   if (auto* text = std::get_if<std::string C::*>(&item.member)) {
-    return txt::SpacePaddedRight(config.**text, Capacity(item));
+    return txt::SpacePaddedRight(txt::Cut(config.**text, Width(item)), Width(item));
   }
   auto code = std::get<uint8_t C::*>(item.member);
   return CodeText(code, config.*code);
@@ -96,7 +102,7 @@ void Change(const Item& item) {
     std::string copy = Config().**text;
     con::GotoXY(17, item.row);
     tk::ShowCursor();
-    if (tk::EditLine(0, static_cast<uint8_t>(Capacity(item)), copy)) {
+    if (tk::EditLine(0, static_cast<uint8_t>(Capacity(item)), copy, Width(item))) {
       Config().** text = txt::Cut(copy, Capacity(item));
     }
     tk::HideCursor();

@@ -65,12 +65,12 @@ TEST_F(ConfigFile, WhatTheWriterWritesTheReaderReadsBack) {
 
 TEST_F(ConfigFile, WriterCutsTextsToWhatTheReaderKeeps) {
   cfg::CatalogueConfig c = ExampleConfig();
-  c.PATH_KATALOGA = "C:\\" + std::string(70, 'P');
+  c.PATH_KATALOGA = "C:\\" + std::string(300, 'P');
   c.IME_KATALOGA = "DUGACKOIME";
   ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", c), dos::kOk);
   cfg::CatalogueConfig back;
   cfg::ReadConfigFile("C:\\DORVEX.CFG", back);
-  EXPECT_EQ(back.PATH_KATALOGA, c.PATH_KATALOGA.substr(0, 60));
+  EXPECT_EQ(back.PATH_KATALOGA, c.PATH_KATALOGA.substr(0, 255));
   EXPECT_EQ(back.IME_KATALOGA, "DUGACKOI");
   EXPECT_EQ(back.TMP_PATH, "C:\\TEMP");
   EXPECT_EQ(back.SC_SAVER, 5);
@@ -125,11 +125,12 @@ TEST_F(ConfigFile, FileEndingInsideTheTextsLeavesTheRestEmpty) {
   EXPECT_EQ(c.SC_SAVER, 0);
 }
 
+// A path longer than the form shows is read whole; only a line past 255 is cut.
 TEST_F(ConfigFile, LongTextLinesAreCutAndTheNextLineIsTheNextField) {
   const std::string path70 = "C:\\" + std::string(67, 'A');
   cfg::CatalogueConfig c =
       Read(path70 + "\r\nC:\\TEMP\r\nPOPISPOPIS\r\nC:\\ARJ.EXE\r\n\r\n\r\n\r\n\r\n\r\n2\r\n");
-  EXPECT_EQ(c.PATH_KATALOGA, path70.substr(0, 60));
+  EXPECT_EQ(c.PATH_KATALOGA, path70);
   EXPECT_EQ(c.TMP_PATH, "C:\\TEMP");
   EXPECT_EQ(c.IME_KATALOGA, "POPISPOP");
   EXPECT_EQ(c.ARJ_PATH, "C:\\ARJ.EXE");

@@ -115,7 +115,7 @@ TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
   EXPECT_EQ(c, expected);
 }
 
-TEST_F(Search, FirstRunDefaultsCutDeepDirectoriesTo60) {
+TEST_F(Search, FirstRunDefaultsKeepDeepDirectoriesWhole) {
   std::string dir = "C:\\CUR";
   for (int i = 0; i < 8; ++i) {
     dir += "\\LONGNAME";
@@ -126,8 +126,8 @@ TEST_F(Search, FirstRunDefaultsCutDeepDirectoriesTo60) {
   cfg::CatalogueConfig c;
   cfg::ApplyFirstRunDefaults(c);
   ASSERT_GT(dir.size(), 60u);
-  EXPECT_EQ(c.PATH_KATALOGA, dir.substr(0, 60));
-  EXPECT_EQ(c.TMP_PATH, dir.substr(0, 60));
+  EXPECT_EQ(c.PATH_KATALOGA, dir);
+  EXPECT_EQ(c.TMP_PATH, dir);
 }
 
 }  // namespace

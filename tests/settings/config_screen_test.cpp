@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
+#include "text/text.h"
 
 namespace {
 
@@ -114,6 +115,27 @@ TEST_F(ConfigForm, ACatalogueDirectoryThatDoesNotExistIsShownAndKeptInMemory) {
   ASSERT_EQ(screen_.Waits(), 2u);
   EXPECT_TRUE(screen_.Shows(1, "GRESKA!!! Unesen je nepostojeci path kataloga!!!"));
   EXPECT_EQ(cfg::Config().PATH_KATALOGA, drive_.Dos("NOWHERE"));
+}
+
+// A catalogue path longer than the field: shown from its start, scrolled to the cursor
+// while edited, saved and read back whole.
+TEST_F(ConfigForm, ALongPathScrollsInItsFieldAndIsSavedWhole) {
+  drive_.Dir("K:\\" + std::string(8, 'D'));
+  std::string path = drive_.Dos();
+  while (path.size() < 100) {
+    path = txt::WithBackslash(path) + std::string(8, 'D');
+    drive_.Dir(path);
+  }
+  cfg::Config().PATH_KATALOGA = path;
+  screen_.Script({{"", {key::kEnter}}, {"", {key::kEnter, key::kF10}}});
+  cfg::ConfigurationScreen("");
+  EXPECT_EQ(screen_.Row(0, 4).substr(16, 61), path.substr(0, 60) + " ");
+  // Editing, the cursor at the end: the field shows the path's last 59 characters.
+  EXPECT_EQ(screen_.Row(1, 4).substr(16, 60), path.substr(path.size() - 59) + " ");
+  EXPECT_EQ(screen_.Row(1, 4).substr(76), "    ");
+  CatalogueConfig read;
+  cfg::ReadConfigFile(txt::WithBackslash(path) + "DORVEX.CFG", read);
+  EXPECT_EQ(read.PATH_KATALOGA, path);
 }
 
 // Codes from an older file: shown as the nearest choice, stepped to the next one above.

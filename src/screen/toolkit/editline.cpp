@@ -14,7 +14,19 @@ namespace {
 struct Field {
   int x0, y0;
   size_t maxLength;
+  size_t shown = 0;   // a scrolling field's width; 0 when the field is maxLength wide
+  size_t offset = 0;  // its first character shown
 };
+
+// A scrolling field: the part of the text around the cursor, padded to the width.
+void DrawScrolled(Field& field, const std::string& text, size_t p) {
+  if (p - 1 < field.offset) field.offset = p - 1;
+  if (p - 1 >= field.offset + field.shown) field.offset = p - field.shown;
+  std::string part = text.substr(std::min(field.offset, text.size()), field.shown);
+  con::GotoXY(field.x0, field.y0);
+  con::Write(part + std::string(field.shown - part.size(), ' '));
+  con::GotoXY(field.x0 + static_cast<int>(p - 1 - field.offset), field.y0);
+}
 
 // The text padded to the field, then the cursor on position p (1-based). A field that
 // runs past the window's right edge goes on in the next row, as the console's writing
@@ -97,16 +109,21 @@ Action Apply(key::Code k, uint8_t mode, size_t maxLength, std::string& text, siz
 }  // namespace
 
 bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text) {
+  return EditLine(mode, maxLength, text, 0);
+}
+
+bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text, size_t shownWidth) {
   ShowCursor();
   SetHighlightColours();
   if (text.size() > maxLength) text.resize(maxLength);
-  Field field{con::WhereX(), con::WhereY(), maxLength};
+  Field field{con::WhereX(), con::WhereY(), maxLength, shownWidth < maxLength ? shownWidth : 0};
   size_t p = text.size() + 1;
-  Draw(field, text, p);
+  auto draw = [&] { field.shown ? DrawScrolled(field, text, p) : Draw(field, text, p); };
+  draw();
   Action action = Action::kNone;
   RunKeyLoop([&](key::Code k) {
     action = Apply(k, mode, maxLength, text, p);
-    Draw(field, text, p);
+    draw();
     return action == Action::kNone;
   });
   HideCursor();
