@@ -24,18 +24,11 @@ struct Editor {
   int Count() const { return static_cast<int>(table.size()); }
 };
 
-void Bar(int row, std::string_view text) {
-  con::TextColor(con::kYellow);
-  con::TextBackground(con::kBlue);
-  con::GotoXY(1, row);
-  con::Write(text);
-  con::ClrEol();
-}
-
 void DrawFrame() {
   con::Window(1, 1, 80, 25);
-  Bar(1, txt::SpacePaddedRight(" EDITOR EKSTENZIJA....", 46));
-  Bar(25, "(F1-Help) (INS-Kreiranje) (ENTER-Promjena) (DEL-Brisanje)           (ESC-Izlaz)");
+  tk::WriteBarRow(1, txt::SpacePaddedRight(" EDITOR EKSTENZIJA....", 46));
+  tk::WriteBarRow(
+      25, "(F1-Help) (INS-Kreiranje) (ENTER-Promjena) (DEL-Brisanje)           (ESC-Izlaz)");
   tk::SetNormalColours();
 }
 

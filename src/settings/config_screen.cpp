@@ -63,21 +63,14 @@ std::string ValueText(const Item& item, const C& config) {
   return CodeText(code, config.*code);
 }
 
-void Bar(int row, std::string_view text) {
-  con::TextColor(con::kYellow);
-  con::TextBackground(con::kBlue);
-  con::GotoXY(1, row);
-  con::Write(text);
-  con::ClrEol();
-}
-
 void DrawFrame() {
   con::Window(1, 1, 80, 25);
   con::TextColor(con::kBlack);
   con::TextBackground(con::kLightGrey);
   con::ClrScr();
-  Bar(1, " KONFIGURIRANJE KATALOGA... ");
-  Bar(25, " F1-Help   ENTER-Promjena   F10-Snimanje i izlaz                      ESC-Izlaz");
+  tk::WriteBarRow(1, " KONFIGURIRANJE KATALOGA... ");
+  tk::WriteBarRow(
+      25, " F1-Help   ENTER-Promjena   F10-Snimanje i izlaz                      ESC-Izlaz");
   con::TextColor(con::kBlack);
   con::TextBackground(con::kLightGrey);
 }

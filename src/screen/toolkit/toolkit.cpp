@@ -55,6 +55,12 @@ void WriteRow(int y, std::string_view text) {
   con::ClrEol();
 }
 
+void WriteBarRow(int y, std::string_view text) {
+  con::TextColor(con::kYellow);
+  con::TextBackground(con::kBlue);
+  WriteRow(y, text);
+}
+
 void DrawFramedWindow(int x, int y, int width, int height) {
   con::Window(1, 1, con::kColumns, con::kRows);
   SetWindowColours();

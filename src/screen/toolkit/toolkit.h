@@ -17,6 +17,8 @@ void ShowCursor();
 void HideCursor();
 // The text from column 1 of row y of the current window, the rest of the row cleared.
 void WriteRow(int y, std::string_view text);
+// The same in yellow on blue: the title and key rows of the full-screen forms.
+void WriteBarRow(int y, std::string_view text);
 
 // Framed box around the interior (x, y, width, height), with a cleared margin; leaves the
 // text window set to the interior, cleared, black on light grey.
