@@ -61,11 +61,13 @@ std::string DosPathList() {
   return out;
 }
 
-std::string TempHostDir() {
+// The first of TEMP, TMP, TMPDIR and the system's directory that a drive maps, so that
+// temporary files always have a DOS directory.
+std::string TempDosDir() {
   for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
-    if (std::string value = Var(name); !value.empty()) return value;
+    if (std::string dos = DosPathOf(Var(name)); !dos.empty()) return dos;
   }
-  return "/tmp";
+  return DosPathOf("/tmp");
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ std::string InterpreterHostPath() {
 std::string GetEnv(std::string_view name) {
   std::string key = Upper(name);
   if (key == "PATH") return DosPathList();
-  if (key == "TEMP") return DosPathOf(TempHostDir());
+  if (key == "TEMP") return TempDosDir();
   if (key == "COMSPEC") return DosPathOf(InterpreterHostPath());
   return Var(std::string(name).c_str());
 }

@@ -63,6 +63,8 @@ TEST_F(Environment, TempAsADosPath) {
   unsetenv("TMP");
   setenv("TMPDIR", tree.Host("tmp").c_str(), 1);
   EXPECT_EQ(dos::GetEnv("temp"), "A:\\TMP");
+  setenv("TEMP", "relative/tmp", 1);  // no drive maps it: the next one serves
+  EXPECT_EQ(dos::GetEnv("TEMP"), "A:\\TMP");
 }
 
 TEST_F(Environment, ComspecIsTheUsersShell) {
