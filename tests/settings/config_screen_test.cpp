@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "config/config.h"
+#include "platform/dos/dos.h"
 #include "settings/settings.h"
+#include "support/scoped_env.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
 #include "text/text.h"
@@ -165,6 +170,44 @@ TEST(ConfigCodes, UnknownValuesShowTheNearestAndStepToTheNextChoice) {
     EXPECT_EQ(cfg::CodeText(c.member, c.value), c.text);
     EXPECT_EQ(cfg::NextCode(c.member, c.value), c.next);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first start's form from a PATH with archivers and from one without: the host's
+// programs are found as absolute DOS paths, a missing one leaves its field empty.
+TEST(FirstRun, TheFormShowsTheArchiversFoundOnPath) {
+  TempDrive drive{'K'};
+  drive.Dir("K:\\BIN");
+  drive.Dir("K:\\CUR");
+  for (const char* name : {"arj", "unzip"}) {
+    std::string program = drive.Host("K:\\BIN") + "/" + name;
+    std::ofstream(program) << "#!/bin/sh\n";
+    chmod(program.c_str(), 0755);
+  }
+  std::ofstream(drive.Host("K:\\BIN") + "/lha") << "not executable";
+  drive.MakeCurrent();
+  ASSERT_EQ(dos::ChangeDir("K:\\CUR"), dos::kOk);
+  testing_support::ScopedEnv temp("TEMP", std::nullopt), tmp("TMP", std::nullopt),
+      tmpdir("TMPDIR", drive.Host("K:\\CUR"));
+  for (bool withTools : {true, false}) {
+    SCOPED_TRACE(withTools ? "with archivers" : "without");
+    testing_support::ScopedEnv path("PATH",
+                                    withTools ? drive.Host("K:\\BIN") : drive.Host("K:\\CUR"));
+    ScriptedScreen screen;
+    screen.Script({{"", {key::kEsc}}, {"", {key::kEsc}}});
+    EXPECT_TRUE(cfg::FirstRunSetup());
+    EXPECT_EQ(screen.Row(0, 4).substr(0, 23), " PATH_KATALOGA: K:\\CUR ");
+    EXPECT_EQ(screen.Row(0, 8).substr(0, 28),
+              withTools ? " ARJ_PATH     : K:\\BIN\\ARJ  " : " ARJ_PATH     :             ");
+    EXPECT_EQ(cfg::Config().UNZIP_PATH, withTools ? "K:\\BIN\\UNZIP" : "");
+    EXPECT_EQ(cfg::Config().LHA_PATH, "");
+    EXPECT_EQ(cfg::Config().TMP_PATH, "K:\\CUR");          // TEMP unset: TMPDIR
+    EXPECT_FALSE(dos::FileExists("K:\\CUR\\DORVEX.CFG"));  // Esc saved nothing
+  }
+  cfg::Config() = {};
 }
 
 }  // namespace
