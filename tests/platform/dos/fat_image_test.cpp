@@ -7,6 +7,7 @@
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/fat/fat_drive.h"
+#include "platform/dos/files.h"
 
 namespace {
 
@@ -175,6 +176,30 @@ TEST_F(FatImage, FillsTheDiskToTheLastClusterAndNoFurther) {
   ExpectClean(img);
   std::string listing = Mtools("mdir -i " + img + " ::");
   EXPECT_NE(listing.find(" 0 bytes free"), std::string::npos) << listing;
+}
+
+// A replacement is created under a new name only, then put in the old file's place.
+TEST_F(FatImage, ReplacementTakesTheOldFilesPlace) {
+  std::string img = MakeFat("replace.img", "", "1440");
+  Map(img);
+  ASSERT_EQ(dos::MkDir("F:\\SUB"), dos::kOk);
+  ASSERT_EQ(WriteFile("F:\\SUB\\LIST.TXT", "old text"), dos::kOk);
+  dos::RecordFile out(1);
+  ASSERT_EQ(out.CreateReplacement("F:\\SUB\\LIST.TXT"), dos::kOk);
+  out.Write("new", 3);
+  ASSERT_EQ(out.CommitReplacement(), dos::kOk);
+  uint32_t size = 0;
+  ASSERT_EQ(dos::GetSize("F:\\SUB\\LIST.TXT", size), dos::kOk);
+  EXPECT_EQ(size, 3u);
+  dos::SearchRec rec;
+  int found = 0;
+  for (int rc = dos::FindFirst("F:\\SUB\\*.*", dos::kAnyFile, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    found += rec.name != "." && rec.name != "..";
+  }
+  EXPECT_EQ(found, 1);  // no temporary file left
+  dos::UnmapDrive('F');
+  ExpectClean(img);
 }
 
 TEST_F(FatImage, ReadOnlyImageIsWriteProtected) {

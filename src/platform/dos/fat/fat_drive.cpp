@@ -181,6 +181,10 @@ int FatDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
   if (rc != kOk) return rc;
   if (p.root || (p.found && (p.found->entry.attr & kDirectory))) return kAccessDenied;
   std::vector<uint32_t> chain;
+  if (mode == OpenMode::kCreateNew) {
+    if (p.found) return kFileExists;
+    mode = OpenMode::kCreate;
+  }
   if (mode != OpenMode::kCreate) {
     if (!p.found) return kFileNotFound;
     if ((rc = volume_->Chain(p.found->entry.firstCluster, chain)) != kOk) return rc;
