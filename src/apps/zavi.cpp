@@ -7,6 +7,7 @@
 #include "cmdline/command_line.h"
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
+#include "fileops/file_ops.h"
 #include "hotkeys/hotkeys.h"
 #include "platform/dos/dos.h"
 #include "saver/starfield.h"
@@ -46,6 +47,25 @@ void ConnectDiskCommands(brw::Connections& c, cat::DiskRecord& currentDisk) {
   c[brw::Command::kRemoveDisk] = [](brw::Browser& b, key::Code) { ent::RemoveDisk(PanelDrive(b)); };
 }
 
+// The entry under the cursor, or nothing for ".." and an empty list.
+const pnl::PanelLine* CursorEntry(const brw::Browser& b) {
+  const pnl::DirectoryPanel& p = b.panel;
+  if (p.lines.empty() || p.cursorIndex < 1) return nullptr;
+  const pnl::PanelLine& line = p.lines[static_cast<size_t>(p.cursorIndex - 1)];
+  return pnl::IsParentLine(line) ? nullptr : &line;
+}
+
+void ConnectFileCommands(brw::Connections& c) {
+  c[brw::Command::kDescriptions] = [](brw::Browser& b, key::Code) {
+    fop::DescribeEntries(b.panel);
+  };
+  c[brw::Command::kRenameEntry] = [](brw::Browser& b, key::Code) {
+    if (const pnl::PanelLine* line = CursorEntry(b)) {
+      fop::RenameFile(b.panel.panelDirectory, pnl::EntryName(*line));
+    }
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +82,7 @@ int main(int argc, char** argv) {
     ext::EditExtensionTable();
   };
   connections.fileAction = ext::FileAction;
+  ConnectFileCommands(connections);
   cat::ShowStoreNotices();
   cml::LineState history;
   cml::ConnectCommandLine(connections, history);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/host_text.h"
@@ -150,11 +151,26 @@ std::string Lookup(std::string_view path, std::string_view name) {
 }
 
 int SetLine(std::string_view path, std::string_view name, std::string_view description) {
+  return SetLines(path, {{std::string(name), std::string(description)}});
+}
+
+int SetLines(std::string_view path, const std::vector<NamedDescription>& entries) {
+  std::unordered_set<std::string> names;
+  std::string added;
+  for (const NamedDescription& e : entries) {
+    names.insert(txt::UpperText(e.name));
+    std::string line = Joined(e.name, e.description);
+    if (line.empty()) continue;
+    if (!added.empty()) added += "\r\n";
+    added += line;
+  }
   auto others = [&](const std::string& line) -> std::optional<std::string> {
-    if (BelongsTo(line, name)) return std::nullopt;
+    for (const std::string& n : LineNames(line)) {
+      if (!n.empty() && names.count(n)) return std::nullopt;
+    }
     return line;
   };
-  return Rewrite(path, others, Joined(name, description));
+  return Rewrite(path, others, added);
 }
 
 int AppendLine(std::string_view path, std::string_view name, std::string_view description) {
@@ -170,7 +186,7 @@ int RenameLine(std::string_view path, std::string_view oldName, std::string_view
   auto renamed = [&](const std::string& line) -> std::optional<std::string> {
     size_t end = NameEnd(line, oldName);
     if (end == std::string_view::npos) return line;
-    return std::string(newName) + " " + line.substr(end);
+    return std::string(newName) + line.substr(end);
   };
   return Rewrite(path, renamed, "");
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/files.h"
 
@@ -77,8 +78,16 @@ int SetLine(std::string_view path, std::string_view name, std::string_view descr
 int AppendLine(std::string_view path, std::string_view name, std::string_view description);
 // Removes the lines of name.
 int RemoveLine(std::string_view path, std::string_view name);
-// Gives the lines of oldName to newName: the new name, a blank, and the rest of the old
-// line after the old name (so two blanks stand before the description).
+
+// Many names of one directory in one rewrite: the lines of every name are replaced by
+// its new line (none for an empty description), added in the order given.
+struct NamedDescription {
+  std::string name;
+  std::string description;
+};
+int SetLines(std::string_view path, const std::vector<NamedDescription>& entries);
+// Gives the lines of oldName to newName: the new name and the rest of the old line after
+// the old name (its blank and description).
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
 
 }  // namespace desc

@@ -188,8 +188,17 @@ TEST_F(DescriptionWrite, RemovingTheLastLineDeletesTheFile) {
 TEST_F(DescriptionWrite, RenameGivesTheLinesToTheNewName) {
   drive_.File("DESCRIPT.ION", "OLD.TXT opis\r\nOLD.TXTX drugo\r\n old.txt  opet\r\n");
   ASSERT_EQ(desc::RenameLine(Path(), "OLD.TXT", "NEW.TXT"), dos::kOk);
-  EXPECT_EQ(Bytes(), "NEW.TXT  opis\r\nOLD.TXTX drugo\r\nNEW.TXT   opet\r\n");
+  EXPECT_EQ(Bytes(), "NEW.TXT opis\r\nOLD.TXTX drugo\r\nNEW.TXT  opet\r\n");
   EXPECT_EQ(desc::Lookup(Path(), "NEW.TXT"), "opis");
+}
+
+TEST_F(DescriptionWrite, ManyNamesInOneRewriteMatchWithoutRegardToCase) {
+  drive_.File("DESCRIPT.ION", "a.txt staro\r\nKEEP.ME ostaje\r\nB.TXT staro\r\nC.TX ostaje\r\n");
+  ASSERT_EQ(desc::SetLines(Path(), {{"A.TXT", "novi a"}, {"B.TXT", ""}, {"C.TXT", "novi c"}}),
+            dos::kOk);
+  EXPECT_EQ(Bytes(), "KEEP.ME ostaje\r\nC.TX ostaje\r\nA.TXT novi a\r\nC.TXT novi c\r\n");
+  EXPECT_EQ(Attr(), dos::kHidden);
+  ExpectNoLeftovers();
 }
 
 TEST_F(DescriptionWrite, LongLinesOfOtherFilesAreWrittenBackCut) {

@@ -1,0 +1,169 @@
+#include "fileops/file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "descriptions/descript_ion.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
+#include "support/test_medium.h"
+#include "support/wait_script.h"
+
+namespace {
+
+using testing_support::MediumKind;
+using testing_support::ScriptedScreen;
+using testing_support::Step;
+using testing_support::TestMedium;
+
+// A drive of each kind with a directory GAMES holding described files.
+class FileOps : public testing_support::MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
+    disk = std::make_unique<TestMedium>(GetParam(), 'A', "", 0x1234, 2);
+    dos::MkDir(disk->Dos("GAMES"));
+    disk->Put("GAMES\\A.TXT", "aaa");
+    disk->Put("GAMES\\A.TX", "a");
+    disk->Put("GAMES\\B.TXT", "bbb", dos::kReadOnly);
+    disk->Put("GAMES\\NOEXT", "n");
+    disk->Put("GAMES\\DESCRIPT.ION", "a.txt Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n", dos::kHidden);
+  }
+  std::string Dir() const { return disk->Dos("GAMES"); }
+  std::string Descriptions() const {
+    dos::RecordFile f(1);
+    if (f.OpenRead(desc::FilePath(Dir())) != dos::kOk) return "<none>";
+    std::string bytes(4096, '\0');
+    bytes.resize(f.ReadSome(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    return bytes;
+  }
+  std::string Description(std::string_view name) const {
+    return desc::Lookup(desc::FilePath(Dir()), name);
+  }
+  // fsck.fat finds nothing to mend on the image (unmapped, so that it is written whole).
+  void ExpectImageClean() {
+    if (disk->Kind() != MediumKind::kFatImage) return;
+    dos::UnmapDrive(disk->Letter());
+    std::string cmd = "fsck.fat -n '" + disk->Image() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fsck.fat finds faults in the image";
+  }
+  ScriptedScreen screen;
+  std::unique_ptr<TestMedium> disk;
+};
+
+TEST_P(FileOps, DeleteTakesTheFileAndOnlyItsLine) {
+  EXPECT_EQ(fop::DeleteFile(Dir(), "A.TX"), dos::kOk);
+  EXPECT_FALSE(disk->Has("GAMES\\A.TX"));
+  EXPECT_EQ(Descriptions(), "a.txt Prvi\r\nB.TXT Treci\r\n");
+  // A read-only file goes too; the last described file takes DESCRIPT.ION with it.
+  EXPECT_EQ(fop::DeleteFile(Dir(), "B.TXT"), dos::kOk);
+  EXPECT_EQ(fop::DeleteFile(Dir(), "A.TXT"), dos::kOk);
+  EXPECT_FALSE(disk->Has("GAMES\\B.TXT"));
+  EXPECT_EQ(Descriptions(), "<none>");
+  EXPECT_EQ(fop::DeleteFile(Dir(), "NOEXT."), dos::kOk);  // the panel's form of the name
+  EXPECT_NE(fop::DeleteFile(Dir(), "GONE.TXT"), dos::kOk);
+  ExpectImageClean();
+}
+
+TEST_P(FileOps, RenameGivesTheLineToTheNewName) {
+  screen.Script({{"", {key::kUp}}, {"c.txt", {key::kEnter}}});
+  fop::RenameFile(Dir(), "A.TXT");
+  EXPECT_FALSE(disk->Has("GAMES\\A.TXT"));
+  EXPECT_TRUE(disk->Has("GAMES\\C.TXT"));
+  EXPECT_EQ(Descriptions(), "C.TXT Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n");
+  ExpectImageClean();
+}
+
+TEST_P(FileOps, RenameNeverReplacesAndSkipsTheLineAfterAFailure) {
+  screen.Script({{"", {key::kUp}}, {"B.TXT", {key::kEnter}}, {"", {key::kEnter}}});
+  fop::RenameFile(Dir(), "A.TXT");
+  EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Promjeni imena nije uspjela!!!"));
+  EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
+  EXPECT_EQ(disk->Attr("GAMES\\B.TXT") & dos::kReadOnly, dos::kReadOnly);  // untouched
+  EXPECT_EQ(Descriptions(), "a.txt Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n");
+}
+
+TEST_P(FileOps, RenameRefusesNamesThatAreNoNames) {
+  for (const char* bad : {"", "..", ".", "X\\Y", "X/Y", "C:X", "*.TXT", "A?.TXT", "A B"}) {
+    SCOPED_TRACE(bad);
+    screen.Script({{"", {key::kUp}}, {bad, {key::kEnter}}, {"", {key::kEnter}}});
+    fop::RenameFile(Dir(), "A.TXT");
+    EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Nedozvoljeno ime!!!"));
+    EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
+  }
+  EXPECT_EQ(Descriptions(), "a.txt Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n");
+}
+
+TEST_P(FileOps, EscapeInTheRenameChangesNothing) {
+  screen.Script({{"X", {key::kEsc}}});
+  fop::RenameFile(Dir(), "A.TXT");
+  EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
+  EXPECT_TRUE(screen.Shows(0, " Novo ime: A.TXT"));
+}
+
+TEST_P(FileOps, EditedDescriptionReplacesTheOldLine) {
+  screen.Script({{"", {key::kUp}}, {"Nova igra", {key::kEnter}}});
+  fop::SetDescription("A.TXT", Dir(), "", false);
+  EXPECT_TRUE(screen.Shows(0, "Unesi novi opis: Prvi"));
+  EXPECT_EQ(Descriptions(), "A.TX Drugi\r\nB.TXT Treci\r\nA.TXT Nova igra\r\n");
+  // Esc writes nothing; an empty description removes the line.
+  screen.Script({{"", {key::kUp, key::kEsc}}});
+  fop::SetDescription("A.TXT", Dir(), "", false);
+  EXPECT_EQ(Description("A.TXT"), "Nova igra");
+  fop::SetDescription("A.TXT", Dir(), "", true);
+  EXPECT_EQ(Descriptions(), "A.TX Drugi\r\nB.TXT Treci\r\n");
+  fop::SetDescription("NOEXT.", Dir(), "Bez tocke", true);
+  EXPECT_EQ(Description("NOEXT"), "Bez tocke");
+  ExpectImageClean();
+}
+
+// A panel of GAMES with the given entries marked in the given order.
+pnl::DirectoryPanel MarkedPanel(const std::string& dir, std::vector<std::string> marked) {
+  pnl::DirectoryPanel p;
+  p.panelDirectory = dir;
+  pnl::ReadDirectory(p);
+  for (size_t m = 0; m < marked.size(); ++m) {
+    for (pnl::PanelLine& line : p.lines) {
+      if (pnl::EntryName(line) != marked[m]) continue;
+      line[0] = pnl::kMarkChar;
+      line.resize(80, ' ');
+      line += std::to_string(m + 1);
+      ++p.markedCount;
+    }
+  }
+  return p;
+}
+
+TEST_P(FileOps, MarkedEntriesTakeTheNumberedTextInMarkingOrder) {
+  pnl::DirectoryPanel p = MarkedPanel(Dir(), {"B.TXT", "NOEXT", "A.TXT"});
+  ASSERT_EQ(p.markedCount, 3);
+  // The text offered is that of the first marked entry.
+  screen.Script({{"D", {}}, {"", {key::kUp}}, {"Disk ### od 3", {key::kEnter}}});
+  fop::DescribeEntries(p);
+  EXPECT_TRUE(screen.Shows(1, "Unesi novi opis: Treci"));
+  EXPECT_EQ(Descriptions(),
+            "A.TX Drugi\r\nA.TXT Disk 3 od 3\r\nB.TXT Disk 1 od 3\r\nNOEXT Disk 2 od 3\r\n");
+  ExpectImageClean();
+}
+
+TEST_P(FileOps, NoToTheQuestionDescribesNothing) {
+  pnl::DirectoryPanel p = MarkedPanel(Dir(), {"A.TXT"});
+  screen.Script({{"N", {}}});
+  fop::DescribeEntries(p);
+  EXPECT_EQ(screen.Waits(), 1u);
+  EXPECT_EQ(Description("A.TXT"), "Prvi");
+}
+
+TEST(NumberedDescription, FirstMarkIsReplacedAndTheTextCut) {
+  EXPECT_EQ(fop::NumberedDescription("Disk ###/### igre", 12), "Disk 12/### igre");
+  EXPECT_EQ(fop::NumberedDescription("bez oznake", 7), "bez oznake");
+  EXPECT_EQ(fop::NumberedDescription(std::string(79, 'x') + "###", 123).size(), 80u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, FileOps,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+                         testing_support::MediumCaseName());
+
+}  // namespace
