@@ -5,9 +5,11 @@
 #include "browser/browser.h"
 #include "catalogue/forms/store_notices.h"
 #include "cmdline/command_line.h"
+#include "config/config.h"
 #include "entry/disk_entry.h"
 #include "fileops/disk_info.h"
 #include "fileops/file_ops.h"
+#include "fileops/marked.h"
 #include "hotkeys/hotkeys.h"
 #include "platform/dos/dos.h"
 #include "saver/starfield.h"
@@ -63,6 +65,12 @@ void ConnectFileCommands(brw::Connections& c) {
     if (const pnl::PanelLine* line = CursorEntry(b)) {
       fop::RenameFile(b.panel.panelDirectory, pnl::EntryName(*line));
     }
+  };
+  c[brw::Command::kDeleteMarked] = [](brw::Browser& b, key::Code) {
+    bool withSubdirectories = cfg::Config().PODDIREKTORIJI == 1;
+    if (!fop::AskDeleteMarked(withSubdirectories)) return;
+    fop::DeleteMarked(b.panel, withSubdirectories);
+    brw::ReadPanel(b);
   };
 }
 

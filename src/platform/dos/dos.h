@@ -91,6 +91,9 @@ int Rename(std::string_view from, std::string_view to);  // kFileExists / kAcces
 int Erase(std::string_view path);
 int MkDir(std::string_view path);
 int RmDir(std::string_view path);
+// Whether the entry is a symbolic link on the host, or a FIFO, socket or device: what a
+// walk over a tree neither enters nor copies. Never on an image drive.
+bool IsLinkOrSpecial(std::string_view path);
 // Replaces target with source in one step (a reader sees the old or the new file, never
 // a mixture); source is gone afterwards.
 int Replace(std::string_view source, std::string_view target);

@@ -1,0 +1,148 @@
+#include "fileops/marked.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "descriptions/descript_ion.h"
+#include "platform/dos/drives.h"
+#include "support/test_medium.h"
+#include "support/wait_script.h"
+
+namespace {
+
+using testing_support::MediumKind;
+using testing_support::ScriptedScreen;
+using testing_support::TestMedium;
+
+// TOP with files and a tree of three levels (TOP\L1\L2\L3), DESCRIPT.ION in each.
+class DeleteMarked : public testing_support::MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
+    disk = std::make_unique<TestMedium>(GetParam(), 'A', "", 0x1234, 2);
+    std::string dir = "TOP";
+    dos::MkDir(disk->Dos(dir));
+    disk->Put("TOP\\KEEP.TXT", "k");
+    disk->Put("TOP\\GONE.TXT", "g", dos::kReadOnly);
+    for (const char* level : {"L1", "L2", "L3"}) {
+      dir += std::string("\\") + level;
+      ASSERT_EQ(dos::MkDir(disk->Dos(dir)), dos::kOk);
+      disk->Put(dir + "\\F.DAT", "data", dos::kHidden | dos::kReadOnly);
+      disk->Put(dir + "\\DESCRIPT.ION", "F.DAT opis\r\n", dos::kHidden);
+    }
+    disk->Put("TOP\\DESCRIPT.ION", "KEEP.TXT ostaje\r\nGONE.TXT ide\r\nL1 stablo\r\n",
+              dos::kHidden);
+  }
+  pnl::DirectoryPanel Marked(std::vector<std::string> names) {
+    pnl::DirectoryPanel p;
+    p.panelDirectory = disk->Dos("TOP");
+    pnl::ReadDirectory(p);
+    for (pnl::PanelLine& line : p.lines) {
+      for (const std::string& n : names) {
+        if (pnl::EntryName(line) != n) continue;
+        line[0] = pnl::kMarkChar;
+        ++p.markedCount;
+      }
+    }
+    EXPECT_EQ(p.markedCount, static_cast<int>(names.size()));
+    return p;
+  }
+  std::string TopDescription(std::string_view name) {
+    return desc::Lookup(desc::FilePath(disk->Dos("TOP")), name);
+  }
+  void ExpectImageClean() {
+    if (disk->Kind() != MediumKind::kFatImage) return;
+    dos::UnmapDrive(disk->Letter());
+    std::string cmd = "fsck.fat -n '" + disk->Image() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fsck.fat finds faults in the image";
+  }
+  ScriptedScreen screen;
+  std::unique_ptr<TestMedium> disk;
+};
+
+TEST_P(DeleteMarked, FilesAndTheWholeTreeWithTheirLines) {
+  fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), true);
+  EXPECT_EQ(screen.Waits(), 0u);  // no message
+  EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
+  EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
+  EXPECT_TRUE(disk->Has("TOP\\KEEP.TXT"));
+  EXPECT_EQ(TopDescription("KEEP.TXT"), "ostaje");
+  EXPECT_EQ(TopDescription("GONE.TXT"), "");
+  EXPECT_EQ(TopDescription("L1"), "");
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, WithoutSubdirectoriesMarkedDirectoriesStay) {
+  fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), false);
+  EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
+  EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));
+  EXPECT_EQ(TopDescription("L1"), "stablo");
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, MarkedDescriptionFileGoesLastAndWhole) {
+  fop::DeleteMarked(Marked({"DESCRIPT.ION", "KEEP.TXT"}), true);
+  EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
+  EXPECT_FALSE(disk->Has("TOP\\DESCRIPT.ION"));
+  EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, ProgressCountsTheMarkedEntries) {
+  pnl::DirectoryPanel p = Marked({"GONE.TXT", "KEEP.TXT", "L1"});
+  std::string last;
+  for (const pnl::PanelLine& line : p.lines) {
+    if (pnl::IsMarked(line)) last = pnl::EntryName(line);
+  }
+  fop::DeleteMarked(p, true);
+  // The box (interior from column 15 of row 10) as the last entry left it.
+  std::string row = screen.RowText(10);
+  EXPECT_EQ(row.substr(14, 1 + last.size()), " " + last);
+  EXPECT_EQ(row.substr(29, 7), "3 od 3 ");
+}
+
+TEST_P(DeleteMarked, DialogF1FlipsTheBoxAndEscDeletesNothing) {
+  bool sub = true;
+  screen.Script({{"", {key::kF1}}, {"", {key::kF1}}, {"", {key::kF1, key::kEsc}}});
+  EXPECT_FALSE(fop::AskDeleteMarked(sub));
+  EXPECT_TRUE(screen.Shows(0, "[x] Brisanje poddirektorija (F1)"));
+  EXPECT_TRUE(screen.Shows(1, "[ ] Brisanje poddirektorija (F1)"));
+  EXPECT_TRUE(screen.Shows(0, "     ENTER -Brisanje datoteka/direktorija        ESC -Izlaz"));
+  screen.Script({{"", {key::kEnter}}});
+  EXPECT_TRUE(fop::AskDeleteMarked(sub));
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, DeleteMarked,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+                         testing_support::MediumCaseName());
+
+// A link inside the tree, back to its top: the walk neither follows nor deletes it, so
+// the files the link leads to stay and the walk ends.
+TEST(DeleteTreeLinks, LinkLoopIsNotFollowed) {
+  TestMedium disk(MediumKind::kHostDir, 'A', "", 1, 2);
+  ASSERT_EQ(dos::MkDir(disk.Dos("T")), dos::kOk);
+  ASSERT_EQ(dos::MkDir(disk.Dos("T\\SUB")), dos::kOk);
+  disk.Put("T\\SUB\\F.DAT", "f");
+  disk.Put("OUTSIDE.DAT", "o");
+  std::filesystem::create_directory_symlink(dos::HostPath(disk.Dos("T")),
+                                            dos::HostPath(disk.Dos("T\\SUB")) + "/loop");
+  std::filesystem::create_symlink(dos::HostPath(disk.Dos("OUTSIDE.DAT")),
+                                  dos::HostPath(disk.Dos("T")) + "/out.lnk");
+  ScriptedScreen screen;
+  screen.Script({{"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}}});
+  fop::DeleteTree(disk.Dos("T"));
+  EXPECT_GE(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: "));
+  EXPECT_TRUE(disk.Has("OUTSIDE.DAT"));
+  EXPECT_FALSE(disk.Has("T\\SUB\\F.DAT"));
+  EXPECT_TRUE(dos::DirExists(disk.Dos("T")));  // it holds what was skipped
+}
+
+}  // namespace
