@@ -68,8 +68,17 @@ void ConnectFileCommands(brw::Connections& c) {
   };
   c[brw::Command::kDeleteMarked] = [](brw::Browser& b, key::Code) {
     bool withSubdirectories = cfg::Config().PODDIREKTORIJI == 1;
-    if (!fop::AskDeleteMarked(withSubdirectories)) return;
+    std::string unused;
+    if (!fop::AskMarked(fop::Operation::kDelete, withSubdirectories, unused)) return;
     fop::DeleteMarked(b.panel, withSubdirectories);
+    brw::ReadPanel(b);
+  };
+  c[brw::Command::kCopyMarked] = [](brw::Browser& b, key::Code) {
+    bool withSubdirectories = cfg::Config().PODDIREKTORIJI == 1;
+    std::string target = b.lastTargetDirectory.substr(0, fop::kTargetLength);
+    if (!fop::AskMarked(fop::Operation::kCopy, withSubdirectories, target)) return;
+    fop::CopyMarked(b.panel, target, withSubdirectories, b.copyWithDescriptions == 1);
+    b.lastTargetDirectory = target.substr(0, 60);
     brw::ReadPanel(b);
   };
 }

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "descriptions/descript_ion.h"
+#include "fileops/file_copy.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "screen/picker/picker.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -14,23 +16,58 @@ namespace {
 
 constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 
-void DrawDeleteDialog(bool withSubdirectories) {
+void DrawTarget(const std::string& target) {
+  tk::HideCursor();
+  tk::SetNormalColours();
+  con::GotoXY(21, 2);
+  std::string shown = target;
+  shown.resize(kTargetLength, ' ');
+  con::Write(shown);
+  con::GotoXY(21 + static_cast<int>(target.size()), 2);
+  tk::ShowCursor();
+  tk::SetWindowColours();
+}
+
+void DrawDialog(Operation op, bool withSubdirectories, const std::string& target) {
   tk::HideCursor();
   tk::DrawFramedWindow(8, 10, 65, 4);
   con::GotoXY(2, 4);
-  con::Write(std::string("[") + (withSubdirectories ? "x" : " ") +
-             "] Brisanje poddirektorija (F1)");
-  con::GotoXY(2, 2);
-  con::Write("    ");
+  con::Write(std::string("[") + (withSubdirectories ? "x" : " ") + "] " +
+             (op == Operation::kCopy ? "Kopiranje" : "Brisanje") + " poddirektorija (F1)");
   auto part = [](bool normal, std::string_view text) {
     normal ? tk::SetNormalColours() : tk::SetHighlightColours();
     con::Write(text);
   };
+  if (op == Operation::kCopy) {
+    con::GotoXY(2, 1);
+    con::Write("F2-Odabir");
+    con::GotoXY(2, 2);
+    con::Write("CILJNI DIREKTORIJ: ");
+    return DrawTarget(target);
+  }
+  con::GotoXY(2, 2);
+  con::Write("    ");
   part(true, " ENTER ");
   part(false, "-Brisanje datoteka/direktorija       ");
   part(true, " ESC ");
   part(false, "-Izlaz");
   tk::SetWindowColours();
+}
+
+// A key of the target field; true when it changed the text.
+bool EditTarget(key::Code k, std::string& target) {
+  uint8_t ch = key::CharOf(k);
+  if (k == key::kBackspace) {
+    if (!target.empty()) target.pop_back();
+  } else if (k == key::kCtrlBackspace || k == key::kUp) {
+    target.clear();
+  } else if (ch >= 33 && ch <= 125) {
+    if (target.size() < kTargetLength)
+      target += txt::UpperText(std::string(1, static_cast<char>(ch)));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 struct Progress {
@@ -67,20 +104,68 @@ bool EraseFile(const std::string& path) {
   return dos::Erase(path) == dos::kOk;
 }
 
+// Whether target is directory itself or lies below it (by any path to it).
+bool AtOrBelow(const std::string& target, const std::string& directory) {
+  for (std::string at = dos::Canonical(target); !at.empty();) {
+    if (dos::SameEntry(at, directory)) return true;
+    size_t cut = at.rfind('\\');
+    if (cut == std::string::npos || at.size() <= 3) break;
+    at = at.substr(0, cut < 3 ? 3 : cut);
+  }
+  return false;
+}
+
+void SkippedLink(const std::string& path) {
+  tk::ShowMessage("OPREZ!!! Preskocena veza: " + path);
+}
+
+// Copies the tree of source into the new directory target; false when the user stopped.
+bool CopyTree(const std::string& source, const std::string& target) {
+  std::vector<Listed> entries = Listing(source);  // before anything is created
+  if (dos::MkDir(target) != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
+    return true;
+  }
+  for (const Listed& e : entries) {
+    std::string path = source + "\\" + e.name;
+    if (dos::IsLinkOrSpecial(path)) {
+      SkippedLink(path);
+    } else if (e.attr & dos::kDirectory) {
+      if (!CopyTree(path, target + "\\" + e.name)) return false;
+    } else {
+      CopyResult r = CopyFile(e.name, source, target);
+      if (r == CopyResult::kStopped) return false;
+      if (r == CopyResult::kFailed) {
+        tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool AskDeleteMarked(bool& withSubdirectories) {
-  DrawDeleteDialog(withSubdirectories);
+bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
+  DrawDialog(op, withSubdirectories, target);
   bool accepted = false;
   tk::RunKeyLoop([&](key::Code k) {
     if (k == key::kF1) {
       withSubdirectories = !withSubdirectories;
-      DrawDeleteDialog(withSubdirectories);
-      return true;
+      DrawDialog(op, withSubdirectories, target);
+    } else if (k == key::kF2 && op == Operation::kCopy) {
+      std::string picked = target;
+      if (pick::PickDirectory(picked)) target = picked.substr(0, kTargetLength);
+      DrawDialog(op, withSubdirectories, target);
+    } else if (op == Operation::kCopy && EditTarget(k, target)) {
+      DrawTarget(target);
+    } else if (k == key::kEnter || k == key::kEsc) {
+      accepted = k == key::kEnter;
+      return false;
     }
-    if (k == key::kEnter) accepted = true;
-    return k != key::kEnter && k != key::kEsc;
+    return true;
   });
+  tk::HideCursor();
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();
   return accepted;
@@ -138,6 +223,56 @@ void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories) {
     tk::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   if (descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+}
+
+void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
+                bool withSubdirectories, bool withDescriptions) {
+  const std::string source = dos::Canonical(panel.panelDirectory);
+  const std::string into = dos::Canonical(target);
+  if (into.empty() || !dos::DirExists(into)) {
+    return tk::ShowMessage(" GRESKA!!! Taj direktorij ne postoji!!! ");
+  }
+  if (dos::SameEntry(source, into)) {
+    return tk::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
+  }
+  for (const pnl::PanelLine& line : panel.lines) {
+    if (pnl::IsMarked(line) && pnl::EntryName(line) == kDescriptionFile) withDescriptions = false;
+  }
+  tk::DrawFramedWindow(15, 10, 50, 2);
+  Progress progress{0, panel.markedCount};
+  std::vector<desc::NamedDescription> carried;
+  for (const pnl::PanelLine& line : panel.lines) {
+    if (!pnl::IsMarked(line) || pnl::IsParentLine(line)) continue;
+    std::string name = pnl::EntryName(line);
+    progress.Next(name);
+    std::string path = txt::WithBackslash(source) + name;
+    if (pnl::IsDirectoryLine(line)) {
+      if (!withSubdirectories) continue;
+      std::string to = txt::WithBackslash(into) + name;
+      if (dos::IsLinkOrSpecial(path)) {
+        SkippedLink(path);
+      } else if (AtOrBelow(into, path)) {
+        tk::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
+      } else if (!CopyTree(path, to)) {
+        break;
+      }
+      continue;
+    }
+    CopyResult r = CopyFile(name, source, into);
+    if (r == CopyResult::kStopped) break;
+    if (r == CopyResult::kFailed) {
+      tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+      break;
+    }
+    if (r != CopyResult::kCopied || !withDescriptions) continue;
+    std::string text = desc::Lookup(desc::FilePath(source), name);
+    if (!text.empty()) carried.push_back({name, text});
+  }
+  if (!carried.empty() && desc::SetLines(desc::FilePath(into), carried) != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
+  }
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();
 }

@@ -106,13 +106,64 @@ TEST_P(DeleteMarked, ProgressCountsTheMarkedEntries) {
 
 TEST_P(DeleteMarked, DialogF1FlipsTheBoxAndEscDeletesNothing) {
   bool sub = true;
+  std::string unused;
   screen.Script({{"", {key::kF1}}, {"", {key::kF1}}, {"", {key::kF1, key::kEsc}}});
-  EXPECT_FALSE(fop::AskDeleteMarked(sub));
+  EXPECT_FALSE(fop::AskMarked(fop::Operation::kDelete, sub, unused));
   EXPECT_TRUE(screen.Shows(0, "[x] Brisanje poddirektorija (F1)"));
   EXPECT_TRUE(screen.Shows(1, "[ ] Brisanje poddirektorija (F1)"));
   EXPECT_TRUE(screen.Shows(0, "     ENTER -Brisanje datoteka/direktorija        ESC -Izlaz"));
   screen.Script({{"", {key::kEnter}}});
-  EXPECT_TRUE(fop::AskDeleteMarked(sub));
+  EXPECT_TRUE(fop::AskMarked(fop::Operation::kDelete, sub, unused));
+}
+
+TEST_P(DeleteMarked, CopyTakesTreesAndDescriptionsAlong) {
+  ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
+  disk->Put("DEST\\DESCRIPT.ION", "KEEP.TXT stari opis\r\nOTHER.TXT drugi\r\n", dos::kHidden);
+  fop::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"), true, true);
+  EXPECT_EQ(screen.Waits(), 0u);
+  std::string dest = disk->Dos("DEST");
+  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "KEEP.TXT"), "ostaje");  // replaced, not added
+  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "GONE.TXT"), "ide");
+  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "OTHER.TXT"), "drugi");
+  EXPECT_EQ(disk->Attr("DEST\\GONE.TXT"), dos::kReadOnly);
+  std::string dir = "DEST";
+  for (const char* level : {"L1", "L2", "L3"}) {
+    dir += std::string("\\") + level;
+    EXPECT_EQ(disk->Attr(dir + "\\F.DAT"), dos::kHidden | dos::kReadOnly) << dir;
+    EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos(dir)), "F.DAT"), "opis") << dir;
+  }
+  EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));  // a copy leaves the source
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, CopyWithoutDescriptionsOrSubdirectories) {
+  ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
+  fop::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), false, false);
+  EXPECT_TRUE(disk->Has("DEST\\KEEP.TXT"));
+  EXPECT_FALSE(disk->Has("DEST\\DESCRIPT.ION"));
+  EXPECT_FALSE(dos::DirExists(disk->Dos("DEST\\L1")));
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, CopyIntoItsOwnSubdirectoryIsRefused) {
+  screen.Script({{"", {key::kEnter}}});
+  fop::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"), true, true);
+  EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!"));
+  EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1\\L2\\L1")));
+  screen.Script({{"", {key::kEnter}}});
+  fop::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"), true, true);
+  EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
+  ExpectImageClean();
+}
+
+TEST_P(DeleteMarked, CopyDialogTakesTheTargetInUpperCase) {
+  bool sub = true;
+  std::string target = "A:\\OLD";
+  screen.Script({{"", {key::kUp}}, {"a:\\dest x", {key::kBackspace, key::kEnter}}});
+  EXPECT_TRUE(fop::AskMarked(fop::Operation::kCopy, sub, target));
+  EXPECT_TRUE(screen.Shows(0, "CILJNI DIREKTORIJ: A:\\OLD"));
+  EXPECT_TRUE(screen.Shows(0, "[x] Kopiranje poddirektorija (F1)"));
+  EXPECT_EQ(target, "A:\\DEST");  // no blank typed; Backspace took the X
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, DeleteMarked,
@@ -143,6 +194,57 @@ TEST(DeleteTreeLinks, LinkLoopIsNotFollowed) {
   EXPECT_TRUE(disk.Has("OUTSIDE.DAT"));
   EXPECT_FALSE(disk.Has("T\\SUB\\F.DAT"));
   EXPECT_TRUE(dos::DirExists(disk.Dos("T")));  // it holds what was skipped
+}
+
+TEST(CopyTreeLinks, LinkLoopIsCopiedNeitherAsTreeNorAsFile) {
+  TestMedium disk(MediumKind::kHostDir, 'A', "", 1, 2);
+  ASSERT_EQ(dos::MkDir(disk.Dos("T")), dos::kOk);
+  ASSERT_EQ(dos::MkDir(disk.Dos("T\\SUB")), dos::kOk);
+  ASSERT_EQ(dos::MkDir(disk.Dos("DEST")), dos::kOk);
+  disk.Put("T\\SUB\\F.DAT", "f");
+  std::filesystem::create_directory_symlink(dos::HostPath(disk.Dos("T")),
+                                            dos::HostPath(disk.Dos("T\\SUB")) + "/loop");
+  pnl::DirectoryPanel p;
+  p.panelDirectory = "A:\\";
+  pnl::ReadDirectory(p);
+  for (pnl::PanelLine& line : p.lines) {
+    if (pnl::EntryName(line) == "T") line[0] = pnl::kMarkChar, ++p.markedCount;
+  }
+  ScriptedScreen screen;
+  screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
+  fop::CopyMarked(p, "A:\\DEST", true, true);
+  EXPECT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: "));
+  EXPECT_TRUE(disk.Has("DEST\\T\\SUB\\F.DAT"));
+  dos::SearchRec rec;
+  int entries = 0;
+  for (int rc = dos::FindFirst("A:\\DEST\\T\\SUB\\*.*", dos::kAnyFile, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    entries += rec.name != "." && rec.name != "..";
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {
+  TestMedium disk(MediumKind::kHostDir, 'A', "", 1, 2);
+  disk.Put("A.TXT", "keep");
+  dos::DriveSpec same;
+  same.hostRoot = dos::HostPath(disk.Dos());
+  dos::MapDrive('B', same);
+  pnl::DirectoryPanel p;
+  p.panelDirectory = "A:\\";
+  pnl::ReadDirectory(p);
+  for (pnl::PanelLine& line : p.lines) {
+    if (pnl::EntryName(line) == "A.TXT") line[0] = pnl::kMarkChar, ++p.markedCount;
+  }
+  ScriptedScreen screen;
+  screen.Script({{"", {key::kEnter}}});
+  fop::CopyMarked(p, "B:\\", true, true);
+  EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
+  dos::UnmapDrive('B');
+  uint32_t size = 0;
+  EXPECT_EQ(dos::GetSize(disk.Dos("A.TXT"), size), dos::kOk);
+  EXPECT_EQ(size, 4u);
 }
 
 }  // namespace

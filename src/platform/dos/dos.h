@@ -94,6 +94,9 @@ int RmDir(std::string_view path);
 // Whether the entry is a symbolic link on the host, or a FIFO, socket or device: what a
 // walk over a tree neither enters nor copies. Never on an image drive.
 bool IsLinkOrSpecial(std::string_view path);
+// Whether two paths reach one file or directory (through other drive letters, links or
+// mounts of the same host files: same device and inode; on image drives the same path).
+bool SameEntry(std::string_view a, std::string_view b);
 // Replaces target with source in one step (a reader sees the old or the new file, never
 // a mixture); source is gone afterwards.
 int Replace(std::string_view source, std::string_view target);

@@ -198,6 +198,13 @@ void RecordFile::Write(const void* buffer, uint32_t count) {
   }
 }
 
+int RecordFile::WriteSome(const void* buffer, uint32_t count) {
+  size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
+  int rc = Require(file_).Write(buffer, bytes, done);
+  if (rc == kOk && done != bytes) rc = kDiskFull;
+  return rc;
+}
+
 void RecordFile::Truncate() {
   StopOn(Require(file_).Truncate());
 }

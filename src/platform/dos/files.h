@@ -68,6 +68,8 @@ class RecordFile {
   // Reads whatever is left up to count records without the stop; gives records read.
   uint32_t ReadSome(void* buffer, uint32_t count);
   void Write(const void* buffer, uint32_t count = 1);
+  // Writes count records without the stop: the DOS error of a failed or short write.
+  int WriteSome(const void* buffer, uint32_t count);
   void Truncate();  // at the current position
   void Flush();     // to stable storage
 

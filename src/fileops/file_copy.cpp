@@ -1,0 +1,94 @@
+#include "fileops/file_copy.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace fop {
+namespace {
+
+constexpr uint32_t kBufferSize = 65535;
+constexpr std::string_view kRetry = "GRESKA!!! Da probam ponovo? (D/N):";
+
+// Esc confirmed with "D" stops the copy; any other key is consumed.
+bool StopAsked() {
+  std::optional<key::Code> k = con::PollKey();
+  return k && *k == key::kEsc && tk::AskYesNo("Da li stvarno zelis prekinuti? (D/N)");
+}
+
+void DrawBar(int cells) {
+  con::GotoXY(2, 2);
+  con::Write(std::string(static_cast<size_t>(cells), '\xDB'));
+}
+
+// The bytes of in, written into out: kCopied, kStopped after Esc, kFailed after a write
+// given up.
+CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
+  std::vector<char> buffer(kBufferSize);
+  int64_t position = 0;
+  for (;;) {
+    if (StopAsked()) return CopyResult::kStopped;
+    uint32_t got = in.ReadSome(buffer.data(), kBufferSize);
+    if (got == 0) return CopyResult::kCopied;
+    while (out.WriteSome(buffer.data(), got) != dos::kOk) {
+      if (!tk::AskYesNo(kRetry)) return CopyResult::kFailed;
+      out.Seek(position);
+    }
+    position += got;
+    DrawBar(BarCells(position, size));
+  }
+}
+
+}  // namespace
+
+int BarCells(int64_t position, int64_t size) {
+  if (size <= 0) return kBarCells;
+  return static_cast<int>((position * kBarCells * 2 + size) / (size * 2));
+}
+
+CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target) {
+  std::string from = txt::WithBackslash(source) + std::string(name);
+  std::string to = txt::WithBackslash(target) + std::string(name);
+  if (dos::SameEntry(from, to)) {
+    tk::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
+    return CopyResult::kFailed;
+  }
+  dos::RecordFile in(1);
+  if (in.OpenRead(from) != dos::kOk) {
+    tk::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
+    return CopyResult::kFailed;
+  }
+  if (dos::FileExists(to) &&
+      !tk::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
+    return CopyResult::kSkipped;
+  }
+  dos::RecordFile out(1);
+  while (out.CreateReplacement(to) != dos::kOk) {
+    if (!tk::AskYesNo(kRetry)) return CopyResult::kFailed;
+  }
+  int64_t size = in.Size();
+  con::GotoXY(30, 1);
+  con::Write("(" + txt::GroupedNumberText(size) + " By)");
+  con::ClrEol();
+  con::GotoXY(2, 2);
+  con::Write(std::string(kBarCells, '\xB2'));
+  if (CopyResult r = CopyBytes(in, out, size); r != CopyResult::kCopied) {
+    out.Close();  // drops the unfinished copy
+    return r;
+  }
+  int64_t copied = out.Size();
+  if (copied != size || out.CommitReplacement() != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+    return CopyResult::kFailed;
+  }
+  uint8_t attr = dos::kArchive;
+  if (dos::GetAttr(from, attr) == dos::kOk && attr != dos::kArchive) dos::SetAttr(to, attr);
+  return CopyResult::kCopied;
+}
+
+}  // namespace fop

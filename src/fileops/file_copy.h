@@ -1,0 +1,26 @@
+// Copying one file with a progress bar: the copy is written under a temporary name in the
+// target directory and put in place only when it is complete, so a failure, a full disk
+// or Esc leave the old target whole and no partial file behind.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace fop {
+
+enum class CopyResult { kCopied, kSkipped, kStopped, kFailed };
+
+inline constexpr int kBarCells = 48;
+
+// Cells of the bar for a position in a file of size bytes, rounded; a whole bar for an
+// empty file.
+int BarCells(int64_t position, int64_t size);
+
+// Copies source\name to target\name, drawing into rows 1-2 of the current text window.
+// An existing target is replaced only after "D" (kSkipped after "N"); Esc confirmed with
+// "D" gives kStopped. The copy keeps the source's attributes unless they are archive
+// alone; its stamp is the moment of copying. A source and target that are one file are
+// refused with a message.
+CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target);
+
+}  // namespace fop
