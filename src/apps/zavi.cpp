@@ -73,14 +73,18 @@ void ConnectFileCommands(brw::Connections& c) {
     fop::DeleteMarked(b.panel, withSubdirectories);
     brw::ReadPanel(b);
   };
-  c[brw::Command::kCopyMarked] = [](brw::Browser& b, key::Code) {
-    bool withSubdirectories = cfg::Config().PODDIREKTORIJI == 1;
-    std::string target = b.lastTargetDirectory.substr(0, fop::kTargetLength);
-    if (!fop::AskMarked(fop::Operation::kCopy, withSubdirectories, target)) return;
-    fop::CopyMarked(b.panel, target, withSubdirectories, b.copyWithDescriptions == 1);
-    b.lastTargetDirectory = target.substr(0, 60);
-    brw::ReadPanel(b);
-  };
+  for (fop::Operation op : {fop::Operation::kCopy, fop::Operation::kMove}) {
+    c[op == fop::Operation::kCopy ? brw::Command::kCopyMarked : brw::Command::kMoveMarked] =
+        [op](brw::Browser& b, key::Code) {
+          bool withSubdirectories = cfg::Config().PODDIREKTORIJI == 1;
+          std::string target = b.lastTargetDirectory.substr(0, fop::kTargetLength);
+          if (!fop::AskMarked(op, withSubdirectories, target)) return;
+          fop::CopyMarked(b.panel, target, withSubdirectories, b.copyWithDescriptions == 1,
+                          op == fop::Operation::kMove);
+          b.lastTargetDirectory = target.substr(0, 60);
+          brw::ReadPanel(b);
+        };
+  }
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ void DrawDialog(Operation op, bool withSubdirectories, const std::string& target
   tk::DrawFramedWindow(8, 10, 65, 4);
   con::GotoXY(2, 4);
   con::Write(std::string("[") + (withSubdirectories ? "x" : " ") + "] " +
-             (op == Operation::kCopy ? "Kopiranje" : "Brisanje") + " poddirektorija (F1)");
+             (op == Operation::kCopy   ? "Kopiranje"
+              : op == Operation::kMove ? "Micanje"
+                                       : "Brisanje") +
+             " poddirektorija (F1)");
   auto part = [](bool normal, std::string_view text) {
     normal ? tk::SetNormalColours() : tk::SetHighlightColours();
     con::Write(text);
   };
-  if (op == Operation::kCopy) {
+  if (op != Operation::kDelete) {
     con::GotoXY(2, 1);
     con::Write("F2-Odabir");
     con::GotoXY(2, 2);
@@ -119,29 +122,56 @@ void SkippedLink(const std::string& path) {
   tk::ShowMessage("OPREZ!!! Preskocena veza: " + path);
 }
 
-// Copies the tree of source into the new directory target; false when the user stopped.
-bool CopyTree(const std::string& source, const std::string& target) {
+// Copies or moves one file. A move renames when the target name is free, else copies and
+// deletes the source only once the copy is whole and in place.
+CopyResult Transfer(const std::string& name, const std::string& source, const std::string& target,
+                    bool move) {
+  std::string from = txt::WithBackslash(source) + name;
+  std::string to = txt::WithBackslash(target) + name;
+  if (move && !dos::FileExists(to) && !dos::SameEntry(from, to) &&
+      dos::Rename(from, to) == dos::kOk) {
+    return CopyResult::kCopied;
+  }
+  CopyResult r = CopyFile(name, source, target);
+  if (move && r == CopyResult::kCopied && !EraseFile(from)) {
+    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+  }
+  return r;
+}
+
+// Copies or moves the tree of source into the new directory target; false when the user
+// stopped.
+bool CopyTree(const std::string& source, const std::string& target, bool move) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
   if (dos::MkDir(target) != dos::kOk) {
     tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
     return true;
   }
+  bool stopped = false, descriptionFile = false;
   for (const Listed& e : entries) {
     std::string path = source + "\\" + e.name;
     if (dos::IsLinkOrSpecial(path)) {
       SkippedLink(path);
     } else if (e.attr & dos::kDirectory) {
-      if (!CopyTree(path, target + "\\" + e.name)) return false;
+      if ((stopped = !CopyTree(path, target + "\\" + e.name, move))) break;
+    } else if (move && e.name == kDescriptionFile) {
+      descriptionFile = true;  // moved last
     } else {
-      CopyResult r = CopyFile(e.name, source, target);
-      if (r == CopyResult::kStopped) return false;
+      CopyResult r = Transfer(e.name, source, target, move);
+      if ((stopped = r == CopyResult::kStopped)) break;
       if (r == CopyResult::kFailed) {
         tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
         break;
       }
     }
   }
-  return true;
+  if (descriptionFile && !stopped) {
+    stopped = Transfer(std::string(kDescriptionFile), source, target, move) == CopyResult::kStopped;
+  }
+  if (move && !stopped && dos::RmDir(source) != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
+  }
+  return !stopped;
 }
 
 }  // namespace
@@ -153,11 +183,11 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
     if (k == key::kF1) {
       withSubdirectories = !withSubdirectories;
       DrawDialog(op, withSubdirectories, target);
-    } else if (k == key::kF2 && op == Operation::kCopy) {
+    } else if (k == key::kF2 && op != Operation::kDelete) {
       std::string picked = target;
       if (pick::PickDirectory(picked)) target = picked.substr(0, kTargetLength);
       DrawDialog(op, withSubdirectories, target);
-    } else if (op == Operation::kCopy && EditTarget(k, target)) {
+    } else if (op != Operation::kDelete && EditTarget(k, target)) {
       DrawTarget(target);
     } else if (k == key::kEnter || k == key::kEsc) {
       accepted = k == key::kEnter;
@@ -228,7 +258,7 @@ void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories) {
 }
 
 void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
-                bool withSubdirectories, bool withDescriptions) {
+                bool withSubdirectories, bool withDescriptions, bool move) {
   const std::string source = dos::Canonical(panel.panelDirectory);
   const std::string into = dos::Canonical(target);
   if (into.empty() || !dos::DirExists(into)) {
@@ -237,41 +267,53 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
   if (dos::SameEntry(source, into)) {
     return tk::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
   }
+  bool descriptionFile = false;
   for (const pnl::PanelLine& line : panel.lines) {
-    if (pnl::IsMarked(line) && pnl::EntryName(line) == kDescriptionFile) withDescriptions = false;
+    if (pnl::IsMarked(line) && pnl::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
+  withDescriptions = withDescriptions && !descriptionFile;
   tk::DrawFramedWindow(15, 10, 50, 2);
   Progress progress{0, panel.markedCount};
-  std::vector<desc::NamedDescription> carried;
+  std::vector<desc::NamedDescription> carried, left;
+  bool stopped = false;
   for (const pnl::PanelLine& line : panel.lines) {
     if (!pnl::IsMarked(line) || pnl::IsParentLine(line)) continue;
     std::string name = pnl::EntryName(line);
+    if (name == kDescriptionFile) continue;  // last
     progress.Next(name);
     std::string path = txt::WithBackslash(source) + name;
     if (pnl::IsDirectoryLine(line)) {
       if (!withSubdirectories) continue;
-      std::string to = txt::WithBackslash(into) + name;
       if (dos::IsLinkOrSpecial(path)) {
         SkippedLink(path);
       } else if (AtOrBelow(into, path)) {
         tk::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
-      } else if (!CopyTree(path, to)) {
+      } else if ((stopped = !CopyTree(path, txt::WithBackslash(into) + name, move))) {
         break;
       }
       continue;
     }
-    CopyResult r = CopyFile(name, source, into);
-    if (r == CopyResult::kStopped) break;
+    std::string text = desc::Lookup(desc::FilePath(source), name);
+    CopyResult r = Transfer(name, source, into, move);
+    if ((stopped = r == CopyResult::kStopped)) break;
     if (r == CopyResult::kFailed) {
       tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
       break;
     }
-    if (r != CopyResult::kCopied || !withDescriptions) continue;
-    std::string text = desc::Lookup(desc::FilePath(source), name);
-    if (!text.empty()) carried.push_back({name, text});
+    if (r != CopyResult::kCopied) continue;
+    if (move) left.push_back({name, ""});
+    if (withDescriptions && !text.empty()) carried.push_back({name, text});
   }
   if (!carried.empty() && desc::SetLines(desc::FilePath(into), carried) != dos::kOk) {
     tk::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
+  }
+  if (!left.empty() && !descriptionFile &&
+      desc::SetLines(desc::FilePath(source), left) != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Opis nije obrisan...");
+  }
+  if (descriptionFile && !stopped) {
+    progress.Next(kDescriptionFile);
+    Transfer(std::string(kDescriptionFile), source, into, move);
   }
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();

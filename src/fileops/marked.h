@@ -1,5 +1,6 @@
-// F10 and Del on marked entries: a dialog with the target (copy) and the subdirectory
-// checkbox, then every marked file copied or deleted with its description and, when the
+// F10, Alt+F10 and Del on marked entries: a dialog with the target (copy, move) and the
+// subdirectory
+// checkbox, then every marked file copied, moved or deleted with its description and, when the
 // box is ticked, every marked directory with its whole tree, a progress box counting the
 // entries.
 #pragma once
@@ -11,20 +12,23 @@
 
 namespace fop {
 
-enum class Operation : uint8_t { kCopy = 1, kDelete = 3 };
+enum class Operation : uint8_t { kCopy = 1, kMove = 2, kDelete = 3 };
 
 inline constexpr size_t kTargetLength = 44;
 
 // The dialog; false after Esc. withSubdirectories starts as PODDIREKTORIJI and F1 flips
-// it for this operation only; a copy edits target (F2 picks it from the tree).
+// it for this operation only; copy and move edit target (F2 picks it from the tree).
 bool AskMarked(Operation op, bool& withSubdirectories, std::string& target);
 
 // Copies the marked entries into target; their descriptions go along (one rewrite of the
 // target's DESCRIPT.ION, replacing lines of the same names) when withDescriptions is set
 // and DESCRIPT.ION itself is not marked. A marked directory is copied with its tree, its
-// own DESCRIPT.ION files as plain files; never into itself or below itself.
+// own DESCRIPT.ION files as plain files; never into itself or below itself. A move renames
+// on one drive when the target name is free, and otherwise deletes each source only after
+// its copy is complete; the description lines leave the source's DESCRIPT.ION, which
+// itself goes last.
 void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
-                bool withSubdirectories, bool withDescriptions);
+                bool withSubdirectories, bool withDescriptions, bool move = false);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten
 // once, DESCRIPT.ION itself deleted last); directories only with withSubdirectories.

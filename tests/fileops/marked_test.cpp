@@ -7,6 +7,7 @@
 
 #include "descriptions/descript_ion.h"
 #include "platform/dos/drives.h"
+#include "support/temp_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
 
@@ -14,10 +15,11 @@ namespace {
 
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
+using testing_support::TempDrive;
 using testing_support::TestMedium;
 
 // TOP with files and a tree of three levels (TOP\L1\L2\L3), DESCRIPT.ION in each.
-class DeleteMarked : public testing_support::MediaTest {
+class MarkedEntries : public testing_support::MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
@@ -63,7 +65,7 @@ class DeleteMarked : public testing_support::MediaTest {
   std::unique_ptr<TestMedium> disk;
 };
 
-TEST_P(DeleteMarked, FilesAndTheWholeTreeWithTheirLines) {
+TEST_P(MarkedEntries, FilesAndTheWholeTreeWithTheirLines) {
   fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), true);
   EXPECT_EQ(screen.Waits(), 0u);  // no message
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
@@ -75,7 +77,7 @@ TEST_P(DeleteMarked, FilesAndTheWholeTreeWithTheirLines) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, WithoutSubdirectoriesMarkedDirectoriesStay) {
+TEST_P(MarkedEntries, WithoutSubdirectoriesMarkedDirectoriesStay) {
   fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), false);
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));
@@ -83,7 +85,7 @@ TEST_P(DeleteMarked, WithoutSubdirectoriesMarkedDirectoriesStay) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, MarkedDescriptionFileGoesLastAndWhole) {
+TEST_P(MarkedEntries, MarkedDescriptionFileGoesLastAndWhole) {
   fop::DeleteMarked(Marked({"DESCRIPT.ION", "KEEP.TXT"}), true);
   EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("TOP\\DESCRIPT.ION"));
@@ -91,7 +93,7 @@ TEST_P(DeleteMarked, MarkedDescriptionFileGoesLastAndWhole) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, ProgressCountsTheMarkedEntries) {
+TEST_P(MarkedEntries, ProgressCountsTheMarkedEntries) {
   pnl::DirectoryPanel p = Marked({"GONE.TXT", "KEEP.TXT", "L1"});
   std::string last;
   for (const pnl::PanelLine& line : p.lines) {
@@ -104,7 +106,7 @@ TEST_P(DeleteMarked, ProgressCountsTheMarkedEntries) {
   EXPECT_EQ(row.substr(29, 7), "3 od 3 ");
 }
 
-TEST_P(DeleteMarked, DialogF1FlipsTheBoxAndEscDeletesNothing) {
+TEST_P(MarkedEntries, DialogF1FlipsTheBoxAndEscDeletesNothing) {
   bool sub = true;
   std::string unused;
   screen.Script({{"", {key::kF1}}, {"", {key::kF1}}, {"", {key::kF1, key::kEsc}}});
@@ -116,7 +118,7 @@ TEST_P(DeleteMarked, DialogF1FlipsTheBoxAndEscDeletesNothing) {
   EXPECT_TRUE(fop::AskMarked(fop::Operation::kDelete, sub, unused));
 }
 
-TEST_P(DeleteMarked, CopyTakesTreesAndDescriptionsAlong) {
+TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   disk->Put("DEST\\DESCRIPT.ION", "KEEP.TXT stari opis\r\nOTHER.TXT drugi\r\n", dos::kHidden);
   fop::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"), true, true);
@@ -136,7 +138,7 @@ TEST_P(DeleteMarked, CopyTakesTreesAndDescriptionsAlong) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, CopyWithoutDescriptionsOrSubdirectories) {
+TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   fop::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), false, false);
   EXPECT_TRUE(disk->Has("DEST\\KEEP.TXT"));
@@ -145,7 +147,7 @@ TEST_P(DeleteMarked, CopyWithoutDescriptionsOrSubdirectories) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, CopyIntoItsOwnSubdirectoryIsRefused) {
+TEST_P(MarkedEntries, CopyIntoItsOwnSubdirectoryIsRefused) {
   screen.Script({{"", {key::kEnter}}});
   fop::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"), true, true);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!"));
@@ -156,7 +158,44 @@ TEST_P(DeleteMarked, CopyIntoItsOwnSubdirectoryIsRefused) {
   ExpectImageClean();
 }
 
-TEST_P(DeleteMarked, CopyDialogTakesTheTargetInUpperCase) {
+TEST_P(MarkedEntries, MoveTakesFilesTreesAndLinesAcross) {
+  ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
+  fop::CopyMarked(Marked({"GONE.TXT", "L1"}), disk->Dos("DEST"), true, true, true);
+  EXPECT_EQ(screen.Waits(), 0u);
+  EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
+  EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
+  EXPECT_EQ(disk->Attr("DEST\\GONE.TXT"), dos::kReadOnly);
+  EXPECT_EQ(disk->Attr("DEST\\L1\\L2\\L3\\F.DAT"), dos::kHidden | dos::kReadOnly);
+  EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos("DEST\\L1\\L2")), "F.DAT"), "opis");
+  EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos("DEST")), "GONE.TXT"), "ide");
+  EXPECT_EQ(TopDescription("GONE.TXT"), "");
+  EXPECT_EQ(TopDescription("KEEP.TXT"), "ostaje");
+  ExpectImageClean();
+}
+
+// To another drive: "N" to the overwrite of one of three entries keeps that file's source
+// and line; the others move.
+TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
+  TempDrive other('S');
+  dos::RecordFile f(1);
+  ASSERT_EQ(f.Create("S:\\GONE.TXT"), dos::kOk);
+  f.Write("other", 5);
+  f.Close();
+  screen.Script({{"N", {}}});
+  fop::CopyMarked(Marked({"GONE.TXT", "KEEP.TXT", "L1"}), "S:\\", true, true, true);
+  EXPECT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! GONE.TXT vec postoji... Da presnimim? (D/N)"));
+  EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
+  EXPECT_EQ(TopDescription("GONE.TXT"), "ide");
+  EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
+  EXPECT_EQ(TopDescription("KEEP.TXT"), "");
+  EXPECT_EQ(desc::Lookup(desc::FilePath("S:\\"), "KEEP.TXT"), "ostaje");
+  EXPECT_TRUE(dos::FileExists("S:\\L1\\L2\\L3\\F.DAT"));
+  EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
+  ExpectImageClean();
+}
+
+TEST_P(MarkedEntries, CopyDialogTakesTheTargetInUpperCase) {
   bool sub = true;
   std::string target = "A:\\OLD";
   screen.Script({{"", {key::kUp}}, {"a:\\dest x", {key::kBackspace, key::kEnter}}});
@@ -166,7 +205,7 @@ TEST_P(DeleteMarked, CopyDialogTakesTheTargetInUpperCase) {
   EXPECT_EQ(target, "A:\\DEST");  // no blank typed; Backspace took the X
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, DeleteMarked,
+INSTANTIATE_TEST_SUITE_P(Media, MarkedEntries,
                          ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
 
