@@ -150,6 +150,19 @@ std::string Lookup(std::string_view path, std::string_view name) {
   return {};
 }
 
+std::unordered_map<std::string, std::string> LookupAll(std::string_view path) {
+  std::unordered_map<std::string, std::string> found;
+  LineReader reader;
+  if (reader.Open(path) != dos::kOk) return found;
+  for (std::string line; reader.Next(line);) {
+    for (const std::string& name : LineNames(line)) {
+      if (name.empty() || found.count(name)) continue;
+      found.emplace(name, DescriptionText(line, name.size(), kLookupWindow));
+    }
+  }
+  return found;
+}
+
 int SetLine(std::string_view path, std::string_view name, std::string_view description) {
   return SetLines(path, {{std::string(name), std::string(description)}});
 }

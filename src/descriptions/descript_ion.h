@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos/files.h"
@@ -64,6 +65,10 @@ std::string DescriptionText(std::string_view hostLine, size_t nameLength,
 // of 60 characters; empty when the file or the line does not exist. A name ending in a
 // point ("README.") is looked up without it.
 std::string Lookup(std::string_view path, std::string_view name);
+
+// Every description of a file in one pass, by upper-case name: for each name what Lookup
+// gives (operations over many files of a directory read it once).
+std::unordered_map<std::string, std::string> LookupAll(std::string_view path);
 
 // ---- Writing -------------------------------------------------------------------------
 // Each returns a DOS error code (0 = done). Names are written as given; the lines of

@@ -275,6 +275,7 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
   tk::DrawFramedWindow(15, 10, 50, 2);
   Progress progress{0, panel.markedCount};
   std::vector<desc::NamedDescription> carried, left;
+  const auto descriptions = desc::LookupAll(desc::FilePath(source));
   bool stopped = false;
   for (const pnl::PanelLine& line : panel.lines) {
     if (!pnl::IsMarked(line) || pnl::IsParentLine(line)) continue;
@@ -293,7 +294,8 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
       }
       continue;
     }
-    std::string text = desc::Lookup(desc::FilePath(source), name);
+    auto described = descriptions.find(txt::UpperText(name));
+    std::string text = described == descriptions.end() ? "" : described->second;
     CopyResult r = Transfer(name, source, into, move);
     if ((stopped = r == CopyResult::kStopped)) break;
     if (r == CopyResult::kFailed) {

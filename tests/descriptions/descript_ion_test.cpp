@@ -201,6 +201,16 @@ TEST_F(DescriptionWrite, ManyNamesInOneRewriteMatchWithoutRegardToCase) {
   ExpectNoLeftovers();
 }
 
+TEST_F(DescriptionWrite, AllDescriptionsAreWhatEachLookUpGives) {
+  drive_.File("DESCRIPT.ION", "a.txt Prvi\r\nA.TXT drugi\r\n\"B C.TXT\" navodnici\r\nD.TXT\r\n");
+  auto all = desc::LookupAll(Path());
+  for (const char* name : {"A.TXT", "B", "D.TXT", "NONE.TXT"}) {
+    auto it = all.find(name);
+    EXPECT_EQ(it == all.end() ? "" : it->second, desc::Lookup(Path(), name)) << name;
+  }
+  EXPECT_EQ(all.at("A.TXT"), "Prvi");
+}
+
 TEST_F(DescriptionWrite, LongLinesOfOtherFilesAreWrittenBackCut) {
   std::string longLine = "BIG.DAT " + std::string(300, 'b');
   drive_.File("DESCRIPT.ION", longLine + "\r\n");
