@@ -51,12 +51,6 @@ class CopyFile : public testing_support::MediaTest {
     f.Close();
     ASSERT_EQ(dos::SetAttr(path, attr), dos::kOk);
   }
-  void ExpectImageClean() {
-    if (disk->Kind() != MediumKind::kFatImage) return;
-    dos::UnmapDrive(disk->Letter());
-    std::string cmd = "fsck.fat -n '" + disk->Image() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fsck.fat finds faults in the image";
-  }
   ScriptedScreen screen;
   std::unique_ptr<TempDrive> source;
   std::unique_ptr<TestMedium> disk;
@@ -73,7 +67,7 @@ TEST_P(CopyFile, CopiesBytesAndAttributesWithoutLeftovers) {
   EXPECT_EQ(disk->Attr("BIG.DAT"), dos::kReadOnly | dos::kArchive);
   EXPECT_EQ(Bytes("A:\\EMPTY.TXT"), "");
   EXPECT_EQ(EntriesIn("A:"), 2);
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(CopyFile, NoToTheOverwriteKeepsTheOldTarget) {
@@ -96,7 +90,7 @@ TEST_P(CopyFile, EscapeConfirmedLeavesNoPartialFile) {
   EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "A:\\"), fop::CopyResult::kStopped);
   EXPECT_TRUE(screen.Shows(0, "Da li stvarno zelis prekinuti? (D/N)"));
   EXPECT_EQ(EntriesIn("A:"), 0);
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, CopyFile,
@@ -144,9 +138,7 @@ TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   EXPECT_EQ(Bytes("A:\\A.TXT"), "old target");
   EXPECT_EQ(EntriesIn("A:"), 2);
   EXPECT_EQ(dos::DiskFree('A'), before);
-  dos::UnmapDrive('A');
-  std::string cmd = "fsck.fat -n '" + disk.Image() + "' >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(disk.UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST(BarCells, RoundsAndNeverDividesByZeroOrOverflows) {

@@ -42,13 +42,6 @@ class FileOps : public testing_support::MediaTest {
   std::string Description(std::string_view name) const {
     return desc::Lookup(desc::FilePath(Dir()), name);
   }
-  // fsck.fat finds nothing to mend on the image (unmapped, so that it is written whole).
-  void ExpectImageClean() {
-    if (disk->Kind() != MediumKind::kFatImage) return;
-    dos::UnmapDrive(disk->Letter());
-    std::string cmd = "fsck.fat -n '" + disk->Image() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fsck.fat finds faults in the image";
-  }
   ScriptedScreen screen;
   std::unique_ptr<TestMedium> disk;
 };
@@ -64,7 +57,7 @@ TEST_P(FileOps, DeleteTakesTheFileAndOnlyItsLine) {
   EXPECT_EQ(Descriptions(), "<none>");
   EXPECT_EQ(fop::DeleteFile(Dir(), "NOEXT."), dos::kOk);  // the panel's form of the name
   EXPECT_NE(fop::DeleteFile(Dir(), "GONE.TXT"), dos::kOk);
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(FileOps, RenameGivesTheLineToTheNewName) {
@@ -73,7 +66,7 @@ TEST_P(FileOps, RenameGivesTheLineToTheNewName) {
   EXPECT_FALSE(disk->Has("GAMES\\A.TXT"));
   EXPECT_TRUE(disk->Has("GAMES\\C.TXT"));
   EXPECT_EQ(Descriptions(), "C.TXT Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(FileOps, RenameNeverReplacesAndSkipsTheLineAfterAFailure) {
@@ -116,7 +109,7 @@ TEST_P(FileOps, EditedDescriptionReplacesTheOldLine) {
   EXPECT_EQ(Descriptions(), "A.TX Drugi\r\nB.TXT Treci\r\n");
   fop::SetDescription("NOEXT.", Dir(), "Bez tocke", true);
   EXPECT_EQ(Description("NOEXT"), "Bez tocke");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 // A panel of GAMES with the given entries marked in the given order.
@@ -145,7 +138,7 @@ TEST_P(FileOps, MarkedEntriesTakeTheNumberedTextInMarkingOrder) {
   EXPECT_TRUE(screen.Shows(1, "Unesi novi opis: Treci"));
   EXPECT_EQ(Descriptions(),
             "A.TX Drugi\r\nA.TXT Disk 3 od 3\r\nB.TXT Disk 1 od 3\r\nNOEXT Disk 2 od 3\r\n");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(FileOps, NoToTheQuestionDescribesNothing) {

@@ -55,12 +55,6 @@ class MarkedEntries : public testing_support::MediaTest {
   std::string TopDescription(std::string_view name) {
     return desc::Lookup(desc::FilePath(disk->Dos("TOP")), name);
   }
-  void ExpectImageClean() {
-    if (disk->Kind() != MediumKind::kFatImage) return;
-    dos::UnmapDrive(disk->Letter());
-    std::string cmd = "fsck.fat -n '" + disk->Image() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fsck.fat finds faults in the image";
-  }
   ScriptedScreen screen;
   std::unique_ptr<TestMedium> disk;
 };
@@ -74,7 +68,7 @@ TEST_P(MarkedEntries, FilesAndTheWholeTreeWithTheirLines) {
   EXPECT_EQ(TopDescription("KEEP.TXT"), "ostaje");
   EXPECT_EQ(TopDescription("GONE.TXT"), "");
   EXPECT_EQ(TopDescription("L1"), "");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, WithoutSubdirectoriesMarkedDirectoriesStay) {
@@ -82,7 +76,7 @@ TEST_P(MarkedEntries, WithoutSubdirectoriesMarkedDirectoriesStay) {
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));
   EXPECT_EQ(TopDescription("L1"), "stablo");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, MarkedDescriptionFileGoesLastAndWhole) {
@@ -90,7 +84,7 @@ TEST_P(MarkedEntries, MarkedDescriptionFileGoesLastAndWhole) {
   EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("TOP\\DESCRIPT.ION"));
   EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, ProgressCountsTheMarkedEntries) {
@@ -135,7 +129,7 @@ TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
     EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos(dir)), "F.DAT"), "opis") << dir;
   }
   EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));  // a copy leaves the source
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
@@ -144,7 +138,7 @@ TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
   EXPECT_TRUE(disk->Has("DEST\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("DEST\\DESCRIPT.ION"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("DEST\\L1")));
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, CopyIntoItsOwnSubdirectoryIsRefused) {
@@ -155,7 +149,7 @@ TEST_P(MarkedEntries, CopyIntoItsOwnSubdirectoryIsRefused) {
   screen.Script({{"", {key::kEnter}}});
   fop::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"), true, true);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, MoveTakesFilesTreesAndLinesAcross) {
@@ -170,7 +164,7 @@ TEST_P(MarkedEntries, MoveTakesFilesTreesAndLinesAcross) {
   EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos("DEST")), "GONE.TXT"), "ide");
   EXPECT_EQ(TopDescription("GONE.TXT"), "");
   EXPECT_EQ(TopDescription("KEEP.TXT"), "ostaje");
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 // To another drive: "N" to the overwrite of one of three entries keeps that file's source
@@ -192,7 +186,7 @@ TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
   EXPECT_EQ(desc::Lookup(desc::FilePath("S:\\"), "KEEP.TXT"), "ostaje");
   EXPECT_TRUE(dos::FileExists("S:\\L1\\L2\\L3\\F.DAT"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
-  ExpectImageClean();
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, CopyDialogTakesTheTargetInUpperCase) {

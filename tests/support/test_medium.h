@@ -124,6 +124,14 @@ class TestMedium {
     if (dos::SetAttr(Dos(name), attr) != dos::kOk) throw std::runtime_error("attr " + Dos(name));
   }
   bool Has(std::string_view name) const { return dos::FileExists(Dos(name)); }
+  // Unmaps a FAT image, so that it is written whole, and runs fsck.fat over it: true when
+  // it finds nothing to mend, and always for a host directory. The drive is gone after.
+  bool UnmappedImageClean() const {
+    if (kind_ != MediumKind::kFatImage) return true;
+    dos::UnmapDrive(letter_);
+    std::string cmd = "fsck.fat -n '" + image_ + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
   uint8_t Attr(std::string_view name) const {
     uint8_t attr = 0xFF;
     dos::GetAttr(Dos(name), attr);
