@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# F10 in ZAVI's browser: two marked files copied into a subdirectory typed in the dialog
+# arrive there with their descriptions.
+set -u
+bin=$(cd "${1:?usage: copy_marked.sh <bindir>}" && pwd)
+source "$(dirname "$0")/keyecho_tmux.bash"
+work=$(mktemp -d)
+trap 'cleanup; rm -rf "$work"' EXIT
+
+mkdir -p "$work/PANEL/DEST"
+printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
+  >"$work/PANEL/DORVEX.CFG"
+printf 'aaa' >"$work/PANEL/ALFA.TXT"
+printf 'bbb' >"$work/PANEL/BETA.TXT"
+printf 'ALFA.TXT Prva datoteka\r\nBETA.TXT Druga datoteka\r\n' >"$work/PANEL/DESCRIPT.ION"
+
+screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
+
+start_pane "cd '$work/PANEL' && env TERM=xterm-256color '$bin/zavi'"
+wait_screen " (F1-Help)  (ESC-Izlaz)"
+wait_screen "Prva datoteka"
+# Down to ALFA.TXT, then Ins on it and on BETA.TXT after it.
+alfa_row=$(tmux_ capture-pane -p | grep -n "^  ALFA     TXT" | cut -d: -f1)
+[[ -n $alfa_row ]] || fail "no ALFA.TXT line"
+for ((i = 4; i < alfa_row; i++)); do tmux_ send-keys Down; done
+tmux_ send-keys IC IC
+wait_screen " Oznaceno : 6 bajta u 2 datoteke"
+tmux_ send-keys F10
+wait_screen "CILJNI DIREKTORIJ:"
+# The dialog offers the panel's directory; its subdirectory is typed after it.
+wait_screen "PANEL "
+tmux_ send-keys -l '\DEST'
+wait_screen 'PANEL\DEST '
+tmux_ send-keys Enter
+wait_until 10 test -f "$work/PANEL/DEST/ALFA.TXT" || fail "ALFA.TXT not copied"
+wait_until 10 test -f "$work/PANEL/DEST/BETA.TXT" || fail "BETA.TXT not copied"
+grep -qa "ALFA.TXT Prva datoteka" "$work/PANEL/DEST/"[Dd][Ee][Ss]* || fail "no description of ALFA.TXT"
+grep -qa "BETA.TXT Druga datoteka" "$work/PANEL/DEST/"[Dd][Ee][Ss]* || fail "no description of BETA.TXT"
+tmux_ send-keys Escape
+expect_exit 0
+echo "copy_marked: two marked files copied with their descriptions"
