@@ -118,6 +118,9 @@ bool LineReader::Next(std::string& line) {
 std::array<std::string, 2> LineNames(std::string_view line) {
   std::array<std::string, 2> names;
   for (size_t start = 0; start < names.size() && start < line.size(); ++start) {
+    // A name from the second character on only behind a blank, tab or quote: otherwise
+    // "AB.TXT" would also be a line of B.TXT, and rewriting B.TXT's line would drop it.
+    if (start == 1 && line[0] != ' ' && line[0] != '\t' && line[0] != '"') break;
     size_t end = line.find_first_of(" \t\"", start);
     if (end == std::string_view::npos) end = line.size();
     names[start] = txt::UpperText(line.substr(start, end - start));

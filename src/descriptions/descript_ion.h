@@ -47,8 +47,9 @@ class LineReader {
 
 // ---- Matching ------------------------------------------------------------------------
 
-// The names a line can belong to, upper-cased: the text from the first and from the
-// second character up to the next blank, tab, double quote or the end. Names hold none
+// The names a line can belong to, upper-cased: the text from the first and (behind a
+// leading blank, tab or double quote) from the second character up to the next blank,
+// tab, double quote or the end. Names hold none
 // of those characters, so a name belongs to the line exactly when it equals one of the
 // two (compared without regard to case).
 std::array<std::string, 2> LineNames(std::string_view line);

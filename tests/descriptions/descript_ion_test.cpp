@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MatchCase{"Exact", "README.TXT Uputstvo", "README.TXT", true},
                     MatchCase{"AnyCase", "readme.txt   Uputstvo", "ReadMe.Txt", true},
                     MatchCase{"SecondCharacter", " README.TXT x", "README.TXT", true},
-                    MatchCase{"AfterOneOtherCharacter", "XREADME.TXT x", "README.TXT", true},
+                    MatchCase{"AfterAQuote", "\"README.TXT\" x", "README.TXT", true},
+                    // Another file's line, never this one's: it would lose it on a rewrite.
+                    MatchCase{"AfterANameCharacter", "XREADME.TXT x", "README.TXT", false},
                     MatchCase{"ThirdCharacter", "  README.TXT x", "README.TXT", false},
                     MatchCase{"NameOnly", "README.TXT", "README.TXT", true},
                     MatchCase{"Tab", "README.TXT\tx", "README.TXT", true},
@@ -183,6 +185,14 @@ TEST_F(DescriptionWrite, RemovingTheLastLineDeletesTheFile) {
   // Nothing to remove from a missing file, and nothing is created.
   EXPECT_EQ(desc::RemoveLine(Path(), "GAME.EXE"), dos::kOk);
   EXPECT_FALSE(dos::FileExists(Path()));
+}
+
+// B.TXT's removal keeps AB.TXT's line, whose name merely ends in B.TXT.
+TEST_F(DescriptionWrite, RemovingANameKeepsTheLineOfALongerName) {
+  drive_.File("DESCRIPT.ION", "AB.TXT prvi\r\nB.TXT drugi\r\n");
+  ASSERT_EQ(desc::RemoveLine(Path(), "B.TXT"), dos::kOk);
+  EXPECT_EQ(Bytes(), "AB.TXT prvi\r\n");
+  EXPECT_EQ(desc::Lookup(Path(), "B.TXT"), "");
 }
 
 TEST_F(DescriptionWrite, RenameGivesTheLinesToTheNewName) {
