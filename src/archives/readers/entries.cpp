@@ -1,0 +1,131 @@
+#include "archives/readers/entries.h"
+
+#include <algorithm>
+
+#include "platform/core/cp437.h"
+#include "text/text.h"
+
+namespace arc {
+
+bool MemoryBytes::Read(uint64_t offset, void* buffer, size_t n) {
+  if (offset > data_.size() || n > data_.size() - offset) return false;
+  std::copy_n(data_.data() + offset, n, static_cast<char*>(buffer));
+  return true;
+}
+
+uint8_t ArchiveKindOf(std::string_view dosName) {
+  std::string name = txt::UpperText(dosName);
+  auto has = [&](std::string_view ext) { return name.find(ext, 1) != std::string::npos; };
+  auto volume = [&](char letter) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = name.find('.', 1); at != std::string::npos; at = name.find('.', at + 1)) {
+      if (at + 3 < name.size() && name[at + 1] == letter && digit(name[at + 2]) &&
+          digit(name[at + 3])) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (has(".ZIP")) return kZip;
+  if (has(".ARC")) return kArc;
+  if (has(".ARJ") || volume('A')) return kArj;
+  if (has(".RAR") || volume('R')) return kRar;
+  return kNone;
+}
+
+std::string ArchiveEntryName(const pnl::PanelLine& line) {
+  return pnl::EntryName(line);
+}
+
+std::string CString(std::string_view bytes, size_t cap) {
+  bytes = bytes.substr(0, std::min(bytes.find('\0'), cap));
+  return std::string(bytes);
+}
+
+std::string FromUtf8Name(std::string_view utf8) {
+  return cp437::FromUtf8(utf8);
+}
+
+pnl::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
+                         std::string_view comment) {
+  std::string line = "  ";
+  if (attr & kDirectoryAttr) {
+    line += txt::SpacePaddedRight(name, 14) + "<DIR>    ";
+  } else {
+    size_t dot = name.find('.');
+    if (dot == std::string_view::npos || name == "..") {
+      line += txt::SpacePaddedRight(name, 12);
+    } else {
+      line += txt::SpacePaddedRight(name.substr(0, dot), 8) + " " +
+              txt::SpacePaddedRight(name.substr(dot + 1), 3);
+    }
+    line += txt::SpacePaddedLeft(std::to_string(size), 10) + " ";
+  }
+  line += txt::StampText(stamp) + " ";
+  for (char c : comment) line += (c == '\n' || c == '\r') ? ' ' : c;
+  line = txt::SpacePaddedRight(line.substr(0, std::min<size_t>(line.size(), 90)), 90);
+  return line + std::to_string(static_cast<int32_t>(stamp));
+}
+
+void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
+                    std::string_view comment, std::string_view member) {
+  pnl::PanelLine line = EntryLine(name, attr, size, stamp, comment);
+  total_ += static_cast<int64_t>(std::min<uint64_t>(size, INT64_MAX / 2));
+  if (attr & kDirectoryAttr) {
+    if (!dirKeys_.emplace(name).second) return;
+    dirs_.push_back(std::move(line));
+    dirNames_.emplace_back(name);
+  } else {
+    files_.push_back(std::move(line));
+    fileNames_.emplace_back(name);
+    fileMembers_.emplace_back(member);
+  }
+}
+
+void EntryList::AddMember(std::string_view stored, bool directory, uint64_t size, uint32_t stamp,
+                          std::string_view comment, std::string_view member) {
+  std::string path(stored.substr(0, kNameCap));
+  std::replace(path.begin(), path.end(), '/', '\\');
+  while (!path.empty() && path.back() == '\\') {
+    path.pop_back();
+    directory = true;
+  }
+  if (path.compare(0, prefix_.size(), prefix_) != 0) return;
+  std::string rest = path.substr(prefix_.size());
+  if (rest.empty()) return;  // the level's own directory entry
+  size_t slash = rest.find('\\');
+  if (slash != std::string::npos) {
+    Add(rest.substr(0, slash), kDirectoryAttr, 0, 0, "", "");
+  } else if (directory) {
+    Add(rest, kDirectoryAttr, 0, stamp, comment, "");
+  } else {
+    Add(rest, 0, size, stamp, comment, member.empty() ? stored : member);
+  }
+}
+
+Listing EntryList::Take() {
+  Listing out;
+  out.lines.reserve(dirs_.size() + files_.size());
+  out.lines.assign(dirs_.rbegin(), dirs_.rend());
+  out.names.assign(dirNames_.rbegin(), dirNames_.rend());
+  out.names.insert(out.names.end(), fileNames_.begin(), fileNames_.end());
+  out.members.assign(dirs_.size(), "");
+  out.lines.insert(out.lines.end(), files_.begin(), files_.end());
+  out.members.insert(out.members.end(), fileMembers_.begin(), fileMembers_.end());
+  out.total = total_;
+  out.comment = archiveComment;
+  return out;
+}
+
+Listing EntryList::Finish() {
+  Add("..", kDirectoryAttr, 0, 0, "", "");
+  return Take();
+}
+
+Listing EntryList::Stop(std::string_view message) {
+  Listing out = Take();
+  out.message = message;
+  return out;
+}
+
+}  // namespace arc

@@ -1,0 +1,61 @@
+// Choosing the reader of a kind, and the archive file's bytes through the DOS files.
+#include "archives/readers/entries.h"
+#include "archives/readers/readers.h"
+#include "platform/dos/files.h"
+
+namespace arc {
+namespace {
+
+class FileBytes : public ArchiveBytes {
+ public:
+  bool Open(std::string_view path) {
+    return file_.OpenRead(path) == 0 && (size_ = file_.Size(), true);
+  }
+  uint64_t Size() const override { return static_cast<uint64_t>(size_); }
+  bool Read(uint64_t offset, void* buffer, size_t n) override {
+    if (offset > Size() || n > Size() - offset) return false;
+    file_.Seek(static_cast<int64_t>(offset));
+    return file_.ReadSome(buffer, static_cast<uint32_t>(n)) == n;
+  }
+
+ private:
+  dos::RecordFile file_{1};
+  int64_t size_ = 0;
+};
+
+}  // namespace
+
+Listing ListArchive(ArchiveBytes& bytes, uint8_t kind, std::string_view prefix) {
+  switch (kind) {
+    case kZip:
+      return ListZip(bytes, prefix);
+    case kArj:
+      return ListArj(bytes, prefix);
+    case kArc:
+      return ListArc(bytes);
+    case kRar:
+      return ListRar(bytes, prefix);
+    default:
+      return {};
+  }
+}
+
+Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix) {
+  FileBytes bytes;
+  if (kind == kNone) return {};
+  if (!bytes.Open(path)) return EntryList(prefix).Stop(kCannotOpen);
+  return ListArchive(bytes, kind, prefix);
+}
+
+bool IsMultiVolume(ArchiveBytes& bytes, uint8_t kind) {
+  if (kind == kArj) return ArjIsMultiVolume(bytes);
+  if (kind == kRar) return RarIsMultiVolume(bytes);
+  return false;
+}
+
+bool IsMultiVolumeFile(std::string_view path, uint8_t kind) {
+  FileBytes bytes;
+  return bytes.Open(path) && IsMultiVolume(bytes, kind);
+}
+
+}  // namespace arc

@@ -1,0 +1,289 @@
+// Archive levels read from archives the host's archivers make, from real fixtures and
+// from hand-written damaged headers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archives/readers/archive.h"
+#include "platform/core/bytes.h"
+#include "platform/core/cp437.h"
+#include "support/host_tools.h"
+#include "support/shared_fixtures.h"
+
+namespace fs = std::filesystem;
+using testing_support::HaveTool;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+arc::Listing List(const std::string& bytes, uint8_t kind, std::string_view prefix = "") {
+  arc::MemoryBytes source(bytes);
+  return arc::ListArchive(source, kind, prefix);
+}
+
+std::vector<std::string> Names(const arc::Listing& listing) {
+  std::vector<std::string> names;
+  EXPECT_EQ(listing.names.size(), listing.lines.size());
+  for (size_t i = 0; i < listing.lines.size() && i < listing.names.size(); ++i) {
+    names.push_back(listing.names[i] + (pnl::IsDirectoryLine(listing.lines[i]) ? "/" : ""));
+  }
+  return names;
+}
+
+// A folder of members DOC/A.TXT, DOC/SUB/DEEP/C.TXT, README and a long name, made fresh.
+class MadeArchive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("arc-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "DOC/SUB/DEEP");
+    Write("DOC/A.TXT", "alpha\n");
+    Write("DOC/SUB/DEEP/C.TXT", "charlie charlie\n");
+    Write("README", "readme\n");
+    Write("LONGNAMEFILE.TEXT", "long\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  std::string Make(const std::string& command, const std::string& archive) {
+    testing_support::Run("cd " + dir_.string() + " && " + command + " >/dev/null 2>&1");
+    return Slurp(dir_ / archive);
+  }
+  fs::path dir_;
+};
+
+TEST(ArchiveKindOf, ChoosesByExtensionAndVolumeNumber) {
+  struct Case {
+    const char* name;
+    uint8_t kind;
+  } cases[] = {{"GAME.ZIP", arc::kZip},  {"GAME.ARJ", arc::kArj},   {"GAME.A01", arc::kArj},
+               {"GAME.ARC", arc::kArc},  {"GAME.RAR", arc::kRar},   {"GAME.R00", arc::kRar},
+               {"SONG.AVI", arc::kNone}, {"NOTES.RTF", arc::kNone}, {"A.R", arc::kNone},
+               {".RAR", arc::kNone},     {"game.zip", arc::kZip},   {"README", arc::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(arc::ArchiveKindOf(c.name), c.kind) << c.name;
+}
+
+TEST_F(MadeArchive, ZipShowsImpliedDirectoriesLevelByLevel) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -D -q t.zip DOC/A.TXT DOC/SUB/DEEP/C.TXT README", "t.zip");
+  arc::Listing top = List(bytes, arc::kZip);
+  EXPECT_EQ(top.message, "");
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
+  EXPECT_EQ(top.members, (std::vector<std::string>{"", "", "README"}));
+  EXPECT_EQ(Names(List(bytes, arc::kZip, "DOC\\")),
+            (std::vector<std::string>{"../", "SUB/", "A.TXT"}));
+  arc::Listing deep = List(bytes, arc::kZip, "DOC\\SUB\\DEEP\\");
+  EXPECT_EQ(Names(deep), (std::vector<std::string>{"../", "C.TXT"}));
+  EXPECT_EQ(deep.members[1], "DOC/SUB/DEEP/C.TXT");
+  EXPECT_EQ(pnl::EntryLength(deep.lines[1]), 16);
+  EXPECT_EQ(deep.total, 16);
+}
+
+TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  Write("EXACTLY8.TXT", "12345");
+  std::string bytes = Make("zip -q t.zip EXACTLY8.TXT LONGNAMEFILE.TEXT", "t.zip");
+  arc::Listing top = List(bytes, arc::kZip);
+  ASSERT_EQ(top.lines.size(), 3u);
+  const std::string& exact = top.lines[1];
+  EXPECT_EQ(exact.substr(0, 24), "  EXACTLY8 TXT         5");
+  EXPECT_EQ(exact.size(), 90 + std::to_string(std::stoll(exact.substr(90))).size());
+  const std::string& longer = top.lines[2];
+  EXPECT_EQ(longer.substr(0, 29), "  LONGNAMEFILE TEXT         5");
+  EXPECT_EQ(arc::ArchiveEntryName(exact), "EXACTLY8.TXT");
+  EXPECT_EQ(top.lines[0].substr(0, 25), "  ..            <DIR>    ");
+}
+
+TEST_F(MadeArchive, ArjListsDirectoriesOnceAndHonoursThePrefix) {
+  if (!HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
+  Write("DOC/B.TXT", "bravo\n");
+  std::string bytes = Make("arj a t.arj DOC/A.TXT DOC/B.TXT README LONGNAMEFILE.TEXT", "t.arj");
+  EXPECT_EQ(Names(List(bytes, arc::kArj)),
+            (std::vector<std::string>{"../", "DOC/", "README", "LONGNAMEFILE.TEXT"}));
+  arc::Listing doc = List(bytes, arc::kArj, "DOC\\");
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"../", "A.TXT", "B.TXT"}));
+  EXPECT_EQ(doc.members[2], "DOC/B.TXT");
+  EXPECT_EQ(doc.total, 12);
+  arc::MemoryBytes source(bytes);
+  EXPECT_FALSE(arc::IsMultiVolume(source, arc::kArj));
+}
+
+TEST_F(MadeArchive, ArcListsFlatNames) {
+  if (!HaveTool("arc")) GTEST_SKIP() << "arc is not installed";
+  std::string bytes = Make("arc a t.arc README DOC/A.TXT", "t.arc");
+  arc::Listing listing = List(bytes, arc::kArc);
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"../", "A.TXT", "README"}));
+  EXPECT_EQ(listing.total, 13);
+}
+
+TEST(ArchiveReaders, WrongSignaturesGiveTheirMessages) {
+  std::string junk(100, 'x');
+  EXPECT_EQ(List(junk, arc::kZip).message, arc::kNotZip);
+  EXPECT_EQ(List(junk, arc::kArj).message, arc::kNotArj);
+  EXPECT_EQ(List(junk, arc::kRar).message, arc::kNotRar);
+  EXPECT_EQ(List(std::string("PK\x07\x08", 4) + junk, arc::kZip).message, arc::kSpanned);
+  EXPECT_TRUE(List(junk, arc::kNone).lines.empty());
+}
+
+TEST_F(MadeArchive, ZipCutShortOrDamagedStopsWithAMessage) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -q t.zip README DOC/A.TXT", "t.zip");
+  size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  std::string damaged = bytes;
+  damaged[central + 2] = 9;
+  EXPECT_EQ(List(damaged, arc::kZip).message, arc::kDamaged);
+  EXPECT_EQ(List(bytes.substr(0, central + 10), arc::kZip).message, arc::kCutShort);
+}
+
+// A RAR 1.5-4 block of the given type, flags, header size and added data size.
+std::string RarBlock(uint8_t type, uint16_t flags, uint16_t size, uint32_t added = 0) {
+  std::string b(std::max<size_t>(size, 11), '\0');
+  auto p = reinterpret_cast<uint8_t*>(b.data());
+  p[2] = type;
+  le::PutU16(p + 3, flags);
+  le::PutU16(p + 5, size);
+  le::PutU32(p + 7, added);
+  return b.substr(0, std::max<size_t>(size, 7));
+}
+
+std::string RarFile(const std::string& name, uint32_t packed, uint32_t unpacked,
+                    uint16_t flags = 0) {
+  std::string b = RarBlock(0x74, flags, static_cast<uint16_t>(32 + name.size()), packed);
+  auto p = reinterpret_cast<uint8_t*>(b.data());
+  le::PutU32(p + 11, unpacked);
+  le::PutU16(p + 26, static_cast<uint16_t>(name.size()));
+  return b.replace(32, name.size(), name) + std::string(packed, 'd');
+}
+
+const std::string kRarMark("Rar!\x1a\x07\x00", 7);
+
+TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
+  std::string main = RarBlock(0x73, 0, 13);
+  std::string good = kRarMark + main + RarBlock(0x7A, 0x8000, 11, 5) + "sssss" +
+                     RarFile("DIR\\A.TXT", 3, 30) + RarFile("B.TXT", 2, 20, 0x02) +
+                     RarFile("DIR", 0, 0, 0xE0) + RarBlock(0x7B, 0, 7) + RarFile("C.TXT", 1, 1);
+  arc::Listing top = List(good, arc::kRar);
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DIR/", "B.TXT"}));
+  arc::MemoryBytes source(good);
+  EXPECT_TRUE(arc::IsMultiVolume(source, arc::kRar));
+  // A packed size far beyond the file, a header size below the base header, a cut:
+  // each ends the list quietly.
+  for (const std::string& bad :
+       {kRarMark + main + RarFile("A", 0, 1).substr(0, 20),
+        kRarMark + main + RarBlock(0x74, 0, 3) + RarFile("A", 0, 1),
+        kRarMark + main + RarBlock(0x7A, 0x8000, 11, 0xFFFFFFF0) + RarFile("A", 0, 1)}) {
+    EXPECT_EQ(Names(List(bad, arc::kRar)), (std::vector<std::string>{"../"}));
+  }
+  EXPECT_EQ(List(kRarMark + RarBlock(0x73, 0x80, 13), arc::kRar).message, arc::kEncrypted);
+}
+
+// The top-level names (directories with "/") that a peer's list of full member paths
+// implies.
+std::set<std::string> TopLevel(const std::vector<std::string>& paths) {
+  std::set<std::string> top{"../"};
+  for (std::string path : paths) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    size_t slash = path.find('/');
+    top.insert(slash == std::string::npos || slash + 1 == path.size()
+                   ? path.substr(0, slash) + (slash == std::string::npos ? "" : "/")
+                   : path.substr(0, slash + 1));
+  }
+  return top;
+}
+
+// Member paths as zipinfo -1 or unrar-free's listing give them.
+std::vector<std::string> PeerPaths(const fs::path& archive, uint8_t kind) {
+  std::vector<std::string> paths;
+  std::istringstream out(
+      kind == arc::kZip
+          ? testing_support::Run("zipinfo -1 '" + archive.string() + "' 2>/dev/null")
+          : testing_support::Run("unrar-free -v '" + archive.string() + "' 2>/dev/null"));
+  bool inside = false;
+  for (std::string line; std::getline(out, line);) {
+    if (kind == arc::kZip) {
+      if (!line.empty()) paths.push_back(line);
+    } else if (line.rfind("-----", 0) == 0) {
+      inside = !inside;
+    } else if (inside && line.size() > 1 && line[0] == ' ' && line[1] != ' ') {
+      paths.push_back(line.substr(1));
+    }
+  }
+  return paths;
+}
+
+// Every archive among the fixtures lists; where the peer reads it, the top level agrees.
+TEST(ArchiveFixtures, EveryFixtureListsAsThePeerSeesIt) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
+  if (!HaveTool("zipinfo") || !HaveTool("unrar-free"))
+    GTEST_SKIP() << "zipinfo or unrar-free missing";
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    uint8_t kind = arc::ArchiveKindOf(entry.path().filename().string());
+    if (kind != arc::kZip && kind != arc::kRar) continue;
+    std::string bytes = Slurp(entry.path());
+    arc::Listing listing = List(bytes, kind);
+    std::vector<std::string> peer = PeerPaths(entry.path(), kind);
+    if (!listing.message.empty() || peer.empty()) continue;
+    ASSERT_FALSE(listing.lines.empty()) << entry.path();
+    EXPECT_TRUE(pnl::IsParentLine(listing.lines[0])) << entry.path();
+    // The peer prints a name as stored, or in UTF-8 when it knows the DOS code page.
+    std::set<std::string> expected = TopLevel(peer);
+    EXPECT_EQ(listing.lines.size(), expected.size()) << entry.path();
+    for (const std::string& name : Names(listing)) {
+      EXPECT_TRUE(expected.count(name) || expected.count(cp437::ToUtf8(name)))
+          << name << " in " << entry.path();
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+}
+
+TEST(ArchiveFixtures, LastPartOfASpannedZipGivesAMessage) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(zip, "archives/sharpcompress/Infozip.nocomp.multi.zip");
+  EXPECT_EQ(List(Slurp(zip), arc::kZip).message, arc::kSpanned);
+}
+
+TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(dir, "archives/sharpcompress");
+  for (int part = 1; part <= 7; ++part) {
+    std::string bytes = Slurp(dir / ("Rar4.multi.part0" + std::to_string(part) + ".rar"));
+    arc::MemoryBytes source(bytes);
+    EXPECT_EQ(arc::IsMultiVolume(source, arc::kRar), part < 7) << part;
+  }
+  std::string last = Slurp(dir / "Arj.store.split.a05"), first = Slurp(dir / "Arj.store.split.arj");
+  arc::MemoryBytes lastBytes(last), firstBytes(first);
+  EXPECT_TRUE(arc::IsMultiVolume(firstBytes, arc::kArj));
+  EXPECT_FALSE(arc::IsMultiVolume(lastBytes, arc::kArj));
+}
+
+TEST(ArchiveFixtures, Rar5AndUnicodeNames) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar5, "archives/rar-test-files/testfile.rar5.rar");
+  EXPECT_EQ(Names(List(Slurp(rar5), arc::kRar)), (std::vector<std::string>{"../", "testfile.txt"}));
+}
+
+TEST(ArchiveFixtures, RarListingAgreesWithUnrar) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
+  arc::Listing listing = List(Slurp(rar), arc::kRar);
+  EXPECT_EQ(Names(listing),
+            (std::vector<std::string>{"../", "testemptydir/", "testdir/", "test.txt", "testlink"}));
+  EXPECT_EQ(pnl::EntryLength(listing.lines[3]), 20);
+  EXPECT_EQ(Names(List(Slurp(rar), arc::kRar, "testdir\\")),
+            (std::vector<std::string>{"../", "test.txt"}));
+}
+
+}  // namespace
