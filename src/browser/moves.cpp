@@ -93,12 +93,7 @@ std::string ChildDirectory(std::string_view path, std::string_view name) {
 }
 
 bool IsArchiveName(std::string_view name) {
-  auto after = [&](std::string_view part) {
-    size_t at = name.find(part, 1);
-    return at != std::string_view::npos;
-  };
-  auto anywhere = [&](std::string_view part) { return name.find(part) != std::string_view::npos; };
-  return after(".A") || after(".R") || anywhere(".ZIP") || anywhere(".RAR") || anywhere(".ARC");
+  return pnl::ArchiveKindOf(name) != 0;
 }
 
 }  // namespace brw

@@ -40,8 +40,7 @@ std::string ParentDirectory(std::string_view path);
 // A subdirectory of a directory path ("C:\" and "DOS" give "C:\DOS").
 std::string ChildDirectory(std::string_view path, std::string_view name);
 
-// Whether Enter hands a file to the archive reader: an extension starting with A or R
-// (".A", ".R" after the first character), or .ZIP, .RAR, .ARC anywhere.
+// Whether Enter hands a file to the archive reader (pnl::ArchiveKindOf).
 bool IsArchiveName(std::string_view name);
 
 }  // namespace brw

@@ -79,6 +79,10 @@ int64_t EntryLength(const PanelLine& line);          // digits of columns 15-25;
 std::string LineDescription(const PanelLine& line);  // columns 40-79, trailing blanks removed
 int MarkNumber(const PanelLine& line);               // digits from column 80; 0 when unmarked
 
+// The archive kind a file name names (0 none, 1 ZIP, 2 ARJ, 3 ARC, 4 RAR): .ZIP, .ARJ and
+// ARJ volumes .A01, .ARC, .RAR and RAR volumes .R00, each after the first character.
+uint8_t ArchiveKindOf(std::string_view dosName);
+
 // ---- Reading a directory -------------------------------------------------------------
 
 // What a read reports while it runs: the entry count so far and the description lines

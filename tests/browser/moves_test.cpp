@@ -151,10 +151,10 @@ TEST(Directories, ParentAndChild) {
 
 TEST(Archives, NamesTheReaderTakes) {
   for (const char* yes :
-       {"DATA.A01", "NOTES.ASM", "FILE.R00", "X.ZIP", "X.RAR", "X.ARC", "X.ARJ"}) {
+       {"DATA.A01", "FILE.R00", "X.ZIP", "X.RAR", "X.ARC", "X.ARJ", "x.arj"}) {
     EXPECT_TRUE(brw::IsArchiveName(yes)) << yes;
   }
-  for (const char* no : {"README.TXT", "X.EXE", "ARJ", "ZIP"}) {
+  for (const char* no : {"README.TXT", "X.EXE", "ARJ", "ZIP", "SONG.AVI", "NOTES.RTF", "NOTES.ASM", "X.R0"}) {
     EXPECT_FALSE(brw::IsArchiveName(no)) << no;
   }
 }

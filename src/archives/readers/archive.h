@@ -16,9 +16,7 @@ namespace arc {
 
 enum Kind : uint8_t { kNone = 0, kZip = 1, kArj = 2, kArc = 3, kRar = 4 };
 
-// The kind a DOS file name names: .ZIP; .ARJ and ARJ volumes .A01; .ARC; .RAR and RAR
-// volumes .R00 (each from the second character on).
-uint8_t ArchiveKindOf(std::string_view dosName);
+using pnl::ArchiveKindOf;
 
 // The bytes of an archive, read at any offset.
 class ArchiveBytes {

@@ -13,26 +13,6 @@ bool MemoryBytes::Read(uint64_t offset, void* buffer, size_t n) {
   return true;
 }
 
-uint8_t ArchiveKindOf(std::string_view dosName) {
-  std::string name = txt::UpperText(dosName);
-  auto has = [&](std::string_view ext) { return name.find(ext, 1) != std::string::npos; };
-  auto volume = [&](char letter) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (size_t at = name.find('.', 1); at != std::string::npos; at = name.find('.', at + 1)) {
-      if (at + 3 < name.size() && name[at + 1] == letter && digit(name[at + 2]) &&
-          digit(name[at + 3])) {
-        return true;
-      }
-    }
-    return false;
-  };
-  if (has(".ZIP")) return kZip;
-  if (has(".ARC")) return kArc;
-  if (has(".ARJ") || volume('A')) return kArj;
-  if (has(".RAR") || volume('R')) return kRar;
-  return kNone;
-}
-
 std::string ArchiveEntryName(const pnl::PanelLine& line) {
   return pnl::EntryName(line);
 }
