@@ -2,6 +2,7 @@
 // the catalogue.
 #include "zavi/zavi.h"
 #include "apps/usage.h"
+#include "archives/archive_panel.h"
 #include "browser/browser.h"
 #include "catalogue/forms/store_notices.h"
 #include "cmdline/command_line.h"
@@ -87,6 +88,23 @@ void ConnectFileCommands(brw::Connections& c) {
   }
 }
 
+// session: the archive level shown, kept beside the panel's lines.
+void ConnectArchives(brw::Connections& c, arc::ArchiveSession& session) {
+  c.openArchiveEntry = [&session](brw::Browser& b) {
+    b.input.commandText.clear();
+    b.input.commandCursor = 0;
+    if (!arc::EnterArchive(session, b.panel)) brw::ReadPanel(b);
+    brw::Redraw(b);
+  };
+  c.listArchive = [&session](pnl::DirectoryPanel& p, const std::string& file, uint8_t kind,
+                             const std::string& prefix) {
+    arc::ListArchiveLevel(session, p, file, kind, prefix);
+  };
+  c.archiveEntryName = [&session](const pnl::PanelLine& line) {
+    return arc::LevelName(session, line);
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +127,8 @@ int main(int argc, char** argv) {
   cml::ConnectCommandLine(connections, history);
   sav::FieldState starfield;  // speed and turns carry over from one run to the next
   connections.runSaver = [&starfield] { sav::RunStarfield(starfield); };
+  arc::ArchiveSession archiveSession;
+  ConnectArchives(connections, archiveSession);
   shell::RunZavi(argc, argv,
                  [&](std::string_view firstParam) { brw::RunBrowser(connections, firstParam); });
 }

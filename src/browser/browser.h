@@ -75,6 +75,8 @@ struct Connections {
   std::function<void(pnl::DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
                      const std::string& prefix)>
       listArchive;
+  // The whole name of a line of the archive level shown (longer than its columns).
+  std::function<std::string(const pnl::PanelLine& line)> archiveEntryName;
   // Extracts the member of a panel line into TMP_PATH; false when it failed.
   std::function<bool(const pnl::PanelLine& line, uint8_t kind, const std::string& archiveFile)>
       extractMember;

@@ -28,6 +28,11 @@ void LeaveArchive(Browser& b) {
   Redraw(b);
 }
 
+std::string LevelName(const Browser& b, const pnl::PanelLine& line) {
+  const Connections& c = b.connections;
+  return c.archiveEntryName ? c.archiveEntryName(line) : pnl::EntryName(line);
+}
+
 void ReadArchiveLevel(Browser& b) {
   pnl::DirectoryPanel& p = b.panel;
   const Connections& c = b.connections;
@@ -65,7 +70,7 @@ void OpenInArchive(Browser& b, const pnl::PanelLine& line) {
   }
   if (pnl::IsDirectoryLine(line)) {
     if (!p.archivePath.empty()) p.archivePath += '\\';
-    p.archivePath += pnl::EntryName(line);
+    p.archivePath += LevelName(b, line);
     return ReadArchiveLevel(b);
   }
   ActOnMember(b, line, pnl::Extension(line), pnl::BaseName(line));

@@ -30,7 +30,8 @@ pnl::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uin
                          std::string_view comment) {
   std::string line = "  ";
   if (attr & kDirectoryAttr) {
-    line += txt::SpacePaddedRight(name, 14) + "<DIR>    ";
+    // Cut so that <DIR> stays where the browser looks for it; the listing keeps the name.
+    line += txt::SpacePaddedRight(name.substr(0, 14), 14) + "<DIR>    ";
   } else {
     size_t dot = name.find('.');
     if (dot == std::string_view::npos || name == "..") {
