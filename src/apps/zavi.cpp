@@ -3,6 +3,7 @@
 #include "zavi/zavi.h"
 #include "apps/usage.h"
 #include "archives/archive_panel.h"
+#include "archives/extract.h"
 #include "browser/browser.h"
 #include "catalogue/forms/store_notices.h"
 #include "cmdline/command_line.h"
@@ -103,6 +104,10 @@ void ConnectArchives(brw::Connections& c, arc::ArchiveSession& session) {
   c.archiveEntryName = [&session](const pnl::PanelLine& line) {
     return arc::LevelName(session, line);
   };
+  c.extractMember = [&session](const pnl::PanelLine& line, uint8_t kind, const std::string& file) {
+    return arc::ExtractArchiveMember(session, line, kind, file);
+  };
+  c.releaseMember = arc::RemoveExtracted;
 }
 
 }  // namespace

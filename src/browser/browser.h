@@ -77,9 +77,12 @@ struct Connections {
       listArchive;
   // The whole name of a line of the archive level shown (longer than its columns).
   std::function<std::string(const pnl::PanelLine& line)> archiveEntryName;
-  // Extracts the member of a panel line into TMP_PATH; false when it failed.
-  std::function<bool(const pnl::PanelLine& line, uint8_t kind, const std::string& archiveFile)>
+  // Extracts the member of a panel line into a directory of its own and gives that
+  // directory, "" when it failed; releaseMember removes the directory afterwards.
+  std::function<std::string(const pnl::PanelLine& line, uint8_t kind,
+                            const std::string& archiveFile)>
       extractMember;
+  std::function<void(const std::string& directory)> releaseMember;
   // The extension table's action for a key name ("F3", "AF3") or an extension, a name
   // and the directory that holds the file.
   std::function<void(const std::string& keyOrExtension, const std::string& name,

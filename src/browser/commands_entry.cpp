@@ -5,7 +5,6 @@
 #include "browser/commands.h"
 #include "browser/moves.h"
 #include "config/config.h"
-#include "platform/dos/dos.h"
 #include "text/text.h"
 
 namespace brw {
@@ -47,17 +46,16 @@ void ReadArchiveLevel(Browser& b) {
   Redraw(b);
 }
 
-// Hands an archive member to the extension table: extracted into TMP_PATH for the
-// action, deleted again afterwards.
+// Hands an archive member to the extension table: extracted into a directory of its own
+// for the action, removed again afterwards.
 void ActOnMember(Browser& b, const pnl::PanelLine& line, const std::string& keyOrExtension,
                  const std::string& name) {
   const Connections& c = b.connections;
-  if (!c.extractMember || !c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel))) {
-    return;
-  }
-  const std::string& tmp = cfg::Config().TMP_PATH;
-  if (c.fileAction) c.fileAction(keyOrExtension, name, tmp);
-  dos::Erase(txt::WithBackslash(tmp) + pnl::EntryName(line));
+  if (!c.extractMember) return;
+  std::string dir = c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel));
+  if (dir.empty()) return;
+  if (c.fileAction) c.fileAction(keyOrExtension, name, dir);
+  if (c.releaseMember) c.releaseMember(dir);
 }
 
 void OpenInArchive(Browser& b, const pnl::PanelLine& line) {
