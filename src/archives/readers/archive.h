@@ -38,6 +38,20 @@ class MemoryBytes : public ArchiveBytes {
   std::string_view data_;
 };
 
+// Reads through a window of 64 KiB over other bytes, so that the many small reads of a
+// walk over headers cost one read of the file per window.
+class BufferedBytes : public ArchiveBytes {
+ public:
+  explicit BufferedBytes(ArchiveBytes& inner) : inner_(inner) {}
+  uint64_t Size() const override { return inner_.Size(); }
+  bool Read(uint64_t offset, void* buffer, size_t n) override;
+
+ private:
+  ArchiveBytes& inner_;
+  std::string window_;
+  uint64_t start_ = 0;
+};
+
 // One level of an archive. `lines`, `names` and `members` run side by side: names[i] is
 // the whole name of lines[i] at this level (a long name does not fit columns 3-14), and
 // members[i] its full path inside the archive as stored, empty for directory lines and

@@ -13,6 +13,24 @@ bool MemoryBytes::Read(uint64_t offset, void* buffer, size_t n) {
   return true;
 }
 
+bool BufferedBytes::Read(uint64_t offset, void* buffer, size_t n) {
+  constexpr size_t kWindow = 64 * 1024;
+  if (offset >= start_ && offset - start_ + n <= window_.size()) {
+    std::copy_n(window_.data() + (offset - start_), n, static_cast<char*>(buffer));
+    return true;
+  }
+  if (n > kWindow || offset > Size()) return inner_.Read(offset, buffer, n);
+  window_.resize(static_cast<size_t>(std::min<uint64_t>(kWindow, Size() - offset)));
+  start_ = offset;
+  if (!inner_.Read(offset, window_.data(), window_.size())) {
+    window_.clear();
+    return false;
+  }
+  if (n > window_.size()) return false;
+  std::copy_n(window_.data(), n, static_cast<char*>(buffer));
+  return true;
+}
+
 std::string ArchiveEntryName(const pnl::PanelLine& line) {
   return pnl::EntryName(line);
 }
@@ -50,10 +68,10 @@ pnl::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uin
 
 void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
                     std::string_view comment, std::string_view member) {
-  pnl::PanelLine line = EntryLine(name, attr, size, stamp, comment);
   total_ += static_cast<int64_t>(std::min<uint64_t>(size, INT64_MAX / 2));
+  if ((attr & kDirectoryAttr) && !dirKeys_.emplace(name).second) return;
+  pnl::PanelLine line = EntryLine(name, attr, size, stamp, comment);
   if (attr & kDirectoryAttr) {
-    if (!dirKeys_.emplace(name).second) return;
     dirs_.push_back(std::move(line));
     dirNames_.emplace_back(name);
   } else {

@@ -25,7 +25,8 @@ class FileBytes : public ArchiveBytes {
 
 }  // namespace
 
-Listing ListArchive(ArchiveBytes& bytes, uint8_t kind, std::string_view prefix) {
+Listing ListArchive(ArchiveBytes& unbuffered, uint8_t kind, std::string_view prefix) {
+  BufferedBytes bytes(unbuffered);
   switch (kind) {
     case kZip:
       return ListZip(bytes, prefix);

@@ -1,0 +1,102 @@
+// Listing the top level of a ZIP of 100,000 members in 50 directories, against zipinfo -1
+// of the same file. The archive is written here (stored, empty members) as zip would
+// write it: local headers, the central directory, the end record.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archives/readers/archive.h"
+#include "platform/core/bytes.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+constexpr int kDirectories = 50, kMembers = 100000;
+
+std::string Header(uint32_t signature, size_t size) {
+  std::string h(size, '\0');
+  le::PutU32(reinterpret_cast<uint8_t*>(h.data()), signature);
+  return h;
+}
+
+std::string BigZip() {
+  std::string local, central;
+  for (int i = 0; i < kMembers; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "D%02d/F%06d.TXT", i % kDirectories, i);
+    std::string n(name);
+    auto offset = static_cast<uint32_t>(local.size());
+    std::string l = Header(0x04034b50, 30);
+    le::PutU16(reinterpret_cast<uint8_t*>(l.data()) + 26, static_cast<uint16_t>(n.size()));
+    local += l + n;
+    std::string c = Header(0x02014b50, 46);
+    auto p = reinterpret_cast<uint8_t*>(c.data());
+    le::PutU16(p + 28, static_cast<uint16_t>(n.size()));
+    le::PutU32(p + 42, offset);
+    central += c + n;
+  }
+  std::string end = Header(0x06054b50, 22);
+  auto p = reinterpret_cast<uint8_t*>(end.data());
+  le::PutU16(p + 8, 0xFFFF);  // more entries than 16 bits hold: zip writes the largest
+  le::PutU16(p + 10, 0xFFFF);
+  le::PutU32(p + 12, static_cast<uint32_t>(central.size()));
+  le::PutU32(p + 16, static_cast<uint32_t>(local.size()));
+  // The ZIP64 end record and its locator, which hold the true count.
+  std::string z64 = Header(0x06064b50, 56);
+  auto q = reinterpret_cast<uint8_t*>(z64.data());
+  le::PutU32(q + 4, 44);
+  le::PutU32(q + 24, kMembers);
+  le::PutU32(q + 32, kMembers);
+  le::PutU32(q + 40, static_cast<uint32_t>(central.size()));
+  le::PutU32(q + 48, static_cast<uint32_t>(local.size()));
+  std::string locator = Header(0x07064b50, 20);
+  le::PutU32(reinterpret_cast<uint8_t*>(locator.data()) + 8,
+             static_cast<uint32_t>(local.size() + central.size()));
+  return local + central + z64 + locator + end;
+}
+
+struct Archive {
+  Archive() { std::ofstream(drive.Host("BIG.ZIP"), std::ios::binary) << BigZip(); }
+  testing_support::TempDrive drive;
+};
+
+Archive& Big() {
+  static Archive archive;
+  return archive;
+}
+
+void BM_ZipTopLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    arc::Listing top = arc::ListArchiveFile(Big().drive.Dos("BIG.ZIP"), arc::kZip, "");
+    if (top.lines.size() != kDirectories + 1) state.SkipWithError("wrong line count");
+  }
+}
+BENCHMARK(BM_ZipTopLevel)->Unit(benchmark::kMillisecond);
+
+void BM_ZipTopLevel_zipinfo_1(benchmark::State& state) {
+  std::string path = Big().drive.Host("BIG.ZIP");
+  std::vector<char*> argv = {const_cast<char*>("zipinfo"), const_cast<char*>("-1"), path.data(),
+                             nullptr};
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+}
+BENCHMARK(BM_ZipTopLevel_zipinfo_1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
