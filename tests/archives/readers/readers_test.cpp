@@ -92,6 +92,40 @@ TEST_F(MadeArchive, ZipShowsImpliedDirectoriesLevelByLevel) {
   EXPECT_EQ(deep.total, 16);
 }
 
+// More members than the end record's 16 bits count: zip writes the ZIP64 end record.
+TEST_F(MadeArchive, ZipOf70000MembersAtThreeLevels) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories(dir_ / "A/B/C");
+  for (const char* level : {"A", "A/B", "A/B/C"}) {
+    testing_support::Run("cd '" + (dir_ / level).string() +
+                         "' && seq -f F%05g.TXT 0 23333 | xargs touch");
+  }
+  std::string bytes = Make("zip -q -r big.zip A", "big.zip");
+  arc::Listing deepest = List(bytes, arc::kZip, "A\\B\\C\\");
+  EXPECT_EQ(deepest.message, "");
+  ASSERT_EQ(deepest.lines.size(), 23335u);
+  // The files in archive order, as zipinfo -1 lists them.
+  std::vector<std::string> expected{".."};
+  std::istringstream peer(testing_support::Run("zipinfo -1 '" + (dir_ / "big.zip").string() + "'"));
+  for (std::string line; std::getline(peer, line);) {
+    if (line.rfind("A/B/C/", 0) == 0 && line.back() != '/') expected.push_back(line.substr(6));
+  }
+  EXPECT_EQ(deepest.names, expected);
+  EXPECT_EQ(deepest.members[1], "A/B/C/" + expected[1]);
+  EXPECT_EQ(Names(List(bytes, arc::kZip, "A\\B\\")).size(), 23336u);
+  EXPECT_EQ(Names(List(bytes, arc::kZip)), (std::vector<std::string>{"../", "A/"}));
+}
+
+// zip -fz writes ZIP64 end records and extra fields even for small members.
+TEST_F(MadeArchive, Zip64RecordsAndExtraFields) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -q -fz z.zip README DOC/A.TXT", "z.zip");
+  arc::Listing top = List(bytes, arc::kZip);
+  EXPECT_EQ(top.message, "");
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
+  EXPECT_EQ(top.total, 7);
+}
+
 TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
   Write("EXACTLY8.TXT", "12345");
