@@ -68,7 +68,9 @@ pnl::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uin
 
 void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
                     std::string_view comment, std::string_view member) {
-  total_ += static_cast<int64_t>(std::min<uint64_t>(size, INT64_MAX / 2));
+  // Sizes of 64 bits from hostile headers: the sum stops at the largest value.
+  total_ = static_cast<int64_t>(std::min<uint64_t>(
+      static_cast<uint64_t>(total_) + std::min<uint64_t>(size, INT64_MAX), INT64_MAX));
   if ((attr & kDirectoryAttr) && !dirKeys_.emplace(name).second) return;
   pnl::PanelLine line = EntryLine(name, attr, size, stamp, comment);
   if (attr & kDirectoryAttr) {

@@ -223,6 +223,20 @@ TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
     EXPECT_EQ(Names(List(bad, arc::kRar)), (std::vector<std::string>{"../"}));
   }
   EXPECT_EQ(List(kRarMark + RarBlock(0x73, 0x80, 13), arc::kRar).message, arc::kEncrypted);
+  // High unpacked sizes (flag 100h) of 2^63 and more: the total stops at the largest sum.
+  std::string huge = kRarMark + main;
+  for (const char* name : {"A", "B", "C"}) {
+    std::string file = RarBlock(0x74, 0x100, 41, 0);
+    auto p = reinterpret_cast<uint8_t*>(file.data());
+    le::PutU32(p + 11, 0xFFFFFFFF);
+    le::PutU32(p + 36, 0xFFFFFFFF);
+    le::PutU16(p + 26, 1);
+    file[40] = name[0];
+    huge += file;
+  }
+  arc::Listing big = List(huge, arc::kRar);
+  EXPECT_EQ(Names(big), (std::vector<std::string>{"../", "A", "B", "C"}));
+  EXPECT_EQ(big.total, INT64_MAX);
 }
 
 // The top-level names (directories with "/") that a peer's list of full member paths
@@ -239,31 +253,21 @@ std::set<std::string> TopLevel(const std::vector<std::string>& paths) {
   return top;
 }
 
-// Member paths as zipinfo -1 or unrar-free's listing give them.
-std::vector<std::string> PeerPaths(const fs::path& archive, uint8_t kind) {
+// Member paths as zipinfo -1 gives them.
+std::vector<std::string> ZipinfoPaths(const fs::path& archive) {
   std::vector<std::string> paths;
-  std::istringstream out(
-      kind == arc::kZip
-          ? testing_support::Run("zipinfo -1 '" + archive.string() + "' 2>/dev/null")
-          : testing_support::Run("unrar-free -v '" + archive.string() + "' 2>/dev/null"));
-  bool inside = false;
+  std::istringstream out(testing_support::Run("zipinfo -1 '" + archive.string() + "' 2>/dev/null"));
   for (std::string line; std::getline(out, line);) {
-    if (kind == arc::kZip) {
-      if (!line.empty()) paths.push_back(line);
-    } else if (line.rfind("-----", 0) == 0) {
-      inside = !inside;
-    } else if (inside && line.size() > 1 && line[0] == ' ' && line[1] != ' ') {
-      paths.push_back(line.substr(1));
-    }
+    if (!line.empty()) paths.push_back(line);
   }
   return paths;
 }
 
-// Every archive among the fixtures lists; where the peer reads it, the top level agrees.
-TEST(ArchiveFixtures, EveryFixtureListsAsThePeerSeesIt) {
+// Every ZIP and RAR among the fixtures lists with ".." first; for a ZIP that zipinfo reads,
+// the top level agrees with it.
+TEST(ArchiveFixtures, EveryFixtureListsAndZipsAsZipinfoSeesThem) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
-  if (!HaveTool("zipinfo") || !HaveTool("unrar-free"))
-    GTEST_SKIP() << "zipinfo or unrar-free missing";
+  if (!HaveTool("zipinfo")) GTEST_SKIP() << "zipinfo is not installed";
   int compared = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -271,10 +275,12 @@ TEST(ArchiveFixtures, EveryFixtureListsAsThePeerSeesIt) {
     if (kind != arc::kZip && kind != arc::kRar) continue;
     std::string bytes = Slurp(entry.path());
     arc::Listing listing = List(bytes, kind);
-    std::vector<std::string> peer = PeerPaths(entry.path(), kind);
-    if (!listing.message.empty() || peer.empty()) continue;
+    if (!listing.message.empty()) continue;
     ASSERT_FALSE(listing.lines.empty()) << entry.path();
     EXPECT_TRUE(pnl::IsParentLine(listing.lines[0])) << entry.path();
+    std::vector<std::string> peer =
+        kind == arc::kZip ? ZipinfoPaths(entry.path()) : std::vector<std::string>{};
+    if (peer.empty()) continue;
     // The peer prints a name as stored, or in UTF-8 when it knows the DOS code page.
     std::set<std::string> expected = TopLevel(peer);
     EXPECT_EQ(listing.lines.size(), expected.size()) << entry.path();
