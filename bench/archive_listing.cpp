@@ -2,9 +2,6 @@
 // of the same file. The archive is written here (stored, empty members) as zip would
 // write it: local headers, the central directory, the end record.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +11,7 @@
 
 #include "archives/readers/archive.h"
 #include "platform/core/bytes.h"
+#include "support/run_tool.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -81,21 +79,7 @@ void BM_ZipTopLevel(benchmark::State& state) {
 BENCHMARK(BM_ZipTopLevel)->Unit(benchmark::kMillisecond);
 
 void BM_ZipTopLevel_zipinfo_1(benchmark::State& state) {
-  std::string path = Big().drive.Host("BIG.ZIP");
-  std::vector<char*> argv = {const_cast<char*>("zipinfo"), const_cast<char*>("-1"), path.data(),
-                             nullptr};
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-  }
+  for (auto _ : state) testing_support::RunTool({"zipinfo", "-1", Big().drive.Host("BIG.ZIP")});
 }
 BENCHMARK(BM_ZipTopLevel_zipinfo_1)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,6 @@
 // 650 MB ISO 9660 tree of 20,000 files against `isoinfo -l` and `xorriso -find`. Each of
 // our iterations opens the medium afresh, as each tool run does.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,14 +16,15 @@
 #include "platform/dos/fat/fat_drive.h"
 #include "platform/dos/iso/iso_drive.h"
 #include "platform/dos/path.h"
+#include "support/run_tool.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kRootFiles = 223;  // and the label: 224 root entries
+constexpr int kRootFiles = 223;                       // and the label: 224 root entries
 constexpr int kIsoDirs = 100, kIsoFilesPerDir = 200;  // 20,000 files
-constexpr off_t kIsoFileBytes = 32500;                 // 650 MB in all
+constexpr off_t kIsoFileBytes = 32500;                // 650 MB in all
 
 struct Images {
   std::string dir, floppy, iso;
@@ -66,22 +64,7 @@ Images& Media() {
   return images;
 }
 
-// Runs a tool with its output thrown away, as a listing into a pipe costs it.
-void RunTool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
+using testing_support::RunTool;
 
 // Every entry below dir: name and facts, as a listing prints them.
 int64_t Walk(dos::Drive& drive, const std::string& dir) {
