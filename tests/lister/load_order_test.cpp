@@ -1,0 +1,57 @@
+#include "lister/load_order.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "text/text.h"
+
+namespace {
+
+// The insertion as the list once did it: every new name compared with the entries from
+// the first, with the whole case-blind prefix comparison each time.
+std::vector<size_t> LiteralOrder(const std::vector<std::string>& names) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto at = order.begin();
+    while (at != order.end() && txt::ComparePrefixNoCase(names[*at], names[i]) < 0) ++at;
+    order.insert(at, i);
+  }
+  return order;
+}
+
+std::vector<std::string> Named(const std::vector<std::string>& names,
+                               const std::vector<size_t>& order) {
+  std::vector<std::string> out;
+  for (size_t i : order) out.push_back(names[i]);
+  return out;
+}
+
+TEST(ProgramListOrder, TiesAndPrefixesFollowTheFileOrder) {
+  struct Case {
+    std::vector<std::string> names, shown;
+  } cases[] = {
+      {{"ABC", "ABCD"}, {"ABCD", "ABC"}},
+      {{"ABCD", "ABC"}, {"ABC", "ABCD"}},
+      {{"word", "WORD", "Word"}, {"Word", "WORD", "word"}},
+      {{"ZIP", "arj", "Lha"}, {"arj", "Lha", "ZIP"}},
+      {{"ABC", "AB", "ABZ"}, {"ABZ", "AB", "ABC"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Named(c.names, lst::ProgramListOrder(c.names)), c.shown);
+}
+
+TEST(ProgramListOrder, MatchesTheLiteralInsertionOnRandomNames) {
+  std::mt19937 random(17);
+  const std::string letters = "aAbBcC\x84\x8e ";  // few letters: many ties and prefixes
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> names(random() % 60);
+    for (std::string& name : names) {
+      name.resize(random() % 5);
+      for (char& ch : name) ch = letters[random() % letters.size()];
+    }
+    ASSERT_EQ(lst::ProgramListOrder(names), LiteralOrder(names)) << "round " << round;
+  }
+}
+
+}  // namespace
