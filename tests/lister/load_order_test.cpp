@@ -45,7 +45,8 @@ TEST(ProgramListOrder, MatchesTheLiteralInsertionOnRandomNames) {
   std::mt19937 random(17);
   const std::string letters = "aAbBcC\x84\x8e ";  // few letters: many ties and prefixes
   for (int round = 0; round < 200; ++round) {
-    std::vector<std::string> names(random() % 60);
+    // Short lists for the corners, a few long ones for deep trees.
+    std::vector<std::string> names(round < 195 ? random() % 60 : 1500);
     for (std::string& name : names) {
       name.resize(random() % 5);
       for (char& ch : name) ch = letters[random() % letters.size()];
