@@ -2,14 +2,20 @@
 // expected, directories that cannot be listed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "dos_fixture.h"
+#include "platform/core/breakflag.h"
 #include "platform/dos/files.h"
+#include "platform/dos/host_file.h"
 
 namespace {
 
@@ -87,3 +93,60 @@ TEST_F(Hostile, ADirectoryThatCannotBeListedIsRefused) {
 }
 
 }  // namespace
+
+// A read that waits (a pipe stands for a slow medium) and is interrupted by a signal: it
+// goes on waiting after an ordinary signal, and ends with error 30 after Ctrl-Break,
+// instead of waiting for data that may never come.
+class InterruptedRead : public ::testing::TestWithParam<bool> {
+ protected:
+  static void OnSignal(int) {
+    if (breakOnSignal) ctrlbrk::RequestBreak();
+  }
+  static inline volatile sig_atomic_t breakOnSignal = 0;
+};
+
+TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
+  breakOnSignal = GetParam();
+  ctrlbrk::ClearBreak();
+  struct sigaction action {
+  }, old{};
+  action.sa_handler = OnSignal;  // no SA_RESTART: the read sees EINTR
+  sigaction(SIGUSR2, &action, &old);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pthread_t reader = pthread_self();
+  // Interrupt the read, then give it the data an endless retry would wait for.
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(reader, SIGUSR2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ssize_t ignored = write(fds[1], "x", 1);
+    (void)ignored;
+  });
+  char byte = 0;
+  size_t done = 0;
+  int rc;
+  {
+    dos::HostFile file(fds[0]);  // closes the read end, once the other thread wrote
+    rc = file.Read(&byte, 1, done);
+    other.join();
+  }
+  close(fds[1]);
+  sigaction(SIGUSR2, &old, nullptr);
+  bool broke = ctrlbrk::BreakRequested();
+  ctrlbrk::ClearBreak();
+  if (GetParam()) {
+    EXPECT_TRUE(broke);
+    EXPECT_EQ(rc, dos::kReadFailed);
+    EXPECT_EQ(done, 0u);
+  } else {
+    EXPECT_EQ(rc, dos::kOk);
+    EXPECT_EQ(done, 1u);
+    EXPECT_EQ(byte, 'x');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRead, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& c) {
+                           return c.param ? "CtrlBreak" : "OtherSignal";
+                         });
