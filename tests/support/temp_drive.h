@@ -30,7 +30,7 @@ class TempDrive {
  public:
   explicit TempDrive(char letter = 'T', std::optional<std::string> label = std::nullopt)
       : TempDrive(letter, dos::DriveSpec{{}, std::move(label), std::nullopt, 0}) {}
-  // A drive with the facts of the spec (label, serial, medium); its hostRoot is made here.
+  // A drive with the given facts (label, serial, medium); its hostRoot is made here.
   TempDrive(char letter, dos::DriveSpec facts) : letter_(letter), home_(dos::CurrentDir()) {
     // A valid 8.3 name, so that the tree never needs an alias among its siblings.
     std::string pattern = (std::filesystem::temp_directory_path() / "dvXXXXXX").string();
