@@ -19,12 +19,6 @@ printf 'deep deep\n' >"$work/SRC/DOC/SUB/DEEP.TXT"
 printf 'readme\n' >"$work/SRC/README"
 (cd "$work/SRC" && zip -D -q "$work/PANEL/PACK.ZIP" README DOC/A.TXT DOC/SUB/DEEP.TXT)
 
-row() { tmux_ capture-pane -p | sed -n "$1p"; }
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
-row_starts() { [[ $(row "$1") == "$2"* ]]; }
-expect_row() { wait_until 5 row_starts "$1" "$2" || fail "row $1 is \"$(row "$1")\", expected \"$2...\""; }
-
 start_pane "cd '$work/PANEL' && env TERM=xterm-256color '$bin/zavi'"
 wait_screen " (F1-Help)  (ESC-Izlaz)"
 pack_row=$(tmux_ capture-pane -p | grep -n "^  PACK     ZIP" | cut -d: -f1)

@@ -13,9 +13,6 @@ printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\
   >"$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/README.TXT"
 
-row() { tmux_ capture-pane -p | sed -n "$1p"; }
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
 row_has() { [[ $(row "$1") == *"$2"* ]]; }
 
 start_pane "cd '$work/PANEL' && env TERM=xterm-256color SHELL=/bin/sh PS1='sh$ ' '$bin/zavi'"

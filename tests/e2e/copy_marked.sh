@@ -14,9 +14,6 @@ printf 'aaa' >"$work/PANEL/ALFA.TXT"
 printf 'bbb' >"$work/PANEL/BETA.TXT"
 printf 'ALFA.TXT Prva datoteka\r\nBETA.TXT Druga datoteka\r\n' >"$work/PANEL/DESCRIPT.ION"
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
-
 start_pane "cd '$work/PANEL' && env TERM=xterm-256color '$bin/zavi'"
 wait_screen " (F1-Help)  (ESC-Izlaz)"
 wait_screen "Prva datoteka"

@@ -21,8 +21,6 @@ mkfs.fat -C -n GAMES96 -i 1A2B3C4D "$work/floppy.img" 1440 >/dev/null
 printf 'doom' >"$work/doom.exe"
 mcopy -i "$work/floppy.img" "$work/doom.exe" ::DOOM.EXE
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
 free=$(mdir -i "$work/floppy.img" :: | sed -n 's/^ *\([0-9 ]*\) bytes free/\1/p' | tr -d ' ')
 grouped() {
   local n=$1 out=""

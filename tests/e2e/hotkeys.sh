@@ -12,8 +12,6 @@ trap 'cleanup; rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/cwd"
 printf 'hello from the table\n' >"$work/cwd/README.TXT"
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
 zavi="cd '$work/cwd' && env HOME='$work/home' TERM=xterm-256color '$bin/zavi'"
 
 start_pane "$zavi"

@@ -22,8 +22,6 @@ printf 'setup' >"$work/cd/Install Files/setup program.exe"
 printf 'read' >"$work/cd/README.TXT"
 xorriso -as mkisofs -quiet -J -V UTILS_CD -o "$work/cd.iso" "$work/cd" 2>/dev/null
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until 10 screen_has "$1" || fail "no \"$1\" on the screen"; }
 free_of() { mdir -i "$work/floppy.img" :: | sed -n 's/^ *\([0-9][0-9 ]*\) bytes free/\1/p' | tr -d ' '; }
 
 start_pane "cd '$work/HOME' && env TERM=xterm-256color DORVEX_DRIVES='A=$work/floppy.img;D=$work/cd.iso' '$bin/zavi'"

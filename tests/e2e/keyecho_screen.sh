@@ -10,7 +10,6 @@ source "$(dirname "$0")/keyecho_tmux.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
-row() { tmux_ capture-pane -p | sed -n "$1p"; }
 row_sgr() { tmux_ capture-pane -p -e | sed -n "$1p"; }
 
 expect_row() {

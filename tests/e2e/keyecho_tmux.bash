@@ -48,6 +48,12 @@ wait_until() {
 }
 
 pane_has() { pane_text | grep -qF -- "$1"; }
+# The visible screen (not the scrollback): row N, a text anywhere on it, waits for them.
+row() { tmux_ capture-pane -p | sed -n "$1p"; }
+screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+wait_screen() { wait_until "${2:-10}" screen_has "$1" || fail "no \"$1\" on the screen"; }
+row_starts() { [[ $(row "$1") == "$2"* ]]; }
+expect_row() { wait_until 5 row_starts "$1" "$2" || fail "row $1 is \"$(row "$1")\", expected \"$2...\""; }
 wait_for() { wait_until 5 pane_has "$1" || fail "no \"$1\" in the pane"; }
 
 # The program ended with exit code $1 and the terminal is back in line mode.

@@ -12,8 +12,6 @@ printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\
   >"$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/README.TXT"
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-wait_screen() { wait_until "$2" screen_has "$1" || fail "no \"$1\" on the screen"; }
 stars_shown() { tmux_ capture-pane -p | grep -q '[▀▄█]' && ! screen_has "(F1-Help)"; }
 
 start_pane "cd '$work/PANEL' && env TERM=xterm-256color '$bin/zavi'"

@@ -23,7 +23,6 @@ make_dir() {
 make_dir CLEAN 'opis broj %s kraj'
 make_dir HOSTILE 'a\a\a\ab\bc\rd\033[2Je%s'
 
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
 totals_shown() { screen_has " Oznaceno : 0 bajta u 0 datoteka" && screen_has "  F25      TXT"; }
 
 # paint DIR: starts ZAVI in DIR; painted_ms: milliseconds until its full panel showed.
