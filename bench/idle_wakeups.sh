@@ -5,16 +5,7 @@
 # for a key (less on a short file) is measured the same way in the same run.
 # Usage: bench/idle_wakeups.sh ZAVI-BINARY [SECONDS]
 set -u
-zavi=$(realpath "${1:?usage: idle_wakeups.sh ZAVI-BINARY [SECONDS]}")
-seconds=${2:-5}
-export LC_ALL=C.UTF-8
-TMUX_TMPDIR=$(mktemp -d)
-export TMUX_TMPDIR
-unset TMUX
-work=$(mktemp -d)
-socket="dorvex-idle-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
+source "$(dirname "$0")/zavi_pane.bash"
 runs=0
 
 printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
@@ -25,8 +16,6 @@ printf 'a short file\n' >"$work/peer.txt"
 switches() {
   awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"
 }
-# cpu_ticks PID: user plus system time in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # measure NAME COMMAND READY [KEY THEN]: runs COMMAND in a fresh pane, waits until READY
 # succeeds (and after KEY until THEN does), then counts for $seconds seconds.

@@ -6,21 +6,11 @@
 # measured the same way in the same run.
 # Usage: bench/saver_cost.sh ZAVI-BINARY [SECONDS]
 set -u
-zavi=$(realpath "${1:?usage: saver_cost.sh ZAVI-BINARY [SECONDS]}")
-seconds=${2:-5}
-export LC_ALL=C.UTF-8
-TMUX_TMPDIR=$(mktemp -d)
-export TMUX_TMPDIR
-unset TMUX
-work=$(mktemp -d)
-socket="dorvex-saver-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
+source "$(dirname "$0")/zavi_pane.bash"
 
 printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n1\r\n' \
   >"$work/DORVEX.CFG"
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 stars_shown() { tmux_ capture-pane -p | grep -q '[▀▄█]' && ! tmux_ capture-pane -p | grep -q 'F1-Help'; }
 top_shown() { tmux_ capture-pane -p | grep -q 'load average'; }
 
