@@ -32,8 +32,10 @@ wait_screen 'PANEL\DEST '
 tmux_ send-keys Enter
 wait_until 10 test -f "$work/PANEL/DEST/ALFA.TXT" || fail "ALFA.TXT not copied"
 wait_until 10 test -f "$work/PANEL/DEST/BETA.TXT" || fail "BETA.TXT not copied"
-grep -qa "ALFA.TXT Prva datoteka" "$work/PANEL/DEST/"[Dd][Ee][Ss]* || fail "no description of ALFA.TXT"
-grep -qa "BETA.TXT Druga datoteka" "$work/PANEL/DEST/"[Dd][Ee][Ss]* || fail "no description of BETA.TXT"
+# The descriptions follow the copies, in one rewrite of the target's DESCRIPT.ION.
+described() { cat "$work/PANEL/DEST/"[Dd][Ee][Ss]* 2>/dev/null | grep -qa -- "$1"; }
+wait_until 10 described "ALFA.TXT Prva datoteka" || fail "no description of ALFA.TXT"
+wait_until 10 described "BETA.TXT Druga datoteka" || fail "no description of BETA.TXT"
 tmux_ send-keys Escape
 expect_exit 0
 echo "copy_marked: two marked files copied with their descriptions"
