@@ -69,6 +69,23 @@ void TruncateDiskLinks(int32_t count) {
   });
 }
 
+void InsertProgramWithLinks(const ProgramRecord& program,
+                            const std::vector<DiskLinkRecord>& links) {
+  Changing([&] {
+    rec::RecordImage block = LoadOrEmpty<DiskLinkRecord>();
+    LinkIndexRecord index{program.number, static_cast<int32_t>(block.Count()),
+                          static_cast<uint8_t>(std::min<size_t>(links.size(), 254))};
+    uint8_t bytes[kDiskLinkRecordSize];
+    for (size_t i = 0; i < index.linkCount; ++i) {
+      Encode(links[i], bytes);
+      block.Append(bytes);
+    }
+    if (!links.empty()) Store<DiskLinkRecord>(block);
+    InsertLinkIndex(index);
+    InsertProgramRecord(program);
+  });
+}
+
 std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count) {
   return Reading([firstLink, count] {
     std::vector<DiskLinkRecord> result;

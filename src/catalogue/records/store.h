@@ -66,6 +66,12 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);
 std::optional<std::string> ArchiveFileName(int32_t number);
 StoreResult ReplaceProgramRecord(const ProgramRecord& program);  // by number
 std::vector<ProgramRecord> ReadProgramRecords();
+// A program on several disks: the program, its further disks appended as one block at the
+// end of ".CSL" and its link index record pointing at that block, in one change. Until
+// then the links live only in memory, so an entry given up or killed leaves none behind.
+// At most 254 links: diskCount, one byte, counts the first disk too (the caller refuses
+// a longer set with a message).
+void InsertProgramWithLinks(const ProgramRecord& program, const std::vector<DiskLinkRecord>& links);
 // Removes the program, takes it away from its category's totals and deletes its links.
 void DeleteProgram(int32_t number);
 

@@ -434,4 +434,18 @@ TEST_F(Store, LinksAreAppendedAndTakenBackWhenAnEntryIsAbandoned) {
   EXPECT_EQ(cat::ReadDiskLinks(1, 5), (std::vector<DiskLinkRecord>{{2}, {3}}));  // fewer
 }
 
+TEST_F(Store, AProgramOnSeveralDisksGoesInWithItsLinksAndItsIndexRecord) {
+  dir.Write(".CSL", Links({{1}, {2}}));
+  cat::InsertProgramWithLinks(Program(4), {{7}, {8}});
+  EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {7}, {8}}));
+  EXPECT_EQ(File(".CSI"), LinkIndex({{4, 2, 2}}));
+  EXPECT_EQ(File(".CSP"), Programs({Program(4)}));
+
+  // A volume set found on its first volume only still gets its (empty) index record.
+  cat::InsertProgramWithLinks(Program(2), {});
+  EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {7}, {8}}));
+  EXPECT_EQ(File(".CSI"), LinkIndex({{2, 4, 0}, {4, 2, 2}}));
+  EXPECT_EQ(File(".CSP"), Programs({Program(2), Program(4)}));
+}
+
 }  // namespace
