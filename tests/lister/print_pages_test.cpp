@@ -1,0 +1,122 @@
+#include "lister/print_pages.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scoped_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScopedEnv;
+
+std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, at)) parts.push_back(part);
+  return parts;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+lst::PrintedList Disks(int rows) {
+  lst::PrintedList list{"TEST",       "Lista diskova",
+                        "24.12.2026", "Ime diska | Kapacitet",
+                        {},           "Broj disketa: " + std::to_string(rows)};
+  for (int i = 1; i <= rows; ++i) list.rows.push_back("DISK " + std::to_string(i));
+  return list;
+}
+
+TEST(PrintPages, EveryPageHasItsHeaderAndAtMostSixtyLines) {
+  const std::vector<std::string> pages = Split(lst::PageText(Disks(120)), '\f');
+  ASSERT_EQ(pages.size(), 3u);  // 57 rows a page: 57 + 57 + 6 and the total
+  std::vector<std::string> rows;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<std::string> lines = Split(pages[p], '\n');
+    ASSERT_LE(lines.size(), 60u);
+    EXPECT_EQ(lines[0].size(), 80u);
+    EXPECT_EQ(lines[0].rfind("TEST  Lista diskova", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("24.12.2026  Strana " + std::to_string(p + 1))) << lines[0];
+    EXPECT_EQ(lines[1], "Ime diska | Kapacitet");
+    EXPECT_EQ(lines[2], std::string(80, '-'));
+    rows.insert(rows.end(), lines.begin() + 3, lines.end());
+  }
+  EXPECT_EQ(Split(pages[0], '\n').size(), 60u);
+  ASSERT_EQ(rows.size(), 122u);
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(rows[i], "DISK " + std::to_string(i + 1));
+  EXPECT_EQ(rows[120], std::string(80, '-'));
+  EXPECT_EQ(rows[121], "Broj disketa: 120");
+}
+
+TEST(PrintPages, TheTotalIsNotPartedFromItsRule) {
+  // 56 rows leave one line on the first page: the rule and the total go to the second.
+  const std::vector<std::string> pages = Split(lst::PageText(Disks(56)), '\f');
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Split(pages[0], '\n').size(), 59u);
+  const std::vector<std::string> second = Split(pages[1], '\n');
+  ASSERT_EQ(second.size(), 5u);
+  EXPECT_EQ(second[3], std::string(80, '-'));
+  EXPECT_EQ(second[4], "Broj disketa: 56");
+  // An empty list is one page with the total.
+  EXPECT_EQ(Split(lst::PageText(Disks(0)), '\n').size(), 5u);
+}
+
+TEST(PrintPages, PrintDateIsTodayInDayMonthYear) {
+  EXPECT_TRUE(std::regex_match(lst::PrintDate(), std::regex(R"(\d\d\.\d\d\.\d{4})")));
+}
+
+class PrintPagesOnHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("print_pages." + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(PrintPagesOnHost, WithoutASpoolerThePagesGoIntoTheFileInUtf8) {
+  ScopedEnv path("PATH", (dir_ / "bin").string());
+  lst::PrintedList list = Disks(60);
+  list.rows[0] = "\x87IP \xB3 1";  // the PC's characters: ç, │
+  const std::string file = (dir_ / "DISKOVI.PRN").string();
+  const lst::PrintOutcome outcome = lst::PrintPages(list, file);
+  EXPECT_EQ(outcome.error, 0);
+  EXPECT_EQ(outcome.file, file);
+  const std::vector<std::string> pages = Split(Slurp(file), '\f');
+  ASSERT_EQ(pages.size(), 2u);
+  const std::vector<std::string> lines = Split(pages[0], '\n');
+  ASSERT_EQ(lines.size(), 60u);
+  EXPECT_EQ(lines[3], "\u00e7IP \u2502 1");
+  EXPECT_EQ(lines[59], "DISK 57");
+  EXPECT_EQ(Split(pages[1], '\n').back(), "Broj disketa: 60");
+}
+
+TEST_F(PrintPagesOnHost, AnInstalledLpTakesTheJobAndNoFileIsWritten) {
+  const fs::path lp = dir_ / "bin" / "lp";
+  std::ofstream(lp) << "#!/bin/sh\n/bin/cat >'" << (dir_ / "lp.job").string() << "'\n";
+  fs::permissions(lp, fs::perms::owner_all);
+  ScopedEnv path("PATH", (dir_ / "bin").string());
+  const std::string file = (dir_ / "DISKOVI.PRN").string();
+  const lst::PrintOutcome outcome = lst::PrintPages(Disks(3), file);
+  EXPECT_EQ(outcome.error, 0);
+  EXPECT_TRUE(outcome.file.empty());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Split(Slurp(dir_ / "lp.job"), '\n')[3], "DISK 1");
+}
+
+}  // namespace
