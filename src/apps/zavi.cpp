@@ -5,10 +5,12 @@
 #include "archives/archive_panel.h"
 #include "archives/extract.h"
 #include "browser/browser.h"
+#include "browser/moves.h"
 #include "catalogue/forms/store_notices.h"
 #include "cmdline/command_line.h"
 #include "config/config.h"
 #include "entry/disk_entry.h"
+#include "entry/program_entry.h"
 #include "fileops/disk_info.h"
 #include "fileops/file_ops.h"
 #include "fileops/marked.h"
@@ -49,6 +51,26 @@ void ConnectDiskCommands(brw::Connections& c, cat::DiskRecord& currentDisk) {
     ent::DiskEntryCommand(PanelDrive(b), currentDisk);
   };
   c[brw::Command::kRemoveDisk] = [](brw::Browser& b, key::Code) { ent::RemoveDisk(PanelDrive(b)); };
+}
+
+// Programs from the files of the panel onto currentDisk; enterVolumeSet takes a marked
+// archive continued on further volumes (left empty, such an archive is entered as a file).
+void ConnectProgramEntry(brw::Connections& c, cat::DiskRecord& currentDisk,
+                         const ent::VolumeSetEntry& enterVolumeSet) {
+  c[brw::Command::kEnterEachMarked] = [&currentDisk, &enterVolumeSet](brw::Browser& b, key::Code) {
+    ent::EnterEachMarked(b.panel, currentDisk, enterVolumeSet);
+    if (b.panel.archiveKind != 0) {
+      brw::UnmarkAll(b.panel);
+    } else {
+      brw::ReadPanel(b);
+    }
+  };
+  c[brw::Command::kEnterMarkedAsOne] = [&currentDisk](brw::Browser& b, key::Code) {
+    ent::EnterMarkedAsOne(b.panel, currentDisk);
+  };
+  c[brw::Command::kEnterDirectoryTree] = [](brw::Browser& b, key::Code) {
+    ent::EnterDirectoryTree(b.panel.panelDirectory);
+  };
 }
 
 // The entry under the cursor, or nothing for ".." and an empty list.
@@ -119,6 +141,8 @@ int main(int argc, char** argv) {
   brw::Connections connections;
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
+  ent::VolumeSetEntry enterVolumeSet;
+  ConnectProgramEntry(connections, currentDisk, enterVolumeSet);
   connections[brw::Command::kConfigurationScreen] = [](brw::Browser&, key::Code) {
     cfg::ConfigurationScreen(cfg::LoadedConfigPath());
   };

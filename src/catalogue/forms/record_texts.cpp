@@ -15,6 +15,11 @@ std::string CategoryNameOf(int32_t id) {
   return ctg::CategoryName(id).value_or("");
 }
 
+std::string ProgramFileText(const ProgramRecord& program) {
+  if (program.extension.empty()) return program.fileName;
+  return program.fileName + "." + program.extension;
+}
+
 void UpdateDiskRecord(DiskRecord& disk) {
   if (StoreDiskUpdate(disk) == StoreResult::kNoFile) {
     tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");

@@ -17,6 +17,8 @@ inline constexpr const char* kAllProgramsText = "<svi programi>";
 std::string ArchiveNameOf(int32_t number);
 // "<svi programi>" for -1; else the category's name, empty when there is none.
 std::string CategoryNameOf(int32_t id);
+// NAME.EXT of a program's file, NAME alone when it has no extension (as DOS writes it).
+std::string ProgramFileText(const ProgramRecord& program);
 // StoreDiskUpdate, with a message box when the disk file cannot be opened.
 void UpdateDiskRecord(DiskRecord& disk);
 

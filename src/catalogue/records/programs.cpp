@@ -25,10 +25,14 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) 
   });
 }
 
+std::optional<ProgramRecord> FindProgramByNumber(int32_t number) {
+  return FindFirst<ProgramRecord>(
+      [number](const ProgramRecord& stored) { return stored.number == number; });
+}
+
 std::optional<std::string> ArchiveFileName(int32_t number) {
   if (number == 0) return std::nullopt;
-  std::optional<ProgramRecord> archive = FindFirst<ProgramRecord>(
-      [number](const ProgramRecord& stored) { return stored.number == number; });
+  std::optional<ProgramRecord> archive = FindProgramByNumber(number);
   if (!archive) return std::nullopt;
   return archive->fileName + "." + archive->extension;
 }

@@ -62,6 +62,7 @@ void InsertProgramRecord(const ProgramRecord& program);  // and adds it to its c
 // The first stored program with the same non-empty file name and extension, or whose name
 // matches the given non-empty name used as a star pattern.
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);
+std::optional<ProgramRecord> FindProgramByNumber(int32_t number);
 // "NAME.EXT" of the archive's record; nullopt for 0 or a number not in the file.
 std::optional<std::string> ArchiveFileName(int32_t number);
 StoreResult ReplaceProgramRecord(const ProgramRecord& program);  // by number

@@ -1,0 +1,89 @@
+// Storing a new program: the comparison screen of a program that seems catalogued already.
+#include "catalogue/forms/program_form.h"
+#include "catalogue/forms/record_texts.h"
+#include "catalogue/records/store.h"
+#include "platform/console/console.h"
+#include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace cat {
+namespace {
+
+void Bar(int row, std::string_view text) {
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlue);
+  tk::WriteRow(row, text);
+  tk::SetNormalColours();
+}
+
+// Eleven lines from row: the heading, a rule and the program's fields.
+void ProgramLines(int row, std::string_view heading, std::string_view fileLead,
+                  const ProgramRecord& p) {
+  const std::string lines[] = {
+      std::string(heading),
+      " ------------------------------------ ",
+      " IME         : " + p.name,
+      std::string(fileLead) + ProgramFileText(p),
+      " DUZINA      : " + txt::GroupedNumberText(p.length),
+      " DATUM       : " + txt::StampText(p.stamp),
+      " OPIS        : " + p.description,
+      " BROJ DISKETA: " + txt::NumberText(p.diskCount),
+      " PRVI DISK   : " + DiskNameOf(p.firstDisk, "<Nije upisana>"),
+      " VRSTA       : " + CategoryNameOf(p.category),
+      " ARHIVA      : " + ArchiveNameOf(p.archive),
+  };
+  for (const std::string& line : lines) tk::WriteRow(row++, line);
+}
+
+void DrawComparison(const ProgramRecord& stored, const ProgramRecord& program) {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+  con::ClrScr();
+  Bar(1, " GRESKA!!! Ovaj program je vec upisan od prije...  ");
+  ProgramLines(2, " Upisani program                      ", " IME DATOTEKE: ", stored);
+  ProgramLines(14, " Program koji se upisuje              ", " IME FAJLA   : ", program);
+  Bar(25, "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje programa");
+}
+
+// Enter, Esc or Space; every other key is ignored.
+key::Code CompareWithStored(const ProgramRecord& stored, const ProgramRecord& program) {
+  DrawComparison(stored, program);
+  key::Code answer = key::kEsc;
+  tk::RunKeyLoop([&](key::Code k) {
+    uint8_t ch = key::CharOf(k);
+    if (ch != '\r' && ch != 27 && ch != ' ') return true;
+    answer = k;
+    return false;
+  });
+  return answer;
+}
+
+}  // namespace
+
+StoreOutcome StoreNewProgram(ProgramRecord& program, const std::vector<DiskLinkRecord>* links) {
+  if (std::optional<ProgramRecord> stored = FindProgramDuplicate(program)) {
+    key::Code answer = CompareWithStored(*stored, program);
+    if (key::CharOf(answer) == 27) return StoreOutcome::kLeft;
+    if (key::CharOf(answer) == ' ') return StoreOutcome::kBackToForm;
+  }
+  // The number was taken when the form opened; another program may have stored one under
+  // it since, so it is checked again under the lock.
+  CatalogueChange change;
+  if (program.number == 0 || FindProgramByNumber(program.number)) {
+    program.number = NextProgramNumber();
+  }
+  if (program.number == 0) {
+    tk::ShowMessage("GRESKA!!! Katalog je pun (32767 programa)...");
+    return StoreOutcome::kLeft;
+  }
+  if (links) {
+    InsertProgramWithLinks(program, *links);
+  } else {
+    InsertProgramRecord(program);
+  }
+  change.Commit();
+  return StoreOutcome::kWritten;
+}
+
+}  // namespace cat

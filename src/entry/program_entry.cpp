@@ -1,0 +1,238 @@
+#include "entry/program_entry.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "archives/readers/archive.h"
+#include "catalogue/categories/categories.h"
+#include "catalogue/forms/program_form.h"
+#include "catalogue/probe/probe.h"
+#include "catalogue/records/store.h"
+#include "config/config.h"
+#include "entry/disk_entry.h"
+#include "fileops/disk_info.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace ent {
+namespace {
+
+constexpr size_t kNameMax = 30, kFileNameMax = 8, kExtensionMax = 3, kDescriptionMax = 40;
+constexpr uint8_t kTreeAttributes =
+    dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kDirectory | dos::kArchive;
+
+struct Facts {
+  uint32_t stamp = 0;
+  uint32_t size = 0;
+};
+
+// The date and size of a regular file; nullopt for anything that does not open as one.
+std::optional<Facts> ReadFacts(const std::string& path) {
+  dos::RecordFile file(1);
+  if (file.OpenRead(path) != dos::kOk) return std::nullopt;
+  Facts facts;
+  facts.size = static_cast<uint32_t>(std::clamp<int64_t>(file.Size(), 0, UINT32_MAX));
+  file.Close();
+  if (dos::GetStamp(path, facts.stamp) != dos::kOk) return std::nullopt;
+  return facts;
+}
+
+std::string FilePath(const ProgramFile& file) {
+  std::string path = txt::WithBackslash(file.directory) + file.name;
+  return file.extension.empty() ? path : path + "." + file.extension;
+}
+
+// The date and hour a panel line shows (columns 26-38, "DD-MM-YY. HHh"): what an
+// archive's listing leaves of a member's stamp.
+uint32_t PanelStamp(const pnl::PanelLine& line) {
+  std::string text = pnl::Columns(line, 26, 38);
+  auto part = [&text](size_t at) { return txt::TextNumber(text.substr(at, 2)); };
+  int yy = part(6);
+  return dos::PackStamp(yy < 80 ? 2000 + yy : 1900 + yy, part(3), part(0), part(10), 0, 0);
+}
+
+ProgramFile FileOfLine(const pnl::DirectoryPanel& panel, const pnl::PanelLine& line) {
+  return {pnl::BaseName(line), pnl::Extension(line), panel.panelDirectory,
+          pnl::LineDescription(line)};
+}
+
+std::vector<const pnl::PanelLine*> MarkedLines(const pnl::DirectoryPanel& panel) {
+  std::vector<const pnl::PanelLine*> marked;
+  for (const pnl::PanelLine& line : panel.lines) {
+    if (pnl::IsMarked(line) && !pnl::IsParentLine(line)) marked.push_back(&line);
+  }
+  return marked;
+}
+
+char DriveOf(const std::string& path) {
+  return path.size() > 1 && path[1] == ':' ? path[0] : dos::CurrentDrive();
+}
+
+// ARJ 2 and RAR 4 for an archive whose first volume the name may be, else 0.
+uint8_t VolumeKind(const std::string& extension) {
+  if (extension == "ARJ") return 2;
+  if (extension == "RAR") return 4;
+  return 0;
+}
+
+int64_t Walk(const std::string& directory, uint32_t& latest, std::vector<std::string>& entered) {
+  int64_t total = 0;
+  dos::SearchRec rec;
+  for (int rc = dos::FindFirst(directory + "*.*", kTreeAttributes, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    if (rec.name == "." || rec.name == "..") continue;
+    std::string path = directory + rec.name;
+    if (dos::IsLinkOrSpecial(path)) continue;
+    latest = std::max(latest, rec.stamp);
+    if ((rec.attr & dos::kDirectory) == 0) {
+      total += rec.size;
+      continue;
+    }
+    // A directory reached again (a mount of one above it) would never end.
+    bool again = std::any_of(entered.begin(), entered.end(), [&path](const std::string& above) {
+      return dos::SameEntry(above, path);
+    });
+    if (again) continue;
+    entered.push_back(path);
+    total += Walk(path + "\\", latest, entered);
+    entered.pop_back();
+  }
+  return total;
+}
+
+}  // namespace
+
+std::string ProgramNameFor(const std::string& fileName, const std::string& extension,
+                           const std::string& description, uint8_t ime) {
+  std::string dosName = extension.empty() ? fileName : fileName + "." + extension;
+  switch (ime) {
+    case 1:
+      return txt::Cut(dosName, kNameMax);
+    case 2:
+      return txt::Cut(description, kNameMax);
+    case 3:
+      return txt::Cut(description.empty() ? dosName : description, kNameMax);
+    default:
+      return "";
+  }
+}
+
+void EnterProgramFile(ProgramFile file, FileFacts facts, const cat::DiskRecord& disk) {
+  if (facts == FileFacts::kFromFile) {
+    std::optional<Facts> read = ReadFacts(FilePath(file));
+    if (!read) return;
+    file.stamp = read->stamp;
+    file.length = static_cast<int32_t>(std::min<uint32_t>(read->size, INT32_MAX));
+  }
+  cat::ProgramRecord program;
+  program.fileName = txt::Cut(file.name, kFileNameMax);
+  program.extension = txt::Cut(file.extension, kExtensionMax);
+  program.number = cat::NextProgramNumber();
+  program.category = ctg::CurrentCategory();
+  program.firstDisk = disk.index;
+  program.diskCount = 1;
+  program.description = txt::Cut(file.description, kDescriptionMax);
+  program.stamp = file.stamp;
+  program.length = file.length;
+  program.name =
+      ProgramNameFor(program.fileName, program.extension, file.description, cfg::Config().IME);
+  cat::ProgramEntryForm(program, true, true);
+  ctg::CurrentCategory() = program.category;
+}
+
+int64_t TreeTotals(const std::string& directory, uint32_t& latest) {
+  std::vector<std::string> entered{txt::WithBackslash(directory)};
+  return Walk(txt::WithBackslash(directory), latest, entered);
+}
+
+bool MakeSureCatalogued(char drive, cat::DiskRecord& disk) {
+  cat::DiskProbe probe = cat::ProbeDisk(drive);
+  if (!probe.ready) {
+    tk::ShowMessage(fop::DriveNotReadyText(drive));
+    return false;
+  }
+  disk = probe.disk;
+  cat::DiskCheck check = cat::CheckDisk(disk).result;
+  if (check != cat::DiskCheck::kCatalogued) {
+    EnterDisk(drive, false, disk);
+    if (check == cat::DiskCheck::kStaleIndex) EnterDisk(drive, false, disk);
+  }
+  // The disk form gives the record its index before it stores anything.
+  if (disk.index > 0 && cat::FindDiskByIndex(disk.index)) return true;
+  tk::ShowMessage("Disk nije upisan u katalog!!!");
+  return false;
+}
+
+void EnterDirectoryTree(const std::string& directory) {
+  uint32_t latest = 0;
+  int64_t total = TreeTotals(directory, latest);
+  cat::DiskRecord disk;
+  if (!MakeSureCatalogued(DriveOf(directory), disk)) return;
+  cat::ProgramRecord program;
+  program.number = cat::NextProgramNumber();
+  program.category = ctg::CurrentCategory();
+  program.stamp = latest;
+  cat::AddToLength(program, total);
+  program.firstDisk = disk.index;
+  program.diskCount = 1;
+  cat::ProgramEntryForm(program, true, true);
+  ctg::CurrentCategory() = program.category;
+}
+
+void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk,
+                     const VolumeSetEntry& enterVolumeSet) {
+  if (!tk::AskYesNo("Da li zelis upisati u katalog oznacene datoteke? (D/N)? ")) return;
+  if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
+  bool inArchive = panel.archiveKind != 0;
+  // Without the form the whole batch is one change: each catalogue file is put in place
+  // once, at its end, and each program sees the ones stored before it.
+  std::optional<cat::CatalogueChange> batch;
+  if (cfg::Config().ZAVI == 1) batch.emplace();
+  for (const pnl::PanelLine* line : MarkedLines(panel)) {
+    ProgramFile file = FileOfLine(panel, *line);
+    if (inArchive) {
+      file.stamp = PanelStamp(*line);
+      file.length = static_cast<int32_t>(std::min<int64_t>(pnl::EntryLength(*line), INT32_MAX));
+      EnterProgramFile(file, FileFacts::kGiven, currentDisk);
+      continue;
+    }
+    uint8_t kind = VolumeKind(file.extension);
+    if (enterVolumeSet && kind != 0 && arc::IsMultiVolumeFile(FilePath(file), kind)) {
+      enterVolumeSet(file.name, file.extension, file.directory, file.description);
+      continue;
+    }
+    EnterProgramFile(file, FileFacts::kFromFile, currentDisk);
+  }
+  if (batch) batch->Commit();
+}
+
+void EnterMarkedAsOne(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk) {
+  std::vector<const pnl::PanelLine*> marked = MarkedLines(panel);
+  if (marked.empty()) return tk::ShowMessage("Nisi oznacio niti jednu datoteku");
+  if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
+  bool inArchive = panel.archiveKind != 0;
+  ProgramFile first = FileOfLine(panel, *marked.front());
+  int64_t total = 0;
+  uint32_t latest = 0;
+  for (const pnl::PanelLine* line : marked) {
+    if (inArchive) {
+      total += pnl::EntryLength(*line);
+      latest = std::max(latest, PanelStamp(*line));
+    } else if (std::optional<Facts> facts = ReadFacts(FilePath(FileOfLine(panel, *line)))) {
+      total += facts->size;
+      latest = std::max(latest, facts->stamp);
+    } else if (line == marked.front()) {
+      return;  // the program is named after a file that is none
+    }
+  }
+  cat::ProgramRecord sum;
+  cat::AddToLength(sum, total);
+  first.length = sum.length;
+  first.stamp = latest;
+  EnterProgramFile(first, FileFacts::kGiven, currentDisk);
+}
+
+}  // namespace ent

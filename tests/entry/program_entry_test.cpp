@@ -1,0 +1,284 @@
+#include "entry/program_entry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "catalogue/categories/categories.h"
+#include "catalogue/forms/program_form.h"
+#include "catalogue/records/store.h"
+#include "config/config.h"
+#include "entry/disk_entry.h"
+#include "platform/dos/dos.h"
+#include "support/catalogue_dir.h"
+#include "support/program_file.h"
+#include "support/temp_drive.h"
+#include "support/wait_script.h"
+#include "text/text.h"
+
+namespace {
+
+using cat::ProgramRecord;
+using testing_support::ScriptedScreen;
+using testing_support::Step;
+using testing_support::TempDrive;
+
+const Step kYes{"D", {}};
+const Step kNo{"N", {}};
+const Step kEsc{"", {key::kEsc}};
+const Step kEnter{"", {key::kEnter}};
+const Step kToStore{"", {key::kEnd, key::kEnter}};
+const uint32_t kOld = dos::PackStamp(2001, 2, 3, 4, 5, 6);
+const uint32_t kNew = dos::PackStamp(2031, 5, 6, 7, 8, 10);  // newer than any directory made
+
+class ProgramEntry : public testing::Test {
+ protected:
+  void SetUp() override {
+    cfg::Config().IME = 1;
+    cfg::Config().ZAVI = 1;
+    cfg::Config().LABEL = 1;
+    cfg::Config().LABELA = 5;
+    ctg::CurrentCategory() = 0;
+    ctg::EnsureCategoryFile();
+    drive.File("README", std::string(1000, 'r'));
+    drive.File("GAME.ZIP", std::string(2500, 'g'));
+    drive.File("TOOL.ARJ", std::string(70, 't'));
+    drive.File("DESCRIPT.ION", "GAME.ZIP Igra za djecu\r\n");
+    drive.Stamp("README", kOld);
+    drive.Stamp("GAME.ZIP", kNew);
+    drive.Stamp("TOOL.ARJ", kOld);
+    drive.Dir("SUB");
+    screen.Script({kToStore});
+    ent::DiskEntryCommand('A', disk);
+    ASSERT_EQ(disk.index, 1);
+  }
+
+  pnl::DirectoryPanel Marked(const std::vector<std::string>& names) {
+    pnl::DirectoryPanel panel;
+    panel.panelDirectory = "A:\\";
+    pnl::ReadDirectory(panel);
+    for (const std::string& name : names) {
+      for (pnl::PanelLine& line : panel.lines) {
+        if (pnl::EntryName(line) == name) line[0] = pnl::kMarkChar;
+      }
+    }
+    return panel;
+  }
+  std::vector<ProgramRecord> Stored() const {
+    std::optional<testcat::Bytes> csp = catalogue.Read(".CSP");
+    return csp ? testcat::ProgramsIn(*csp) : std::vector<ProgramRecord>{};
+  }
+  // The form's window row r (interior from column 10, row 5) at wait n.
+  std::string FormRow(size_t n, int r) const { return screen.Row(n, 4 + r).substr(9, 60); }
+  ProgramRecord Expected(std::string name, std::string file, std::string ext, int32_t number,
+                         uint32_t stamp, int32_t length, std::string description = "") const {
+    ProgramRecord p;
+    p.name = std::move(name);
+    p.fileName = std::move(file);
+    p.extension = std::move(ext);
+    p.firstDisk = 1;
+    p.description = std::move(description);
+    p.stamp = stamp;
+    p.length = length;
+    p.number = number;
+    return p;
+  }
+
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
+  cat::DiskRecord disk;
+};
+
+TEST(ProgramName, EachNamingCode) {
+  struct Case {
+    uint8_t ime;
+    std::string file, ext, description, name;
+  };
+  for (const Case& c :
+       {Case{1, "README", "", "Upute", "README"}, Case{1, "README", "TXT", "Upute", "README.TXT"},
+        Case{2, "README", "TXT", "Upute", "Upute"}, Case{2, "README", "TXT", "", ""},
+        Case{3, "README", "TXT", "Upute", "Upute"}, Case{3, "README", "", "", "README"},
+        Case{4, "README", "TXT", "Upute", ""},
+        Case{3, "X", "", std::string(35, 'd'), std::string(30, 'd')}}) {
+    EXPECT_EQ(ent::ProgramNameFor(c.file, c.ext, c.description, c.ime), c.name)
+        << int(c.ime) << " " << c.file << "." << c.ext;
+  }
+}
+
+TEST_F(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
+  struct Case {
+    uint8_t ime;
+    std::string readme, game, tool;
+  };
+  for (const Case& c : {Case{1, "README", "GAME.ZIP", "TOOL.ARJ"}, Case{2, "", "Igra za djecu", ""},
+                        Case{3, "README", "Igra za djecu", "TOOL.ARJ"}, Case{4, "", "", ""}}) {
+    cfg::Config().IME = c.ime;
+    catalogue.Remove(".CSP");
+    screen.Script({kYes});
+    ent::EnterEachMarked(Marked({"README", "GAME.ZIP", "TOOL.ARJ", "SUB"}), disk, nullptr);
+    EXPECT_EQ(screen.Waits(), 1u) << "only the question, no form";
+    // In panel order: the directory first (not entered), then the files by name.
+    EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{
+                            Expected(c.game, "GAME", "ZIP", 1, kNew, 2500, "Igra za djecu"),
+                            Expected(c.readme, "README", "", 2, kOld, 1000),
+                            Expected(c.tool, "TOOL", "ARJ", 3, kOld, 70)}))
+        << int(c.ime);
+  }
+}
+
+TEST_F(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
+  // TOOL.ARJ stored already: its screen comes in the batch; Esc leaves it out, and a
+  // second Ctrl+F9 finds the batch's own programs.
+  cat::InsertProgramRecord(Expected("STARI", "TOOL", "ARJ", 1, kOld, 5));
+  screen.Script({kYes, kEsc});
+  ent::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_EQ(screen.Row(1, 1),
+            txt::SpacePaddedRight(" GRESKA!!! Ovaj program je vec upisan od prije...", 80));
+  EXPECT_EQ(screen.Row(1, 4), txt::SpacePaddedRight(" IME         : STARI", 80));
+  EXPECT_EQ(screen.Row(1, 5), txt::SpacePaddedRight(" IME DATOTEKE: TOOL.ARJ", 80));
+  EXPECT_EQ(screen.Row(1, 17), txt::SpacePaddedRight(" IME FAJLA   : TOOL.ARJ", 80));
+  EXPECT_EQ(screen.Row(1, 18), txt::SpacePaddedRight(" DUZINA      : 70", 80));
+  EXPECT_EQ(screen.Row(1, 22), txt::SpacePaddedRight(" PRVI DISK   : PROGS", 80));
+  EXPECT_EQ(screen.Row(1, 25).substr(0, 74),
+            "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje programa");
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(Stored()[1].fileName, "README");
+
+  screen.Script({kYes, kEnter, kEnter});
+  ent::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
+  EXPECT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, " IME DATOTEKE: README "));
+  EXPECT_EQ(Stored().size(), 4u);
+}
+
+TEST_F(ProgramEntry, FormEditsNameLengthAndDescriptionAndStores) {
+  cfg::Config().ZAVI = 2;
+  screen.Script({kYes,
+                 {"", {key::kEnter, key::kUp}},
+                 {"Citaj me", {key::kEnter, key::kDown, key::kEnter}},
+                 {"", {key::kUp}},
+                 {"1.234.56", {key::kEnter, key::kDown, key::kEnter}},
+                 {"Upute", {key::kEnter}},
+                 kToStore});
+  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  ASSERT_EQ(screen.Waits(), 7u);
+  EXPECT_EQ(FormRow(1, 1).substr(0, 29), " Upis programa u katalog...  ");
+  EXPECT_EQ(FormRow(1, 3), txt::SpacePaddedRight(" Ime programa: README", 60));
+  EXPECT_EQ(FormRow(1, 4), txt::SpacePaddedRight(" Ime datoteke: README", 60));
+  EXPECT_EQ(FormRow(1, 5), txt::SpacePaddedRight(" Prva disketa: PROGS", 60));
+  EXPECT_EQ(FormRow(1, 6), txt::SpacePaddedRight(" Broj disketa: 1", 60));
+  EXPECT_EQ(FormRow(1, 7), txt::SpacePaddedRight(" Duzina      : 1,000", 60));
+  EXPECT_EQ(FormRow(1, 9), txt::SpacePaddedRight(" Vrsta       : <ROOT>", 60));
+  EXPECT_EQ(FormRow(1, 10), txt::SpacePaddedRight(" Datum       : " + txt::StampText(kOld), 60));
+  EXPECT_EQ(FormRow(1, 11), txt::SpacePaddedRight(" Arhiva      : <datoteka nije arhivirana>", 60));
+  EXPECT_EQ(FormRow(1, 13),
+            txt::SpacePaddedRight(std::string(17, ' ') + " ZAVI PROGRAMA U KATALOG ", 60));
+  EXPECT_EQ(
+      Stored(),
+      (std::vector<ProgramRecord>{Expected("Citaj me", "README", "", 1, kOld, 123456, "Upute")}));
+}
+
+TEST_F(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
+  cfg::Config().ZAVI = 2;
+  cat::InsertProgramRecord(Expected("STARI", "README", "", 1, kOld, 5));
+  // Space goes back to the form with the typed name; Esc on the second screen leaves.
+  screen.Script({kYes,
+                 {"", {key::kEnter, key::kUp}},
+                 {"Novo", {key::kEnter}},
+                 kToStore,
+                 {" ", {}},
+                 kToStore,
+                 kEsc});
+  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  ASSERT_EQ(screen.Waits(), 7u);
+  EXPECT_TRUE(screen.Shows(4, " IME         : Novo"));
+  EXPECT_EQ(FormRow(5, 3), txt::SpacePaddedRight(" Ime programa: Novo", 60));
+  EXPECT_EQ(Stored().size(), 1u);
+
+  // Enter stores all the same, added to its category's totals.
+  screen.Script({kYes, kToStore, kEnter});
+  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(Stored()[1].number, 2);
+  std::optional<testcat::Bytes> csv = catalogue.Read(".CSV");
+  ASSERT_TRUE(csv);
+  EXPECT_EQ((*csv)[3], 2);  // the root's program count, with the one stored first
+  EXPECT_EQ((*csv)[7], 1005 & 0xFF);
+  EXPECT_EQ((*csv)[8], 1005 >> 8);
+}
+
+TEST_F(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
+  cfg::Config().ZAVI = 2;
+  ctg::AddCategory("igre", 0);
+  // Item 4, into IGRE, Ctrl+Enter chooses it; stored. The next form starts in it.
+  screen.Script({kYes,
+                 {"", {key::kDown, key::kDown, key::kDown, key::kEnter}},
+                 {"", {key::kEnter, key::kCtrlEnter}},
+                 kToStore,
+                 kYes,
+                 kToStore});
+  ent::EnterEachMarked(Marked({"GAME.ZIP"}), disk, nullptr);
+  ent::EnterEachMarked(Marked({"TOOL.ARJ"}), disk, nullptr);
+  ASSERT_EQ(screen.Waits(), 6u);
+  EXPECT_EQ(FormRow(5, 9), txt::SpacePaddedRight(" Vrsta       : IGRE", 60));
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(Stored()[0].category, 1);
+  EXPECT_EQ(Stored()[1].category, 1);
+  EXPECT_EQ(ctg::CurrentCategory(), 1);
+}
+
+TEST_F(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
+  screen.Script({});
+  ent::EnterMarkedAsOne(Marked({"README", "GAME.ZIP"}), disk);
+  EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{
+                          Expected("GAME.ZIP", "GAME", "ZIP", 1, kNew, 3500, "Igra za djecu")}));
+  screen.Script({kEnter});
+  ent::EnterMarkedAsOne(Marked({}), disk);
+  EXPECT_TRUE(screen.Shows(0, "Nisi oznacio niti jednu datoteku"));
+}
+
+TEST_F(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
+  TempDrive other{'B', dos::DriveSpec{{}, "NOVI", 0x99u, 2}};
+  other.File("X.TXT", "x");
+  pnl::DirectoryPanel panel;
+  panel.panelDirectory = "B:\\";
+  pnl::ReadDirectory(panel);
+  for (pnl::PanelLine& line : panel.lines) line[0] = pnl::kMarkChar;
+  screen.Script({kYes, kEsc, {"", {key::kEnter}}});
+  ent::EnterEachMarked(panel, disk, nullptr);
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(2, "Disk nije upisan u katalog!!!"));
+  EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(ProgramEntry, TreeTotalsPassOverLinksPipesAndLoops) {
+  namespace fs = std::filesystem;
+  // Five levels whose path is longer than 120 characters, a link back up, a pipe.
+  std::string deep = "TREE";
+  for (const char* level :
+       {"AAAAAAAA.AAA", "BBBBBBBB.BBB", "CCCCCCCC.CCC", "DDDDDDDD.DDD", "EEEEEEEE.EEE",
+        "FFFFFFFF.FFF", "GGGGGGGG.GGG", "HHHHHHHH.HHH", "IIIIIIII.III", "JJJJJJJJ.JJJ"}) {
+    deep += std::string("\\") + level;
+    drive.Dir(deep);
+  }
+  ASSERT_GT(("A:\\" + deep).size(), 120u);
+  drive.File("TREE\\ONE.TXT", std::string(1000, '1'));
+  drive.File(deep + "\\TWO.TXT", std::string(2000, '2'));
+  drive.Stamp(deep + "\\TWO.TXT", kNew);
+  drive.Stamp("TREE\\ONE.TXT", kOld);
+  fs::create_directory_symlink("..", drive.Host("TREE/LOOP"));
+  fs::create_symlink("ONE.TXT", drive.Host("TREE/ALSO.TXT"));
+  ASSERT_EQ(mkfifo(drive.Host("TREE/PIPE").c_str(), 0600), 0);
+  uint32_t latest = 0;
+  EXPECT_EQ(ent::TreeTotals("A:\\TREE\\", latest), 3000);
+  EXPECT_EQ(latest, kNew);
+
+  screen.Script({});
+  ent::EnterDirectoryTree("A:\\TREE\\");
+  EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{Expected("", "", "", 1, kNew, 3000)}));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The program file (".CSP") read back by its byte offsets, without the store's decoder:
+// what a test checks a stored program against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/records/records.h"
+
+namespace testcat {
+
+inline std::vector<cat::ProgramRecord> ProgramsIn(const std::vector<uint8_t>& csp) {
+  auto i32 = [](const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+  };
+  auto text = [](const uint8_t* p, size_t capacity) {
+    return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], capacity));
+  };
+  std::vector<cat::ProgramRecord> programs;
+  for (size_t at = 0; at + 108 <= csp.size(); at += 108) {
+    const uint8_t* r = csp.data() + at;
+    cat::ProgramRecord p;
+    p.name = text(r, 30);
+    p.fileName = text(r + 31, 8);
+    p.extension = text(r + 40, 3);
+    p.firstDisk = i32(r + 44);
+    p.diskCount = r[48];
+    p.description = text(r + 49, 40);
+    p.category = static_cast<int16_t>(r[90] | r[91] << 8);
+    p.stamp = static_cast<uint32_t>(i32(r + 92));
+    p.length = i32(r + 96);
+    p.number = i32(r + 100);
+    p.archive = i32(r + 104);
+    programs.push_back(p);
+  }
+  return programs;
+}
+
+}  // namespace testcat
