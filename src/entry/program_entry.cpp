@@ -130,8 +130,7 @@ void EnterProgramFile(ProgramFile file, FileFacts facts, const cat::DiskRecord& 
   cat::ProgramRecord program;
   program.fileName = txt::Cut(file.name, kFileNameMax);
   program.extension = txt::Cut(file.extension, kExtensionMax);
-  program.number = cat::NextProgramNumber();
-  program.category = ctg::CurrentCategory();
+  program.category = ctg::CurrentCategory();  // numbered when it is stored, under the lock
   program.firstDisk = disk.index;
   program.diskCount = 1;
   program.description = txt::Cut(file.description, kDescriptionMax);
@@ -172,7 +171,6 @@ void EnterDirectoryTree(const std::string& directory) {
   cat::DiskRecord disk;
   if (!MakeSureCatalogued(DriveOf(directory), disk)) return;
   cat::ProgramRecord program;
-  program.number = cat::NextProgramNumber();
   program.category = ctg::CurrentCategory();
   program.stamp = latest;
   cat::AddToLength(program, total);

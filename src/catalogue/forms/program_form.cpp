@@ -95,7 +95,6 @@ void ChooseProgramCategory(ProgramRecord& p, Shown& shown) {
 
 bool ProgramEntryForm(ProgramRecord& program, bool save, bool nameGiven,
                       const std::vector<DiskLinkRecord>* links) {
-  if (program.number == 0) program.number = NextProgramNumber();
   Shown shown = Look(program);
   if (!nameGiven) {
     program.name = program.fileName;

@@ -21,9 +21,9 @@ bool ProgramEntryForm(ProgramRecord& program, bool save, bool nameGiven,
                       const std::vector<DiskLinkRecord>* links = nullptr);
 
 // Shows a stored program that looks the same beside the new one, when there is one (Enter
-// stores all the same, Esc leaves, Space goes back to the form); else stores at once, under
-// a fresh number when another program took the record's number meanwhile. The program is
-// added to its category's totals.
+// stores all the same, Esc leaves, Space goes back to the form); else stores at once. A
+// program of number 0, or of a number another program took meanwhile, gets the lowest free
+// number then, under the catalogue's lock. The program is added to its category's totals.
 StoreOutcome StoreNewProgram(ProgramRecord& program,
                              const std::vector<DiskLinkRecord>* links = nullptr);
 

@@ -155,12 +155,14 @@ Session* Session::Open() {
   return open;
 }
 
-const std::vector<uint8_t>* Session::Staged(const std::string& path) const {
-  auto found = staged_.find(dos::Canonical(path));
-  return found == staged_.end() ? nullptr : &found->second.bytes;
+std::shared_ptr<std::vector<uint8_t>> Session::Staged(const std::string& path) const {
+  const Session& owner = outer_ ? *outer_ : *this;
+  auto found = owner.staged_.find(dos::Canonical(path));
+  return found == owner.staged_.end() ? nullptr : found->second.bytes;
 }
 
-bool Session::Stage(const std::string& path, uint32_t recordSize, std::vector<uint8_t> bytes) {
+bool Session::Stage(const std::string& path, uint32_t recordSize,
+                    std::shared_ptr<std::vector<uint8_t>> bytes) {
   Session& owner = outer_ ? *outer_ : *this;
   std::string canonical = dos::Canonical(path);
   if (owner.access_ != Access::kChange || DirOf(canonical) != DirOf(owner.base_)) return false;
@@ -228,13 +230,13 @@ void Session::KeepDamagedTail(const std::string& path, uint32_t recordSize) {
   file.Close();
   std::string side = SidePath(path);
   std::vector<uint8_t> kept;
-  if (const std::vector<uint8_t>* staged = Staged(side)) {
+  if (std::shared_ptr<std::vector<uint8_t>> staged = Staged(side)) {
     kept = *staged;
   } else if (std::optional<std::vector<uint8_t>> old = ReadWhole(side, UINT32_MAX)) {
     kept = std::move(*old);
   }
   kept.insert(kept.end(), bytes.begin(), bytes.end());
-  staged_[side] = File{1, std::move(kept)};
+  staged_[side] = File{1, std::make_shared<std::vector<uint8_t>>(std::move(kept))};
   damaged_.emplace_back(path, side);
 }
 
@@ -243,7 +245,7 @@ void Session::PutInPlace() {
     const auto& [path, file] = *staged_.begin();
     dos::RecordFile out(1);
     StopOn(out.CreateReplacement(path));
-    WriteWhole(out, file.bytes);
+    WriteWhole(out, *file.bytes);
     StopOn(out.CommitReplacement());
     return;
   }
@@ -253,7 +255,7 @@ void Session::PutInPlace() {
   for (const auto& [path, file] : staged_) {
     outs.push_back(std::make_unique<dos::RecordFile>(1));
     StopOn(outs.back()->CreateReplacement(path));
-    WriteWhole(*outs.back(), file.bytes);
+    WriteWhole(*outs.back(), *file.bytes);
     std::string temp = outs.back()->ReplacementName();
     StopOn(outs.back()->FlushReplacement());
     renames.push_back({temp, path});

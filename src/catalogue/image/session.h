@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -60,15 +61,18 @@ class Session {
 
   // The session open in the program, if any; its staged content of a file.
   static Session* Open();
-  const std::vector<uint8_t>* Staged(const std::string& path) const;
+  // Shared, not copied: whoever changes staged bytes changes a copy of them, except the
+  // one that stores them right after (RecordImage::LoadToStore).
+  std::shared_ptr<std::vector<uint8_t>> Staged(const std::string& path) const;
   // Notes the new content of a file of the catalogue's directory; false when this is no
   // change or the file lies elsewhere (the caller then writes it itself).
-  bool Stage(const std::string& path, uint32_t recordSize, std::vector<uint8_t> bytes);
+  bool Stage(const std::string& path, uint32_t recordSize,
+             std::shared_ptr<std::vector<uint8_t>> bytes);
 
  private:
   struct File {
     uint32_t recordSize;
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<std::vector<uint8_t>> bytes;
   };
   void Lock(bool exclusive);
   void Recover();

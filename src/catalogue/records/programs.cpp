@@ -1,4 +1,6 @@
 // The program file (".CSP"), and the share of each program in its category's totals.
+#include <algorithm>
+
 #include "catalogue/categories/categories.h"
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
@@ -16,18 +18,29 @@ void InsertProgramRecord(const ProgramRecord& program) {
 }
 
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
-  return FindFirst<ProgramRecord>([&program](const ProgramRecord& stored) {
-    bool sameFile = !program.fileName.empty() && stored.fileName == program.fileName &&
-                    stored.extension == program.extension;
-    bool sameName =
-        !program.name.empty() && txt::StarPatternCompare(program.name, stored.name) == 0;
-    return sameFile || sameName;
+  // Read off the bytes (name at 0, file name at 31, extension at 40): a batch looks
+  // through the whole file once per program.
+  auto text = [](const uint8_t* field, size_t capacity) {
+    return std::string_view(reinterpret_cast<const char*>(field + 1),
+                            std::min<size_t>(field[0], capacity));
+  };
+  const std::string& pattern = program.name;
+  bool starred = !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
+  return FindFirstBytes<ProgramRecord>([&](const uint8_t* stored) {
+    bool sameFile = !program.fileName.empty() && text(stored + 31, 8) == program.fileName &&
+                    text(stored + 40, 3) == program.extension;
+    if (sameFile) return true;
+    if (pattern.empty()) return false;
+    std::string_view name = text(stored, 30);
+    // Without a star only a name of the same length can compare equal.
+    if (!starred && name.size() != pattern.size()) return false;
+    return txt::StarPatternCompare(pattern, name) == 0;
   });
 }
 
 std::optional<ProgramRecord> FindProgramByNumber(int32_t number) {
-  return FindFirst<ProgramRecord>(
-      [number](const ProgramRecord& stored) { return stored.number == number; });
+  return FindFirstBytes<ProgramRecord>(
+      [number](const uint8_t* stored) { return rec::GetI32(stored + 100) == number; });
 }
 
 std::optional<std::string> ArchiveFileName(int32_t number) {

@@ -67,6 +67,15 @@ rec::RecordImage LoadOrEmpty() {
   return image ? std::move(*image) : rec::RecordImage(FileOf<R>::kSize);
 }
 
+// For a change stored in any case: inside a change of several operations the staged
+// content itself, changed without a copy.
+template <class R>
+rec::RecordImage LoadOrEmptyToStore() {
+  rec::RecordImage image(FileOf<R>::kSize);
+  image.LoadToStore(PathOf<R>());
+  return image;
+}
+
 template <class R>
 void Store(const rec::RecordImage& image) {
   image.Store(PathOf<R>());
@@ -92,6 +101,18 @@ std::vector<R> ReadAll() {
       for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
     }
     return records;
+  });
+}
+
+// The first record whose bytes match, decoded; only it is decoded.
+template <class R, class Match>
+std::optional<R> FindFirstBytes(Match match) {
+  return Reading([&match]() -> std::optional<R> {
+    const std::optional<rec::RecordImage> image = Load<R>();  // const: read, never copied
+    for (size_t i = 0; image && i < image->Count(); ++i) {
+      if (match(image->At(i))) return RecordAt<R>(*image, i);
+    }
+    return std::nullopt;
   });
 }
 
@@ -132,7 +153,7 @@ int16_t LowestFreeKey() {
 template <class R>
 void InsertInKeyOrder(const R& record) {
   Changing([&record] {
-    rec::RecordImage image = LoadOrEmpty<R>();
+    rec::RecordImage image = LoadOrEmptyToStore<R>();
     uint8_t bytes[FileOf<R>::kSize];
     Encode(record, bytes);
     int32_t key = rec::GetI32(bytes + FileOf<R>::kKeyOffset);

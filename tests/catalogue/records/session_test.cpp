@@ -12,6 +12,7 @@
 #include <string>
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/image/recordimage.h"
 #include "catalogue/image/session.h"
 #include "catalogue/records/store.h"
 #include "support/catalogue_dir.h"
@@ -96,6 +97,29 @@ TEST_F(Session, AChangeOfSeveralCallsIsStoredAtCommitOnly) {
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
   EXPECT_EQ(dir.Read(".CSV"), Categories(after));
   EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"}));
+}
+
+TEST_F(Session, AnImageChangedAndNotStoredLeavesTheStagedContent) {
+  cat::CatalogueChange change;
+  cat::InsertProgramRecord(Program(2));  // staged
+  std::string csp = dir.DosPath(".CSP");
+  rec::RecordImage read(cat::kProgramRecordSize);
+  ASSERT_EQ(read.Load(csp), 0);
+  read.Erase(0, 2);  // shares the staged bytes until it changes them
+  EXPECT_EQ(read.Count(), 0u);
+  rec::RecordImage again(cat::kProgramRecordSize);
+  again.Load(csp);
+  EXPECT_EQ(again.Count(), 2u);
+  // Loaded to be stored, the image is the staged content: its change is seen at once, and
+  // the image read before keeps what it read.
+  rec::RecordImage toStore(cat::kProgramRecordSize);
+  toStore.LoadToStore(csp);
+  toStore.Truncate(1);
+  toStore.Store(csp);
+  EXPECT_EQ(again.Count(), 2u);
+  EXPECT_EQ(cat::ReadProgramRecords(), (std::vector<ProgramRecord>{Program(1)}));
+  change.Commit();
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
 }
 
 TEST_F(Session, ACompleteCommitRecordIsCarriedOutByTheNextOperation) {
