@@ -230,6 +230,23 @@ TEST_F(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
   EXPECT_EQ(ctg::CurrentCategory(), 1);
 }
 
+TEST_F(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
+  // Inside an archive's level nothing is opened: the line's length and its date and hour.
+  pnl::DirectoryPanel panel;
+  panel.panelDirectory = "A:\\";
+  panel.archiveKind = 1;
+  panel.archiveName = "GAME.ZIP";
+  panel.lines = {pnl::DirectoryLine("..", 0), pnl::FileLine("SETUP.EXE", dos::kArchive, 4321, kNew),
+                 pnl::FileLine("NOTES", dos::kArchive, 12, kOld)};
+  for (pnl::PanelLine& line : panel.lines) line[0] = pnl::kMarkChar;
+  screen.Script({kYes});
+  ent::EnterEachMarked(panel, disk, nullptr);
+  EXPECT_EQ(Stored(),
+            (std::vector<ProgramRecord>{
+                Expected("SETUP.EXE", "SETUP", "EXE", 1, dos::PackStamp(2031, 5, 6, 7, 0, 0), 4321),
+                Expected("NOTES", "NOTES", "", 2, dos::PackStamp(2001, 2, 3, 4, 0, 0), 12)}));
+}
+
 TEST_F(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
   screen.Script({});
   ent::EnterMarkedAsOne(Marked({"README", "GAME.ZIP"}), disk);
