@@ -2,8 +2,6 @@
 // 30,000 programs, against `cp` of the same files, side by side in one run. Each iteration
 // starts from the same catalogue, put back outside the timing.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +18,8 @@
 #include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "support/catalogue_dir.h"
+#include "support/run_tool.h"
 #include "support/temp_drive.h"
-
-extern char** environ;
 
 namespace {
 
@@ -113,16 +110,10 @@ void BM_Cp(benchmark::State& state) {
       if (pnl::IsMarked(line)) args.push_back(s.drive.Host(pnl::EntryName(line)));
     }
     args.push_back(to);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     state.ResumeTiming();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (status != 0) state.SkipWithError("cp failed");
+    testing_support::RunTool(std::move(args));
   }
+  if (!std::filesystem::exists(to + "/P0000499.ZIP")) state.SkipWithError("cp failed");
 }
 
 BENCHMARK(BM_EnterEachMarked)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The disk form: a window of nine rows with three items to choose from.
 #include "catalogue/forms/disk_form.h"
 
+#include "catalogue/forms/form_items.h"
 #include "catalogue/records/store.h"
 #include "help/help.h"
 #include "platform/console/console.h"
@@ -19,15 +20,6 @@ std::string Bytes(int64_t n) {
   return txt::GroupedNumberText(n) + " By";
 }
 
-void Item(int row, int selected, int item, std::string_view lead, std::string_view text) {
-  tk::SetNormalColours();
-  con::GotoXY(1, row);
-  con::Write(lead);
-  if (item == selected) tk::SetHighlightColours();
-  con::Write(text);
-  tk::SetNormalColours();
-}
-
 void DrawWindow() {
   tk::DrawFramedWindow(20, 5, 36, 15);
   tk::SetNormalColours();
@@ -38,7 +30,7 @@ void DrawWindow() {
 }
 
 void DrawForm(const DiskRecord& disk, int selected) {
-  Item(3, selected, kNameItem, " Opis diska  : ", txt::SpacePaddedRight(disk.name, kNameMax));
+  ItemRow(3, selected == kNameItem, " Opis diska  : ", txt::SpacePaddedRight(disk.name, kNameMax));
   auto line = [](int row, std::string_view text) {
     con::GotoXY(1, row);
     con::Write(text);
@@ -49,8 +41,8 @@ void DrawForm(const DiskRecord& disk, int selected) {
   line(8, " Vrsta       : " + txt::DiskKindName(disk.medium));
   line(9, " Serijski br.: " + txt::GroupedNumberText(disk.serial));
   line(10, " Indeks      : " + txt::NumberText(disk.index));
-  Item(12, selected, kSerialItem, "  ", " TRAZENJE PREMA SERIJSKOM BROJU ");
-  Item(14, selected, kStoreItem, "       ", " ZAVI DISKA U KATALOG ");
+  ItemRow(12, selected == kSerialItem, "  ", " TRAZENJE PREMA SERIJSKOM BROJU ");
+  ItemRow(14, selected == kStoreItem, "       ", " ZAVI DISKA U KATALOG ");
 }
 
 void EditName(DiskRecord& disk) {
@@ -77,21 +69,13 @@ bool DiskEntryForm(DiskRecord& disk, bool severalDisks, char drive, bool assignI
   };
   tk::RunKeyLoop([&](key::Code k) {
     int was = selected;
+    if (MoveSelection(k, selected, kNameItem, kStoreItem)) {
+      if (selected != was) DrawForm(disk, selected);
+      return true;
+    }
     switch (k) {
       case key::kEsc:
         return false;
-      case key::kUp:
-        if (selected > kNameItem) --selected;
-        break;
-      case key::kDown:
-        if (selected < kStoreItem) ++selected;
-        break;
-      case key::kHome:
-        selected = kNameItem;
-        break;
-      case key::kEnd:
-        selected = kStoreItem;
-        break;
       case key::kF1:
         hlp::ShowHelp(kDiskFormHelpTopic);
         redraw();
@@ -113,8 +97,6 @@ bool DiskEntryForm(DiskRecord& disk, bool severalDisks, char drive, bool assignI
       default:
         return true;
     }
-    if (selected != was) DrawForm(disk, selected);
-    return true;
   });
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();

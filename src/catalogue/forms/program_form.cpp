@@ -2,6 +2,7 @@
 #include "catalogue/forms/program_form.h"
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/forms/form_items.h"
 #include "catalogue/forms/record_texts.h"
 #include "catalogue/records/store.h"
 #include "categories/editor.h"
@@ -30,15 +31,6 @@ Shown Look(const ProgramRecord& p) {
           txt::Cut(CategoryNameOf(p.category), 40), txt::Cut(ArchiveNameOf(p.archive), 30)};
 }
 
-void Item(int row, int selected, int item, std::string_view lead, std::string_view text) {
-  tk::SetNormalColours();
-  con::GotoXY(1, row);
-  con::Write(lead);
-  if (item == selected) tk::SetHighlightColours();
-  con::Write(text);
-  tk::SetNormalColours();
-}
-
 void Line(int row, std::string_view text) {
   con::GotoXY(1, row);
   con::Write(text);
@@ -55,18 +47,19 @@ void DrawWindow() {
 }
 
 void DrawForm(const ProgramRecord& p, const Shown& shown, int selected) {
-  Item(3, selected, kNameItem, " Ime programa: ", txt::SpacePaddedRight(p.name, kNameMax));
+  ItemRow(3, selected == kNameItem, " Ime programa: ", txt::SpacePaddedRight(p.name, kNameMax));
   Line(4, " Ime datoteke: " + ProgramFileText(p));
   Line(5, " Prva disketa: " + shown.disk);
   Line(6, " Broj disketa: " + txt::NumberText(p.diskCount));
-  Item(7, selected, kLengthItem,
-       " Duzina      : ", txt::SpacePaddedRight(txt::GroupedNumberText(p.length), 10));
-  Item(8, selected, kDescriptionItem,
-       " Opis        : ", txt::SpacePaddedRight(p.description, kDescriptionMax));
-  Item(9, selected, kCategoryItem, " Vrsta       : ", txt::SpacePaddedRight(shown.category, 40));
+  ItemRow(7, selected == kLengthItem,
+          " Duzina      : ", txt::SpacePaddedRight(txt::GroupedNumberText(p.length), 10));
+  ItemRow(8, selected == kDescriptionItem,
+          " Opis        : ", txt::SpacePaddedRight(p.description, kDescriptionMax));
+  ItemRow(9, selected == kCategoryItem,
+          " Vrsta       : ", txt::SpacePaddedRight(shown.category, 40));
   Line(10, " Datum       : " + txt::StampText(p.stamp));
   Line(11, " Arhiva      : " + shown.archive);
-  Item(13, selected, kStoreItem, std::string(17, ' '), " ZAVI PROGRAMA U KATALOG ");
+  ItemRow(13, selected == kStoreItem, std::string(17, ' '), " ZAVI PROGRAMA U KATALOG ");
 }
 
 void EditText(int row, uint8_t max, std::string& field) {
@@ -111,21 +104,13 @@ bool ProgramEntryForm(ProgramRecord& program, bool save, bool nameGiven,
   bool result = false;
   tk::RunKeyLoop([&](key::Code k) {
     int was = selected;
+    if (MoveSelection(k, selected, kNameItem, kStoreItem)) {
+      if (selected != was) DrawForm(program, shown, selected);
+      return true;
+    }
     switch (k) {
       case key::kEsc:
         return false;
-      case key::kUp:
-        if (selected > kNameItem) --selected;
-        break;
-      case key::kDown:
-        if (selected < kStoreItem) ++selected;
-        break;
-      case key::kHome:
-        selected = kNameItem;
-        break;
-      case key::kEnd:
-        selected = kStoreItem;
-        break;
       case key::kEnter:
         if (selected == kNameItem) {
           EditText(3, kNameMax, program.name);
@@ -150,8 +135,6 @@ bool ProgramEntryForm(ProgramRecord& program, bool save, bool nameGiven,
       default:
         return true;
     }
-    if (selected != was) DrawForm(program, shown, selected);
-    return true;
   });
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();

@@ -1,0 +1,16 @@
+// What the disk and program forms share: a row of items, one of them selected, chosen with
+// the cursor keys.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console/keys.h"
+
+namespace cat {
+
+// The lead in the normal colours, then the item's text, highlighted when selected.
+void ItemRow(int row, bool selected, std::string_view lead, std::string_view text);
+// Up and Down one item, Home the first, End the last: false for any other key.
+bool MoveSelection(key::Code k, int& selected, int first, int last);
+
+}  // namespace cat
