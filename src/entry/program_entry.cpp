@@ -199,7 +199,13 @@ void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentD
     }
     uint8_t kind = VolumeKind(file.extension);
     if (enterVolumeSet && kind != 0 && arc::IsMultiVolumeFile(FilePath(file), kind)) {
+      // The set asks for disks: the catalogue is not held meanwhile.
+      if (batch) {
+        batch->Commit();
+        batch.reset();
+      }
       enterVolumeSet(file.name, file.extension, file.directory, file.description);
+      if (cfg::Config().ZAVI == 1) batch.emplace();
       continue;
     }
     EnterProgramFile(file, FileFacts::kFromFile, currentDisk);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 
 #include "catalogue/categories/categories.h"
 #include "catalogue/forms/program_form.h"
@@ -12,6 +13,7 @@
 #include "entry/disk_entry.h"
 #include "platform/dos/dos.h"
 #include "support/catalogue_dir.h"
+#include "support/host_tools.h"
 #include "support/program_file.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
@@ -245,6 +247,36 @@ TEST_F(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
             (std::vector<ProgramRecord>{
                 Expected("SETUP.EXE", "SETUP", "EXE", 1, dos::PackStamp(2031, 5, 6, 7, 0, 0), 4321),
                 Expected("NOTES", "NOTES", "", 2, dos::PackStamp(2001, 2, 3, 4, 0, 0), 12)}));
+}
+
+TEST_F(ProgramEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
+  if (!testing_support::HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
+  std::string data;
+  std::mt19937 rng(3);
+  for (int i = 0; i < 120000; ++i) data += static_cast<char>(rng());
+  drive.File("DATA.BIN", data);
+  testing_support::Run("cd '" + drive.Host() +
+                       "' && arj a -v50K -y SET.ARJ DATA.BIN >/dev/null 2>&1");
+  ASSERT_TRUE(dos::FileExists("A:\\SET.A01"));
+  std::vector<std::string> handed;
+  ent::VolumeSetEntry set = [&handed](const std::string& name, const std::string& extension,
+                                      const std::string& directory,
+                                      const std::string& description) {
+    handed.push_back(name + "|" + extension + "|" + directory + "|" + description);
+  };
+  // The first volume goes to the set; a one-volume archive and the volumes after the first
+  // are files like any other.
+  screen.Script({kYes});
+  ent::EnterEachMarked(Marked({"SET.ARJ", "TOOL.ARJ"}), disk, set);
+  EXPECT_EQ(handed, std::vector<std::string>{"SET|ARJ|A:\\|"});
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Stored()[0].fileName, "TOOL");
+
+  // Without a set entry, the first volume is entered as a file.
+  screen.Script({kYes});
+  ent::EnterEachMarked(Marked({"SET.ARJ"}), disk, nullptr);
+  ASSERT_EQ(Stored().size(), 2u);
+  EXPECT_EQ(Stored()[1].fileName, "SET");
 }
 
 TEST_F(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
