@@ -59,6 +59,11 @@ key::Code CompareWithStored(const ProgramRecord& stored, const ProgramRecord& pr
   return answer;
 }
 
+StoreOutcome CatalogueFull() {
+  tk::ShowMessage("GRESKA!!! Katalog je pun (32767 programa)...");
+  return StoreOutcome::kLeft;
+}
+
 }  // namespace
 
 StoreOutcome StoreNewProgram(ProgramRecord& program, const std::vector<DiskLinkRecord>* links) {
@@ -67,20 +72,17 @@ StoreOutcome StoreNewProgram(ProgramRecord& program, const std::vector<DiskLinkR
     if (key::CharOf(answer) == 27) return StoreOutcome::kLeft;
     if (key::CharOf(answer) == ' ') return StoreOutcome::kBackToForm;
   }
-  // The number was taken when the form opened; another program may have stored one under
-  // it since, so it is checked again under the lock.
+  // A number given may have been taken by another program since: checked under the lock.
   CatalogueChange change;
-  if (program.number == 0 || FindProgramByNumber(program.number)) {
-    program.number = NextProgramNumber();
-  }
-  if (program.number == 0) {
-    tk::ShowMessage("GRESKA!!! Katalog je pun (32767 programa)...");
-    return StoreOutcome::kLeft;
-  }
+  if (program.number != 0 && FindProgramByNumber(program.number)) program.number = 0;
   if (links) {
+    if (program.number == 0) program.number = NextProgramNumber();
+    if (program.number == 0) return CatalogueFull();
     InsertProgramWithLinks(program, *links);
-  } else {
+  } else if (program.number != 0) {
     InsertProgramRecord(program);
+  } else if (!InsertNewProgram(program)) {
+    return CatalogueFull();
   }
   change.Commit();
   return StoreOutcome::kWritten;

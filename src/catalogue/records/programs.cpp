@@ -17,6 +17,23 @@ void InsertProgramRecord(const ProgramRecord& program) {
   });
 }
 
+bool InsertNewProgram(ProgramRecord& program) {
+  return Changing([&program] {
+    // The free number's place is where the search for it stops (FreeKeyPosition): one look
+    // through the file, as a batch stores hundreds of programs in one change.
+    rec::RecordImage image = LoadOrEmptyToStore<ProgramRecord>();
+    size_t i = FreeKeyPosition(image, FileOf<ProgramRecord>::kKeyOffset);
+    if (i + 1 > static_cast<size_t>(kMaxKey)) return false;
+    program.number = static_cast<int32_t>(i) + 1;
+    uint8_t bytes[kProgramRecordSize];
+    Encode(program, bytes);
+    image.Insert(i, bytes);
+    Store<ProgramRecord>(image);
+    AdjustCategoryTotals(program, Totals::kAdd);
+    return true;
+  });
+}
+
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
   // Read off the bytes (name at 0, file name at 31, extension at 40): a batch looks
   // through the whole file once per program.

@@ -136,15 +136,23 @@ size_t PositionOfKey(const rec::RecordImage& image, int32_t key) {
   return i;
 }
 
+// The position where the search for the lowest free key stops: the first record whose key
+// is above its position + 1, or the record count. Every key before it is at most its
+// position + 1, below the free key position + 1, so the free key goes in there.
+inline size_t FreeKeyPosition(const rec::RecordImage& image, size_t keyOffset) {
+  size_t i = 0;
+  while (i < image.Count() && rec::GetI32(image.At(i) + keyOffset) <= static_cast<int64_t>(i) + 1) {
+    ++i;
+  }
+  return i;
+}
+
 template <class R>
 int16_t LowestFreeKey() {
   return Reading([]() -> int16_t {
-    std::optional<rec::RecordImage> image = Load<R>();
+    const std::optional<rec::RecordImage> image = Load<R>();
     if (!image) return 1;
-    int64_t k = 1;
-    for (; static_cast<size_t>(k) <= image->Count(); ++k) {
-      if (KeyAt<R>(*image, static_cast<size_t>(k - 1)) > k) break;
-    }
+    int64_t k = static_cast<int64_t>(FreeKeyPosition(*image, FileOf<R>::kKeyOffset)) + 1;
     return k > kMaxKey ? 0 : static_cast<int16_t>(k);
   });
 }

@@ -59,6 +59,9 @@ std::vector<DiskRecord> ReadDiskRecords();
 
 // Programs (".CSP").
 void InsertProgramRecord(const ProgramRecord& program);  // and adds it to its category
+// The same under the lowest free number, which program takes; false (nothing stored) when
+// every number up to 32767 is taken.
+bool InsertNewProgram(ProgramRecord& program);
 // The first stored program with the same non-empty file name and extension, or whose name
 // matches the given non-empty name used as a star pattern.
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);

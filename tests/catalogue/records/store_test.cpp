@@ -102,6 +102,33 @@ TEST_F(Store, NumberingGivesZeroWhenEveryNumberIsTaken) {
   EXPECT_EQ(cat::NextDiskIndex(), cat::kMaxKey);
 }
 
+// Numbered and placed in one look: the same file as the lowest free number inserted in key
+// order, a file out of order included.
+TEST_F(Store, NewProgramTakesTheLowestFreeNumberInPlace) {
+  for (const std::vector<int32_t>& keys :
+       std::vector<std::vector<int32_t>>{{}, {1, 2, 4}, {2, 3}, {1, 2, 3}, {1, 5, 2}, {3, 1}}) {
+    std::vector<ProgramRecord> programs;
+    for (int32_t k : keys) programs.push_back(Program(k));
+    dir.Write(".CSP", Programs(programs));
+    ProgramRecord added = Program(0, "NEW");
+    ASSERT_TRUE(cat::InsertNewProgram(added));
+    std::optional<Bytes> inOneLook = File(".CSP");
+
+    dir.Write(".CSP", Programs(programs));
+    ProgramRecord expected = Program(0, "NEW");
+    expected.number = cat::NextProgramNumber();
+    cat::InsertProgramRecord(expected);
+    EXPECT_EQ(added.number, expected.number) << testing::PrintToString(keys);
+    EXPECT_EQ(inOneLook, File(".CSP")) << testing::PrintToString(keys);
+  }
+  std::vector<ProgramRecord> all;
+  for (int32_t i = 1; i <= cat::kMaxKey; ++i) all.push_back(Program(i));
+  dir.Write(".CSP", Programs(all));
+  ProgramRecord none = Program(0);
+  EXPECT_FALSE(cat::InsertNewProgram(none));
+  EXPECT_EQ(File(".CSP")->size(), 108u * cat::kMaxKey);
+}
+
 TEST_F(Store, InsertKeepsKeyOrder) {
   struct Case {
     const char* name;
@@ -264,6 +291,7 @@ TEST_F(Store, FindProgramDuplicate) {
            Case{"other extension", Named(9, "X", "PKZ204G", "ZIP"), std::nullopt},
            Case{"file names are compared byte for byte", Named(9, "X", "nc", "ZIP"), std::nullopt},
            Case{"given name as a star pattern", Named(9, "NORTON*", "", ""), 2},
+           Case{"a leading star looks anywhere", Named(9, "*COMMANDER", "", ""), 2},
            Case{"name without a star, any case", Named(9, "pkzip", "", ""), 3},
            Case{"empty file name and empty name match nothing, not even an empty record",
                 Named(9, "", "", ""), std::nullopt},
