@@ -16,15 +16,18 @@
 #include "support/host_tools.h"
 #include "support/program_file.h"
 #include "support/temp_drive.h"
+#include "support/test_medium.h"
 #include "support/wait_script.h"
 #include "text/text.h"
 
 namespace {
 
 using cat::ProgramRecord;
+using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::Step;
 using testing_support::TempDrive;
+using testing_support::TestMedium;
 
 const Step kYes{"D", {}};
 const Step kNo{"N", {}};
@@ -34,28 +37,25 @@ const Step kToStore{"", {key::kEnd, key::kEnter}};
 const uint32_t kOld = dos::PackStamp(2001, 2, 3, 4, 5, 6);
 const uint32_t kNew = dos::PackStamp(2031, 5, 6, 7, 8, 10);  // newer than any directory made
 
-class ProgramEntry : public testing::Test {
+// What every entry test needs: a catalogue, the screen, and the files of drive A: read into
+// a panel with some marked.
+template <class Base>
+class EntryFixture : public Base {
  protected:
-  void SetUp() override {
+  void Configure() {
     cfg::Config().IME = 1;
     cfg::Config().ZAVI = 1;
     cfg::Config().LABEL = 1;
     cfg::Config().LABELA = 5;
     ctg::CurrentCategory() = 0;
     ctg::EnsureCategoryFile();
-    drive.File("README", std::string(1000, 'r'));
-    drive.File("GAME.ZIP", std::string(2500, 'g'));
-    drive.File("TOOL.ARJ", std::string(70, 't'));
-    drive.File("DESCRIPT.ION", "GAME.ZIP Igra za djecu\r\n");
-    drive.Stamp("README", kOld);
-    drive.Stamp("GAME.ZIP", kNew);
-    drive.Stamp("TOOL.ARJ", kOld);
-    drive.Dir("SUB");
+  }
+  // The disk in A: into the catalogue, as disk 1.
+  void CatalogueTheDisk() {
     screen.Script({kToStore});
     ent::DiskEntryCommand('A', disk);
     ASSERT_EQ(disk.index, 1);
   }
-
   pnl::DirectoryPanel Marked(const std::vector<std::string>& names) {
     pnl::DirectoryPanel panel;
     panel.panelDirectory = "A:\\";
@@ -89,8 +89,44 @@ class ProgramEntry : public testing::Test {
 
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
-  TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
   cat::DiskRecord disk;
+};
+
+// Files placed through DOS on a host directory and on a FAT image.
+class ProgramEntry : public EntryFixture<testing_support::MediaTest> {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    if (IsSkipped()) return;
+    Configure();
+    drive = std::make_unique<TestMedium>(GetParam(), 'A', "PROGS", 0x1234u, 2);
+    // Made in the order a host directory lists them, as a FAT directory keeps its own.
+    ASSERT_EQ(dos::MkDir("A:\\SUB"), dos::kOk);
+    Put("GAME.ZIP", std::string(2500, 'g'), kNew);
+    Put("README", std::string(1000, 'r'), kOld);
+    Put("TOOL.ARJ", std::string(70, 't'), kOld);
+    drive->Put("DESCRIPT.ION", "GAME.ZIP Igra za djecu\r\n");
+    CatalogueTheDisk();
+  }
+  void Put(const std::string& name, const std::string& bytes, uint32_t stamp) {
+    drive->Put(name, bytes);
+    ASSERT_EQ(dos::SetStamp(drive->Dos(name), stamp), dos::kOk);
+  }
+  std::unique_ptr<TestMedium> drive;
+};
+
+INSTANTIATE_TEST_SUITE_P(Media, ProgramEntry,
+                         testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+                         testing_support::MediumCaseName());
+
+// Links, pipes and archivers, which need the host's own files.
+class HostEntry : public EntryFixture<testing::Test> {
+ protected:
+  void SetUp() override {
+    Configure();
+    CatalogueTheDisk();
+  }
+  TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
 };
 
 TEST(ProgramName, EachNamingCode) {
@@ -109,7 +145,7 @@ TEST(ProgramName, EachNamingCode) {
   }
 }
 
-TEST_F(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
+TEST_P(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
   struct Case {
     uint8_t ime;
     std::string readme, game, tool;
@@ -130,7 +166,7 @@ TEST_F(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
   }
 }
 
-TEST_F(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
+TEST_P(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
   // TOOL.ARJ stored already: its screen comes in the batch; Esc leaves it out, and a
   // second Ctrl+F9 finds the batch's own programs.
   cat::InsertProgramRecord(Expected("STARI", "TOOL", "ARJ", 1, kOld, 5));
@@ -156,7 +192,7 @@ TEST_F(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
   EXPECT_EQ(Stored().size(), 4u);
 }
 
-TEST_F(ProgramEntry, FormEditsNameLengthAndDescriptionAndStores) {
+TEST_P(ProgramEntry, FormEditsNameLengthAndDescriptionAndStores) {
   cfg::Config().ZAVI = 2;
   screen.Script({kYes,
                  {"", {key::kEnter, key::kUp}},
@@ -183,7 +219,7 @@ TEST_F(ProgramEntry, FormEditsNameLengthAndDescriptionAndStores) {
       (std::vector<ProgramRecord>{Expected("Citaj me", "README", "", 1, kOld, 123456, "Upute")}));
 }
 
-TEST_F(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
+TEST_P(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
   cfg::Config().ZAVI = 2;
   cat::InsertProgramRecord(Expected("STARI", "README", "", 1, kOld, 5));
   // Space goes back to the form with the typed name; Esc on the second screen leaves.
@@ -212,7 +248,7 @@ TEST_F(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
   EXPECT_EQ((*csv)[8], 1005 >> 8);
 }
 
-TEST_F(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
+TEST_P(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
   cfg::Config().ZAVI = 2;
   ctg::AddCategory("igre", 0);
   // Item 4, into IGRE, Ctrl+Enter chooses it; stored. The next form starts in it.
@@ -232,7 +268,7 @@ TEST_F(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
   EXPECT_EQ(ctg::CurrentCategory(), 1);
 }
 
-TEST_F(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
+TEST_P(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
   // Inside an archive's level nothing is opened: the line's length and its date and hour.
   pnl::DirectoryPanel panel;
   panel.panelDirectory = "A:\\";
@@ -249,12 +285,13 @@ TEST_F(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
                 Expected("NOTES", "NOTES", "", 2, dos::PackStamp(2001, 2, 3, 4, 0, 0), 12)}));
 }
 
-TEST_F(ProgramEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
+TEST_F(HostEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
   if (!testing_support::HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
   std::string data;
   std::mt19937 rng(3);
   for (int i = 0; i < 120000; ++i) data += static_cast<char>(rng());
   drive.File("DATA.BIN", data);
+  drive.File("TOOL.ARJ", "no archive");
   testing_support::Run("cd '" + drive.Host() +
                        "' && arj a -v50K -y SET.ARJ DATA.BIN >/dev/null 2>&1");
   ASSERT_TRUE(dos::FileExists("A:\\SET.A01"));
@@ -279,7 +316,7 @@ TEST_F(ProgramEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
   EXPECT_EQ(Stored()[1].fileName, "SET");
 }
 
-TEST_F(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
+TEST_P(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
   screen.Script({});
   ent::EnterMarkedAsOne(Marked({"README", "GAME.ZIP"}), disk);
   EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{
@@ -289,7 +326,7 @@ TEST_F(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
   EXPECT_TRUE(screen.Shows(0, "Nisi oznacio niti jednu datoteku"));
 }
 
-TEST_F(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
+TEST_P(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
   TempDrive other{'B', dos::DriveSpec{{}, "NOVI", 0x99u, 2}};
   other.File("X.TXT", "x");
   pnl::DirectoryPanel panel;
@@ -303,7 +340,7 @@ TEST_F(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
   EXPECT_TRUE(Stored().empty());
 }
 
-TEST_F(ProgramEntry, TreeTotalsPassOverLinksPipesAndLoops) {
+TEST_F(HostEntry, TreeTotalsPassOverLinksPipesAndLoops) {
   namespace fs = std::filesystem;
   // Five levels whose path is longer than 120 characters, a link back up, a pipe.
   std::string deep = "TREE";
