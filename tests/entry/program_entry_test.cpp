@@ -30,7 +30,6 @@ using testing_support::TempDrive;
 using testing_support::TestMedium;
 
 const Step kYes{"D", {}};
-const Step kNo{"N", {}};
 const Step kEsc{"", {key::kEsc}};
 const Step kEnter{"", {key::kEnter}};
 const Step kToStore{"", {key::kEnd, key::kEnter}};
