@@ -50,11 +50,14 @@ void DrawComparison(const ProgramRecord& stored, const ProgramRecord& program) {
 key::Code CompareWithStored(const ProgramRecord& stored, const ProgramRecord& program) {
   DrawComparison(stored, program);
   key::Code answer = key::kEsc;
-  tk::RunKeyLoop([&](key::Code k) {
-    uint8_t ch = key::CharOf(k);
-    if (ch != '\r' && ch != 27 && ch != ' ') return true;
-    answer = k;
-    return false;
+  // A batch stored in one change must not keep other programs waiting on this key.
+  WhileCatalogueFree([&] {
+    tk::RunKeyLoop([&](key::Code k) {
+      uint8_t ch = key::CharOf(k);
+      if (ch != '\r' && ch != 27 && ch != ' ') return true;
+      answer = k;
+      return false;
+    });
   });
   return answer;
 }

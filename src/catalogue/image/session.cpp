@@ -155,6 +155,19 @@ Session* Session::Open() {
   return open;
 }
 
+void Session::LetGoWhile(const std::function<void()>& wait) {
+  Session* owner = open;  // a joining session never becomes the open one
+  if (!owner) return wait();
+  owner->Commit();
+  owner->lock_.Release();
+  // Operations meanwhile run in sessions of their own, under the lock.
+  open = owner->previous_;
+  wait();
+  open = owner;
+  owner->Lock(owner->access_ == Access::kChange);
+  owner->Recover();
+}
+
 std::shared_ptr<std::vector<uint8_t>> Session::Staged(const std::string& path) const {
   const Session& owner = outer_ ? *outer_ : *this;
   auto found = owner.staged_.find(dos::Canonical(path));

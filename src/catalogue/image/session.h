@@ -59,6 +59,12 @@ class Session {
   // a failure is the run-time error stop, the commit record then completing it later.
   void Commit();
 
+  // Runs wait (a screen waiting for the user) with the catalogue let go: what the open
+  // session stored so far is put in place first, and the lock is taken again after, so
+  // that other programs need not wait on a key. Work that goes on after it reads the
+  // files afresh. Without an open session it only runs wait.
+  static void LetGoWhile(const std::function<void()>& wait);
+
   // The session open in the program, if any; its staged content of a file.
   static Session* Open();
   // Shared, not copied: whoever changes staged bytes changes a copy of them, except the

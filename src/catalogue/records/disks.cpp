@@ -14,6 +14,10 @@ void CatalogueChange::Commit() {
   session_.Commit();
 }
 
+void WhileCatalogueFree(const std::function<void()>& wait) {
+  rec::Session::LetGoWhile(wait);
+}
+
 int16_t NextDiskIndex() {
   return LowestFreeKey<DiskRecord>();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class CatalogueChange {
  private:
   rec::Session session_;
 };
+
+// Runs wait (a screen waiting for a key) with the catalogue free for other programs: the
+// change under way puts in place what it stored so far and goes on afterwards.
+void WhileCatalogueFree(const std::function<void()>& wait);
 
 // Disks (".CSD").
 void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index

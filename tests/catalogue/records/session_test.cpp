@@ -247,4 +247,28 @@ TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
   for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
 }
 
+TEST_F(Session, AChangeLetsTheCatalogueGoWhileItWaitsForTheUser) {
+  cat::CatalogueChange change;
+  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+  cat::WhileCatalogueFree([&] {
+    EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // another program changes the catalogue without waiting
+      rec::SetNotices(
+          {.waiting = [](const std::function<void()>&) { _exit(3); }, .damagedTail = {}});
+      cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  });
+  // The change goes on from the files as the other program left them.
+  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+  change.Commit();
+  EXPECT_EQ(dir.Read(".CSP"),
+            Programs({Program(1), Program(2, 1, 200), Program(3, 1, 200), Program(4, 1, 200)}));
+}
+
 }  // namespace
