@@ -1,14 +1,17 @@
-// Members are decompressed in-process by libarchive, fed from the archive's bytes through
-// the DOS files, so an archive on an image drive needs no host path; the member is
-// written through the DOS files as well.
+// Members are taken out by the configured archiver, run in the fresh directory; an archive
+// that the archiver cannot reach (on an image drive) is copied there first. When the
+// archiver is missing or fails, ZIP, RAR and LHA members are decompressed in-process by
+// libarchive, fed from the archive's bytes through the DOS files.
 #include "archives/extract.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "archives/archivers.h"
 #include "archives/readers/member_path.h"
 #include "config/config.h"
 #include "platform/dos/dos.h"
@@ -46,6 +49,11 @@ la_int64_t SkipFeed(archive* a, void* data, la_int64_t request) {
   return SeekFeed(a, data, request, SEEK_CUR) - from;
 }
 
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
 // Writes the member's data to target; false when it is not in the archive or fails.
 bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
                            const std::string& target) {
@@ -65,7 +73,7 @@ bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& me
     archive_entry* entry;
     while (!done && archive_read_next_header(a, &entry) == ARCHIVE_OK) {
       const char* path = archive_entry_pathname(entry);
-      if (!path || member != path) continue;
+      if (!path || Slashed(member) != Slashed(path)) continue;
       dos::RecordFile out(1);
       if (out.Create(target) != 0) break;
       char block[16384];
@@ -93,6 +101,74 @@ std::string FreshDirectory() {
   return {};
 }
 
+// The files a directory holds.
+std::vector<std::string> FilesIn(const std::string& directory) {
+  dos::SearchRec rec;
+  std::vector<std::string> names;
+  for (int rc = dos::FindFirst(directory + "\\*.*", 0x27, rec); rc == 0; rc = dos::FindNext(rec)) {
+    names.push_back(rec.name);
+  }
+  return names;
+}
+
+// A copy of the archive in a fresh directory, "" when it cannot be made.
+std::string CopyArchive(const std::string& archiveFile, const std::string& directory) {
+  std::string copy = directory + "\\" + archiveFile.substr(archiveFile.find_last_of(":\\") + 1);
+  dos::RecordFile in(1), out(1);
+  if (in.OpenRead(archiveFile) != 0 || out.Create(copy) != 0) return {};
+  std::vector<char> block(64 * 1024);
+  while (uint32_t n = in.ReadSome(block.data(), static_cast<uint32_t>(block.size()))) {
+    out.Write(block.data(), n);
+  }
+  return copy;
+}
+
+std::string Shown(const std::string& text, size_t width) {
+  return text.size() <= width ? text : "..." + text.substr(text.size() - (width - 3));
+}
+
+// Runs the configured archiver in dir and leaves the member there as name; false, after a
+// message naming the archiver, when it is missing or fails.
+bool ExtractWithArchiver(uint8_t kind, const std::string& member, const std::string& archiveFile,
+                         const std::string& dir, const std::string& name) {
+  ArchiverRun run = ArchiverFor(kind, member, archiveFile);
+  if (run.program.empty()) {
+    tk::ShowMessage("GRESKA!!! Arhiver nije upisan (" + run.setting + ")");
+    return false;
+  }
+  std::string program = Shown(run.program, 40);
+  if (!dos::FileExists(run.program)) {
+    tk::ShowMessage("GRESKA!!! Nema arhivera " + program);
+    return false;
+  }
+  if (!run.takesName) {
+    tk::ShowMessage("GRESKA!!! " + program + " ne prima ime sa * ili ?");
+    return false;
+  }
+  std::string copyDir;
+  if (!swp::ChildCanReach(archiveFile)) {
+    copyDir = FreshDirectory();
+    std::string copy = copyDir.empty() ? "" : CopyArchive(archiveFile, copyDir);
+    for (auto& arg : run.args) {
+      if (arg.dosPath) arg.text = copy;
+    }
+  }
+  swp::ChildResult result = swp::RunProgram(run.program, run.args, dir);
+  if (!copyDir.empty()) RemoveExtracted(copyDir);
+  // The archiver names the file as stored; the action finds it under the line's name.
+  std::vector<std::string> files = FilesIn(dir);
+  std::string target = dir + "\\" + name;
+  if (result.error == 0 && files.size() == 1 && !dos::FileExists(target)) {
+    dos::Rename(dir + "\\" + files[0], target);
+  }
+  if (result.error == 0 && dos::FileExists(target)) return true;
+  for (const auto& file : files) dos::Erase(dir + "\\" + file);
+  tk::ShowMessage(result.error == dos::kFileNotFound
+                      ? "GRESKA!!! Nema arhivera " + program
+                      : "GRESKA!!! " + program + " nije raspakirao " + Shown(name, 20));
+  return false;
+}
+
 }  // namespace
 
 std::string ExtractArchiveMember(const ArchiveSession& session, const pnl::PanelLine& line,
@@ -108,11 +184,13 @@ std::string ExtractArchiveMember(const ArchiveSession& session, const pnl::Panel
     tk::ShowMessage("Nema mjesta za raspakiranje u " + cfg::Config().TMP_PATH);
     return {};
   }
-  bool done = kind != kArj && kind != kArc &&
-              ExtractWithLibarchive(archiveFile, member, dir + "\\" + pnl::EntryName(line));
+  std::string name = pnl::EntryName(line);
+  bool done = ExtractWithArchiver(kind, member, archiveFile, dir, name) ||
+              (kind != kArj && kind != kArc &&
+               ExtractWithLibarchive(archiveFile, member, dir + "\\" + name));
   if (!done) {
     RemoveExtracted(dir);
-    tk::ShowMessage("Raspakiranje nije uspjelo: " + pnl::EntryName(line));
+    tk::ShowMessage("Raspakiranje nije uspjelo: " + name);
     return {};
   }
   return dir;
@@ -120,12 +198,7 @@ std::string ExtractArchiveMember(const ArchiveSession& session, const pnl::Panel
 
 void RemoveExtracted(const std::string& directory) {
   if (directory.empty()) return;
-  dos::SearchRec rec;
-  std::vector<std::string> names;
-  for (int rc = dos::FindFirst(directory + "\\*.*", 0x27, rec); rc == 0; rc = dos::FindNext(rec)) {
-    names.push_back(rec.name);
-  }
-  for (const auto& name : names) dos::Erase(directory + "\\" + name);
+  for (const auto& name : FilesIn(directory)) dos::Erase(directory + "\\" + name);
   dos::RmDir(directory);
 }
 

@@ -1,5 +1,6 @@
-// Taking one member out of an archive made by zip, on a DOS drive: into a fresh directory
-// below TMP_PATH, members deep down and with awkward names, and refusals.
+// Taking one member out of an archive through the configured archiver, on a DOS drive:
+// into a fresh directory below TMP_PATH, members deep down and with awkward names, from an
+// image drive, and what happens when the archiver is missing or fails.
 #include "archives/extract.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include "archives/readers/member_path.h"
 #include "config/config.h"
 #include "support/host_tools.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_drive.h"
+#include "support/test_medium.h"
 #include "support/wait_script.h"
 
 namespace {
@@ -25,59 +28,183 @@ TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
   }
 }
 
-class Extract : public ::testing::Test {
+// One configured archiver. The archive holds DOC/SUB/DEEP.TXT (DEEP.TXT for ARC, which
+// keeps no directories) and -DASH.TXT; RAR comes from a fixture (nothing free writes RAR).
+struct ArchiverCase {
+  const char* name;
+  uint8_t kind;
+  const char* archiver;  // the host program configured
+  const char* maker;     // the command that makes PACK.* in SRC, "" for the RAR fixture
+  const char* file;
+  const char* deepLevel;
+  const char* deepName;
+  const char* deepText;
+  std::string cfg::CatalogueConfig::*setting;
+};
+
+const ArchiverCase kCases[] = {
+    {"Unzip", arc::kZip, "unzip", "zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT", "PACK.ZIP",
+     "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::UNZIP_PATH},
+    {"Arj", arc::kArj, "arj", "arj a ../PACK.ARJ DOC/SUB/DEEP.TXT -- -DASH.TXT", "PACK.ARJ",
+     "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::ARJ_PATH},
+    {"Arc", arc::kArc, "arc", "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT",
+     "PACK.ARC", "", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::ARC_PATH},
+    {"Nomarch", arc::kArc, "nomarch",
+     "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT", "PACK.ARC", "", "DEEP.TXT",
+     "two levels down\n", &cfg::CatalogueConfig::ARC_PATH},
+    {"UnrarFree", arc::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt", "file2\n",
+     &cfg::CatalogueConfig::RAR_PATH},
+    // Debian's unrar may be unrar-free under another name, told by the file it links to.
+    {"Unrar", arc::kRar, "unrar", "", "PACK.RAR", "sub\\dir2\\", "file2.txt", "file2\n",
+     &cfg::CatalogueConfig::RAR_PATH},
+};
+
+void PrintTo(const ArchiverCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The host's root as a DOS drive, so that the configuration can name host programs.
+struct HostRootDrive {
+  HostRootDrive() {
+    dos::DriveSpec facts;
+    facts.hostRoot = "/";
+    dos::MapDrive('U', facts);
+  }
+  ~HostRootDrive() { dos::UnmapDrive('U'); }
+};
+
+class Extract : public ::testing::TestWithParam<ArchiverCase> {
  protected:
   void SetUp() override {
-    if (!testing_support::HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+    const ArchiverCase& c = GetParam();
+    std::string tool = *c.maker ? std::string(c.maker).substr(0, std::string(c.maker).find(' '))
+                                : std::string(c.archiver);
+    if (tool == "cd") tool = "arc";
+    for (const std::string& needed : {tool, std::string(c.archiver)}) {
+      if (!testing_support::HaveTool(needed.c_str())) GTEST_SKIP() << needed << " is not installed";
+    }
     drive.Dir("TMP");
-    drive.Dir("SRC/DOC/SUB");
-    drive.File("SRC/DOC/SUB/DEEP.TXT", "two levels down\n");
-    drive.File("SRC/-DASH.TXT", "dash\n");
-    testing_support::Run("cd '" + drive.Host("SRC") +
-                         "' && zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT");
+    if (*c.maker) {
+      drive.Dir("SRC/DOC/SUB");
+      drive.File("SRC/DOC/SUB/DEEP.TXT", "two levels down\n");
+      drive.File("SRC/-DASH.TXT", "dash\n");
+      testing_support::Run("cd '" + drive.Host("SRC") + "' && " + c.maker + " >/dev/null 2>&1");
+    } else {
+      DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/rarfile/rar3-subdirs.rar");
+      std::filesystem::copy_file(rar, drive.Host(c.file));
+    }
+    ASSERT_TRUE(std::filesystem::exists(drive.Host(c.file))) << c.maker;
+    cfg::Config() = {};
     cfg::Config().TMP_PATH = drive.Dos("TMP");
+    std::string host = testing_support::Run(std::string("command -v ") + c.archiver);
+    cfg::Config().*c.setting = dos::DosPathOf(host.substr(0, host.find('\n')));
+    ASSERT_FALSE((cfg::Config().*c.setting).empty());
+    archive = drive.Dos(c.file);
   }
   // Lists the level and gives its line of the name.
   pnl::PanelLine LineOf(const std::string& prefix, const std::string& name) {
-    session.level = arc::ListArchiveFile(drive.Dos("PACK.ZIP"), arc::kZip, prefix);
+    session.level = arc::ListArchiveFile(archive, GetParam().kind, prefix);
     for (size_t i = 0; i < session.level.names.size(); ++i) {
       if (session.level.names[i] == name) return session.level.lines[i];
     }
-    ADD_FAILURE() << name << " not listed";
+    ADD_FAILURE() << name << " not listed at " << prefix;
     return {};
   }
+  std::string Take(const pnl::PanelLine& line) {
+    return arc::ExtractArchiveMember(session, line, GetParam().kind, archive);
+  }
+  std::string ReadMember(const std::string& dir, const std::string& name) {
+    dos::RecordFile f(1);
+    std::string bytes(256, '\0');
+    if (f.OpenRead(dir + "\\" + name) != 0) return "(missing)";
+    bytes.resize(f.ReadSome(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    return bytes;
+  }
+  HostRootDrive hostRoot;
   testing_support::TempDrive drive;
   ScriptedScreen screen;
   arc::ArchiveSession session;
+  std::string archive;
 };
 
-TEST_F(Extract, MemberTwoLevelsDownIntoAFreshDirectoryRemovedAfterwards) {
-  pnl::PanelLine line = LineOf("DOC\\SUB\\", "DEEP.TXT");
-  drive.File("TMP/DEEP.TXT", "an older file of the same name");
-  std::string dir = arc::ExtractArchiveMember(session, line, arc::kZip, drive.Dos("PACK.ZIP"));
+TEST_P(Extract, MemberTwoLevelsDownByTheArchiverIntoAFreshDirectoryRemovedAfterwards) {
+  const ArchiverCase& c = GetParam();
+  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
+  drive.File(std::string("TMP/") + c.deepName, "an older file of the same name");
+  std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
   EXPECT_EQ(dir.rfind(drive.Dos("TMP\\"), 0), 0u) << dir;
-  EXPECT_EQ(drive.Read(dir.substr(3) + "\\DEEP.TXT"), "two levels down\n");
-  EXPECT_EQ(drive.Read("TMP/DEEP.TXT"), "an older file of the same name");
+  EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
+  EXPECT_EQ(drive.Read(std::string("TMP/") + c.deepName), "an older file of the same name");
   arc::RemoveExtracted(dir);
   EXPECT_FALSE(dos::DirExists(dir));
 }
 
-TEST_F(Extract, NameBeginningWithADash) {
+TEST_P(Extract, NameBeginningWithADash) {
+  if (GetParam().kind == arc::kRar) GTEST_SKIP() << "no RAR fixture holds a name with a dash";
   pnl::PanelLine line = LineOf("", "-DASH.TXT");
-  std::string dir = arc::ExtractArchiveMember(session, line, arc::kZip, drive.Dos("PACK.ZIP"));
+  std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(drive.Read(dir.substr(3) + "\\-DASH.TXT"), "dash\n");
+  EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
+  EXPECT_EQ(ReadMember(dir, "-DASH.TXT"), "dash\n");
   arc::RemoveExtracted(dir);
 }
 
-TEST_F(Extract, MemberClimbingOutIsRefusedWithAMessage) {
-  pnl::PanelLine line = LineOf("", "-DASH.TXT");
+TEST_P(Extract, ArchiveOnAnImageDriveIsCopiedForTheArchiver) {
+  if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
+  const ArchiverCase& c = GetParam();
+  testing_support::TestMedium image(testing_support::MediumKind::kFatImage, 'F', "", 1, 2);
+  image.Put(c.file, drive.Read(c.file));
+  archive = image.Dos(c.file);
+  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
+  std::string dir = Take(line);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
+  EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
+  arc::RemoveExtracted(dir);
+  EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP"))) << "the copy stayed behind";
+}
+
+// Missing, and present but failing (false exits 1 and writes nothing): a message naming
+// it, then ZIP and RAR members come out all the same, decompressed in-process.
+TEST_P(Extract, ArchiverMissingOrFailingIsNamedAndZipAndRarFallBack) {
+  const ArchiverCase& c = GetParam();
+  std::string falseProgram = dos::DosPathOf("/bin/false");
+  for (const std::string& program : {drive.Dos("NOPE\\ARCHIVER"), falseProgram}) {
+    SCOPED_TRACE(program);
+    cfg::Config().*c.setting = program;
+    pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
+    screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
+    std::string dir = Take(line);
+    ASSERT_GE(screen.Waits(), 1u);
+    EXPECT_TRUE(screen.Shows(0, program)) << screen.Row(0, 12);
+    EXPECT_TRUE(screen.Shows(0, program == falseProgram ? "nije raspakirao" : "Nema arhivera"))
+        << screen.Row(0, 12);
+    if (c.kind == arc::kZip || c.kind == arc::kRar) {
+      EXPECT_EQ(screen.Waits(), 1u);
+      ASSERT_FALSE(dir.empty());
+      EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
+    } else {
+      EXPECT_EQ(dir, "");
+      EXPECT_TRUE(screen.Shows(1, "Raspakiranje nije uspjelo"));
+    }
+    arc::RemoveExtracted(dir);
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP")));
+  }
+}
+
+TEST_P(Extract, MemberClimbingOutIsRefusedWithAMessage) {
+  const ArchiverCase& c = GetParam();
+  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
   session.level.members[static_cast<size_t>(arc::LevelIndex(session, line))] = "../x";
   screen.Script({{"", {key::kEnter}}});
-  EXPECT_EQ(arc::ExtractArchiveMember(session, line, arc::kZip, drive.Dos("PACK.ZIP")), "");
+  EXPECT_EQ(Take(line), "");
   EXPECT_TRUE(screen.Shows(0, "../x"));
   EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Archivers, Extract, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

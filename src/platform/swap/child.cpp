@@ -151,7 +151,53 @@ int Run(Launch& l, int& exitCode) {
   return err;
 }
 
+// The host file of a program, empty when it is not a regular file.
+std::string ProgramHostPath(std::string_view programDosPath) {
+  std::string program = dos::HostPath(programDosPath);
+  struct stat st {};
+  if (program.empty() || stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return program;
+}
+
 }  // namespace
+
+bool ChildCanReach(std::string_view dosPath) {
+  return !dos::HostPath(dosPath).empty();
+}
+
+std::string ProgramIdentity(std::string_view programDosPath) {
+  std::string host = ProgramHostPath(programDosPath);
+  char* real = host.empty() ? nullptr : realpath(host.c_str(), nullptr);
+  if (real) host = real;
+  std::free(real);
+  std::string name = host.substr(host.rfind('/') + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+ChildResult RunProgram(std::string_view programDosPath, const std::vector<ChildArgument>& args,
+                       std::string_view workDir) {
+  ChildResult result;
+  Launch l;
+  l.argv.push_back(ProgramHostPath(programDosPath));
+  if (l.argv[0].empty()) {
+    result.error = dos::kFileNotFound;
+    return result;
+  }
+  l.cwd = dos::HostPath(workDir);
+  bool reached = !l.cwd.empty();
+  for (const ChildArgument& arg : args) {
+    l.argv.push_back(arg.dosPath ? dos::HostPath(arg.text) : arg.text);
+    reached = reached && !(arg.dosPath && l.argv.back().empty());
+  }
+  if (!reached) {
+    result.error = dos::kPathNotFound;
+    return result;
+  }
+  l.env = Environment();
+  if (int err = Run(l, result.exitCode)) result.error = dos::DosError(err, dos::kFileNotFound);
+  return result;
+}
 
 ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath) {
   std::string text(command);
@@ -174,9 +220,8 @@ ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosP
 
 ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine) {
   ChildResult result;
-  std::string program = dos::HostPath(programDosPath);
-  struct stat st {};
-  if (program.empty() || stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  std::string program = ProgramHostPath(programDosPath);
+  if (program.empty()) {
     result.error = dos::kFileNotFound;
     return result;
   }
