@@ -5,6 +5,7 @@
 #include "archives/readers/entries.h"
 #include "archives/readers/readers.h"
 #include "platform/core/bytes.h"
+#include "platform/dos/stamp.h"
 
 namespace arc {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 constexpr size_t kMaxBasicHeader = 2600;
 constexpr uint8_t kVolumeFlag = 0x04;
 constexpr uint8_t kDirectoryType = 3;
+// Archivers on these hosts store the modification time in seconds since 1970, not as a
+// DOS stamp.
+constexpr uint8_t kUnixHost = 2, kNextHost = 8;
 
 struct ArjHeader {
   std::string basic;  // from the first-header size byte on
@@ -62,6 +66,7 @@ ArjFields Fields(const ArjHeader& header) {
   f.flags = p[4];
   f.type = p[6];
   f.stamp = le::GetU32(p + 8);
+  if (p[3] == kUnixHost || p[3] == kNextHost) f.stamp = dos::StampFromTime(f.stamp);
   f.packed = le::GetU32(p + 12);
   f.unpacked = le::GetU32(p + 16);
   std::string_view rest = std::string_view(header.basic).substr(first);

@@ -112,7 +112,9 @@ Listing ListZip(ArchiveBytes& bytes, std::string_view prefix) {
     uint64_t unpacked = le::GetU32(h + 24);
     if (unpacked == 0xFFFFFFFF) unpacked = Zip64Size(all.substr(nameSize, extraSize), unpacked);
     uint32_t stamp = le::GetU16(h + 12) | (static_cast<uint32_t>(le::GetU16(h + 14)) << 16);
-    bool directory = !name.empty() && (name.back() == '/' || name.back() == '\\');
+    // A trailing slash, or (from DOS archivers) the directory bit of the DOS attributes.
+    bool directory =
+        (!name.empty() && (name.back() == '/' || name.back() == '\\')) || (h[38] & 0x10);
     list.AddMember(name, directory, unpacked, stamp,
                    all.substr(nameSize + extraSize, std::min(commentSize, kCommentCap)), stored);
     at += kCentralHeader + names.size();

@@ -239,58 +239,22 @@ TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
   EXPECT_EQ(big.total, INT64_MAX);
 }
 
-// The top-level names (directories with "/") that a peer's list of full member paths
-// implies.
-std::set<std::string> TopLevel(const std::vector<std::string>& paths) {
-  std::set<std::string> top{"../"};
-  for (std::string path : paths) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    size_t slash = path.find('/');
-    top.insert(slash == std::string::npos || slash + 1 == path.size()
-                   ? path.substr(0, slash) + (slash == std::string::npos ? "" : "/")
-                   : path.substr(0, slash + 1));
-  }
-  return top;
-}
-
-// Member paths as zipinfo -1 gives them.
-std::vector<std::string> ZipinfoPaths(const fs::path& archive) {
-  std::vector<std::string> paths;
-  std::istringstream out(testing_support::Run("zipinfo -1 '" + archive.string() + "' 2>/dev/null"));
-  for (std::string line; std::getline(out, line);) {
-    if (!line.empty()) paths.push_back(line);
-  }
-  return paths;
-}
-
-// Every ZIP and RAR among the fixtures lists with ".." first; for a ZIP that zipinfo reads,
-// the top level agrees with it.
-TEST(ArchiveFixtures, EveryFixtureListsAndZipsAsZipinfoSeesThem) {
+// Every ZIP and RAR among the fixtures lists with ".." first (peer_listing_test compares
+// their lines with the host's listers).
+TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
-  if (!HaveTool("zipinfo")) GTEST_SKIP() << "zipinfo is not installed";
-  int compared = 0;
+  int listed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     uint8_t kind = arc::ArchiveKindOf(entry.path().filename().string());
     if (kind != arc::kZip && kind != arc::kRar) continue;
-    std::string bytes = Slurp(entry.path());
-    arc::Listing listing = List(bytes, kind);
+    arc::Listing listing = List(Slurp(entry.path()), kind);
     if (!listing.message.empty()) continue;
     ASSERT_FALSE(listing.lines.empty()) << entry.path();
     EXPECT_TRUE(pnl::IsParentLine(listing.lines[0])) << entry.path();
-    std::vector<std::string> peer =
-        kind == arc::kZip ? ZipinfoPaths(entry.path()) : std::vector<std::string>{};
-    if (peer.empty()) continue;
-    // The peer prints a name as stored, or in UTF-8 when it knows the DOS code page.
-    std::set<std::string> expected = TopLevel(peer);
-    EXPECT_EQ(listing.lines.size(), expected.size()) << entry.path();
-    for (const std::string& name : Names(listing)) {
-      EXPECT_TRUE(expected.count(name) || expected.count(cp437::ToUtf8(name)))
-          << name << " in " << entry.path();
-    }
-    ++compared;
+    ++listed;
   }
-  EXPECT_GT(compared, 10);
+  EXPECT_GT(listed, 20);
 }
 
 TEST(ArchiveFixtures, LastPartOfASpannedZipGivesAMessage) {
