@@ -8,6 +8,36 @@
 #include "text/text.h"
 
 namespace arc {
+namespace {
+
+// The loading window's progress: the name of a line going in, at column 23 of its row 2.
+void ShowProgress(const std::string& name) {
+  con::GotoXY(23, 2);
+  con::Write(name.substr(0, 18));
+  con::ClrEol();
+  con::Flush();
+}
+
+// What the listing writes on the console at the cursor, in the loading window: the
+// archive's comment (a line feed starts a new line) and, for RAR 1.5 and later, the count
+// of lines and the total.
+void WriteListingText(const Listing& level) {
+  for (char c : level.comment) {
+    if (c == '\n') {
+      con::WriteLn();
+    } else if (c != '\r') {
+      con::WriteGlyph(static_cast<uint8_t>(c));
+    }
+  }
+  if (!level.totalsLine || !level.message.empty()) return;
+  size_t count = level.lines.size() - (pnl::IsParentLine(level.lines.front()) ? 1 : 0);
+  uint16_t shown = static_cast<uint16_t>(std::min<size_t>(count, UINT16_MAX));
+  con::Write("Ukupno: " + std::to_string(count) + " " + txt::FileCountWord(shown) + " u " +
+             txt::GroupedNumberText(level.total) + " By (odkompresirano) ");
+  con::Flush();
+}
+
+}  // namespace
 
 void ListArchiveLevel(ArchiveSession& session, pnl::DirectoryPanel& panel,
                       const std::string& archiveFile, uint8_t kind, const std::string& prefix) {
@@ -15,7 +45,8 @@ void ListArchiveLevel(ArchiveSession& session, pnl::DirectoryPanel& panel,
   tk::WriteRow(2, "   Ucitavam arhivu...");
   con::Flush();
   Listing& level = session.level;
-  level = ListArchiveFile(archiveFile, kind, prefix);
+  level = ListArchiveFile(archiveFile, kind, prefix, ShowProgress);
+  if (!level.lines.empty()) WriteListingText(level);
   con::Window(1, 1, 80, 25);
   if (!level.message.empty()) tk::ShowMessage(level.message);
   if (!level.lines.empty() && !pnl::IsParentLine(level.lines.front())) {

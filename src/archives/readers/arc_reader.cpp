@@ -8,8 +8,7 @@
 
 namespace arc {
 
-Listing ListArc(ArchiveBytes& bytes) {
-  EntryList list("");
+Listing ListArc(ArchiveBytes& bytes, EntryList& list) {
   for (uint64_t at = 0; at < bytes.Size();) {
     uint8_t h[29];
     if (!bytes.Read(at, h, 2) || h[0] != 0x1A || h[1] == 0) break;

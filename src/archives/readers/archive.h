@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,14 +61,21 @@ struct Listing {
   std::vector<pnl::PanelLine> lines;
   std::vector<std::string> names;
   std::vector<std::string> members;
-  int64_t total = 0;    // uncompressed sizes of the lines added
-  std::string message;  // why the listing stopped early, "" when it did not
-  std::string comment;  // the archive's own comment
+  int64_t total = 0;        // uncompressed sizes of the lines added
+  std::string message;      // why the listing stopped early, "" when it did not
+  std::string comment;      // the archive's own comment
+  bool totalsLine = false;  // RAR 1.5 and later: the count and total go on the console
 };
 
+// Called now and then while members go in, with the name of the line being added, so that
+// the caller can show how far the listing is (never once per member).
+using ListProgress = std::function<void(const std::string& name)>;
+
 // Lists the level `prefix` ("" for the top, else "DIR\SUB\", in the archive's case).
-Listing ListArchive(ArchiveBytes& bytes, uint8_t kind, std::string_view prefix);
-Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix);
+Listing ListArchive(ArchiveBytes& bytes, uint8_t kind, std::string_view prefix,
+                    const ListProgress& progress = {});
+Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix,
+                        const ListProgress& progress = {});
 // Whether an ARJ or RAR archive continues on a further volume (other kinds: false).
 bool IsMultiVolume(ArchiveBytes& bytes, uint8_t kind);
 bool IsMultiVolumeFile(std::string_view path, uint8_t kind);

@@ -79,8 +79,7 @@ ArjFields Fields(const ArjHeader& header) {
 
 }  // namespace
 
-Listing ListArj(ArchiveBytes& bytes, std::string_view prefix) {
-  EntryList list(prefix);
+Listing ListArj(ArchiveBytes& bytes, EntryList& list) {
   ArjHeader main;
   if (!ReadHeader(bytes, 0, main) || main.end) return list.Stop(kNotArj);
   list.archiveComment = Fields(main).comment;

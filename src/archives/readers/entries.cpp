@@ -66,8 +66,13 @@ pnl::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uin
   return line + std::to_string(static_cast<int32_t>(stamp));
 }
 
+void EntryList::Progress(std::string_view name) {
+  if (progress_ && offered_++ % 256 == 0) progress_(std::string(name));
+}
+
 void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
                     std::string_view comment, std::string_view member) {
+  Progress(name);
   // Sizes of 64 bits from hostile headers: the sum stops at the largest value.
   total_ = static_cast<int64_t>(std::min<uint64_t>(
       static_cast<uint64_t>(total_) + std::min<uint64_t>(size, INT64_MAX), INT64_MAX));
@@ -115,6 +120,7 @@ Listing EntryList::Take() {
   out.members.insert(out.members.end(), fileMembers_.begin(), fileMembers_.end());
   out.total = total_;
   out.comment = archiveComment;
+  out.totalsLine = totalsLine;
   return out;
 }
 

@@ -17,7 +17,8 @@ inline constexpr size_t kCommentCap = 1024;  // bytes of a member comment believ
 
 class EntryList {
  public:
-  explicit EntryList(std::string_view prefix) : prefix_(prefix) {}
+  explicit EntryList(std::string_view prefix, ListProgress progress = {})
+      : prefix_(prefix), progress_(std::move(progress)) {}
   // A member at its full path (backslashes or slashes): added when it lies in the level,
   // as a directory line when it lies deeper (the implied subdirectory). `member` is the
   // path as the archiver knows it, when it differs from the one shown.
@@ -26,15 +27,20 @@ class EntryList {
   // A line as it stands, for readers without paths.
   void Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
            std::string_view comment, std::string_view member);
+  // Hands the name to the progress for the first line and every 256th after it.
+  void Progress(std::string_view name);
   // Ends the list with "..", and gives it.
   Listing Finish();
   // Gives what was added so far, without "..", with the message.
   Listing Stop(std::string_view message);
   std::string archiveComment;
+  bool totalsLine = false;
 
  private:
   Listing Take();
   std::string prefix_;
+  ListProgress progress_;
+  uint64_t offered_ = 0;
   std::vector<pnl::PanelLine> dirs_;  // in the order added; shown last-added first
   std::vector<std::string> dirNames_;
   std::vector<pnl::PanelLine> files_;

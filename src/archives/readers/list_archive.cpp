@@ -25,27 +25,30 @@ class FileBytes : public ArchiveBytes {
 
 }  // namespace
 
-Listing ListArchive(ArchiveBytes& unbuffered, uint8_t kind, std::string_view prefix) {
+Listing ListArchive(ArchiveBytes& unbuffered, uint8_t kind, std::string_view prefix,
+                    const ListProgress& progress) {
   BufferedBytes bytes(unbuffered);
+  EntryList list(prefix, progress);
   switch (kind) {
     case kZip:
-      return ListZip(bytes, prefix);
+      return ListZip(bytes, list);
     case kArj:
-      return ListArj(bytes, prefix);
-    case kArc:
-      return ListArc(bytes);
+      return ListArj(bytes, list);
+    case kArc:  // ARC holds no paths
+      return ListArc(bytes, list);
     case kRar:
-      return ListRar(bytes, prefix);
+      return ListRar(bytes, list);
     default:
       return {};
   }
 }
 
-Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix) {
+Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix,
+                        const ListProgress& progress) {
   FileBytes bytes;
   if (kind == kNone) return {};
   if (!bytes.Open(path)) return EntryList(prefix).Stop(kCannotOpen);
-  return ListArchive(bytes, kind, prefix);
+  return ListArchive(bytes, kind, prefix, progress);
 }
 
 bool IsMultiVolume(ArchiveBytes& bytes, uint8_t kind) {

@@ -51,8 +51,8 @@ bool ParseFile(std::string_view h, size_t at, Rar5File& f) {
 
 }  // namespace
 
-Listing ListRar5(ArchiveBytes& bytes, std::string_view prefix) {
-  EntryList list(prefix);
+Listing ListRar5(ArchiveBytes& bytes, EntryList& list) {
+  list.totalsLine = true;
   std::string header;
   for (uint64_t at = 8; at < bytes.Size();) {
     char lead[7];  // check value and up to 3 bytes of the size

@@ -17,6 +17,8 @@ constexpr uint8_t kMainBlock = 0x73, kFileBlock = 0x74, kEndBlock = 0x7B;
 constexpr uint16_t kLongBlock = 0x8000, kLargeFile = 0x100, kUnicodeName = 0x200;
 constexpr uint16_t kDirectoryMask = 0xE0, kSplitAfter = 0x02, kEncryptedHeaders = 0x80;
 constexpr size_t kFileHeader = 32;
+constexpr uint16_t kFileComment = 0x08;
+constexpr uint8_t kCommentBlock = 0x75, kStored = 0x30;
 
 struct Block {
   uint8_t type = 0;
@@ -105,14 +107,26 @@ std::string UnicodeName(std::string_view stored) {
   return FromUtf8Name(utf8);
 }
 
+// RAR 1.5 to 2 keep a file's comment inside its header, after the name, as a block of its
+// own: the base header, the text's size (16 bits), version, method, check value, then the
+// text. Only a stored text is shown (a packed one would need decompressing).
+std::string FileComment(std::string_view header, size_t at) {
+  constexpr size_t kCommentHead = 13;
+  if (at > header.size() || header.size() - at < kCommentHead) return {};
+  auto p = reinterpret_cast<const uint8_t*>(header.data() + at);
+  if (p[2] != kCommentBlock || p[10] != kStored) return {};
+  size_t size =
+      std::min<size_t>({le::GetU16(p + 7), header.size() - at - kCommentHead, kCommentCap});
+  return std::string(header.substr(at + kCommentHead, size));
+}
+
 std::string Cleaned(std::string text) {
   std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
   return text;
 }
 
-Listing ListRar14(ArchiveBytes& bytes) {
-  EntryList list("");
-  std::vector<std::string> sorted, sortedNames;
+Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
+  std::vector<std::string> sorted, sortedNames, sortedMembers;
   uint8_t h[21];
   if (!bytes.Read(0, h, 6)) return list.Stop(kNotRar);
   int64_t total = 0;
@@ -131,7 +145,9 @@ Listing ListRar14(ArchiveBytes& bytes) {
       }
     }
     name = Cleaned(name);
+    std::string member = name;
     name = name.substr(name.find_last_of("\\/") + 1);
+    list.Progress(name);
     std::string size = txt::GroupedNumberText(unpacked);
     std::string line = name;
     while (line.size() + size.size() <= 24) line += ' ';
@@ -142,6 +158,7 @@ Listing ListRar14(ArchiveBytes& bytes) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), line);
     if (it == sorted.end() || *it != line) {
       sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
+      sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
       sorted.insert(it, line);
     }
     total += unpacked;
@@ -152,24 +169,24 @@ Listing ListRar14(ArchiveBytes& bytes) {
   Listing out = list.Finish();  // ".." first
   out.lines.insert(out.lines.end(), sorted.begin(), sorted.end());
   out.names.insert(out.names.end(), sortedNames.begin(), sortedNames.end());
-  out.members.resize(out.lines.size());
+  out.members.insert(out.members.end(), sortedMembers.begin(), sortedMembers.end());
   out.total = total;
   return out;
 }
 
 }  // namespace
 
-Listing ListRar(ArchiveBytes& bytes, std::string_view prefix) {
+Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
   char sig[8] = {};
-  if (!bytes.Read(0, sig, 4)) return EntryList(prefix).Stop(kNotRar);
-  if (std::string_view(sig, 4) == "RE~^") return ListRar14(bytes);
+  if (!bytes.Read(0, sig, 4)) return list.Stop(kNotRar);
+  if (std::string_view(sig, 4) == "RE~^") return ListRar14(bytes, list);
   if (std::string_view(sig, 4) != "Rar!" || !bytes.Read(0, sig, 8)) {
-    return EntryList(prefix).Stop(kNotRar);
+    return list.Stop(kNotRar);
   }
   if (std::string_view(sig, 8) == std::string_view("Rar!\x1a\x07\x01\x00", 8)) {
-    return ListRar5(bytes, prefix);
+    return ListRar5(bytes, list);
   }
-  EntryList list(prefix);
+  list.totalsLine = true;
   if (std::string_view(sig, 7) != std::string_view("Rar!\x1a\x07\x00", 7)) return list.Stop("");
   for (uint64_t at = 7; at < bytes.Size();) {
     Block block;
@@ -190,8 +207,11 @@ Listing ListRar(ArchiveBytes& bytes, std::string_view prefix) {
       }
       std::string name = (block.flags & kUnicodeName) ? UnicodeName(stored) : Cleaned(stored);
       if (block.flags & kUnicodeName) stored = stored.substr(0, stored.find('\0'));
+      std::string comment = (block.flags & kFileComment)
+                                ? FileComment(block.header, nameAt + nameSize)
+                                : std::string();
       list.AddMember(name, (block.flags & kDirectoryMask) == kDirectoryMask, unpacked,
-                     le::GetU32(p + 20), "", stored);
+                     le::GetU32(p + 20), comment, stored);
     }
     at = block.next;
   }

@@ -5,11 +5,14 @@
 
 namespace arc {
 
-Listing ListZip(ArchiveBytes& bytes, std::string_view prefix);
-Listing ListArj(ArchiveBytes& bytes, std::string_view prefix);
-Listing ListArc(ArchiveBytes& bytes);
-Listing ListRar(ArchiveBytes& bytes, std::string_view prefix);
-Listing ListRar5(ArchiveBytes& bytes, std::string_view prefix);
+class EntryList;
+
+// Each reader fills the list it is given (made for the level's prefix) and ends it.
+Listing ListZip(ArchiveBytes& bytes, EntryList& list);
+Listing ListArj(ArchiveBytes& bytes, EntryList& list);
+Listing ListArc(ArchiveBytes& bytes, EntryList& list);
+Listing ListRar(ArchiveBytes& bytes, EntryList& list);
+Listing ListRar5(ArchiveBytes& bytes, EntryList& list);
 bool ArjIsMultiVolume(ArchiveBytes& bytes);
 bool RarIsMultiVolume(ArchiveBytes& bytes);
 

@@ -77,8 +77,7 @@ uint64_t Zip64Size(std::string_view extra, uint64_t size) {
 
 }  // namespace
 
-Listing ListZip(ArchiveBytes& bytes, std::string_view prefix) {
-  EntryList list(prefix);
+Listing ListZip(ArchiveBytes& bytes, EntryList& list) {
   uint8_t head[4];
   if (!bytes.Read(0, head, 4)) return list.Stop(kNotZip);
   Directory dir = FindDirectory(bytes, list.archiveComment);

@@ -291,3 +291,39 @@ TEST(ArchiveFixtures, RarListingAgreesWithUnrar) {
 }
 
 }  // namespace
+
+namespace {
+
+// RAR 1.5 and 2 keep a file's comment in its header; it is the line's description.
+TEST(ArchiveFixtures, Rar15FileCommentsAreDescriptions) {
+  struct Case {
+    const char* file;
+    const char* comment;
+  };
+  for (const Case& c : {Case{"archives/rarfile/rar15-comment.rar", "file1comment -----"},
+                        Case{"archives/rarfile/rar202-comment-nopsw.rar", "file1comment"}}) {
+    DORVEX_SHARED_FIXTURE_OR_SKIP(rar, c.file);
+    arc::Listing listing = List(Slurp(rar), arc::kRar);
+    ASSERT_GE(listing.lines.size(), 2u) << c.file;
+    EXPECT_EQ(listing.names[1], "FILE1.TXT") << c.file;
+    EXPECT_EQ(pnl::LineDescription(listing.lines[1]), c.comment) << c.file;
+    EXPECT_TRUE(listing.totalsLine);
+  }
+}
+
+// The progress hears of the first line and of every 256th after it, not of each member.
+TEST_F(MadeArchive, ProgressIsToldNowAndThen) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories(dir_ / "MANY");
+  for (int i = 0; i < 600; ++i) Write("MANY/F" + std::to_string(i), "");
+  std::string bytes = Make("zip -q -r many.zip MANY README", "many.zip");
+  arc::MemoryBytes source(bytes);
+  std::vector<std::string> told;
+  arc::Listing top = arc::ListArchive(source, arc::kZip, "",
+                                      [&](const std::string& name) { told.push_back(name); });
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "MANY/", "README"}));
+  EXPECT_EQ(told, (std::vector<std::string>(3, "MANY")));  // lines 1, 257 and 513 of 602
+  EXPECT_FALSE(top.totalsLine);
+}
+
+}  // namespace
