@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kExecutables = "*.EXE;*.COM;*.BAT";
 constexpr int kHelpTopic = 2;
+constexpr int kArchiveHelpTopic = 7;  // the panel inside an archive
 
 void AskWildcard(Browser& b, const char* prompt, std::string& wildcard) {
   std::string answer = wildcard;
@@ -113,8 +114,8 @@ void SwitchDrive(Browser& b, key::Code code) {
   RedrawList(b);
 }
 
-void ShowHelpTopic(Browser&, key::Code) {
-  hlp::ShowHelp(kHelpTopic);
+void ShowHelpTopic(Browser& b, key::Code) {
+  hlp::ShowHelp(b.panel.archiveKind != 0 ? kArchiveHelpTopic : kHelpTopic);
 }
 
 }  // namespace brw

@@ -388,25 +388,42 @@ TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   EXPECT_EQ(opened, 2);
 }
 
-TEST_F(BrowserKeys, F1ShowsHelpTopicTwoAndRedraws) {
+// F1 shows the browser's topic (2), inside an archive the archive panel's (7).
+TEST_F(BrowserKeys, F1ShowsTheTopicOfThePanelAndRedraws) {
   hlp::CompiledHelp help;
   std::string error;
   ASSERT_TRUE(hlp::CompileHelp({{"000-sadrzaj.txt", "SADRZAJ\n"},
                                 {"001-x.txt", "PRVA\n"},
-                                {"002-preglednik.txt", "PREGLEDNIK PROBA\n"}},
+                                {"002-preglednik.txt", "PREGLEDNIK PROBA\n"},
+                                {"007-arhive.txt", "ARHIVE PROBA\n"}},
                                help, error))
       << error;
   drive_.File("KATALOG.NDX", std::string(help.index.begin(), help.index.end()));
   drive_.File("KATALOG.HLW", std::string(help.codes.begin(), help.codes.end()));
+  drive_.File("A.ZIP");
   cfg::Config().PATH_KATALOGA = drive_.Dos();
-  Run({key::kF1, key::kEsc});
-  bool shown = false;
-  for (const auto& frame : screen_.frames) {
-    for (const std::string& row : frame) shown = shown || row.find("PREGLEDNIK PROBA") == 0;
+  browser_.connections.openArchiveEntry = [](brw::Browser& b) { b.panel.archiveKind = 1; };
+  for (bool inArchive : {false, true}) {
+    SCOPED_TRACE(inArchive);
+    screen_.frames.clear();
+    if (inArchive) {
+      Run({key::kEnter, key::kF1, key::kEsc});
+    } else {
+      Run({key::kF1, key::kEsc});
+    }
+    std::string topic = inArchive ? "ARHIVE PROBA" : "PREGLEDNIK PROBA";
+    bool shown = false, other = false;
+    for (const auto& frame : screen_.frames) {
+      for (const std::string& row : frame) {
+        shown = shown || row.find(topic) == 0;
+        other = other || row.find(inArchive ? "PREGLEDNIK PROBA" : "ARHIVE PROBA") == 0;
+      }
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(other);
+    EXPECT_EQ(screen_.RowText(1).substr(0, 23), " (F1-Help)  (ESC-Izlaz)");
+    EXPECT_EQ(screen_.Text(1, 4, 9), "  A      ");  // the list drawn again
   }
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(screen_.RowText(1).substr(0, 23), " (F1-Help)  (ESC-Izlaz)");
-  EXPECT_EQ(screen_.Text(1, 4, 9), "  KATALOG");
 }
 
 uint32_t fakeTicks = 0;
