@@ -10,6 +10,7 @@
 #include "archives/readers/member_path.h"
 #include "config/config.h"
 #include "support/host_tools.h"
+#include "support/rar_writer.h"
 #include "support/shared_fixtures.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
@@ -29,12 +30,14 @@ TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
 }
 
 // One configured archiver. The archive holds DOC/SUB/DEEP.TXT (DEEP.TXT for ARC, which
-// keeps no directories) and -DASH.TXT; RAR comes from a fixture (nothing free writes RAR).
+// keeps no directories) and -DASH.TXT; RAR comes from a fixture made by RAR itself, or is
+// written by the tests (nothing free writes RAR).
 struct ArchiverCase {
   const char* name;
   uint8_t kind;
   const char* archiver;  // the host program configured
-  const char* maker;     // the command that makes PACK.* in SRC, "" for the RAR fixture
+  const char* maker;     // the command that makes PACK.* in SRC; "" the RAR fixture,
+                         // "written" the RAR the tests write
   const char* file;
   const char* deepLevel;
   const char* deepName;
@@ -54,9 +57,11 @@ const ArchiverCase kCases[] = {
      "two levels down\n", &cfg::CatalogueConfig::ARC_PATH},
     {"UnrarFree", arc::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt", "file2\n",
      &cfg::CatalogueConfig::RAR_PATH},
+    {"UnrarFreeWritten", arc::kRar, "unrar-free", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
+     "two levels down\n", &cfg::CatalogueConfig::RAR_PATH},
     // Debian's unrar may be unrar-free under another name, told by the file it links to.
-    {"Unrar", arc::kRar, "unrar", "", "PACK.RAR", "sub\\dir2\\", "file2.txt", "file2\n",
-     &cfg::CatalogueConfig::RAR_PATH},
+    {"Unrar", arc::kRar, "unrar", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
+     "two levels down\n", &cfg::CatalogueConfig::RAR_PATH},
 };
 
 void PrintTo(const ArchiverCase& c, std::ostream* os) {
@@ -77,14 +82,17 @@ class Extract : public ::testing::TestWithParam<ArchiverCase> {
  protected:
   void SetUp() override {
     const ArchiverCase& c = GetParam();
-    std::string tool = *c.maker ? std::string(c.maker).substr(0, std::string(c.maker).find(' '))
-                                : std::string(c.archiver);
+    std::string maker = c.maker, tool = maker.substr(0, maker.find(' '));
     if (tool == "cd") tool = "arc";
+    if (tool.empty() || tool == "written") tool = c.archiver;
     for (const std::string& needed : {tool, std::string(c.archiver)}) {
       if (!testing_support::HaveTool(needed.c_str())) GTEST_SKIP() << needed << " is not installed";
     }
     drive.Dir("TMP");
-    if (*c.maker) {
+    if (maker == "written") {
+      drive.File(c.file, testing_support::StoredRar({{"DOC\\SUB\\DEEP.TXT", "two levels down\n"},
+                                                     {"-DASH.TXT", "dash\n"}}));
+    } else if (!maker.empty()) {
       drive.Dir("SRC/DOC/SUB");
       drive.File("SRC/DOC/SUB/DEEP.TXT", "two levels down\n");
       drive.File("SRC/-DASH.TXT", "dash\n");
@@ -142,7 +150,7 @@ TEST_P(Extract, MemberTwoLevelsDownByTheArchiverIntoAFreshDirectoryRemovedAfterw
 }
 
 TEST_P(Extract, NameBeginningWithADash) {
-  if (GetParam().kind == arc::kRar) GTEST_SKIP() << "no RAR fixture holds a name with a dash";
+  if (!*GetParam().maker) GTEST_SKIP() << "the RAR fixture holds no name with a dash";
   pnl::PanelLine line = LineOf("", "-DASH.TXT");
   std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
