@@ -1,5 +1,6 @@
 // The top level of every archive, compared line by line with what the host's own listers
-// print for the same file: zipinfo -v for ZIP, arj v for ARJ, unrar-free -t for RAR. Each
+// print for the same file: zipinfo -v for ZIP, arj v for ARJ, unrar-free -t and bsdtar -tv
+// for RAR. Each
 // peer's members are reduced to one level as the panel shows it: the first part of a
 // deeper path is a directory line, files keep their name, size, stamp and comment.
 // Directory lines are compared by name only (their stamp is that of whichever member
@@ -30,8 +31,9 @@ struct PeerMember {
   std::string path;  // with "/", as the peer prints it
   bool directory = false;
   uint64_t size = 0;
-  uint32_t stamp = 0;    // packed DOS date and time
-  bool minutes = false;  // the peer prints no seconds
+  uint32_t stamp = 0;  // packed DOS date and time
+  // What of the stamp the peer prints: to the second, the minute, the day, or nothing.
+  enum class Shown { kSeconds, kMinutes, kDay, kNothing } shown = Shown::kSeconds;
   std::string comment;
   bool sizeKnown = true;
 };
@@ -66,7 +68,7 @@ PeerList Zipinfo(const fs::path& archive) {
       // zipinfo's own remarks on the entry come before its name.
       while (std::getline(in, line) && (line.empty() || Trimmed(line).rfind("There ", 0) == 0)) {
       }
-      out.push_back({line.substr(std::min<size_t>(2, line.size())), false, 0, 0, false, ""});
+      out.emplace_back().path = line.substr(std::min<size_t>(2, line.size()));
       out.back().directory = !out.back().path.empty() && out.back().path.back() == '/';
     } else if (out.empty()) {
       continue;
@@ -100,7 +102,8 @@ PeerList ArjV(const fs::path& archive) {
   for (std::string line; std::getline(in, line);) {
     size_t paren = line.find(") ");
     if (paren != 3 || line.find_first_not_of("0123456789") != 3) continue;
-    PeerMember m{line.substr(5), false, 0, 0, false, ""};
+    PeerMember m;
+    m.path = line.substr(5);
     std::getline(in, line);
     std::istringstream f(line);
     std::string rev, os, packed, ratio, date, time;
@@ -128,7 +131,8 @@ PeerList UnrarFree(const fs::path& archive) {
       break;
     }
     if (!inList || line.size() < 2) continue;
-    PeerMember m{line.substr(1), false, 0, 0, false, ""};
+    PeerMember m;
+    m.path = line.substr(1);
     std::getline(in, line);
     std::istringstream f(line);
     std::string date, time, attr;
@@ -138,7 +142,7 @@ PeerList UnrarFree(const fs::path& archive) {
     m.stamp = Packed(yy < 80 ? 2000 + yy : 1900 + yy, std::stoi(date.substr(3, 2)),
                      std::stoi(date.substr(0, 2)), std::stoi(time.substr(0, 2)),
                      std::stoi(time.substr(3, 2)), 0);
-    m.minutes = true;
+    m.shown = PeerMember::Shown::kMinutes;
     m.directory = attr.size() > 1 && attr[1] == 'D';
     m.sizeKnown = m.size != 0;
     out.push_back(m);
@@ -146,6 +150,41 @@ PeerList UnrarFree(const fs::path& archive) {
   std::string errors =
       testing_support::Run("unrar-free -t '" + archive.string() + "' 2>&1 >/dev/null");
   return {out, !errors.empty()};
+}
+
+// bsdtar -tv, as ls -l: the size, then "Mon dd  yyyy" (or the time for a recent one, whose
+// year is not shown), the path, and for a link " -> target" (its size shown as 0).
+PeerList Bsdtar(const fs::path& archive) {
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  PeerList out;
+  std::istringstream in(testing_support::Run("bsdtar -tvf '" + archive.string() + "' 2>&1"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("bsdtar: ", 0) == 0) {
+      out.partial = true;  // it stopped early (a solid or damaged archive)
+      continue;
+    }
+    std::istringstream f(line);
+    std::string perms, links, uid, gid, month, yearOrTime, path;
+    PeerMember m;
+    int day = 0;
+    f >> perms >> links >> uid >> gid >> m.size >> month >> day >> yearOrTime;
+    std::getline(f, path);
+    if (perms.size() != 10 || path.size() < 2) continue;
+    m.path = path.substr(1);
+    m.directory = perms[0] == 'd';
+    if (perms[0] == 'l') {
+      m.path = m.path.substr(0, m.path.find(" -> "));
+      m.sizeKnown = false;
+    }
+    int mon = 0;
+    for (int i = 0; i < 12; ++i) mon = month == kMonths[i] ? i + 1 : mon;
+    bool year = yearOrTime.find(':') == std::string::npos;
+    m.shown = year ? PeerMember::Shown::kDay : PeerMember::Shown::kNothing;
+    m.stamp = year ? Packed(std::stoi(yearOrTime), mon, day, 0, 0, 0) : 0;
+    out.members.push_back(m);
+  }
+  return out;
 }
 
 // Where a file line's size field starts: after the name field, which a long name widens.
@@ -191,8 +230,10 @@ int CompareTopLevel(const fs::path& archive, uint8_t kind, const PeerList& peerL
       total += static_cast<int64_t>(m.size);
     }
   }
+  // The peers print UTF-8 (or the bytes as stored); the panel draws code page 437, where a
+  // letter it lacks (Cyrillic, say) is a question mark.
   auto same = [](const std::string& ours, const std::string& theirs) {
-    return ours == theirs || cp437::ToUtf8(ours) == theirs;
+    return ours == theirs || cp437::ToUtf8(ours) == theirs || cp437::FromUtf8(theirs) == ours;
   };
   std::set<std::string> ourDirs;
   size_t nextFile = 0;
@@ -207,7 +248,8 @@ int CompareTopLevel(const fs::path& archive, uint8_t kind, const PeerList& peerL
     const pnl::PanelLine& line = listing.lines[i];
     const std::string& name = listing.names[i];
     if (pnl::IsDirectoryLine(line)) {
-      bool known = dirs.count(name) || dirs.count(cp437::ToUtf8(name));
+      bool known = std::any_of(dirs.begin(), dirs.end(),
+                               [&](const std::string& d) { return same(name, d); });
       EXPECT_TRUE(known) << "directory " << name << " in " << archive;
       ourDirs.insert(name);
       continue;
@@ -225,7 +267,19 @@ int CompareTopLevel(const fs::path& archive, uint8_t kind, const PeerList& peerL
       EXPECT_EQ(Trimmed(line.substr(at, 10)), std::to_string(m.size)) << line;
     }
     uint32_t stamp = static_cast<uint32_t>(std::stol(line.substr(90)));
-    EXPECT_EQ(m.minutes ? stamp & ~0x1Fu : stamp, m.stamp);
+    switch (m.shown) {
+      case PeerMember::Shown::kSeconds:
+        EXPECT_EQ(stamp, m.stamp);
+        break;
+      case PeerMember::Shown::kMinutes:
+        EXPECT_EQ(stamp & ~0x1Fu, m.stamp);
+        break;
+      case PeerMember::Shown::kDay:
+        EXPECT_EQ(stamp >> 16, m.stamp >> 16);
+        break;
+      case PeerMember::Shown::kNothing:
+        break;
+    }
     // Cut where the line ends at column 90.
     size_t commentAt = std::min<size_t>(at + 25, 90);
     std::string comment = Trimmed(line.substr(commentAt, 90 - commentAt));
@@ -254,6 +308,7 @@ const Peer kPeers[] = {
     {"zipinfo", "zipinfo", arc::kZip, Zipinfo},
     {"arj", "arj", arc::kArj, ArjV},
     {"unrarfree", "unrar-free", arc::kRar, UnrarFree},
+    {"bsdtar", "bsdtar", arc::kRar, Bsdtar},
 };
 
 class PeerListing : public ::testing::TestWithParam<Peer> {
