@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A member two levels down in an ARJ archive made by arj, opened with Enter: arj, the
+# configured archiver, takes it out into a fresh directory below TMP_PATH, the TXT
+# command of DORVEX.EXT (cat) shows it, and the directory is gone afterwards.
+set -u
+bin=$(cd "${1:?usage: archive_member.sh <bindir>}" && pwd)
+source "$(dirname "$0")/keyecho_tmux.bash"
+command -v arj >/dev/null || { echo "archive_member: arj is not installed; skipped"; exit 0; }
+work=$(mktemp -d /tmp/dvXXXXXX)  # a valid 8.3 name, so that its DOS path needs no alias
+trap 'cleanup; rm -rf "$work"' EXIT
+dos() { printf 'C:%s' "${1//\//\\}"; }
+
+mkdir -p "$work/PANEL" "$work/TMP" "$work/SRC/DOC/SUB"
+arj_dos=$(dos "$(command -v arj)")
+printf '%s\r\n%s\r\nPOPIS\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
+  "$(dos "$work/PANEL")" "$(dos "$work/TMP")" "$arj_dos" >"$work/PANEL/DORVEX.CFG"
+printf 'TXT  : cat\r\n' >"$work/PANEL/DORVEX.EXT"
+printf 'two levels down, out of the archive\n' >"$work/SRC/DOC/SUB/DEEP.TXT"
+printf 'top\n' >"$work/SRC/DEEP.TXT"
+(cd "$work/SRC" && arj a "$work/PANEL/PACK.ARJ" DOC/SUB/DEEP.TXT DEEP.TXT >/dev/null)
+
+start_pane "cd '$work/PANEL' && env TERM=xterm-256color '$bin/zavi'"
+wait_screen " (F1-Help)  (ESC-Izlaz)"
+pack_row=$(tmux_ capture-pane -p | grep -n "^  PACK     ARJ" | cut -d: -f1)
+[[ -n $pack_row ]] || fail "no PACK.ARJ line"
+for ((i = 4; i < pack_row; i++)); do tmux_ send-keys Down; done
+tmux_ send-keys Enter
+wait_screen " ARHIVA: "
+expect_row 5 "  DOC           <DIR>"
+tmux_ send-keys Down Enter
+wait_screen "  SUB           <DIR>"
+tmux_ send-keys Down Enter
+wait_screen "  DEEP     TXT        36 "
+tmux_ pipe-pane -o "cat >>'$work/output'"
+tmux_ send-keys Down Enter
+wait_until 10 grep -q "two levels down, out of the archive" "$work/output" ||
+  fail "cat did not show the member: $(cat -v "$work/output" | tail -5)"
+grep -q "^top" "$work/output" && fail "the top-level DEEP.TXT was shown instead"
+wait_screen "  DEEP     TXT        36 "
+[[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
+
+tmux_ send-keys Escape
+expect_exit 0
+echo "archive_member: a member two levels down taken out by arj, shown by cat, removed"
