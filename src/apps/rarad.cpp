@@ -1,20 +1,27 @@
 // RARAD, the catalogue lister. The option help, the statistics and the messages are lines
-// on standard output (plain into a pipe or a file, in colour on a terminal); the lists are
-// not here yet: a list option or no option at all names the program and ends.
+// on standard output (plain into a pipe or a file, in colour on a terminal); the start
+// menu and the lists take the terminal, and without one the program ends with a message.
 #include <string>
 #include <vector>
 
 #include "apps/usage.h"
 #include "catalogue/forms/store_notices.h"
+#include "categories/editor.h"
 #include "config/config.h"
+#include "help/help.h"
+#include "lister/menu.h"
 #include "lister/options.h"
+#include "lister/program_list.h"
 #include "lister/reports.h"
 #include "platform/console/console.h"
 #include "platform/console/plainconsole.h"
+#include "platform/console/terminal.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
+#include "screen/toolkit/toolkit.h"
 #include "shell/farewell.h"
+#include "shell/hooks.h"
 
 namespace {
 
@@ -30,28 +37,70 @@ constexpr std::string_view kUsage =
     "Settings are read from DORVEX.CFG in the current directory or along PATH. See\n"
     "rarad(1).\n";
 
-bool OpensList(lst::Action action) {
-  switch (action) {
+// The selections live for the whole run: the lists keep what the user changed in them.
+lst::ProgramFilter& Programs() {
+  static lst::ProgramFilter filter;
+  return filter;
+}
+
+// The start menu's items; each opens its list and comes back to the menu.
+std::vector<lst::StartItem> StartItems() {
+  return {
+      {"        RARAD PROGRAMA    ",
+       [] { lst::ProgramList(lst::ProgramListMode::kBrowse, Programs()); }},
+  };
+}
+
+// The menu or the list that the command line names, on the terminal; false when the
+// command line names none.
+bool RunInteractive(const std::vector<std::string>& params, lst::CommandLine& line) {
+  switch (line.action) {
     case lst::Action::kAllPrograms:
     case lst::Action::kPrograms:
-    case lst::Action::kAllDisks:
-    case lst::Action::kDisks:
-      return true;
+      break;
     default:
-      return false;
+      if (!params.empty()) return false;
   }
+  con::StartTerminal();  // without a terminal: one line and exit code 1
+  const auto startMode = static_cast<uint16_t>(con::VideoMode());
+  hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
+  shell::InstallBreakHook(startMode, shell::Program::kRarad);
+  con::SetVideoMode(3);
+  tk::HideCursor();
+  if (params.empty()) {
+    lst::ListerMenu(StartItems());
+  } else {
+    Programs() = line.programs;
+    if (line.chooseCategory) Programs().category = ctg::ChooseCategory(0);
+    lst::ProgramList(lst::ProgramListMode::kSelection, Programs());
+  }
+  tk::ShowCursor();
+  shell::RemoveBreakHook();
+  con::EndFullScreen();
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+  con::ClrScr();
+  lst::ShowListerClosing();
+  return true;
 }
 
 int RunLister(const std::vector<std::string>& params) {
-  const lst::CommandLine line = lst::ParseCommandLine(params);
-  con::StartPlainConsole();
-  con::WriteLn();  // the texts start below one empty line
+  lst::CommandLine line = lst::ParseCommandLine(params);
+  // The texts start below one empty line; the menu and the lists take the terminal.
+  const bool plain = !params.empty() && line.action != lst::Action::kAllPrograms &&
+                     line.action != lst::Action::kPrograms;
+  auto startPlain = [] {
+    con::StartPlainConsole();
+    con::WriteLn();
+  };
+  if (plain) startPlain();
   // The help needs no catalogue, so it is there before zavi has written a configuration.
   if (line.action == lst::Action::kShortHelp || line.action == lst::Action::kFullHelp) {
     lst::ShowOptionHelp(line.action == lst::Action::kFullHelp);
     return 1;
   }
   if (!cfg::LoadConfig()) {
+    if (!plain) startPlain();
     lst::ShowMissingConfiguration();
     return 0;
   }
@@ -61,8 +110,9 @@ int RunLister(const std::vector<std::string>& params) {
     lst::ShowStatistics();
     return 1;
   }
-  if (params.empty() || OpensList(line.action)) {
-    rt::WritePlainLine(shell::kRaradTitle);
+  if (RunInteractive(params, line)) return 0;
+  if (line.action == lst::Action::kAllDisks || line.action == lst::Action::kDisks) {
+    rt::WritePlainLine(shell::kRaradTitle);  // the disk list is not in this program yet
     return 0;
   }
   lst::ShowParameterError();

@@ -17,6 +17,7 @@ struct ProgramFilter {
   // Packed DOS stamps, compared unsigned: the date is the high word.
   uint32_t stampFrom = 0, stampTo = UINT32_MAX;
   int32_t lengthFrom = 0, lengthTo = INT32_MAX;
+  uint16_t onDisk = 0;  // disk index whose programs are wanted; 0 admits every disk
 };
 
 struct DiskFilter {
@@ -25,6 +26,7 @@ struct DiskFilter {
   int32_t freeFrom = 0, freeTo = INT32_MAX;
 };
 
+// Every field but onDisk, which needs the program's disk links (program_load.h).
 bool ProgramPasses(const ProgramFilter& filter, const cat::ProgramRecord& program);
 bool DiskPasses(const DiskFilter& filter, const cat::DiskRecord& disk);
 

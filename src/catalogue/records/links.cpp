@@ -18,6 +18,10 @@ std::optional<LinkIndexRecord> FindLinkIndex(int32_t program) {
       [program](const LinkIndexRecord& stored) { return stored.program == program; });
 }
 
+std::vector<LinkIndexRecord> ReadLinkIndexRecords() {
+  return ReadAll<LinkIndexRecord>();
+}
+
 void DeleteProgramLinks(int32_t number) {
   Changing([number] {
     std::optional<rec::RecordImage> index = Load<LinkIndexRecord>();

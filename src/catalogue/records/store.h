@@ -93,6 +93,7 @@ void AdjustCategoryTotals(const ProgramRecord& program, Totals change);
 // Disk links (".CSI" and ".CSL").
 void InsertLinkIndex(const LinkIndexRecord& link);  // in program order
 std::optional<LinkIndexRecord> FindLinkIndex(int32_t program);
+std::vector<LinkIndexRecord> ReadLinkIndexRecords();
 // Removes the program's link index record and its block of links, closing the gap.
 void DeleteProgramLinks(int32_t number);
 // The links a multi-disk entry writes at the end of ".CSL" while it visits the disks and

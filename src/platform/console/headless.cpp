@@ -69,7 +69,12 @@ std::optional<key::Code> HeadlessBackend::PollKey() {
 }
 
 key::Code HeadlessBackend::WaitKey() {
-  if (keys_.empty()) throw ScriptExhausted();
+  // A wait is polls until a key comes: onEmptyPoll may look at the screen and add keys.
+  while (keys_.empty()) {
+    if (!onEmptyPoll || ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
+    onEmptyPoll();
+  }
+  emptyPolls_ = 0;
   auto k = keys_.front();
   keys_.pop_front();
   return k;

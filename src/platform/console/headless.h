@@ -35,8 +35,9 @@ class HeadlessBackend : public Backend {
   void PushText(std::string_view text);  // each character as its key with scan code
   size_t PendingKeys() const { return keys_.size(); }
 
-  // Called on every poll that finds no key; when the script is exhausted and this is
-  // unset, the poll limit below throws ScriptExhausted.
+  // Called on every poll (and in every wait) that finds no key; when the script is
+  // exhausted and this is unset, the poll limit below throws ScriptExhausted (a wait
+  // throws at once).
   std::function<void()> onEmptyPoll;
   int emptyPollLimit = 100000;
 

@@ -1,0 +1,33 @@
+// The lister's small menus: the start menu, whose items open the lists, and the choices
+// the lists ask for (the order of the program list). A framed box on cyan with its title
+// on blue in row 1 and one item on every second row below; Up and Down select (no wrap),
+// Enter takes the selected item, Esc leaves, F1 shows the box's help topic.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lst {
+
+struct Menu {
+  int x = 25, y = 9, width = 30;  // the box's interior, as DrawFramedWindow takes it
+  std::string title;
+  std::vector<std::string> items;
+  int helpTopic = 0;
+  std::function<void()> background;  // draws what lies under the box again after help
+};
+
+// The item taken with Enter (0-based), or -1 after Esc. The caller redraws afterwards.
+int ChooseFromMenu(const Menu& menu, int selected = 0);
+
+struct StartItem {
+  std::string text;
+  std::function<void()> open;
+};
+
+// The start menu of the interactive mode: Enter opens the selected item and draws the
+// menu again with the same item selected, until Esc.
+void ListerMenu(const std::vector<StartItem>& items);
+
+}  // namespace lst

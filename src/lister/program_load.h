@@ -1,0 +1,41 @@
+// Loading the program list: the programs that pass the selection, in list order, with
+// their count and total length. Data only; the list draws the progress it is given.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/records/records.h"
+#include "lister/filters.h"
+
+namespace lst {
+
+struct LoadedPrograms {
+  std::vector<cat::ProgramRecord> entries;  // in list order (load_order.h)
+  int64_t totalLength = 0;                  // summed in 64 bits
+};
+
+// The further disks of every program, from the link files read once per load.
+struct DiskLinks {
+  std::unordered_map<int32_t, cat::LinkIndexRecord> index;  // the first one per program
+  std::vector<cat::DiskLinkRecord> links;
+
+  static DiskLinks Read();
+  // The further disks of the program, in link order (fewer when ".CSL" ends early).
+  std::vector<int32_t> FurtherDisks(int32_t program) const;
+};
+
+// The program lies on the disk: its first disk, or one of its links when it has several.
+bool ProgramOnDisk(const cat::ProgramRecord& program, int32_t disk, const DiskLinks& links);
+
+// How many passing programs go by between two calls of the progress callback.
+inline constexpr int32_t kProgressStep = 512;
+
+// Reads ".CSP" (and, for a disk's programs, the link files) under one shared hold of the
+// catalogue; progress gets the running count every kProgressStep programs and at the end.
+LoadedPrograms LoadPrograms(const ProgramFilter& filter,
+                            const std::function<void(int32_t)>& progress = {});
+
+}  // namespace lst

@@ -1,0 +1,326 @@
+#include "lister/program_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/categories/categories.h"
+#include "catalogue/records/store.h"
+#include "platform/console/headless.h"
+#include "support/catalogue_dir.h"
+
+namespace {
+
+using cat::ProgramRecord;
+using ctg::CategoryRecord;
+using lst::ProgramFilter;
+using lst::ProgramListMode;
+
+constexpr uint8_t kBar = 0x1E;                                              // yellow on blue
+constexpr uint8_t kCategory = 0x70;                                         // black on light grey
+constexpr uint8_t kProgram = 0x30;                                          // black on cyan
+constexpr uint8_t kSelected = 0x6E;                                         // yellow on brown
+constexpr uint32_t kMarch96 = (16u << 9 | 3u << 5 | 5u) << 16 | 10u << 11;  // 05-03-96 10h
+
+std::string Padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+ProgramRecord Program(int32_t number, std::string name, int16_t category, int32_t length,
+                      int32_t disk = 1) {
+  ProgramRecord p;
+  p.number = number;
+  p.name = std::move(name);
+  p.fileName = p.name.substr(0, std::min<size_t>(p.name.size(), 8));
+  p.extension = "EXE";
+  p.category = category;
+  p.length = length;
+  p.firstDisk = disk;
+  p.stamp = kMarch96;
+  p.description = "opis " + p.name;
+  return p;
+}
+
+class ProgramList : public ::testing::Test {
+ protected:
+  testcat::CatalogueDir dir;
+  con::HeadlessBackend screen;
+  ProgramFilter filter;
+
+  // The tree IGRE (id 1) with AKCIJA (id 3) below it, then UTILITIES (id 2).
+  void GivenCategories() {
+    dir.Write(".CSV",
+              testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"},
+                                               {0, 1, 0, 0, "IGRE"},
+                                               {1, 3, 0, 0, "AKCIJA"},
+                                               {0, 2, 0, 0, "UTILITIES"}},
+                                              ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord));
+  }
+  void Given(const std::vector<ProgramRecord>& programs) {
+    for (const ProgramRecord& p : programs) cat::InsertProgramRecord(p);
+  }
+  void Run(std::initializer_list<key::Code> keys, ProgramListMode mode) {
+    screen.PushKeys(keys);
+    screen.PushKey(key::kEsc);
+    lst::ProgramList(mode, filter);
+    EXPECT_EQ(screen.PendingKeys(), 0u);
+  }
+  std::string Row(int y) { return screen.RowText(y); }
+  std::string Status() { return Row(25); }
+  CategoryRecord CategoryAt(int position) {
+    std::optional<testcat::Bytes> bytes = dir.Read(".CSV");
+    return ctg::DecodeCategoryRecord(bytes->data() + position * ctg::kCategoryRecordSize);
+  }
+};
+
+TEST_F(ProgramList, FreshCatalogueCreatesTheRootAndShowsNothing) {
+  // Keys that need an entry or a category do nothing on the empty lists.
+  Run({key::kEnter, key::kRight, key::Alt('R'), key::kTab, key::kDel, key::kDown},
+      ProgramListMode::kBrowse);
+  EXPECT_EQ(dir.Read(".CSV"),
+            testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"}}, ctg::kCategoryRecordSize,
+                                            ctg::EncodeCategoryRecord));
+  EXPECT_EQ(Row(1),
+            "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)");
+  EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));
+  EXPECT_EQ(Row(12), Padded("Ime datoteke      Duzina BRD Datum    Opis           "));
+  EXPECT_EQ(Row(24), Padded(" CWD: <ROOT>"));
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
+  EXPECT_EQ(screen.AttrAt(80, 25), kBar);
+  EXPECT_EQ(screen.AttrAt(1, 3), kCategory);
+  EXPECT_EQ(screen.AttrAt(1, 13), kProgram);
+  EXPECT_EQ(screen.AttrAt(1, 23), kProgram);
+}
+
+TEST_F(ProgramList, ThreeLayoutsOfARow) {
+  GivenCategories();
+  ProgramRecord p = Program(1, "EDITOR", 0, 1234567);
+  p.diskCount = 3;
+  Given({p});
+  const std::string bar = "\xB3";
+  struct Case {
+    std::vector<key::Code> keys;
+    std::string header, row;
+  };
+  for (const Case& c : {Case{{},
+                             "Ime datoteke      Duzina BRD Datum    Opis           ",
+                             "EDITOR   EXE" + bar + "  1,234,567" + bar + " 3" + bar + "05-03-96." +
+                                 bar + "opis EDITOR"},
+                        Case{{key::kTab, key::kLeft, key::kLeft},
+                             "Ime programa                       Duzina       Datum     BRD",
+                             "EDITOR" + std::string(25, ' ') + bar + "  1,234,567 " + bar +
+                                 " 05-03-96. " + bar + "  3"},
+                        Case{{key::kTab, key::kRight, key::kRight, key::kRight},
+                             "Ime programa                        Opis             ",
+                             "EDITOR" + std::string(25, ' ') + bar + " opis EDITOR"}}) {
+    for (key::Code k : c.keys) screen.PushKey(k);
+    screen.PushKey(key::kEsc);
+    lst::ProgramList(ProgramListMode::kBrowse, filter);
+    EXPECT_EQ(Row(12), Padded(c.header));  // 1 program: Tab keeps the small panel
+    EXPECT_EQ(Row(13), Padded(c.row));
+  }
+}
+
+TEST_F(ProgramList, SelectionOfFiveShowsTheLargePanelAndTabKeepsTheSmallOne) {
+  GivenCategories();
+  for (int i = 1; i <= 5; ++i) Given({Program(i, "P" + std::to_string(i), 1, 10)});
+  filter.category = -1;
+  Run({}, ProgramListMode::kSelection);
+  EXPECT_EQ(Row(2), Padded("Ime datoteke      Duzina BRD Datum    Opis           "));
+  EXPECT_EQ(screen.AttrAt(1, 3), kSelected);
+  EXPECT_EQ(Row(24), Padded(" CWD: <svi programi>"));
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 5, DUZINA: 50 By)"));
+
+  Run({key::kTab, key::kTab}, ProgramListMode::kSelection);
+  EXPECT_EQ(Row(12), Padded("Ime datoteke      Duzina BRD Datum    Opis           "));
+  EXPECT_EQ(screen.AttrAt(1, 13), kSelected);
+  EXPECT_EQ(screen.AttrAt(1, 3), kCategory);
+}
+
+TEST_F(ProgramList, SelectionWithoutMatchesKeepsTheCategoryPanel) {
+  Given({Program(1, "EDITOR", 0, 10)});
+  filter.namePattern = "NIX*";
+  Run({key::kTab}, ProgramListMode::kSelection);
+  EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
+  EXPECT_EQ(screen.AttrAt(1, 13), kProgram);
+}
+
+TEST_F(ProgramList, WalkingTheCategoryTree) {
+  GivenCategories();
+  Given({Program(1, "ROOTPROG", 0, 1), Program(2, "QUAKE", 1, 2), Program(3, "DOOM", 3, 4)});
+  struct Case {
+    std::vector<key::Code> keys;
+    std::string cwd, firstCategory, firstProgram;
+  };
+  for (const Case& c : {
+           Case{{}, "<ROOT>", "IGRE", "ROOTPROG"},
+           Case{{key::kEnter}, "IGRE", "(..)", "QUAKE"},
+           Case{{key::kEnter, key::kDown, key::kRight}, "AKCIJA", "(..)", "DOOM"},
+           Case{{key::kEnter, key::kDown, key::kEnter, key::kEnter}, "IGRE", "(..)", "QUAKE"},
+           Case{{key::kEnter, key::kDown, key::kEnter, key::kLeft, key::kLeft},
+                "<ROOT>",
+                "IGRE",
+                "ROOTPROG"},
+           Case{{key::kEnter, key::kRight}, "<ROOT>", "IGRE", "ROOTPROG"},  // Right on (..)
+           Case{{key::kDown, key::kEnter}, "UTILITIES", "(..)", ""},
+       }) {
+    for (key::Code k : c.keys) screen.PushKey(k);
+    screen.PushKey(key::kEsc);
+    lst::ProgramList(ProgramListMode::kBrowse, filter);
+    EXPECT_EQ(Row(24), Padded(" CWD: " + c.cwd)) << c.cwd;
+    EXPECT_EQ(Row(3).substr(0, c.firstCategory.size()), c.firstCategory) << c.cwd;
+    EXPECT_EQ(Row(13).substr(0, 8), (c.firstProgram + std::string(8, ' ')).substr(0, 8)) << c.cwd;
+  }
+}
+
+TEST_F(ProgramList, DetailsAndDisksOfAProgram) {
+  cat::InsertDiskRecord({"PRVI", 1, 1457664, 1000, 2, 0});
+  cat::InsertDiskRecord({"TRECI", 3, 737280, 0, 1, 0});
+  ProgramRecord p = Program(1, "EDITOR", 0, 4096);
+  p.diskCount = 3;  // on disks 1, 2 and 3; disk 2 is not in the catalogue
+  cat::InsertProgramWithLinks(p, {{2}, {3}});
+  filter.category = -1;
+
+  screen.PushKeys({key::kEnter});
+  screen.onEmptyPoll = [&] {
+    EXPECT_EQ(screen.Text(10, 8, 46), " IME..........: EDITOR                        ");
+    EXPECT_EQ(screen.Text(10, 9, 30), " IME FAJLA....: EDITOR.EXE    ");
+    EXPECT_EQ(screen.Text(10, 10, 30), " DUZINA.......: 4,096       By");
+    EXPECT_EQ(screen.Text(10, 13, 26), " OPIS 1. DISKA: PRVI      ");
+    EXPECT_EQ(screen.Text(10, 14, 19), " BROJ DISKOVA.: 3  ");
+    EXPECT_EQ(screen.Text(10, 15, 29), " DATUM........: 05-03-96. 10h");
+    EXPECT_EQ(screen.Text(10, 16, 42), " ARHIVA.......: <datoteka nije arhivirana>");
+    screen.onEmptyPoll = [&] {
+      EXPECT_EQ(screen.Text(4, 6, 60).substr(0, 10), "OPIS DISKA");
+      EXPECT_EQ(screen.AttrAt(4, 6), kBar);
+      EXPECT_EQ(screen.Text(4, 7, 60), "PRVI" + std::string(27, ' ') +
+                                           "  1,457,664      1,000  3.5\"" + std::string(1, ' '));
+      EXPECT_EQ(screen.Text(4, 8, 5), "TRECI");
+      EXPECT_EQ(screen.Text(4, 9, 5), "     ");  // disk 2 shows no row
+      screen.onEmptyPoll = nullptr;
+      screen.PushKeys({key::kEsc, key::kEsc});
+    };
+    screen.PushKeys({key::kEsc, key::kSpace});
+  };
+  lst::ProgramList(ProgramListMode::kSelection, filter);
+  EXPECT_EQ(screen.PendingKeys(), 0u);
+}
+
+TEST_F(ProgramList, DeletingProgramsTakesThemFromTheTotals) {
+  GivenCategories();
+  Given({Program(1, "ALFA", 1, 100), Program(2, "BETA", 1, 20), Program(3, "GAMA", 1, 3)});
+  filter.category = 1;
+  // The last entry goes, the cursor moves to the new last one, which goes too.
+  Run({key::kEnd, key::kDel, 'n', key::kDel, 'd', key::kDel, 'D'}, ProgramListMode::kSelection);
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 1, DUZINA: 100 By)"));
+  EXPECT_EQ(screen.AttrAt(1, 3), kSelected);
+  EXPECT_EQ(CategoryAt(1).programCount, 1);
+  EXPECT_EQ(CategoryAt(1).totalLength, 100);
+  ASSERT_EQ(cat::ReadProgramRecords().size(), 1u);
+
+  // The only entry deleted: keys that need one do nothing.
+  Run({key::kDel, 'd', key::kEnter, key::kSpace, key::kDel}, ProgramListMode::kSelection);
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
+  EXPECT_TRUE(cat::ReadProgramRecords().empty());
+  EXPECT_EQ(CategoryAt(1).programCount, 0);
+}
+
+TEST_F(ProgramList, ADeletionShowsWhatAnotherProgramChangedMeanwhile) {
+  Given({Program(1, "ALFA", 0, 1), Program(2, "BETA", 0, 2)});
+  filter.category = -1;
+  screen.PushKeys({key::kDown});
+  screen.onEmptyPoll = [&] {
+    // Another program deletes ALFA and enters GAMA while the list shows both.
+    cat::DeleteProgram(1);
+    cat::InsertProgramRecord(Program(3, "GAMA", 0, 30));
+    screen.onEmptyPoll = nullptr;
+    screen.PushKeys({key::kDel, 'd', key::kEsc});
+  };
+  lst::ProgramList(ProgramListMode::kSelection, filter);
+  const std::vector<ProgramRecord> left = cat::ReadProgramRecords();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].name, "GAMA");  // BETA went by its number, not by its row
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 1, DUZINA: 30 By)"));
+}
+
+TEST_F(ProgramList, DeletingACategory) {
+  GivenCategories();
+  Given({Program(1, "QUAKE", 1, 2)});
+  // IGRE has a subcategory; AKCIJA is empty and goes; then IGRE still holds QUAKE.
+  screen.PushKeys({key::kEnter, key::kDel});
+  screen.onEmptyPoll = [&] {
+    EXPECT_NE(Row(12).find("GRESKA!!! Direktorij nije prazan!!!"), std::string::npos);
+    screen.onEmptyPoll = [&] {
+      EXPECT_EQ(Row(24), Padded(" CWD: IGRE"));
+      EXPECT_EQ(CategoryAt(2).name, "UTILITIES");  // AKCIJA is gone
+      screen.onEmptyPoll = [&] {
+        EXPECT_NE(Row(12).find("GRESKA!!! U direktoriju ima programa!!!"), std::string::npos);
+        screen.onEmptyPoll = nullptr;
+        screen.PushKeys({key::kEnter, key::kEsc});
+      };
+      screen.PushKeys({key::kDel});
+    };
+    screen.PushKeys({key::kEnter, key::kDown, key::kEnter, key::kDel, 'd'});
+  };
+  lst::ProgramList(ProgramListMode::kBrowse, filter);
+  EXPECT_EQ(CategoryAt(1).name, "IGRE");
+  EXPECT_EQ(dir.Read(".CSV")->size(), 3u * ctg::kCategoryRecordSize);
+}
+
+TEST_F(ProgramList, F5ShowsEveryProgram) {
+  GivenCategories();
+  Given({Program(1, "ALFA", 0, 1), Program(2, "BETA", 1, 2)});
+  filter.namePattern = "B*";
+  Run({key::kF5}, ProgramListMode::kSelection);
+  EXPECT_EQ(Row(24), Padded(" CWD: <svi programi>"));
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 3 By)"));
+  EXPECT_EQ(filter.namePattern, "*");
+}
+
+TEST_F(ProgramList, ProgramsOfADisk) {
+  ProgramRecord twoDisks = Program(2, "BETA", 0, 2, 7);
+  twoDisks.diskCount = 2;
+  Given({Program(1, "ALFA", 0, 1, 5), Program(3, "GAMA", 0, 3, 7)});
+  cat::InsertProgramWithLinks(twoDisks, {{5}});
+  filter.onDisk = 5;
+  Run({}, ProgramListMode::kSelection);
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 3 By)"));
+  EXPECT_EQ(Row(3).substr(0, 4), "ALFA");
+  EXPECT_EQ(Row(4).substr(0, 4), "BETA");
+}
+
+TEST_F(ProgramList, SortingKeepsTheCursorOnItsProgram) {
+  ProgramRecord a = Program(1, "ALFA", 0, 300), b = Program(2, "BETA", 0, 100),
+                c = Program(3, "GAMA", 0, 200);
+  a.fileName = "ZZZ";
+  b.stamp = kMarch96 + (1u << 16);  // a day later
+  c.fileName = "AAA";
+  Given({a, b, c});
+  filter.category = -1;
+  struct Case {
+    int item;  // in the menu, from the top
+    std::string first, second, third;
+  };
+  for (const Case& s : {Case{1, "AAA", "BETA", "ZZZ"},     // by file name
+                        Case{2, "BETA", "AAA", "ZZZ"},     // by length
+                        Case{3, "ZZZ", "AAA", "BETA"},     // by date, equal ones by name
+                        Case{0, "ZZZ", "BETA", "AAA"}}) {  // by name
+    // The cursor on ALFA (the first by name); after the sort it is still on ALFA.
+    screen.PushKey(key::Alt('S'));
+    for (int i = 0; i < 4; ++i) screen.PushKey(key::kUp);
+    for (int i = 0; i < s.item; ++i) screen.PushKey(key::kDown);
+    screen.PushKeys({key::kEnter, key::kEsc});
+    lst::ProgramList(ProgramListMode::kSelection, filter);
+    EXPECT_EQ(Row(3).substr(0, 3), s.first.substr(0, 3)) << s.item;
+    EXPECT_EQ(Row(4).substr(0, 3), s.second.substr(0, 3)) << s.item;
+    EXPECT_EQ(Row(5).substr(0, 3), s.third.substr(0, 3)) << s.item;
+    for (int y = 3; y <= 5; ++y) {
+      EXPECT_EQ(screen.AttrAt(1, y) == kSelected, Row(y).substr(0, 3) == "ZZZ") << s.item;
+    }
+  }
+}
+
+}  // namespace
