@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "help/help.h"
 #include "lister/menu.h"
+#include "lister/print_pages.h"
 #include "lister/program_load.h"
 #include "lister/program_rows.h"
 #include "lister/program_sort.h"
@@ -39,6 +40,7 @@ constexpr uint8_t kSelectedAttr = con::Attr(con::kYellow, con::kBrown);
 
 constexpr const char* kTitle =
     "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)";
+constexpr const char* kPrintFile = "PROGRAMI.PRN";  // without a spooler, in the current directory
 constexpr const char* kCategoryHeader =
     "Direktorij                           broj programa     duzina ";
 
@@ -159,13 +161,15 @@ class Screen {
     PutRow(1, kTitle, kNormalAttr);
     for (int y = 2; y <= 23; ++y) PutRow(y, "", kNormalAttr);
     PutRow(24, " CWD: " + cat::CategoryNameOf(filter_.category), kBarAttr);
-    PutRow(25,
-           " (BROJ PROGRAMA: " + txt::NumberText(Count()) +
-               ", DUZINA: " + txt::GroupedNumberText(loaded_.totalLength) + " By)",
-           kBarAttr);
+    PutRow(25, " (" + TotalText() + ")", kBarAttr);
     PutRow(page_ == kSmallPage ? 12 : 2, ProgramHeader(layout_), kBarAttr);
     if (page_ == kSmallPage) PutRow(2, kCategoryHeader, kBarAttr);
     DrawRows();
+  }
+
+  std::string TotalText() const {
+    return "BROJ PROGRAMA: " + txt::NumberText(Count()) +
+           ", DUZINA: " + txt::GroupedNumberText(loaded_.totalLength) + " By";
   }
 
   void DrawRows() {
@@ -232,6 +236,10 @@ class Screen {
       default:
         if (code == key::Alt('S')) {
           ChooseOrder();
+          return true;
+        }
+        if (code == key::Alt('P')) {
+          Print();
           return true;
         }
         programs_.Key(code, Count(), page_);
@@ -317,6 +325,29 @@ class Screen {
     }
   }
 
+  // The list as it shows, in its layout and order.
+  void Print() const {
+    PrintedList list{cfg::Config().IME_KATALOGA,
+                     "Lista programa",
+                     PrintDate(),
+                     ProgramHeader(layout_),
+                     {},
+                     TotalText()};
+    for (const cat::ProgramRecord& p : loaded_.entries) {
+      list.rows.push_back(ProgramRow(p, layout_));
+    }
+    PrintOutcome outcome;
+    tk::ShowWhile("Ispisujem listu programa....", [&] { outcome = PrintPages(list, kPrintFile); });
+    if (outcome.error != 0) {
+      tk::ShowMessage("GRESKA!!! Ispis nije uspio (greska " + txt::NumberText(outcome.error) +
+                      ").");
+    } else if (!outcome.file.empty()) {
+      tk::ShowMessage("Nema printera: lista je upisana u datoteku " + outcome.file);
+    } else {
+      tk::ShowMessage("Lista programa je poslana na printer.");
+    }
+  }
+
   // ---- The category panel -------------------------------------------------------------
 
   bool CategoryKey(key::Code code) {
@@ -351,6 +382,10 @@ class Screen {
         hlp::ShowHelp(kHelpTopic);
         return true;
       default:
+        if (code == key::Alt('P')) {
+          Print();
+          return true;
+        }
         if (code == key::Alt('R')) {
           if (CategoryCount() == 0 || OnParentEntry()) return false;
           ctg::RenameCategory(SelectedNode() - 1);

@@ -1,7 +1,11 @@
 #include "lister/program_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "catalogue/records/store.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -321,6 +326,40 @@ TEST_F(ProgramList, SortingKeepsTheCursorOnItsProgram) {
       EXPECT_EQ(screen.AttrAt(1, y) == kSelected, Row(y).substr(0, 3) == "ZZZ") << s.item;
     }
   }
+}
+
+TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
+  namespace fs = std::filesystem;
+  const fs::path work =
+      fs::path(testing::TempDir()) / ("program_print." + std::to_string(getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work / "bin");
+  const fs::path before = fs::current_path();
+  fs::current_path(work);
+  testing_support::ScopedEnv path("PATH", (work / "bin").string());  // no lp, no lpr
+  Given({Program(1, "BETA", 0, 2000), Program(2, "ALFA", 0, 1000)});
+  filter.category = -1;
+  screen.PushKeys({key::kLeft, key::Alt('P')});
+  screen.onEmptyPoll = [&] {
+    EXPECT_NE(Row(12).find("Nema printera: lista je upisana u datoteku PROGRAMI.PRN"),
+              std::string::npos);
+    screen.onEmptyPoll = nullptr;
+    screen.PushKeys({key::kEnter, key::kEsc});
+  };
+  lst::ProgramList(ProgramListMode::kSelection, filter);
+  fs::current_path(before);
+
+  std::ifstream in(work / "PROGRAMI.PRN");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  fs::remove_all(work);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0].substr(0, 20), "TEST  Lista programa");
+  EXPECT_EQ(lines[1], "Ime programa                       Duzina       Datum     BRD");  // layout 1
+  EXPECT_EQ(lines[3].substr(0, 4), "ALFA");
+  EXPECT_EQ(lines[3].substr(31), "\u2502      1,000 \u2502 05-03-96. \u2502  1");
+  EXPECT_EQ(lines[4].substr(0, 4), "BETA");
+  EXPECT_EQ(lines[6], "BROJ PROGRAMA: 2, DUZINA: 3,000 By");
 }
 
 }  // namespace
