@@ -17,9 +17,9 @@ bool Within(T from, T value, T to) {
 }  // namespace
 
 bool ProgramPasses(const ProgramFilter& f, const cat::ProgramRecord& p) {
-  const std::string file = p.fileName + "." + p.extension;
   return StarMatches(f.namePattern, p.name) &&
-         (f.filePattern == "*" || txt::StarContainsCompare(f.filePattern, file) == 0) &&
+         (f.filePattern == "*" ||
+          txt::StarContainsCompare(f.filePattern, p.fileName + "." + p.extension) == 0) &&
          Within(f.lengthFrom, p.length, f.lengthTo) &&
          StarMatches(f.descriptionPattern, p.description) &&
          Within(f.stampFrom, p.stamp, f.stampTo) &&

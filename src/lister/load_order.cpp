@@ -1,8 +1,8 @@
 #include "lister/load_order.h"
 
+#include <algorithm>
+#include <numeric>
 #include <random>
-#include <string_view>
-#include <unordered_map>
 
 #include "text/text.h"
 
@@ -11,16 +11,17 @@ namespace {
 
 // A name goes in front of the first entry that is above or equal to it, or that is a
 // prefix of it. The entries live in a treap by position, each subtree knowing its size
-// and its greatest key, so both kinds of entry are found in logarithmic time.
+// and its greatest key, so both kinds of entry are found in logarithmic time. Keys are
+// their ranks among the sorted keys, so that the tree compares numbers, not strings.
 class Sequence {
  public:
-  explicit Sequence(const std::vector<std::string>& keys) : keys_(keys), nodes_(keys.size()) {
+  explicit Sequence(const std::vector<uint32_t>& keys) : keys_(keys), nodes_(keys.size()) {
     std::mt19937 random(1);
     for (Node& node : nodes_) node.priority = random();
   }
 
   // Position (0-based) of the first entry whose key is not below key; size() if none.
-  size_t FirstNotBelow(std::string_view key) const {
+  size_t FirstNotBelow(uint32_t key) const {
     size_t before = 0;
     for (int x = root_; x >= 0;) {
       const Node& n = nodes_[x];
@@ -45,10 +46,29 @@ class Sequence {
     return at;
   }
 
+  // Down to where x's priority puts it, counting x into the subtrees it passes; there the
+  // subtree is split at x's position and becomes its children.
   void InsertAt(int x, size_t at) {
-    auto [a, b] = Split(root_, at);
-    root_ = Merge(Merge(a, Update(x)), b);
-    nodes_[root_].parent = -1;
+    int* link = &root_;
+    int parent = -1;
+    while (*link >= 0 && nodes_[*link].priority > nodes_[x].priority) {
+      Node& n = nodes_[*link];
+      ++n.size;
+      if (keys_[x] > keys_[n.greatest]) n.greatest = x;
+      parent = *link;
+      const size_t before = Size(n.left);
+      if (at <= before) {
+        link = &n.left;
+      } else {
+        at -= before + 1;
+        link = &n.right;
+      }
+    }
+    auto [a, b] = Split(*link, at);
+    nodes_[x].left = a;
+    nodes_[x].right = b;
+    *link = Update(x);
+    nodes_[x].parent = parent;
   }
 
   void InOrder(int x, std::vector<size_t>& out) const {
@@ -94,21 +114,39 @@ class Sequence {
     return {Update(x), b};
   }
 
-  int Merge(int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    if (nodes_[a].priority > nodes_[b].priority) {
-      nodes_[a].right = Merge(nodes_[a].right, b);
-      return Update(a);
-    }
-    nodes_[b].left = Merge(a, nodes_[b].left);
-    return Update(b);
-  }
-
-  const std::vector<std::string>& keys_;
+  const std::vector<uint32_t>& keys_;
   std::vector<Node> nodes_;
   int root_ = -1;
 };
+
+// Each name's key as its rank among the distinct sorted keys, and for each rank the rank
+// of the longest other key that is a prefix of it (-1 for none). In sorted order the keys
+// that begin with a key follow it at once, so a stack of the current chain finds them.
+struct RankedKeys {
+  std::vector<uint32_t> rankOf;   // by name
+  std::vector<int32_t> prefixOf;  // by rank
+};
+
+RankedKeys Rank(const std::vector<std::string>& keys) {
+  std::vector<uint32_t> sorted(keys.size());
+  std::iota(sorted.begin(), sorted.end(), 0u);
+  std::sort(sorted.begin(), sorted.end(),
+            [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  RankedKeys ranked{std::vector<uint32_t>(keys.size()), {}};
+  std::vector<const std::string*> distinct;  // the key of each rank
+  std::vector<uint32_t> chain;               // ranks, each key a prefix of the next
+  for (uint32_t name : sorted) {
+    const std::string& key = keys[name];
+    if (distinct.empty() || key != *distinct.back()) {
+      while (!chain.empty() && !key.starts_with(*distinct[chain.back()])) chain.pop_back();
+      ranked.prefixOf.push_back(chain.empty() ? -1 : static_cast<int32_t>(chain.back()));
+      chain.push_back(static_cast<uint32_t>(distinct.size()));
+      distinct.push_back(&key);
+    }
+    ranked.rankOf[name] = static_cast<uint32_t>(distinct.size() - 1);
+  }
+  return ranked;
+}
 
 }  // namespace
 
@@ -117,15 +155,15 @@ std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
   std::vector<std::string> keys;
   keys.reserve(names.size());
   for (const std::string& name : names) keys.push_back(txt::UpperText(name));
-  Sequence list(keys);
+  const RankedKeys ranked = Rank(keys);
+  Sequence list(ranked.rankOf);
   // The newest entry of each key is the first of its equals: it went in front of them.
-  std::unordered_map<std::string_view, int> newest;
+  std::vector<int> newest(ranked.prefixOf.size(), -1);
   for (size_t i = 0; i < keys.size(); ++i) {
-    std::string_view key = keys[i];
+    const uint32_t key = ranked.rankOf[i];
     size_t at = list.FirstNotBelow(key);
-    for (size_t length = 0; length < key.size(); ++length) {
-      auto prefix = newest.find(key.substr(0, length));
-      if (prefix != newest.end()) at = std::min(at, list.PositionOf(prefix->second));
+    for (int32_t prefix = ranked.prefixOf[key]; prefix >= 0; prefix = ranked.prefixOf[prefix]) {
+      if (newest[prefix] >= 0) at = std::min(at, list.PositionOf(newest[prefix]));
     }
     list.InsertAt(static_cast<int>(i), at);
     newest[key] = static_cast<int>(i);

@@ -46,6 +46,7 @@ LoadedPrograms LoadPrograms(const ProgramFilter& filter,
     if (filter.onDisk != 0) links = DiskLinks::Read();
   });
   std::vector<cat::ProgramRecord> passing;
+  passing.reserve(records.size());
   for (cat::ProgramRecord& record : records) {
     if (!ProgramPasses(filter, record)) continue;
     if (filter.onDisk != 0 && !ProgramOnDisk(record, filter.onDisk, links)) continue;
