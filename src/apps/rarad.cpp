@@ -31,6 +31,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  /H          the options of the lister (/? with the patterns explained)\n"
     "  /INFO       the catalogue's statistics\n"
+    "  /LP         the list of every program (without options: the menu of the lists)\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
