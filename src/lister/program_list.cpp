@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/forms/program_form.h"
 #include "catalogue/forms/record_texts.h"
 #include "catalogue/image/session.h"
 #include "catalogue/records/store.h"
@@ -13,6 +14,7 @@
 #include "help/help.h"
 #include "lister/menu.h"
 #include "lister/print_pages.h"
+#include "lister/program_change.h"
 #include "lister/program_load.h"
 #include "lister/program_rows.h"
 #include "lister/program_sort.h"
@@ -221,6 +223,9 @@ class Screen {
       case key::kSpace:
         if (Count() > 0) ShowDisks();
         return true;
+      case key::kCtrlEnter:
+        if (Count() > 0) ChangeSelected();
+        return true;
       case key::kDel:
         if (Count() > 0) DeleteSelected();
         return true;
@@ -286,6 +291,17 @@ class Screen {
     con::ReadKey();
     tk::SetNormalColours();
     con::Window(1, 1, con::kColumns, con::kRows);
+  }
+
+  // In the program form, its name as stored; the change goes to the stored program of the
+  // same number, and the list is read again whether it was confirmed or not.
+  void ChangeSelected() {
+    cat::ProgramRecord changed = Selected();
+    if (cat::ProgramEntryForm(changed, /*save=*/false, /*nameGiven=*/true) &&
+        !StoreProgramChange(changed)) {
+      tk::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+    }
+    Reload();
   }
 
   // By the program's number; the list is read again, so that what another program changed

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
+#include "config/config.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
 #include "support/scoped_env.h"
@@ -360,6 +362,78 @@ TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
   EXPECT_EQ(lines[3].substr(31), "\u2502      1,000 \u2502 05-03-96. \u2502  1");
   EXPECT_EQ(lines[4].substr(0, 4), "BETA");
   EXPECT_EQ(lines[6], "BROJ PROGRAMA: 2, DUZINA: 3,000 By");
+}
+
+// The program form on Ctrl+Enter: its items are name, length, description, category and
+// the store item; End selects the store item, Enter on it confirms the change.
+TEST_F(ProgramList, AChangeKeepsTheNameAndMovesTheTotals) {
+  GivenCategories();
+  cfg::Config().ZAVI = 1;  // the setting that stores a new program without the form
+  Given({Program(1, "EDITOR DE LUXE", 0, 100), Program(2, "ZETA", 0, 5)});
+  filter.category = -1;
+  // Length 1234567890 (ten digits), then category IGRE chosen in the tree.
+  screen.PushKeys({key::kCtrlEnter, key::kDown, key::kEnter, key::kUp});
+  screen.PushText("1234567890");
+  screen.PushKeys({key::kEnter, key::kDown, key::kDown, key::kEnter, key::kEnter, key::kCtrlEnter,
+                   key::kEnd, key::kEnter});
+  Run({}, ProgramListMode::kSelection);
+  const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].name, "EDITOR DE LUXE");  // not its file name
+  EXPECT_EQ(stored[0].length, 1234567890);
+  EXPECT_EQ(stored[0].category, 1);
+  EXPECT_EQ(CategoryAt(0).programCount, 1);  // ZETA is left in the root
+  EXPECT_EQ(CategoryAt(0).totalLength, 5);
+  EXPECT_EQ(CategoryAt(1).programCount, 1);
+  EXPECT_EQ(CategoryAt(1).totalLength, 1234567890);
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 1,234,567,895 By)"));
+
+  // A change of the length alone moves the totals too; Esc in the form changes nothing.
+  screen.PushKeys({key::kCtrlEnter, key::kDown, key::kEnter, key::kUp});
+  screen.PushText("7");
+  screen.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kCtrlEnter, key::kEsc});
+  Run({}, ProgramListMode::kSelection);
+  EXPECT_EQ(cat::ReadProgramRecords()[0].length, 7);
+  EXPECT_EQ(CategoryAt(1).totalLength, 7);
+  EXPECT_EQ(CategoryAt(1).programCount, 1);
+}
+
+TEST_F(ProgramList, AChangeGoesToTheProgramOfItsNumber) {
+  Given({Program(1, "ALFA", 0, 1), Program(2, "BETA", 0, 2), Program(3, "GAMA", 0, 3)});
+  filter.category = -1;
+  std::vector<std::function<void()>> steps = {
+      [&] {  // the form shows BETA, the second row; another program deletes ALFA
+        cat::DeleteProgram(1);
+        screen.PushKeys({key::kEnter, key::kUp});
+        screen.PushText("BETA-NOVI");
+        screen.PushKeys({key::kEnter, key::kEnd, key::kEnter});
+      },
+      [&] {  // stored over BETA, not over the second row of the file (GAMA)
+        const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0].name, "BETA-NOVI");
+        EXPECT_EQ(stored[1].name, "GAMA");
+        screen.PushKeys({key::kUp, key::kCtrlEnter});
+      },
+      [&] {  // while the form shows BETA-NOVI, another program deletes it
+        cat::DeleteProgram(2);
+        screen.PushKeys({key::kEnd, key::kEnter});
+      },
+      [&] {
+        EXPECT_NE(Row(12).find("GRESKA!!! Program vise nije u katalogu."), std::string::npos);
+        screen.PushKeys({key::kEnter, key::kEsc});
+      }};
+  size_t step = 0;
+  screen.onEmptyPoll = [&] {
+    ASSERT_LT(step, steps.size());
+    steps[step++]();
+  };
+  screen.PushKeys({key::kDown, key::kCtrlEnter});
+  lst::ProgramList(ProgramListMode::kSelection, filter);
+  EXPECT_EQ(step, steps.size());
+  const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+  ASSERT_EQ(stored.size(), 1u);  // the change brought nothing back
+  EXPECT_EQ(stored[0].name, "GAMA");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kNameItem = 1, kLengthItem = 2, kDescriptionItem = 3, kCategoryItem = 4,
               kStoreItem = 5;
-constexpr uint8_t kNameMax = 30, kLengthDigits = 8, kDescriptionMax = 40;
+constexpr uint8_t kNameMax = 30, kLengthDigits = 10, kDescriptionMax = 40;  // 2147483647
 constexpr int kFieldColumn = 16;
 
 // The names behind the record's numbers, looked up once and again after a new category.
@@ -91,7 +91,7 @@ bool ProgramEntryForm(ProgramRecord& program, bool save, bool nameGiven,
   Shown shown = Look(program);
   if (!nameGiven) {
     program.name = program.fileName;
-  } else if (cfg::Config().ZAVI == 1) {
+  } else if (save && cfg::Config().ZAVI == 1) {
     // Space on the comparison screen asks to change the program: only the form can.
     if (StoreNewProgram(program, links) != StoreOutcome::kBackToForm) return false;
   }

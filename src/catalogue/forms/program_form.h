@@ -10,8 +10,8 @@
 
 namespace cat {
 
-// With nameGiven clear the name starts as the file name. With nameGiven set and the setting
-// ZAVI = 1 the program is stored at once without the form, and the result is false. With
+// With nameGiven clear the name starts as the file name. With nameGiven and save set and the
+// setting ZAVI = 1 the program is stored at once without the form, and the result is false. With
 // save set, Enter on " ZAVI PROGRAMA U KATALOG " stores the program and the result says
 // whether it was stored; with save clear that item only ends the form with true and the
 // caller stores. Esc gives false, the record keeping the edits. Choosing a category makes
