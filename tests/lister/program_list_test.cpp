@@ -436,4 +436,31 @@ TEST_F(ProgramList, AChangeGoesToTheProgramOfItsNumber) {
   EXPECT_EQ(stored[0].name, "GAMA");
 }
 
+TEST_F(ProgramList, AddingAndRenamingCategoriesInThePanel) {
+  GivenCategories();
+  screen.PushKeys({key::kEnter, key::kIns});  // into IGRE, a new category there
+  screen.PushText("strategija");
+  screen.PushKeys({key::kEnter, key::kDown, key::Alt('R'), key::kUp});  // AKCIJA renamed
+  screen.PushText("pucacine");
+  screen.PushKeys({key::kEnter});
+  Run({key::kHome, key::Alt('R')}, ProgramListMode::kBrowse);  // on (..): nothing
+  EXPECT_EQ(Row(3).substr(0, 4), "(..)");
+  EXPECT_EQ(Row(4).substr(0, 8), "PUCACINE");
+  EXPECT_EQ(Row(5).substr(0, 10), "STRATEGIJA");
+  EXPECT_EQ(CategoryAt(2).name, "STRATEGIJA");  // the first child of IGRE in the file
+  EXPECT_EQ(CategoryAt(3).name, "PUCACINE");
+}
+
+TEST_F(ProgramList, StoredTextsAreDrawnAsGlyphs) {
+  ProgramRecord p = Program(1, "ALFA", 0, 1);
+  p.description = std::string(40, 'x');
+  p.fileName = "NAME\x07";  // a control code in a stored name is drawn, not obeyed
+  Given({p});
+  filter.category = -1;
+  Run({}, ProgramListMode::kSelection);
+  EXPECT_EQ(screen.CharAt(5, 3), 0x07);
+  EXPECT_EQ(Row(3).substr(38), std::string(40, 'x') + "  ");  // 12 + 1 + 11 + 1 + 2 + 1 + 9 + 1
+  EXPECT_EQ(Row(4), Padded(""));
+}
+
 }  // namespace
