@@ -104,11 +104,7 @@ struct Editor {
     Open(OnParentEntry() ? ParentCategory(node) : SelectedNumber());
   }
   void Insert() {
-    std::string name;
-    if (tk::PromptLine("Unesi ime novog direktorija: ", kCategoryNameCapacity, name)) {
-      AddCategory(name, node);
-      Rebuild();
-    }
+    if (PromptAddCategory(node)) Rebuild();
   }
   void Delete() {
     if (node <= 0) return;
@@ -139,6 +135,13 @@ void RenameCategory(int position) {
   if (tk::PromptLine("Unesi novo ime: ", kCategoryNameCapacity, name)) {
     StoreCategoryName(position, name);
   }
+}
+
+bool PromptAddCategory(int node) {
+  std::string name;
+  if (!tk::PromptLine("Unesi ime novog direktorija: ", kCategoryNameCapacity, name)) return false;
+  AddCategory(name, node);
+  return true;
 }
 
 int32_t ChooseCategory(uint16_t startId) {

@@ -11,5 +11,8 @@ namespace ctg {
 int32_t ChooseCategory(uint16_t startId);
 // Asks for a new name of the category at the 0-based position and stores it on Enter.
 void RenameCategory(int position);
+// Asks for the name of a new category and adds it as the first child of the node (a record
+// number, 0 the root); false after Esc.
+bool PromptAddCategory(int node);
 
 }  // namespace ctg

@@ -20,7 +20,6 @@
 #include "lister/program_sort.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
-#include "screen/toolkit/editline.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -389,7 +388,7 @@ class Screen {
         OpenNode();
         return true;
       case key::kIns:
-        AddCategory();
+        if (ctg::PromptAddCategory(node_)) RebuildCategories();
         return true;
       case key::kDel:
         DeleteCategory();
@@ -427,15 +426,6 @@ class Screen {
   void RebuildCategories() {
     categories_ = ctg::CategoryEntries(node_);
     categoriesAt_.Clamp(CategoryCount());
-  }
-
-  void AddCategory() {
-    std::string name;
-    if (!tk::PromptLine("Unesi ime novog direktorija: ", ctg::kCategoryNameCapacity, name)) {
-      return;
-    }
-    ctg::AddCategory(name, node_);
-    RebuildCategories();
   }
 
   // Only the category the user is in, without subcategories and without programs: the
