@@ -17,6 +17,8 @@ namespace ctg {
 
 namespace {
 
+using tk::PutRow;
+
 constexpr int kHelpTopic = 43;
 constexpr int kFirstListRow = 4;
 constexpr int kListRows = 19;
@@ -31,16 +33,6 @@ constexpr uint8_t kSelectedAttr = con::Attr(con::kYellow, con::kBrown);
 constexpr const char* kTitle =
     "EDITOR VRSTA...                                           (F1-Help)";
 constexpr const char* kHeader = "Direktorij                           broj programa     duzina ";
-
-// Writes the text as glyphs (a control code in a stored name draws, it does not act) and
-// fills the rest of the row in the same colours.
-void PutRow(int y, std::string_view text, uint8_t attr) {
-  uint8_t* cell = con::CellAt(1, y);
-  for (int x = 0; x < con::kColumns; ++x) {
-    cell[2 * x] = x < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[x]) : ' ';
-    cell[2 * x + 1] = attr;
-  }
-}
 
 struct Editor {
   int node = 0;

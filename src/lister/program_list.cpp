@@ -27,6 +27,8 @@
 namespace lst {
 namespace {
 
+using tk::PutRow;
+
 constexpr int kHelpTopic = 39;
 constexpr int kSmallPage = 10, kLargePage = 20;
 constexpr int kCategoryPage = 8;  // the panel shows top to top + 8
@@ -44,15 +46,6 @@ constexpr const char* kTitle =
 constexpr const char* kPrintFile = "PROGRAMI.PRN";  // without a spooler, in the current directory
 constexpr const char* kCategoryHeader =
     "Direktorij                           broj programa     duzina ";
-
-// The row in the colours, every byte a glyph, cut at the screen's edge.
-void PutRow(int y, std::string_view text, uint8_t attr) {
-  uint8_t* cell = con::CellAt(1, y);
-  for (int x = 0; x < con::kColumns; ++x) {
-    cell[2 * x] = x < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[x]) : ' ';
-    cell[2 * x + 1] = attr;
-  }
-}
 
 struct Scroll {
   int cursor = 1, top = 1;

@@ -55,6 +55,14 @@ void WriteRow(int y, std::string_view text) {
   con::ClrEol();
 }
 
+void PutRow(int y, std::string_view text, uint8_t attr) {
+  uint8_t* cell = con::CellAt(1, y);
+  for (int x = 0; x < con::kColumns; ++x) {
+    cell[2 * x] = x < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[x]) : ' ';
+    cell[2 * x + 1] = attr;
+  }
+}
+
 void WriteBarRow(int y, std::string_view text) {
   con::TextColor(con::kYellow);
   con::TextBackground(con::kBlue);

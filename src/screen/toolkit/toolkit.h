@@ -19,6 +19,10 @@ void HideCursor();
 void WriteRow(int y, std::string_view text);
 // The same in yellow on blue: the title and key rows of the full-screen forms.
 void WriteBarRow(int y, std::string_view text);
+// Screen row y filled in one attribute: the text from column 1, every byte a glyph (a
+// control code in a stored name draws, it does not act), cut at column 80, then blanks.
+// Nothing wraps or scrolls, whatever the window.
+void PutRow(int y, std::string_view text, uint8_t attr);
 
 // Framed box around the interior (x, y, width, height), with a cleared margin; leaves the
 // text window set to the interior, cleared, black on light grey.
