@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # RARAD's program list from a shell: without a terminal one line and exit code 1;
-# rarad /LPF '*.EXE' holds just the programs whose file is an .EXE; and while the list
+# rarad /LPF '*.EXE' holds just the programs whose file is an .EXE; without options the
+# menu opens the list of the root's programs and comes back; and while the list
 # deletes programs, a second program (catalogue_writer, storing as ZAVI does) enters
 # others into the same catalogue: afterwards every entered program is there, exactly the
 # deleted ones are gone, and the root's totals count what is left.
@@ -25,6 +26,18 @@ wait_screen " (BROJ PROGRAMA: 3, DUZINA: 300 By)"
 [[ $(row 24) == " CWD: <svi programi>"* ]] || fail "row 24: $(row 24)"
 for n in 1 2 3; do screen_has "GAME$n" || fail "no GAME$n"; done
 screen_has "DOC1" && fail "DOC1.TXT is in the list of .EXE files"
+tmux_ send-keys Escape
+wait_for "Upisi RARAD /? za komandne opcije...."
+expect_exit 0
+
+# Without options: the menu, whose item opens the list of the root's programs.
+start_pane "cd '$work' && env TERM=xterm-256color '$bin/rarad'"
+wait_screen "RARAD PROGRAMA"
+tmux_ send-keys Enter
+wait_screen " CWD: <ROOT>"
+screen_has " (BROJ PROGRAMA: 5, DUZINA: 500 By)" || fail "menu: $(row 25)"
+tmux_ send-keys Escape
+wait_screen "Ispis kataloga ..."
 tmux_ send-keys Escape
 wait_for "Upisi RARAD /? za komandne opcije...."
 expect_exit 0

@@ -463,4 +463,29 @@ TEST_F(ProgramList, StoredTextsAreDrawnAsGlyphs) {
   EXPECT_EQ(Row(4), Padded(""));
 }
 
+// The help files the build made, in the catalogue directory where the viewer looks first.
+TEST_F(ProgramList, F1ShowsTheListsHelpInBothPanels) {
+  for (const char* name : {"KATALOG.NDX", "KATALOG.HLW"}) {
+    std::filesystem::copy_file(std::string(DORVEX_BINARY_DIR) + "/bin/" + name,
+                               dir.HostDir() + "/" + name);
+  }
+  Given({Program(1, "ALFA", 0, 1)});
+  int shown = 0;
+  screen.onEmptyPoll = [&] {
+    if (Row(2).find("ISPIS PROGRAMA (RARAD)") == std::string::npos) {
+      ADD_FAILURE() << "no help on the screen: " << Row(12);
+      screen.onEmptyPoll = nullptr;
+      return;
+    }
+    ++shown;
+    screen.PushKey(key::kEsc);  // out of the help
+    screen.PushKeys(shown == 1 ? std::initializer_list<key::Code>{key::kTab, key::kF1}
+                               : std::initializer_list<key::Code>{key::kEsc});
+    if (shown == 2) screen.onEmptyPoll = nullptr;
+  };
+  screen.PushKey(key::kF1);
+  lst::ProgramList(ProgramListMode::kBrowse, filter);
+  EXPECT_EQ(shown, 2);
+}
+
 }  // namespace
