@@ -52,16 +52,19 @@ std::vector<lst::StartItem> StartItems() {
   };
 }
 
-// The menu or the list that the command line names, on the terminal; false when the
-// command line names none.
-bool RunInteractive(const std::vector<std::string>& params, lst::CommandLine& line) {
+// The menu (no parameters) or a list: what takes the terminal.
+bool Interactive(const std::vector<std::string>& params, const lst::CommandLine& line) {
   switch (line.action) {
     case lst::Action::kAllPrograms:
     case lst::Action::kPrograms:
-      break;
+      return true;
     default:
-      if (!params.empty()) return false;
+      return params.empty();
   }
+}
+
+// The menu or the list that the command line names, on the terminal.
+void RunInteractive(const std::vector<std::string>& params, const lst::CommandLine& line) {
   con::StartTerminal();  // without a terminal: one line and exit code 1
   const auto startMode = static_cast<uint16_t>(con::VideoMode());
   hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
@@ -82,14 +85,12 @@ bool RunInteractive(const std::vector<std::string>& params, lst::CommandLine& li
   tk::SetNormalColours();
   con::ClrScr();
   lst::ShowListerClosing();
-  return true;
 }
 
 int RunLister(const std::vector<std::string>& params) {
-  lst::CommandLine line = lst::ParseCommandLine(params);
+  const lst::CommandLine line = lst::ParseCommandLine(params);
   // The texts start below one empty line; the menu and the lists take the terminal.
-  const bool plain = !params.empty() && line.action != lst::Action::kAllPrograms &&
-                     line.action != lst::Action::kPrograms;
+  const bool plain = !Interactive(params, line);
   auto startPlain = [] {
     con::StartPlainConsole();
     con::WriteLn();
@@ -111,7 +112,10 @@ int RunLister(const std::vector<std::string>& params) {
     lst::ShowStatistics();
     return 1;
   }
-  if (RunInteractive(params, line)) return 0;
+  if (!plain) {
+    RunInteractive(params, line);
+    return 0;
+  }
   if (line.action == lst::Action::kAllDisks || line.action == lst::Action::kDisks) {
     rt::WritePlainLine(shell::kRaradTitle);  // the disk list is not in this program yet
     return 0;
