@@ -300,8 +300,10 @@ TEST_F(ProgramList, ProgramsOfADisk) {
 }
 
 TEST_F(ProgramList, SortingKeepsTheCursorOnItsProgram) {
-  ProgramRecord a = Program(1, "ALFA", 0, 300), b = Program(2, "BETA", 0, 100),
-                c = Program(3, "GAMA", 0, 200);
+  GivenCategories();
+  // In IGRE, <ROOT> and UTILITIES: by category name BETA, ALFA, GAMA.
+  ProgramRecord a = Program(1, "ALFA", 1, 300), b = Program(2, "BETA", 0, 100),
+                c = Program(3, "GAMA", 2, 200);
   a.fileName = "ZZZ";
   b.stamp = kMarch96 + (1u << 16);  // a day later
   c.fileName = "AAA";
@@ -314,6 +316,7 @@ TEST_F(ProgramList, SortingKeepsTheCursorOnItsProgram) {
   for (const Case& s : {Case{1, "AAA", "BETA", "ZZZ"},     // by file name
                         Case{2, "BETA", "AAA", "ZZZ"},     // by length
                         Case{3, "ZZZ", "AAA", "BETA"},     // by date, equal ones by name
+                        Case{4, "BETA", "ZZZ", "AAA"},     // by category
                         Case{0, "ZZZ", "BETA", "AAA"}}) {  // by name
     // The cursor on ALFA (the first by name); after the sort it is still on ALFA.
     screen.PushKey(key::Alt('S'));
