@@ -304,8 +304,10 @@ class Screen {
     Reload();
   }
 
-  // The cursor stays on the program it was on.
+  // Needs an entry; the cursor stays on the program it was on. Equal keys keep the load
+  // order, so the list is loaded again and sorted from it.
   void ChooseOrder() {
+    if (Count() == 0) return;
     Menu menu{.x = 25,
               .y = 6,
               .width = 30,
@@ -318,11 +320,7 @@ class Screen {
     if (chosen < 0) return;
     order_ = static_cast<SortOrder>(chosen);
     const int32_t number = Selected().number;
-    if (order_ == SortOrder::kName) {
-      Load();  // the load order is the order by name
-    } else {
-      SortPrograms(loaded_.entries, order_);
-    }
+    Load();
     programs_.Clamp(Count());
     for (int i = 0; i < Count(); ++i) {
       if (loaded_.entries[i].number == number) programs_.cursor = i + 1;

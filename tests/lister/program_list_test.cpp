@@ -229,7 +229,8 @@ TEST_F(ProgramList, DeletingProgramsTakesThemFromTheTotals) {
   ASSERT_EQ(cat::ReadProgramRecords().size(), 1u);
 
   // The only entry deleted: keys that need one do nothing.
-  Run({key::kDel, 'd', key::kEnter, key::kSpace, key::kDel}, ProgramListMode::kSelection);
+  Run({key::kDel, 'd', key::kEnter, key::kSpace, key::kDel, key::Alt('S')},
+      ProgramListMode::kSelection);
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
   EXPECT_TRUE(cat::ReadProgramRecords().empty());
   EXPECT_EQ(CategoryAt(1).programCount, 0);
