@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/records/store.h"
 #include "help/help.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -100,17 +101,10 @@ struct Editor {
   }
   void Delete() {
     if (node <= 0) return;
-    if (Count() > 1) {
-      tk::ShowMessage("GRESKA!!! Direktorij nije prazan!!!");
-      return;
-    }
-    if (!tk::AskYesNo("OPREZ!!! Da li si siguran da zelis obrisati ovaj direktorij? (D/N)?")) {
-      return;
-    }
-    int removed = node;
-    node = ParentCategory(node);
-    selection = top = 1;
-    DeleteCategoryRecord(removed - 1);
+    DeleteCategory(list.current.id, Count() > 1, [this] {
+      node = ParentCategory(node);
+      selection = top = 1;
+    });
     Rebuild();
   }
   void Rename() {
@@ -121,6 +115,35 @@ struct Editor {
 };
 
 }  // namespace
+
+bool DeleteCategory(uint16_t id, bool hasSubcategories, const std::function<void()>& stepToParent) {
+  constexpr const char* kHoldsPrograms = "GRESKA!!! U direktoriju ima programa!!!";
+  if (hasSubcategories) {
+    tk::ShowMessage("GRESKA!!! Direktorij nije prazan!!!");
+    return false;
+  }
+  if (cat::CategoryHoldsPrograms(id)) {
+    tk::ShowMessage(kHoldsPrograms);
+    return false;
+  }
+  if (!tk::AskYesNo("OPREZ!!! Da li si siguran da zelis obrisati ovaj direktorij? (D/N)?")) {
+    return false;
+  }
+  // Another program may have filed a program there or moved the records meanwhile.
+  bool deleted = false;
+  {
+    cat::CatalogueChange change;
+    int at = CategoryRecordNumber(id);
+    if (at > 0 && !cat::CategoryHoldsPrograms(id)) {
+      stepToParent();
+      DeleteCategoryRecord(at - 1);
+      deleted = true;
+    }
+    change.Commit();
+  }
+  if (!deleted) tk::ShowMessage(kHoldsPrograms);
+  return deleted;
+}
 
 void RenameCategory(int position) {
   std::string name = CategoryNameAt(position);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace ctg {
 
@@ -14,5 +15,11 @@ void RenameCategory(int position);
 // Asks for the name of a new category and adds it as the first child of the node (a record
 // number, 0 the root); false after Esc.
 bool PromptAddCategory(int node);
+
+// Del on the category the user is in (its id): refused while it has subcategories or
+// programs filed under it (they would lose their category, and a new category given its
+// id would adopt them); asked, then checked again under the catalogue's lock and
+// deleted, stepToParent running just before the record goes. True when it was deleted.
+bool DeleteCategory(uint16_t id, bool hasSubcategories, const std::function<void()>& stepToParent);
 
 }  // namespace ctg

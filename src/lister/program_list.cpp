@@ -419,45 +419,11 @@ class Screen {
     categoriesAt_.Clamp(CategoryCount());
   }
 
-  // Only the category the user is in, without subcategories and without programs: the
-  // programs would lose their category, and a new one taking its id would adopt them.
   void DeleteCategory() {
     if (node_ <= 0) return;
-    if (CategoryCount() > 1) {
-      tk::ShowMessage("GRESKA!!! Direktorij nije prazan!!!");
-      return;
-    }
-    const uint16_t id = categories_.current.id;
-    if (CategoryHoldsPrograms(id)) {
-      tk::ShowMessage(kHoldsPrograms);
-      return;
-    }
-    if (!tk::AskYesNo("OPREZ!!! Da li si siguran da zelis obrisati ovaj direktorij? (D/N)?")) {
-      return;
-    }
-    // Checked again under the catalogue's lock, found by its id: another program may have
-    // filed a program there or moved the records meanwhile.
-    bool refused = false;
-    {
-      cat::CatalogueChange change;
-      const int at = ctg::CategoryRecordNumber(id);
-      refused = CategoryHoldsPrograms(id);
-      if (!refused) {
-        StepToParent();
-        if (at > 0) ctg::DeleteCategoryRecord(at - 1);
-      }
-      change.Commit();
-    }
-    if (refused) tk::ShowMessage(kHoldsPrograms);
+    ctg::DeleteCategory(categories_.current.id, CategoryCount() > 1, [this] { StepToParent(); });
     OpenNode();
   }
-  static bool CategoryHoldsPrograms(uint16_t id) {
-    for (const cat::ProgramRecord& p : cat::ReadProgramRecords()) {
-      if (static_cast<uint16_t>(p.category) == id) return true;
-    }
-    return false;
-  }
-  static constexpr const char* kHoldsPrograms = "GRESKA!!! U direktoriju ima programa!!!";
 
   ProgramFilter& filter_;
   LoadedPrograms loaded_;

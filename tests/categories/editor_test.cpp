@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/records/store.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
 
@@ -173,7 +174,23 @@ TEST_F(CategoryEditor, DelOnACategoryWithSubcategoriesIsRefused) {
   EXPECT_EQ(dir.Read(".CSV"), before);
 }
 
-TEST_F(CategoryEditor, DelOnACategoryWithOnlyProgramsDeletesItAfterTheQuestion) {
+TEST_F(CategoryEditor, DelOnACategoryThatHoldsProgramsIsRefused) {
+  GivenExample();
+  cat::ProgramRecord program;
+  program.number = 1;
+  program.category = 2;
+  cat::InsertProgramRecord(program);
+  Bytes before = *dir.Read(".CSV");
+  screen.PushKeys({key::kDel});
+  EXPECT_THROW(ctg::ChooseCategory(2), con::ScriptExhausted);  // the box waits for a key
+  EXPECT_NE(screen.RowText(12).find("GRESKA!!! U direktoriju ima programa!!!"), std::string::npos);
+  screen.PushKeys({key::kDel, key::kSpace, key::kCtrlEnter});
+  EXPECT_EQ(ctg::ChooseCategory(2), 2);
+  EXPECT_EQ(dir.Read(".CSV"), before);
+}
+
+// The totals of the record count nothing: only programs filed under it hold a category.
+TEST_F(CategoryEditor, DelOnAnEmptyCategoryDeletesItAfterTheQuestion) {
   GivenExample();
   Bytes before = *dir.Read(".CSV");
   screen.PushKeys({key::kDel, con::KeyForChar('n'), key::kCtrlEnter});

@@ -76,6 +76,13 @@ std::vector<ProgramRecord> ReadProgramRecords() {
   return ReadAll<ProgramRecord>();
 }
 
+bool CategoryHoldsPrograms(uint16_t id) {
+  return FindFirst<ProgramRecord>([id](const ProgramRecord& stored) {
+           return static_cast<uint16_t>(stored.category) == id;
+         })
+      .has_value();
+}
+
 void DeleteProgram(int32_t number) {
   Changing([number] {
     std::optional<ProgramRecord> removed = RemoveByKey<ProgramRecord>(number);

@@ -81,6 +81,8 @@ std::vector<ProgramRecord> ReadProgramRecords();
 // At most 254 links: diskCount, one byte, counts the first disk too (the caller refuses
 // a longer set with a message).
 void InsertProgramWithLinks(const ProgramRecord& program, const std::vector<DiskLinkRecord>& links);
+// Whether any program is filed under the category id.
+bool CategoryHoldsPrograms(uint16_t id);
 // Removes the program, takes it away from its category's totals and deletes its links.
 void DeleteProgram(int32_t number);
 
