@@ -84,6 +84,8 @@ bool DiskEntryForm(DiskRecord& disk, bool severalDisks, char drive, bool assignI
         if (selected == kNameItem) {
           EditName(disk);
         } else if (selected == kSerialItem) {
+          // A stored disk changed must stay itself, not become a copy of another one.
+          if (!assignIndex) return true;
           if (FindDiskBySerial(disk)) return done();
         } else if (!assignIndex) {
           return done();

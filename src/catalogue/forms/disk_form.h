@@ -14,7 +14,8 @@ inline constexpr int kDiskFormHelpTopic = 37;
 // With assignIndex the disk gets the lowest free index and Enter on " ZAVI DISKA U
 // KATALOG " stores it (then writes label and index file as the options say); without it
 // (a stored disk changed) that item only ends the form with true, the caller stores.
-// Enter on the serial search ends with true when a stored disk was taken over. Esc gives
+// Enter on the serial search ends with true when a stored disk was taken over; without
+// assignIndex the search is off. Esc gives
 // false; nothing was stored then and nothing was written to the disk, but the record
 // keeps what the form did to it.
 bool DiskEntryForm(DiskRecord& disk, bool severalDisks, char drive, bool assignIndex);

@@ -1,5 +1,7 @@
 // The disk file (".CSD"), the numbering of disks and programs, and the changes that span
 // several calls.
+#include <algorithm>
+
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
 #include "text/text.h"
@@ -19,7 +21,22 @@ void WhileCatalogueFree(const std::function<void()>& wait) {
 }
 
 int16_t NextDiskIndex() {
-  return LowestFreeKey<DiskRecord>();
+  return Reading([]() -> int16_t {
+    std::vector<bool> named(kMaxKey + 1, false);
+    auto name = [&named](int32_t index) {
+      if (index >= 1 && index <= kMaxKey) named[static_cast<size_t>(index)] = true;
+    };
+    for (const DiskRecord& disk : ReadDiskRecords()) name(disk.index);
+    for (const ProgramRecord& program : ReadProgramRecords()) name(program.firstDisk);
+    if (std::optional<rec::RecordImage> links = Load<DiskLinkRecord>()) {
+      for (size_t i = 0; i < links->Count(); ++i)
+        name(RecordAt<DiskLinkRecord>(*links, i).diskIndex);
+    }
+    for (int32_t index = 1; index <= kMaxKey; ++index) {
+      if (!named[static_cast<size_t>(index)]) return static_cast<int16_t>(index);
+    }
+    return 0;
+  });
 }
 
 int16_t NextProgramNumber() {
@@ -43,6 +60,36 @@ StoreResult ReplaceDiskRecord(const DiskRecord& disk) {
 
 void DeleteDiskRecord(int32_t index) {
   RemoveByKey<DiskRecord>(index);
+}
+
+std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
+  return Reading([index] {
+    std::vector<int32_t> numbers;
+    for (const ProgramRecord& program : ReadProgramRecords()) {
+      if (program.firstDisk == index) numbers.push_back(program.number);
+    }
+    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<rec::RecordImage> blocks = Load<LinkIndexRecord>();
+    for (size_t b = 0; links && blocks && b < blocks->Count(); ++b) {
+      const LinkIndexRecord block = RecordAt<LinkIndexRecord>(*blocks, b);
+      for (int64_t i = block.firstLink; i >= 0 && i < int64_t{block.firstLink} + block.linkCount &&
+                                        static_cast<size_t>(i) < links->Count();
+           ++i) {
+        if (RecordAt<DiskLinkRecord>(*links, static_cast<size_t>(i)).diskIndex != index) continue;
+        if (std::find(numbers.begin(), numbers.end(), block.program) == numbers.end())
+          numbers.push_back(block.program);
+        break;
+      }
+    }
+    return numbers;
+  });
+}
+
+void DeleteDiskWithPrograms(int32_t index) {
+  Changing([index] {
+    for (int32_t number : ProgramsNamingDisk(index)) DeleteProgram(number);
+    DeleteDiskRecord(index);
+  });
 }
 
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk) {

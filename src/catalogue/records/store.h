@@ -26,7 +26,8 @@ namespace cat {
 inline constexpr int32_t kMaxKey = 32767;  // disk indexes and program numbers are 16-bit
 
 // The lowest free number: the first gap in the file's ascending keys, else the record
-// count + 1; 0 when every number up to 32767 is taken.
+// count + 1; 0 when every number up to 32767 is taken. A disk number stays taken while a
+// program or a disk link still names it, so that those never pass to a new disk.
 int16_t NextDiskIndex();
 int16_t NextProgramNumber();
 
@@ -55,7 +56,11 @@ void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equ
 // is also copied into disk. The screens tell the user of kNoFile (catalogue/forms).
 StoreResult StoreDiskUpdate(DiskRecord& disk);
 StoreResult ReplaceDiskRecord(const DiskRecord& disk);  // the whole record, name included
-void DeleteDiskRecord(int32_t index);
+void DeleteDiskRecord(int32_t index);                   // the programs that name it are not touched
+// The numbers of the programs whose first disk or one of whose links is the disk.
+std::vector<int32_t> ProgramsNamingDisk(int32_t index);
+// The disk and every program that names it (as DeleteProgram), in one change.
+void DeleteDiskWithPrograms(int32_t index);
 // The first stored disk whose name, as a star pattern, matches the given disk's name.
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk);
 std::optional<DiskRecord> FindDiskByIndex(int32_t index);

@@ -51,6 +51,16 @@ TEST_F(DiskForm, SelectionStaysWithinTheItems) {
   EXPECT_EQ(screen.AttrAt(23, 16), 0x07);  // the serial search no longer selected
 }
 
+// Changing a stored disk, the serial search would turn it into a copy of another disk.
+TEST_F(DiskForm, SerialSearchIsOffWhileAStoredDiskIsChanged) {
+  cat::InsertDiskRecord(kStored);
+  DiskRecord disk{"IGRE 4", 13, 1457664, 1000, 2, kStored.serial};
+  screen.Script({{"", {key::kDown, key::kEnter}}, {"", {key::kEsc}}});
+  EXPECT_FALSE(cat::DiskEntryForm(disk, false, 'A', false));
+  EXPECT_EQ(screen.Waits(), 2u);  // no question between the two steps
+  EXPECT_EQ(disk, (DiskRecord{"IGRE 4", 13, 1457664, 1000, 2, kStored.serial}));
+}
+
 // The form took index 1; another program stored a disk under it before this one was
 // stored: the new disk goes under the next free index, and the other disk stays.
 TEST_F(DiskForm, AnIndexTakenMeanwhileIsTakenAfresh) {

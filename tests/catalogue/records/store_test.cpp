@@ -84,7 +84,10 @@ TEST_F(Store, NumberingTakesTheFirstGap) {
     if (c.keys) {
       dir.Write(".CSD", Disks(DisksNumbered(*c.keys)));
       std::vector<ProgramRecord> programs;
-      for (int32_t k : *c.keys) programs.push_back(Program(k));
+      for (int32_t k : *c.keys) {
+        programs.push_back(Program(k));
+        programs.back().firstDisk = k;  // on stored disks only
+      }
       dir.Write(".CSP", Programs(programs));
     }
     EXPECT_EQ(cat::NextDiskIndex(), c.next) << what;
@@ -127,6 +130,38 @@ TEST_F(Store, NewProgramTakesTheLowestFreeNumberInPlace) {
   ProgramRecord none = Program(0);
   EXPECT_FALSE(cat::InsertNewProgram(none));
   EXPECT_EQ(File(".CSP")->size(), 108u * cat::kMaxKey);
+}
+
+// A disk deleted while programs still name it keeps its number from a new disk.
+TEST_F(Store, ADiskNumberNamedByAProgramOrALinkIsNotReused) {
+  dir.Write(".CSD", Disks(DisksNumbered({1, 5})));
+  ProgramRecord onGone = Program(1);
+  onGone.firstDisk = 2;
+  dir.Write(".CSP", Programs({onGone}));
+  EXPECT_EQ(cat::NextDiskIndex(), 3);
+  dir.Write(".CSL", Links({{3}, {4}}));
+  EXPECT_EQ(cat::NextDiskIndex(), 6);
+  EXPECT_EQ(cat::NextProgramNumber(), 2);  // program numbers go by programs alone
+}
+
+TEST_F(Store, ADiskIsDeletedWithEveryProgramThatNamesIt) {
+  dir.Write(".CSD", Disks(DisksNumbered({1, 2, 3})));
+  std::vector<ProgramRecord> programs = {Program(1), Program(2), Program(3), Program(4)};
+  programs[0].firstDisk = 2;                          // on the disk
+  programs[1].diskCount = programs[2].diskCount = 2;  // on disk 1 and, by a link, 2 or 3
+  programs[3].firstDisk = 3;
+  dir.Write(".CSP", Programs(programs));
+  dir.Write(".CSL", Links({{2}, {3}}));
+  dir.Write(".CSI", LinkIndex({{2, 0, 1}, {3, 1, 1}}));
+  EXPECT_EQ(cat::ProgramsNamingDisk(2), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(cat::ProgramsNamingDisk(3), (std::vector<int32_t>{4, 3}));
+  EXPECT_TRUE(cat::ProgramsNamingDisk(9).empty());
+  cat::DeleteDiskWithPrograms(2);
+  EXPECT_EQ(File(".CSD"), Disks(DisksNumbered({1, 3})));
+  EXPECT_EQ(File(".CSP"), Programs({programs[2], programs[3]}));
+  EXPECT_EQ(File(".CSI"), LinkIndex({{3, 0, 1}}));
+  EXPECT_EQ(File(".CSL"), Links({{3}}));
+  EXPECT_EQ(cat::NextDiskIndex(), 2);
 }
 
 TEST_F(Store, InsertKeepsKeyOrder) {
