@@ -1,0 +1,48 @@
+// The disk list's entries without the screen: which disks a load holds and in what
+// order, the row of each, the totals, the five sort orders and the printed list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/records/records.h"
+#include "lister/filters.h"
+#include "lister/print_pages.h"
+
+namespace lst {
+
+// The stored disks that pass the filter, in the program list's load order of names: a
+// later equal name in front of an earlier one, a longer name in front of its prefix.
+std::vector<cat::DiskRecord> LoadDiskEntries(const DiskFilter& filter);
+
+// The list's row for the disk (│ is character 179), not cut: a name of more than 20
+// characters shifts the figures after it.
+std::string DiskRowText(const cat::DiskRecord& disk);
+extern const char kDiskHeadings[];  // the column headings above the rows
+
+struct DiskTotals {
+  int64_t count = 0;
+  int64_t totalBytes = 0;
+  int64_t freeBytes = 0;
+  int64_t emptyDisks = 0;  // capacity equal to free space
+};
+DiskTotals SumDisks(const std::vector<cat::DiskRecord>& disks);
+
+enum class DiskOrder {
+  kName = 1,       // ascending, letter case ignored
+  kCapacity,       // descending
+  kFree,           // descending
+  kUsed,           // descending
+  kFreeAscending,  // ascending
+};
+inline constexpr int kDiskOrders = 5;
+
+// Equal keys keep their order.
+void SortDisks(std::vector<cat::DiskRecord>& disks, DiskOrder order);
+
+// The list as printed: its rows with | for the bars, the totals as the last line.
+PrintedList DiskPrintout(const std::vector<cat::DiskRecord>& disks, const std::string& catalogue,
+                         const std::string& date);
+
+}  // namespace lst

@@ -1,0 +1,14 @@
+// The disk list's filter form: the name pattern and the bounds of capacity and free space.
+#pragma once
+
+#include <functional>
+
+#include "lister/filters.h"
+
+namespace lst {
+
+// Edits the filter until Esc; the caller loads its list again. redrawBehind draws the
+// list under the form after the help covered it.
+void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehind);
+
+}  // namespace lst

@@ -1,0 +1,359 @@
+#include "lister/disk_list.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/forms/disk_form.h"
+#include "catalogue/records/store.h"
+#include "config/config.h"
+#include "help/help.h"
+#include "lister/disk_entries.h"
+#include "lister/disk_filter_form.h"
+#include "lister/print_pages.h"
+#include "platform/console/console.h"
+#include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace lst {
+namespace {
+
+constexpr int kPage = 21;  // rows 3 to 24 show the entries top .. top + 21
+constexpr int kFirstRow = 3;
+constexpr char kPrintFile[] = "DISKOVI.PRN";
+constexpr uint8_t kRowColours = con::Attr(con::kBlack, con::kCyan);
+
+const char kTitle[] =
+    "Lista upisanih diskova...      (F1-Info) (CTRL+ENTER-Promjena) (ALT+P-Printanje)";
+const char kKeys[] =
+    " F5-Ispis po  Alt+S-Sort  DEL-Brisanje  ENTER-Info  SPACE-Programi  ESC-Izlaz";
+const char* const kOrderNames[kDiskOrders] = {
+    " 1 Po imenu                   ", " 2 Po kapacitetu (silazno)    ",
+    " 3 Po slobodnom (silazno)     ", " 4 Po zauzetom (silazno)      ",
+    " 5 Po slobodnom (uzlazno)     "};
+
+// A row of the screen from column 1, cut at the right edge so that nothing wraps.
+void Row(int y, std::string text) {
+  if (text.size() > static_cast<size_t>(con::kColumns)) text.resize(con::kColumns);
+  con::GotoXY(1, y);
+  con::Write(text);
+  con::ClrEol();
+}
+
+struct DiskListState {
+  DiskFilter& filter;
+  std::vector<cat::DiskRecord> entries;
+  int cursor = 1, top = 1;  // from 1
+  DiskOrder order = DiskOrder::kName;
+
+  int Count() const { return static_cast<int>(entries.size()); }
+  cat::DiskRecord& Selected() { return entries[static_cast<size_t>(cursor - 1)]; }
+};
+
+void DrawFrame() {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+  Row(1, kTitle);
+  con::SetTextAttr(con::Attr(con::kLightGrey, con::kBlue));
+  Row(2, kDiskHeadings);
+  Row(25, kKeys);
+  tk::SetNormalColours();
+}
+
+void DrawRows(const DiskListState& list) {
+  for (int i = list.top; i <= list.top + kPage; ++i) {
+    const int y = i - list.top + kFirstRow;
+    if (i > list.Count()) {
+      con::SetTextAttr(kRowColours);
+      Row(y, "");
+      continue;
+    }
+    if (i == list.cursor) {
+      tk::SetHighlightColours();
+    } else {
+      con::SetTextAttr(kRowColours);
+    }
+    Row(y, DiskRowText(list.entries[static_cast<size_t>(i - 1)]));
+  }
+  tk::SetNormalColours();
+}
+
+// The cursor within the entries and the top where the cursor shows.
+void KeepCursorShown(DiskListState& list) {
+  list.cursor = std::clamp(list.cursor, 1, std::max(list.Count(), 1));
+  if (list.cursor < list.top) list.top = list.cursor;
+  if (list.cursor > list.top + kPage) list.top = list.cursor - kPage;
+  list.top = std::max(list.top, 1);
+}
+
+// Loads the entries behind the loading box; the cursor goes to the disk with the index
+// when it is there still, else it stays within the list.
+void Load(DiskListState& list, int32_t keepIndex = 0) {
+  tk::DrawFramedWindow(30, 11, 20, 3);
+  con::GotoXY(1, 2);
+  con::Write("  Ucitavam.... ");
+  con::Flush();
+  list.entries = LoadDiskEntries(list.filter);
+  con::GotoXY(15, 2);
+  con::Write(txt::NumberText(list.Count()));
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+  for (int i = 1; keepIndex != 0 && i <= list.Count(); ++i) {
+    if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.cursor = i;
+  }
+  KeepCursorShown(list);
+}
+
+void WaitForKey(int helpTopic) {
+  tk::RunKeyLoop([helpTopic](key::Code k) {
+    if (k == key::kF1 && helpTopic > 0) hlp::ShowHelp(helpTopic);
+    return false;
+  });
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+}
+
+void ShowLines(int x, int y, int width, int height, int firstRow,
+               const std::vector<std::string>& lines) {
+  tk::DrawFramedWindow(x, y, width, height);
+  for (size_t i = 0; i < lines.size(); ++i) tk::WriteRow(firstRow + static_cast<int>(i), lines[i]);
+}
+
+std::string Bytes(int64_t n) {
+  return txt::GroupedNumberText(n) + " By";
+}
+
+void ShowDetails(const cat::DiskRecord& disk) {
+  ShowLines(
+      20, 8, 40, 7, 1,
+      {" OPIS        : " + disk.name, "", " VELICINA    : " + Bytes(disk.totalBytes),
+       " ZAUZETO     : " + Bytes(cat::UsedBytes(disk)), " SLOBODNO    : " + Bytes(disk.freeBytes),
+       " SERIJSKI BR.: " + txt::GroupedNumberText(static_cast<int32_t>(disk.serial)),
+       " MEDIJ       : " + txt::DiskKindName(disk.medium)});
+  WaitForKey(0);
+}
+
+// Over the entries in memory; F1 in the box shows the list's help.
+void ShowTotals(const DiskListState& list) {
+  const DiskTotals t = SumDisks(list.entries);
+  ShowLines(20, 8, 40, 9, 2,
+            {" Broj disketa: " + txt::GroupedNumberText(t.count), "",
+             " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
+             " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
+             " Broj praznih disketa: " + txt::GroupedNumberText(t.emptyDisks)});
+  WaitForKey(kDiskListHelpTopic);
+}
+
+// The change is written over the stored record of the same index, name included; the
+// list is loaded again, since other programs may have changed the catalogue meanwhile.
+void ChangeDisk(DiskListState& list) {
+  cat::DiskRecord copy = list.Selected();
+  if (!cat::DiskEntryForm(copy, false, 'A', false)) return;
+  if (cat::ReplaceDiskRecord(copy) != cat::StoreResult::kStored)
+    tk::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
+  Load(list, copy.index);
+}
+
+// A disk that programs still lie on goes only with them, on a second answer.
+void DeleteDisk(DiskListState& list) {
+  if (!tk::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
+  const int32_t index = list.Selected().index;
+  const size_t programs = cat::ProgramsNamingDisk(index).size();
+  if (programs == 0) {
+    cat::DeleteDiskRecord(index);
+  } else if (tk::AskYesNo("OPREZ!!! Na disku je programa: " +
+                          txt::NumberText(static_cast<int32_t>(programs)) +
+                          ". Obrisati i njih? (D/N):")) {
+    cat::DeleteDiskWithPrograms(index);
+  } else {
+    return;
+  }
+  Load(list);
+}
+
+void DrawOrders(int selected) {
+  for (int i = 1; i <= kDiskOrders; ++i) {
+    if (i == selected) {
+      tk::SetHighlightColours();
+    } else {
+      tk::SetNormalColours();
+    }
+    con::GotoXY(1, i + 1);
+    con::Write(kOrderNames[i - 1]);
+  }
+  tk::SetNormalColours();
+}
+
+void DrawOrderMenu(int selected) {
+  tk::DrawFramedWindow(25, 8, 30, 7);
+  tk::SetNormalColours();
+  con::ClrScr();
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlue);
+  tk::WriteRow(1, " Sortiranje liste diskova...");
+  DrawOrders(selected);
+}
+
+// The order chosen from the menu, or none on Esc.
+std::optional<DiskOrder> ChooseOrder(DiskOrder current, const std::function<void()>& redrawBehind) {
+  int selected = static_cast<int>(current);
+  std::optional<DiskOrder> chosen;
+  DrawOrderMenu(selected);
+  tk::RunKeyLoop([&](key::Code k) {
+    const uint8_t ch = key::CharOf(k);
+    if (ch >= '1' && ch < '1' + kDiskOrders) {
+      chosen = static_cast<DiskOrder>(ch - '0');
+      return false;
+    }
+    switch (k) {
+      case key::kEsc:
+        return false;
+      case key::kEnter:
+        chosen = static_cast<DiskOrder>(selected);
+        return false;
+      case key::kUp:
+      case key::kHome:
+        selected = k == key::kHome ? 1 : std::max(selected - 1, 1);
+        break;
+      case key::kDown:
+      case key::kEnd:
+        selected = k == key::kEnd ? kDiskOrders : std::min(selected + 1, kDiskOrders);
+        break;
+      case key::kF1:
+        hlp::ShowHelp(kDiskListHelpTopic);
+        redrawBehind();
+        DrawOrderMenu(selected);
+        return true;
+      default:
+        return true;
+    }
+    DrawOrders(selected);
+    return true;
+  });
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+  return chosen;
+}
+
+// The cursor stays on the disk it was on.
+void Sort(DiskListState& list) {
+  std::optional<DiskOrder> order = ChooseOrder(list.order, [&list] {
+    DrawFrame();
+    DrawRows(list);
+  });
+  if (!order) return;
+  list.order = *order;
+  const int32_t index = list.Selected().index;
+  SortDisks(list.entries, *order);
+  for (int i = 1; i <= list.Count(); ++i) {
+    if (list.entries[static_cast<size_t>(i - 1)].index == index) list.cursor = i;
+  }
+  KeepCursorShown(list);
+}
+
+void Print(const DiskListState& list) {
+  PrintOutcome outcome;
+  tk::ShowWhile("Printam listu diskova...", [&] {
+    outcome =
+        PrintPages(DiskPrintout(list.entries, cfg::Config().IME_KATALOGA, PrintDate()), kPrintFile);
+  });
+  if (outcome.error != 0) {
+    tk::ShowMessage("GRESKA!!! Lista nije isprintana (greska " + txt::NumberText(outcome.error) +
+                    ")");
+  } else if (!outcome.file.empty()) {
+    tk::ShowMessage("Nema printera: lista je zapisana u " + outcome.file);
+  } else {
+    tk::ShowMessage("Lista je poslana na printer.");
+  }
+}
+
+// Moves of the cursor; false for any other key.
+bool Move(DiskListState& list, key::Code k) {
+  const int n = list.Count();
+  switch (k) {
+    case key::kUp:
+      if (list.cursor > 1) --list.cursor;
+      break;
+    case key::kDown:
+      if (list.cursor < n) ++list.cursor;
+      break;
+    case key::kPgUp:
+      list.cursor = std::max(list.cursor - kPage, 1);
+      break;
+    case key::kPgDn:
+      list.cursor = std::min(list.cursor + kPage, std::max(n, 1));
+      break;
+    case key::kHome:
+      list.cursor = list.top = 1;
+      break;
+    case key::kEnd:
+      list.cursor = std::max(n, 1);
+      list.top = std::max(n - kPage, 1);
+      break;
+    default:
+      return false;
+  }
+  KeepCursorShown(list);
+  return true;
+}
+
+// The keys that work on the selected entry; false for any other key.
+bool OnEntry(DiskListState& list, key::Code k, const std::function<void(int32_t)>& programsOfDisk) {
+  if (k == key::kEnter) {
+    ShowDetails(list.Selected());
+  } else if (k == key::kCtrlEnter) {
+    ChangeDisk(list);
+    DrawFrame();
+  } else if (k == key::kDel) {
+    DeleteDisk(list);
+  } else if (k == key::kSpace) {
+    programsOfDisk(list.Selected().index);
+    DrawFrame();
+  } else if (k == key::Alt('S')) {
+    Sort(list);
+  } else if (k == key::Alt('P')) {
+    Print(list);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DiskList(bool filtered, DiskFilter& filter,
+              const std::function<void(int32_t diskIndex)>& programsOfDisk) {
+  if (!filtered) filter = DiskFilter{};
+  DiskListState list{filter, {}};
+  Load(list);
+  DrawFrame();
+  DrawRows(list);
+  tk::RunKeyLoop([&](key::Code k) {
+    if (k == key::kEsc) return false;
+    if (Move(list, k)) {
+      DrawRows(list);
+    } else if (k == key::kF1) {
+      ShowTotals(list);  // F1 in it shows the help over the whole screen
+      DrawFrame();
+      DrawRows(list);
+    } else if (k == key::kF5) {
+      DiskFilterForm(filter, [&list] {
+        DrawFrame();
+        DrawRows(list);
+      });
+      list.cursor = list.top = 1;
+      Load(list);
+      DrawFrame();
+      DrawRows(list);
+    } else if (list.Count() > 0 && OnEntry(list, k, programsOfDisk)) {
+      DrawRows(list);
+    }
+    return true;
+  });
+  con::Window(1, 1, con::kColumns, con::kRows);
+  tk::SetNormalColours();
+}
+
+}  // namespace lst

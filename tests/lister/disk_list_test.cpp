@@ -1,0 +1,345 @@
+#include "lister/disk_list.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/records/store.h"
+#include "support/catalogue_dir.h"
+#include "support/scoped_env.h"
+#include "support/wait_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cat::DiskRecord;
+using testing_support::Step;
+
+// The script's screen, with something another program does just before one of its waits.
+class ScriptedScreen : public testing_support::ScriptedScreen {
+ public:
+  void AtWait(size_t wait, std::function<void()> act) {
+    wait_ = wait;
+    act_ = std::move(act);
+  }
+  key::Code WaitKey() override {
+    if (PendingKeys() == 0) {
+      if (act_ && Waits() == wait_) std::exchange(act_, nullptr)();
+      std::vector<uint8_t> attrs;
+      for (int y = 1; y <= 25; ++y) {
+        for (int x = 1; x <= 80; ++x) attrs.push_back(HeadlessBackend::AttrAt(x, y));
+      }
+      attrs_.push_back(std::move(attrs));
+    }
+    return testing_support::ScriptedScreen::WaitKey();
+  }
+  // The attribute of a cell as the screen showed it at wait n.
+  uint8_t AttrAt(size_t n, int x, int y) const {
+    return n < attrs_.size() ? attrs_[n][static_cast<size_t>((y - 1) * 80 + x - 1)] : 0;
+  }
+
+ private:
+  std::vector<std::vector<uint8_t>> attrs_;
+  size_t wait_ = 0;
+  std::function<void()> act_;
+};
+
+constexpr uint8_t kHighlight = 0x6E, kRow = 0x30;
+
+DiskRecord Disk(int32_t index, std::string name, int32_t total = 1457664, int32_t free = 1000) {
+  return {std::move(name), index, total, free, 2, static_cast<uint32_t>(index)};
+}
+
+cat::ProgramRecord ProgramOn(int32_t number, int32_t disk) {
+  cat::ProgramRecord p;
+  p.name = "PROGRAM " + std::to_string(number);
+  p.firstDisk = disk;
+  p.number = number;
+  return p;
+}
+
+class DiskListScreen : public ::testing::Test {
+ protected:
+  void Store(const std::vector<DiskRecord>& disks) {
+    for (const DiskRecord& d : disks) cat::InsertDiskRecord(d);
+  }
+  // Runs the list (all disks) with the script; Space's disks are noted.
+  void Run(std::vector<Step> steps, bool filtered = false) {
+    screen.Script(std::move(steps));
+    lst::DiskList(filtered, filter, [this](int32_t disk) { programsOf.push_back(disk); });
+  }
+  std::string Name(size_t wait, int row) { return screen.Row(wait, row).substr(1, 20); }
+
+  testcat::CatalogueDir catalogue;
+  ScriptedScreen screen;
+  lst::DiskFilter filter;
+  std::vector<int32_t> programsOf;
+};
+
+TEST_F(DiskListScreen, FrameAndRowsInTheirColours) {
+  Store({Disk(1, "IGRE"), Disk(2, "ALATI")});
+  Run({{"", {key::kEsc}}});
+  EXPECT_EQ(screen.Row(0, 1).substr(0, 40), "Lista upisanih diskova...      (F1-Info)");
+  EXPECT_EQ(screen.Row(0, 2).substr(0, 24), " Ime diska (opis)     \xB3 ");
+  EXPECT_EQ(screen.AttrAt(0, 1, 2), 0x17);
+  EXPECT_EQ(screen.Row(0, 3).substr(0, 22), " ALATI                ");
+  EXPECT_EQ(screen.Row(0, 4).substr(0, 22), " IGRE                 ");
+  EXPECT_EQ(screen.AttrAt(0, 2, 3), kHighlight);
+  EXPECT_EQ(screen.AttrAt(0, 2, 4), kRow);
+  EXPECT_EQ(screen.AttrAt(0, 80, 24), kRow);  // an empty row in the list's background
+  EXPECT_EQ(screen.Row(0, 25).substr(0, 25), " F5-Ispis po  Alt+S-Sort ");
+}
+
+// 22 entries fit; with 23, Down from the 22nd moves the top to 2. A long name is cut at
+// the screen's edge instead of wrapping.
+TEST_F(DiskListScreen, TheTopFollowsTheCursor) {
+  std::vector<DiskRecord> disks;
+  for (int i = 1; i <= 23; ++i) disks.push_back(Disk(i, "D" + std::to_string(100 + i)));
+  disks[0].name = "D101" + std::string(26, 'X');
+  Store(disks);
+  std::vector<key::Code> down(21, key::kDown);
+  Run({{"", down},
+       {"", {key::kDown}},
+       {"", {key::kEnd}},
+       {"", {key::kPgUp}},
+       {"", {key::kHome}},
+       {"", {key::kEsc}}});
+  EXPECT_EQ(Name(1, 3).substr(0, 4), "D101");
+  EXPECT_EQ(screen.Row(1, 3).size(), 80u);
+  EXPECT_EQ(Name(1, 24).substr(0, 4), "D122");
+  EXPECT_EQ(screen.AttrAt(1, 2, 24), kHighlight);
+  EXPECT_EQ(Name(2, 3).substr(0, 4), "D102");  // the top moved to 2
+  EXPECT_EQ(Name(2, 24).substr(0, 4), "D123");
+  EXPECT_EQ(screen.AttrAt(2, 2, 24), kHighlight);
+  EXPECT_EQ(screen.AttrAt(2, 2, 23), kRow);
+  EXPECT_EQ(Name(4, 3).substr(0, 4), "D102");  // PgUp from 23: 2, the top follows
+  EXPECT_EQ(Name(5, 3).substr(0, 4), "D101");
+}
+
+// An empty catalogue: the keys that need a disk do nothing; the totals show zeros.
+TEST_F(DiskListScreen, AnEmptyListTakesOnlyItsOwnKeys) {
+  Run({{"",
+        {key::kEnter, key::kCtrlEnter, key::kDel, key::kSpace, key::Alt('S'), key::Alt('P'),
+         key::kDown, key::kEnd, key::kF1}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(programsOf.empty());
+  EXPECT_EQ(screen.Waits(), 3u);  // the list, the totals box, the list
+  EXPECT_TRUE(screen.Shows(1, " Broj disketa: 0"));
+  EXPECT_TRUE(screen.Shows(1, " Ukupni   format: 0 By"));
+}
+
+TEST_F(DiskListScreen, DetailsAndTotals) {
+  Store({Disk(1, "PUNI", INT32_MAX, 0), Disk(2, "PRAZNI", INT32_MAX, INT32_MAX)});
+  catalogue.Write(
+      ".CSD", testcat::FileOf(cat::ReadDiskRecords(), 48, [](const DiskRecord& d, uint8_t* out) {
+        DiskRecord signedSerial = d;
+        if (d.index == 2) signedSerial.serial = 0xFFFFFFFE;
+        cat::Encode(signedSerial, out);
+      }));
+  Run({{"", {key::kEnter}},
+       {"", {key::kEsc}},
+       {"", {key::kF1}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(screen.Shows(1, " OPIS        : PRAZNI"));
+  EXPECT_TRUE(screen.Shows(1, " SERIJSKI BR.: -2"));
+  EXPECT_TRUE(screen.Shows(1, " ZAUZETO     : 0 By"));
+  EXPECT_TRUE(screen.Shows(3, " Broj disketa: 2"));
+  EXPECT_TRUE(screen.Shows(3, " Ukupni   format: 4,294,967,294 By"));
+  EXPECT_TRUE(screen.Shows(3, " Ukupno  zauzeto: 2,147,483,647 By"));
+  EXPECT_TRUE(screen.Shows(3, " Broj praznih disketa: 1"));
+}
+
+// The form's numbers take ten digits; Esc in a field keeps its value; End selects the
+// last field; the list is loaded with the filter the form leaves.
+TEST_F(DiskListScreen, FilterFormNarrowsTheList) {
+  Store(
+      {Disk(1, "MALI", 1000, 10), Disk(2, "VELIKI", 2000000000, 10), Disk(3, "SREDNJI", 5000, 0)});
+  Run({{"", {key::kF5}},
+       {"", {key::kDown, key::kEnter, key::kUp}},
+       {"1000", {key::kEnter}},
+       {"", {key::kDown, key::kEnter, key::kUp}},
+       {"2147483647", {key::kEnter}},
+       {"", {key::kDown, key::kEnter, key::kUp}},
+       {"5", {key::kEsc}},
+       {"", {key::kEnd}},
+       {"", {key::kEnter, key::kUp}},
+       {"10", {key::kEnter}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}}});
+  EXPECT_EQ(filter.totalFrom, 1000);
+  EXPECT_EQ(filter.totalTo, 2147483647);
+  EXPECT_EQ(filter.freeFrom, 0);  // the Esc
+  EXPECT_EQ(filter.freeTo, 10);
+  EXPECT_TRUE(screen.Shows(5, "   Format do: 2147483647"));
+  EXPECT_TRUE(screen.Shows(7, " Slobodno od:         0"));
+  EXPECT_EQ(screen.AttrAt(8, 35, 14), kHighlight);  // field 5 after End
+  EXPECT_EQ(Name(11, 3).substr(0, 4), "MALI");
+  EXPECT_EQ(Name(11, 4).substr(0, 7), "SREDNJI");
+  EXPECT_EQ(Name(11, 5).substr(0, 6), "VELIKI");
+  // Opened filtered, the list keeps the filter: SREDNJI has no free byte left.
+  filter.freeFrom = 1;
+  Run({{"", {key::kEsc}}}, true);
+  EXPECT_EQ(Name(0, 3).substr(0, 4), "MALI");
+  EXPECT_EQ(Name(0, 4).substr(0, 6), "VELIKI");
+}
+
+// A change goes to the record of the same index, though another program stored a disk in
+// front of it meanwhile; the list is loaded again and the cursor stays on the disk.
+TEST_F(DiskListScreen, ChangeIsStoredByIndexAndTheListLoadedAgain) {
+  Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
+  screen.AtWait(3, [] { cat::InsertDiskRecord(Disk(3, "AAA")); });
+  Run({{"", {key::kDown, key::kCtrlEnter}},
+       {"", {key::kEnter, key::kUp}},
+       {"ZABAVA", {key::kEnter, key::kEnd}},
+       {"", {key::kEnter}},
+       {"", {key::kEsc}}});
+  EXPECT_EQ(cat::ReadDiskRecords(),
+            (std::vector<DiskRecord>{Disk(1, "ALATI"), Disk(2, "ZABAVA"), Disk(3, "AAA")}));
+  EXPECT_EQ(Name(4, 3).substr(0, 3), "AAA");
+  EXPECT_EQ(Name(4, 5).substr(0, 6), "ZABAVA");
+  EXPECT_EQ(screen.AttrAt(4, 2, 5), kHighlight);
+}
+
+TEST_F(DiskListScreen, ChangeOfADiskAnotherProgramDeletedIsNotStored) {
+  Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
+  screen.AtWait(3, [] { cat::DeleteDiskRecord(2); });
+  Run({{"", {key::kDown, key::kCtrlEnter}},
+       {"", {key::kEnter, key::kUp}},
+       {"NOVO", {key::kEnter, key::kEnd}},
+       {"", {key::kEnter}},
+       {"", {key::kEnter}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(screen.Shows(4, "GRESKA!!! Taj disk vise nije u katalogu..."));
+  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
+  EXPECT_EQ(Name(5, 3).substr(0, 5), "ALATI");
+  EXPECT_EQ(screen.AttrAt(5, 2, 3), kHighlight);
+}
+
+// A disk without programs goes on one answer; one with programs on a second, and then
+// with them; the cursor stays within the shorter list.
+TEST_F(DiskListScreen, DeletionAsksAgainForTheProgramsOfTheDisk) {
+  Store({Disk(1, "ALATI"), Disk(2, "IGRE"), Disk(3, "ZVUK")});
+  cat::InsertProgramRecord(ProgramOn(1, 2));
+  cat::InsertProgramRecord(ProgramOn(2, 2));
+  cat::InsertProgramRecord(ProgramOn(3, 1));
+  Run({{"", {key::kEnd, key::kDel}},
+       {"d", {}},
+       {"", {key::kDel}},
+       {"D", {}},
+       {"N", {}},
+       {"", {key::kDel}},
+       {"D", {}},
+       {"D", {}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(screen.Shows(1, "Da li si siguran da zelis obrisati taj disk??? (D/N):"));
+  EXPECT_EQ(Name(2, 4).substr(0, 4), "IGRE");  // ZVUK gone, the cursor on the new last
+  EXPECT_EQ(screen.AttrAt(2, 2, 4), kHighlight);
+  EXPECT_TRUE(screen.Shows(4, "OPREZ!!! Na disku je programa: 2. Obrisati i njih? (D/N):"));
+  EXPECT_EQ(Name(5, 4).substr(0, 4), "IGRE");  // N: still there
+  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
+  ASSERT_EQ(cat::ReadProgramRecords().size(), 1u);
+  EXPECT_EQ(cat::ReadProgramRecords()[0].number, 3);
+  EXPECT_EQ(Name(8, 3).substr(0, 5), "ALATI");
+}
+
+TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
+  Store({Disk(1, "ALATI")});
+  Run({{"", {key::kDel}}, {"D", {}}, {"", {key::kEnter, key::kEsc}}});
+  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  EXPECT_EQ(screen.AttrAt(2, 2, 3), kRow);
+  EXPECT_EQ(Name(2, 3), std::string(20, ' '));
+}
+
+// Alt+S offers the five orders, starting on the last one chosen; the cursor stays on its
+// disk wherever the order puts it.
+TEST_F(DiskListScreen, SortMenuKeepsTheCursorOnItsDisk) {
+  Store({Disk(1, "A", 100, 0), Disk(2, "B", 300, 0), Disk(3, "C", 200, 0)});
+  Run({{"", {key::kDown, key::Alt('S')}},
+       {"", {key::kDown, key::kEnter}},
+       {"", {key::Alt('S')}},
+       {"", {key::kEsc}},
+       {"", {key::Alt('S')}},
+       {"1", {}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(screen.Shows(1, " 2 Po kapacitetu (silazno)"));
+  EXPECT_EQ(
+      screen.Row(2, 3).substr(1, 1) + screen.Row(2, 4).substr(1, 1) + screen.Row(2, 5).substr(1, 1),
+      "BCA");
+  EXPECT_EQ(screen.AttrAt(2, 2, 3), kHighlight);  // B, which the cursor was on
+  EXPECT_EQ(screen.Row(3, 10).substr(24, 26), " 2 Po kapacitetu (silazno)");
+  EXPECT_EQ(screen.AttrAt(3, 25, 10), kHighlight);  // the menu opens on the order in force
+  EXPECT_EQ(screen.Row(6, 4).substr(1, 1), "B");
+  EXPECT_EQ(screen.AttrAt(6, 2, 4), kHighlight);
+}
+
+// F1 on the totals box, the filter form and the sort menu shows the list's topic; each
+// screen is back afterwards.
+TEST_F(DiskListScreen, HelpFromEachOfItsScreens) {
+  for (const char* name : {"KATALOG.NDX", "KATALOG.HLW"}) {
+    fs::copy_file(std::string(DORVEX_BINARY_DIR) + "/bin/" + name,
+                  catalogue.HostDir() + "/" + name);
+  }
+  Store({Disk(1, "ALATI")});
+  Run({{"", {key::kF1}},
+       {"", {key::kF1}},
+       {"", {key::kEsc}},
+       {"", {key::kF5}},
+       {"", {key::kF1}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}},
+       {"", {key::Alt('S')}},
+       {"", {key::kF1}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}},
+       {"", {key::kEsc}}});
+  EXPECT_TRUE(screen.Shows(2, "LISTA DISKOVA (RARAD)"));
+  EXPECT_TRUE(screen.Shows(3, "Lista upisanih diskova..."));
+  EXPECT_TRUE(screen.Shows(5, "LISTA DISKOVA (RARAD)"));
+  EXPECT_TRUE(screen.Shows(6, "  Opis diska: *"));
+  EXPECT_TRUE(screen.Shows(6, "Lista upisanih diskova..."));  // the list under the form
+  EXPECT_TRUE(screen.Shows(9, "LISTA DISKOVA (RARAD)"));
+  EXPECT_TRUE(screen.Shows(10, " 1 Po imenu"));
+  EXPECT_TRUE(screen.Shows(10, " ALATI "));
+  EXPECT_EQ(screen.Waits(), 12u);
+}
+
+TEST_F(DiskListScreen, SpaceHandsTheDiskToTheProgramList) {
+  Store({Disk(7, "ALATI"), Disk(9, "IGRE")});
+  Run({{"", {key::kDown, key::kSpace}}, {"", {key::kEsc}}});
+  EXPECT_EQ(programsOf, std::vector<int32_t>{9});
+}
+
+// Alt+P without a spooler: the pages go into a file in the current directory, which the
+// message names.
+TEST_F(DiskListScreen, PrintingWithoutAPrinterWritesTheFile) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("disk_print." + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path was = fs::current_path();
+  fs::current_path(dir);
+  testing_support::ScopedEnv path("PATH", dir.string());
+  Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
+  Run({{"", {key::Alt('P')}}, {"", {key::kEnter}}, {"", {key::kEsc}}});
+  fs::current_path(was);
+  EXPECT_TRUE(screen.Shows(1, "Nema printera: lista je zapisana u DISKOVI.PRN"));
+  std::ifstream in(dir / "DISKOVI.PRN");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0].substr(0, 19), "TEST  Lista diskova");
+  EXPECT_EQ(lines[3].substr(0, 8), " ALATI  ");
+  EXPECT_EQ(lines[4].substr(0, 8), " IGRE   ");
+  EXPECT_EQ(lines[6].substr(0, 18), " Ukupno 2 diskova:");
+  fs::remove_all(dir);
+}
+
+}  // namespace
