@@ -37,6 +37,12 @@ std::string Printed(std::string row) {
   return row;
 }
 
+// The row's columns up to the medium's bar; the totals line them up under the rows.
+std::string Columns(std::string_view name, int64_t total, int64_t free) {
+  return " " + txt::SpacePaddedRight(name, 20) + " " + kBar + Figure(total) + " " + kBar + " " +
+         Figure(free) + " " + kBar + " " + Figure(total - free) + kBar;
+}
+
 }  // namespace
 
 const char kDiskHeadings[] =
@@ -57,9 +63,7 @@ std::vector<cat::DiskRecord> LoadDiskEntries(const DiskFilter& filter) {
 }
 
 std::string DiskRowText(const cat::DiskRecord& disk) {
-  return " " + txt::SpacePaddedRight(disk.name, 20) + " " + kBar + Figure(disk.totalBytes) + " " +
-         kBar + " " + Figure(disk.freeBytes) + " " + kBar + " " + Figure(cat::UsedBytes(disk)) +
-         kBar + " " + txt::DiskKindName(disk.medium);
+  return Columns(disk.name, disk.totalBytes, disk.freeBytes) + " " + txt::DiskKindName(disk.medium);
 }
 
 DiskTotals SumDisks(const std::vector<cat::DiskRecord>& disks) {
@@ -85,10 +89,8 @@ PrintedList DiskPrintout(const std::vector<cat::DiskRecord>& disks, const std::s
   PrintedList list{catalogue, "Lista diskova", date, Printed(kDiskHeadings), {}, {}};
   for (const cat::DiskRecord& disk : disks) list.rows.push_back(Printed(DiskRowText(disk)));
   const DiskTotals totals = SumDisks(disks);
-  list.total = " Ukupno " + txt::NumberText(static_cast<int32_t>(totals.count)) +
-               " diskova: " + txt::GroupedNumberText(totals.totalBytes) + " By, slobodno " +
-               txt::GroupedNumberText(totals.freeBytes) + " By, zauzeto " +
-               txt::GroupedNumberText(totals.totalBytes - totals.freeBytes) + " By";
+  list.total = Printed(Columns("Ukupno: " + txt::GroupedNumberText(totals.count), totals.totalBytes,
+                               totals.freeBytes));
   return list;
 }
 

@@ -111,8 +111,8 @@ TEST(DiskEntries, PrintoutHasTheRowsWithPlainBarsAndTheTotals) {
   EXPECT_EQ(list.headings.substr(0, 24), " Ime diska (opis)     | ");
   ASSERT_EQ(list.rows.size(), 2u);
   EXPECT_EQ(list.rows[0].substr(0, 36), " IGRE                 |2,000,000,000");
-  EXPECT_EQ(list.total,
-            " Ukupno 2 diskova: 4,000,000,000 By, slobodno 1,000 By, zauzeto 3,999,999,000 By");
+  // The sums in the columns of the rows, as wide as they need.
+  EXPECT_EQ(list.total, " Ukupno: 2            |4,000,000,000 |        1,000 | 3,999,999,000|");
 }
 
 }  // namespace

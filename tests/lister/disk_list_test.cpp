@@ -338,7 +338,7 @@ TEST_F(DiskListScreen, PrintingWithoutAPrinterWritesTheFile) {
   EXPECT_EQ(lines[0].substr(0, 19), "TEST  Lista diskova");
   EXPECT_EQ(lines[3].substr(0, 8), " ALATI  ");
   EXPECT_EQ(lines[4].substr(0, 8), " IGRE   ");
-  EXPECT_EQ(lines[6].substr(0, 18), " Ukupno 2 diskova:");
+  EXPECT_EQ(lines[6].substr(0, 22), " Ukupno: 2            ");
   fs::remove_all(dir);
 }
 
