@@ -29,7 +29,8 @@ int32_t* Bound(DiskFilter& filter, int field) {
 }
 
 std::string Value(DiskFilter& filter, int field) {
-  if (field == 1) return txt::SpacePaddedRight(filter.namePattern, kPatternShown);
+  if (field == 1)
+    return txt::SpacePaddedRight(txt::Cut(filter.namePattern, kPatternShown), kPatternShown);
   const int32_t n = *Bound(filter, field);
   return n < 0 ? std::string(9, ' ') : txt::RightAlignedNumber(n, 9);
 }

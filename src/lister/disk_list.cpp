@@ -34,10 +34,14 @@ const char* const kOrderNames[kDiskOrders] = {
     " 3 Po slobodnom (silazno)     ", " 4 Po zauzetom (silazno)      ",
     " 5 Po slobodnom (uzlazno)     "};
 
-// A row of the screen from column 1, cut at the right edge so that nothing wraps.
+// A row of the screen from column 1, cut at the right edge so that nothing wraps; a whole
+// row leaves the cursor on the next one, which is not cleared then.
 void Row(int y, std::string text) {
-  if (text.size() > static_cast<size_t>(con::kColumns)) text.resize(con::kColumns);
   con::GotoXY(1, y);
+  if (text.size() >= static_cast<size_t>(con::kColumns)) {
+    con::Write(text.substr(0, con::kColumns));
+    return;
+  }
   con::Write(text);
   con::ClrEol();
 }
@@ -187,7 +191,7 @@ void DrawOrders(int selected) {
 }
 
 void DrawOrderMenu(int selected) {
-  tk::DrawFramedWindow(25, 8, 30, 7);
+  tk::DrawFramedWindow(25, 8, 31, 6);
   tk::SetNormalColours();
   con::ClrScr();
   con::TextColor(con::kLightGrey);

@@ -103,6 +103,7 @@ TEST_F(DiskListScreen, TheTopFollowsTheCursor) {
   std::vector<DiskRecord> disks;
   for (int i = 1; i <= 23; ++i) disks.push_back(Disk(i, "D" + std::to_string(100 + i)));
   disks[0].name = "D101" + std::string(26, 'X');
+  disks[21].name = "D122" + std::string(26, 'X');
   Store(disks);
   std::vector<key::Code> down(21, key::kDown);
   Run({{"", down},
@@ -113,6 +114,8 @@ TEST_F(DiskListScreen, TheTopFollowsTheCursor) {
        {"", {key::kEsc}}});
   EXPECT_EQ(Name(1, 3).substr(0, 4), "D101");
   EXPECT_EQ(screen.Row(1, 3).size(), 80u);
+  EXPECT_EQ(screen.Row(0, 25).substr(0, 12), " F5-Ispis po");  // not cleared by row 24
+  EXPECT_EQ(screen.Row(0, 4).substr(0, 5), " D102");
   EXPECT_EQ(Name(1, 24).substr(0, 4), "D122");
   EXPECT_EQ(screen.AttrAt(1, 2, 24), kHighlight);
   EXPECT_EQ(Name(2, 3).substr(0, 4), "D102");  // the top moved to 2
