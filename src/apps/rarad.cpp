@@ -9,6 +9,7 @@
 #include "categories/editor.h"
 #include "config/config.h"
 #include "help/help.h"
+#include "lister/disk_list.h"
 #include "lister/menu.h"
 #include "lister/options.h"
 #include "lister/program_list.h"
@@ -32,6 +33,7 @@ constexpr std::string_view kUsage =
     "  /H          the options of the lister (/? with the patterns explained)\n"
     "  /INFO       the catalogue's statistics\n"
     "  /LP         the list of every program (without options: the menu of the lists)\n"
+    "  /LD         the list of every disk\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -44,11 +46,24 @@ lst::ProgramFilter& Programs() {
   return filter;
 }
 
+lst::DiskFilter& Disks() {
+  static lst::DiskFilter filter;
+  return filter;
+}
+
+// Space in the disk list: the programs on that disk, in a fresh selection.
+void ProgramsOfDisk(int32_t diskIndex) {
+  Programs() = lst::ProgramFilter{};
+  Programs().onDisk = static_cast<uint16_t>(diskIndex);
+  lst::ProgramList(lst::ProgramListMode::kSelection, Programs());
+}
+
 // The start menu's items; each opens its list and comes back to the menu.
 std::vector<lst::StartItem> StartItems() {
   return {
       {"        RARAD PROGRAMA    ",
        [] { lst::ProgramList(lst::ProgramListMode::kBrowse, Programs()); }},
+      {"        RARAD DISKOVA     ", [] { lst::DiskList(false, Disks(), ProgramsOfDisk); }},
   };
 }
 
@@ -57,6 +72,8 @@ bool Interactive(const std::vector<std::string>& params, const lst::CommandLine&
   switch (line.action) {
     case lst::Action::kAllPrograms:
     case lst::Action::kPrograms:
+    case lst::Action::kAllDisks:
+    case lst::Action::kDisks:
       return true;
     default:
       return params.empty();
@@ -73,6 +90,9 @@ void RunInteractive(const std::vector<std::string>& params, const lst::CommandLi
   tk::HideCursor();
   if (params.empty()) {
     lst::ListerMenu(StartItems());
+  } else if (line.action == lst::Action::kAllDisks || line.action == lst::Action::kDisks) {
+    Disks() = line.disks;
+    lst::DiskList(line.action == lst::Action::kDisks, Disks(), ProgramsOfDisk);
   } else {
     Programs() = line.programs;
     if (line.chooseCategory) Programs().category = ctg::ChooseCategory(0);
@@ -114,10 +134,6 @@ int RunLister(const std::vector<std::string>& params) {
   }
   if (!plain) {
     RunInteractive(params, line);
-    return 0;
-  }
-  if (line.action == lst::Action::kAllDisks || line.action == lst::Action::kDisks) {
-    rt::WritePlainLine(shell::kRaradTitle);  // the disk list is not in this program yet
     return 0;
   }
   lst::ShowParameterError();
