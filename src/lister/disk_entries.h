@@ -36,7 +36,6 @@ enum class DiskOrder {
   kUsed,           // descending
   kFreeAscending,  // ascending
 };
-inline constexpr int kDiskOrders = 5;
 
 // Equal keys keep their order.
 void SortDisks(std::vector<cat::DiskRecord>& disks, DiskOrder order);

@@ -11,7 +11,9 @@
 #include "help/help.h"
 #include "lister/disk_entries.h"
 #include "lister/disk_filter_form.h"
+#include "lister/menu.h"
 #include "lister/print_pages.h"
+#include "lister/print_screen.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
@@ -29,10 +31,6 @@ const char kTitle[] =
     "Lista upisanih diskova...      (F1-Info) (CTRL+ENTER-Promjena) (ALT+P-Printanje)";
 const char kKeys[] =
     " F5-Ispis po  Alt+S-Sort  DEL-Brisanje  ENTER-Info  SPACE-Programi  ESC-Izlaz";
-const char* const kOrderNames[kDiskOrders] = {
-    " 1 Po imenu                   ", " 2 Po kapacitetu (silazno)    ",
-    " 3 Po slobodnom (silazno)     ", " 4 Po zauzetom (silazno)      ",
-    " 5 Po slobodnom (uzlazno)     "};
 
 // A row of the screen from column 1, cut at the right edge so that nothing wraps; a whole
 // row leaves the cursor on the next one, which is not cleared then.
@@ -47,10 +45,11 @@ void Row(int y, std::string text) {
 }
 
 struct DiskListState {
+  explicit DiskListState(DiskFilter& f) : filter(f) {}
   DiskFilter& filter;
   std::vector<cat::DiskRecord> entries;
-  int cursor = 1, top = 1;  // from 1
-  DiskOrder order = DiskOrder::kName;
+  int cursor = 1, top = 1;         // from 1
+  std::optional<DiskOrder> order;  // none chosen: the load order
 
   int Count() const { return static_cast<int>(entries.size()); }
   cat::DiskRecord& Selected() { return entries[static_cast<size_t>(cursor - 1)]; }
@@ -92,14 +91,15 @@ void KeepCursorShown(DiskListState& list) {
   list.top = std::max(list.top, 1);
 }
 
-// Loads the entries behind the loading box; the cursor goes to the disk with the index
-// when it is there still, else it stays within the list.
+// Loads the entries behind the loading box, in the order chosen last; the cursor goes to
+// the disk with the index when it is there still, else it stays within the list.
 void Load(DiskListState& list, int32_t keepIndex = 0) {
   tk::DrawFramedWindow(30, 11, 20, 3);
   con::GotoXY(1, 2);
   con::Write("  Ucitavam.... ");
   con::Flush();
   list.entries = LoadDiskEntries(list.filter);
+  if (list.order) SortDisks(list.entries, *list.order);
   con::GotoXY(15, 2);
   con::Write(txt::NumberText(list.Count()));
   con::Window(1, 1, con::kColumns, con::kRows);
@@ -177,100 +177,29 @@ void DeleteDisk(DiskListState& list) {
   Load(list);
 }
 
-void DrawOrders(int selected) {
-  for (int i = 1; i <= kDiskOrders; ++i) {
-    if (i == selected) {
-      tk::SetHighlightColours();
-    } else {
-      tk::SetNormalColours();
-    }
-    con::GotoXY(1, i + 1);
-    con::Write(kOrderNames[i - 1]);
-  }
-  tk::SetNormalColours();
-}
-
-void DrawOrderMenu(int selected) {
-  tk::DrawFramedWindow(25, 8, 31, 6);
-  tk::SetNormalColours();
-  con::ClrScr();
-  con::TextColor(con::kLightGrey);
-  con::TextBackground(con::kBlue);
-  tk::WriteRow(1, " Sortiranje liste diskova...");
-  DrawOrders(selected);
-}
-
-// The order chosen from the menu, or none on Esc.
-std::optional<DiskOrder> ChooseOrder(DiskOrder current, const std::function<void()>& redrawBehind) {
-  int selected = static_cast<int>(current);
-  std::optional<DiskOrder> chosen;
-  DrawOrderMenu(selected);
-  tk::RunKeyLoop([&](key::Code k) {
-    const uint8_t ch = key::CharOf(k);
-    if (ch >= '1' && ch < '1' + kDiskOrders) {
-      chosen = static_cast<DiskOrder>(ch - '0');
-      return false;
-    }
-    switch (k) {
-      case key::kEsc:
-        return false;
-      case key::kEnter:
-        chosen = static_cast<DiskOrder>(selected);
-        return false;
-      case key::kUp:
-      case key::kHome:
-        selected = k == key::kHome ? 1 : std::max(selected - 1, 1);
-        break;
-      case key::kDown:
-      case key::kEnd:
-        selected = k == key::kEnd ? kDiskOrders : std::min(selected + 1, kDiskOrders);
-        break;
-      case key::kF1:
-        hlp::ShowHelp(kDiskListHelpTopic);
-        redrawBehind();
-        DrawOrderMenu(selected);
-        return true;
-      default:
-        return true;
-    }
-    DrawOrders(selected);
-    return true;
-  });
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
-  return chosen;
-}
-
-// The cursor stays on the disk it was on.
+// Needs an entry. Each order sorts the load order again, so that equal keys stand as
+// loaded; the cursor stays on the disk it was on.
 void Sort(DiskListState& list) {
-  std::optional<DiskOrder> order = ChooseOrder(list.order, [&list] {
-    DrawFrame();
-    DrawRows(list);
-  });
-  if (!order) return;
-  list.order = *order;
-  const int32_t index = list.Selected().index;
-  SortDisks(list.entries, *order);
-  for (int i = 1; i <= list.Count(); ++i) {
-    if (list.entries[static_cast<size_t>(i - 1)].index == index) list.cursor = i;
-  }
-  KeepCursorShown(list);
+  const Menu menu{
+      .x = 25,
+      .y = 6,
+      .width = 30,
+      .title = "      Poredaj diskove ... ",
+      .items = {"        PO IMENU", "        PO KAPACITETU", "        PO SLOBODNOM PROSTORU",
+                "        PO ZAUZETOM PROSTORU", "        PO SLOBODNOM, UZLAZNO"},
+      .helpTopic = kDiskListHelpTopic,
+      .background = [&list] {
+        DrawFrame();
+        DrawRows(list);
+      }};
+  const int chosen = ChooseFromMenu(menu, list.order ? static_cast<int>(*list.order) - 1 : 0);
+  if (chosen < 0) return;
+  list.order = static_cast<DiskOrder>(chosen + 1);
+  Load(list, list.Selected().index);
 }
 
 void Print(const DiskListState& list) {
-  PrintOutcome outcome;
-  tk::ShowWhile("Printam listu diskova...", [&] {
-    outcome =
-        PrintPages(DiskPrintout(list.entries, cfg::Config().IME_KATALOGA, PrintDate()), kPrintFile);
-  });
-  if (outcome.error != 0) {
-    tk::ShowMessage("GRESKA!!! Lista nije isprintana (greska " + txt::NumberText(outcome.error) +
-                    ")");
-  } else if (!outcome.file.empty()) {
-    tk::ShowMessage("Nema printera: lista je zapisana u " + outcome.file);
-  } else {
-    tk::ShowMessage("Lista je poslana na printer.");
-  }
+  PrintList(DiskPrintout(list.entries, cfg::Config().IME_KATALOGA, PrintDate()), kPrintFile);
 }
 
 // Moves of the cursor; false for any other key.
@@ -330,7 +259,7 @@ bool OnEntry(DiskListState& list, key::Code k, const std::function<void(int32_t)
 void DiskList(bool filtered, DiskFilter& filter,
               const std::function<void(int32_t diskIndex)>& programsOfDisk) {
   if (!filtered) filter = DiskFilter{};
-  DiskListState list{filter, {}};
+  DiskListState list(filter);
   Load(list);
   DrawFrame();
   DrawRows(list);

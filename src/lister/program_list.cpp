@@ -14,6 +14,7 @@
 #include "help/help.h"
 #include "lister/menu.h"
 #include "lister/print_pages.h"
+#include "lister/print_screen.h"
 #include "lister/program_change.h"
 #include "lister/program_load.h"
 #include "lister/program_rows.h"
@@ -342,16 +343,7 @@ class Screen {
     for (const cat::ProgramRecord& p : loaded_.entries) {
       list.rows.push_back(ProgramRow(p, layout_));
     }
-    PrintOutcome outcome;
-    tk::ShowWhile("Ispisujem listu programa....", [&] { outcome = PrintPages(list, kPrintFile); });
-    if (outcome.error != 0) {
-      tk::ShowMessage("GRESKA!!! Ispis nije uspio (greska " + txt::NumberText(outcome.error) +
-                      ").");
-    } else if (!outcome.file.empty()) {
-      tk::ShowMessage("Nema printera: lista je upisana u datoteku " + outcome.file);
-    } else {
-      tk::ShowMessage("Lista programa je poslana na printer.");
-    }
+    PrintList(list, kPrintFile);
   }
 
   // ---- The category panel -------------------------------------------------------------

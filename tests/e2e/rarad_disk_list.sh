@@ -46,14 +46,14 @@ expect_row 3 " ALATI                │     737,280 │            0 │      73
 expect_row 4 " IGRE "
 expect_row 5 " ZVUK "
 tmux_ send-keys Down M-s
-wait_screen " 2 Po kapacitetu (silazno)"
-tmux_ send-keys 2
+wait_screen "        PO KAPACITETU"
+tmux_ send-keys Down Enter
 expect_row 3 " ZVUK "
 expect_row 4 " IGRE "
 expect_row 5 " ALATI "
 
 tmux_ send-keys M-p
-wait_screen "Nema printera: lista je zapisana u DISKOVI.PRN"
+wait_screen "Nema printera: lista je upisana u datoteku DISKOVI.PRN"
 tmux_ send-keys Enter
 grep -q '^ Ukupno: 3 ' "$work/HOME/DISKOVI.PRN" || fail "no totals in DISKOVI.PRN"
 grep -q '^POPIS  Lista diskova' "$work/HOME/DISKOVI.PRN" || fail "no header in DISKOVI.PRN"
@@ -64,17 +64,17 @@ wait_screen "Da li si siguran da zelis obrisati taj disk??? (D/N):"
 tmux_ send-keys d
 wait_screen "OPREZ!!! Na disku je programa: 1. Obrisati i njih? (D/N):"
 tmux_ send-keys d
-expect_row 3 " ALATI "
-expect_row 4 " ZVUK "
+expect_row 3 " ZVUK "  # loaded again in the order chosen, the cursor on the second row
+expect_row 4 " ALATI "
 [[ $(stat -c %s "$work/KAT/POPIS.CSD") == 96 ]] || fail "Del: the disk is still stored"
 [[ $(stat -c %s "$work/KAT/POPIS.CSP") == 216 ]] || fail "Del: the program is still stored"
 
 # Space: the programs on ALATI (one of the two left), and back.
-tmux_ send-keys Up Space
+tmux_ send-keys Space
 wait_screen " (BROJ PROGRAMA: 1, "
 tmux_ send-keys Escape
 wait_screen "Lista upisanih diskova..."
-expect_row 3 " ALATI "
+expect_row 4 " ALATI "
 tmux_ send-keys Escape
 wait_for "Upisi RARAD /? za komandne opcije...."
 expect_exit 0

@@ -262,25 +262,28 @@ TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
   EXPECT_EQ(Name(2, 3), std::string(20, ' '));
 }
 
-// Alt+S offers the five orders, starting on the last one chosen; the cursor stays on its
-// disk wherever the order puts it.
+// Alt+S offers the five orders, starting on the last one chosen; equal keys stand in the
+// load order, and the cursor stays on its disk wherever the order puts it.
 TEST_F(DiskListScreen, SortMenuKeepsTheCursorOnItsDisk) {
-  Store({Disk(1, "A", 100, 0), Disk(2, "B", 300, 0), Disk(3, "C", 200, 0)});
+  Store({Disk(1, "A", 100, 0), Disk(2, "B", 300, 0), Disk(3, "C", 200, 0), Disk(4, "D", 100, 0)});
   Run({{"", {key::kDown, key::Alt('S')}},
        {"", {key::kDown, key::kEnter}},
        {"", {key::Alt('S')}},
        {"", {key::kEsc}},
        {"", {key::Alt('S')}},
-       {"1", {}},
+       {"", {key::kUp, key::kEnter}},
        {"", {key::kEsc}}});
-  EXPECT_TRUE(screen.Shows(1, " 2 Po kapacitetu (silazno)"));
-  EXPECT_EQ(
-      screen.Row(2, 3).substr(1, 1) + screen.Row(2, 4).substr(1, 1) + screen.Row(2, 5).substr(1, 1),
-      "BCA");
+  EXPECT_TRUE(screen.Shows(1, "        PO KAPACITETU"));
+  auto column = [this](size_t wait) {
+    std::string names;
+    for (int y = 3; y <= 6; ++y) names += screen.Row(wait, y).substr(1, 1);
+    return names;
+  };
+  EXPECT_EQ(column(2), "BCAD");
   EXPECT_EQ(screen.AttrAt(2, 2, 3), kHighlight);  // B, which the cursor was on
-  EXPECT_EQ(screen.Row(3, 10).substr(24, 26), " 2 Po kapacitetu (silazno)");
+  EXPECT_EQ(screen.Row(3, 10).substr(24, 21), "        PO KAPACITETU");
   EXPECT_EQ(screen.AttrAt(3, 25, 10), kHighlight);  // the menu opens on the order in force
-  EXPECT_EQ(screen.Row(6, 4).substr(1, 1), "B");
+  EXPECT_EQ(column(6), "ABCD");
   EXPECT_EQ(screen.AttrAt(6, 2, 4), kHighlight);
 }
 
@@ -310,7 +313,7 @@ TEST_F(DiskListScreen, HelpFromEachOfItsScreens) {
   EXPECT_TRUE(screen.Shows(6, "  Opis diska: *"));
   EXPECT_TRUE(screen.Shows(6, "Lista upisanih diskova..."));  // the list under the form
   EXPECT_TRUE(screen.Shows(9, "LISTA DISKOVA (RARAD)"));
-  EXPECT_TRUE(screen.Shows(10, " 1 Po imenu"));
+  EXPECT_TRUE(screen.Shows(10, "        PO IMENU"));
   EXPECT_TRUE(screen.Shows(10, " ALATI "));
   EXPECT_EQ(screen.Waits(), 12u);
 }
@@ -333,7 +336,7 @@ TEST_F(DiskListScreen, PrintingWithoutAPrinterWritesTheFile) {
   Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
   Run({{"", {key::Alt('P')}}, {"", {key::kEnter}}, {"", {key::kEsc}}});
   fs::current_path(was);
-  EXPECT_TRUE(screen.Shows(1, "Nema printera: lista je zapisana u DISKOVI.PRN"));
+  EXPECT_TRUE(screen.Shows(1, "Nema printera: lista je upisana u datoteku DISKOVI.PRN"));
   std::ifstream in(dir / "DISKOVI.PRN");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
