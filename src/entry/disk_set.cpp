@@ -1,0 +1,67 @@
+#include "entry/disk_set.h"
+
+#include <cctype>
+
+#include "catalogue/categories/categories.h"
+#include "catalogue/probe/probe.h"
+#include "catalogue/records/store.h"
+#include "entry/disk_entry.h"
+#include "fileops/disk_info.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/editline.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace ent {
+
+bool CatalogueDiskInDrive(char drive, bool severalDisks, cat::DiskRecord& disk) {
+  cat::DiskProbe probe = cat::ProbeDisk(drive);
+  if (!probe.ready) {
+    tk::ShowMessage(fop::DriveNotReadyText(drive));
+    return false;
+  }
+  cat::CheckOutcome check = cat::CheckDisk(probe.disk);
+  disk = probe.disk;
+  if (check.result != cat::DiskCheck::kCatalogued) {
+    EnterDisk(drive, severalDisks, disk);
+    if (check.result == cat::DiskCheck::kStaleIndex) EnterDisk(drive, severalDisks, disk);
+  }
+  // A disk left out of the catalogue (its form left, its rewrite or entry declined) keeps
+  // a number no stored disk has; a program naming it would point nowhere.
+  if (disk.index > 0 && cat::FindDiskByIndex(disk.index)) return true;
+  tk::ShowMessage("Disk nije upisan u katalog!!!");
+  return false;
+}
+
+void EnterDiskSet(const std::string& directory, const SetForm& form) {
+  std::string typed;
+  if (directory.empty() || !tk::PromptLine("Unesi broj disketa (CD-ova): ", 2, typed)) return;
+  uint8_t count = static_cast<uint8_t>(txt::TextNumber(typed) & 0xFF);
+  if (count == 0) return;
+  char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])));
+
+  cat::ProgramRecord program;
+  dos::SearchRec first;
+  if (dos::FindFirst(txt::WithBackslash(directory) + "*.*", dos::kAnyFile, first) == dos::kOk) {
+    program.stamp = first.stamp;
+  }
+  cat::DiskRecord disk;
+  if (!CatalogueDiskInDrive(drive, true, disk)) return;
+  cat::AddToLength(program, cat::UsedBytes(disk));
+  program.number = cat::NextProgramNumber();
+  program.category = ctg::CurrentCategory();
+  program.diskCount = count;
+  program.firstDisk = disk.index;
+
+  std::vector<cat::DiskLinkRecord> links;
+  for (int i = 2; i <= count; ++i) {
+    tk::ShowMessage("Ubaci " + std::to_string(i) + ". disketu (CD) u drajv " + drive + ".");
+    if (!CatalogueDiskInDrive(drive, true, disk)) return;
+    cat::AddToLength(program, cat::UsedBytes(disk));
+    links.push_back({disk.index});
+  }
+  form(program, count > 1 ? &links : nullptr);
+  ctg::CurrentCategory() = program.category;
+}
+
+}  // namespace ent

@@ -1,0 +1,37 @@
+// Programs on several disks: a set of disks visited one after another (the browser's
+// Alt+I). It becomes one program whose first disk is firstDisk
+// and whose further disks are its links, in order.
+//
+// The links stay in memory while the disks are visited; the form stores them with the
+// program in one change, so a walk given up, declined or killed midway leaves no link
+// behind. Every disk visited must be catalogued when the walk leaves it (entered on the
+// way when it is not): a disk whose entry is declined ends the command with nothing stored.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/records/records.h"
+
+namespace ent {
+
+// The program form, opened with the record built here (its name still empty: the form
+// starts it as the file name). links: the program's further disks, stored with it and its
+// link index (an empty list still stores a link index with no links); nullptr for a
+// program on one disk, stored without a link index. True when the program was stored.
+// ZAVI passes ProgramEntryForm (record, save, name not given, links).
+using SetForm =
+    std::function<bool(cat::ProgramRecord& program, const std::vector<cat::DiskLinkRecord>* links)>;
+
+// The disk in the drive probed, checked and, when the catalogue does not hold it as it is,
+// entered (twice after its stale index file was deleted), into disk. True when the disk
+// is catalogued afterwards; otherwise the user has been told and nothing may name it.
+bool CatalogueDiskInDrive(char drive, bool severalDisks, cat::DiskRecord& disk);
+
+// Alt+I in the directory (a DOS path): asks for the number of disks, then for each disk
+// in turn in the directory's drive. The program's length is the sum of the disks' used
+// bytes, its stamp that of the directory's first entry.
+void EnterDiskSet(const std::string& directory, const SetForm& form);
+
+}  // namespace ent
