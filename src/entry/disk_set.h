@@ -1,5 +1,6 @@
 // Programs on several disks: a set of disks visited one after another (the browser's
-// Alt+I). It becomes one program whose first disk is firstDisk
+// Alt+I) and a multi-volume ARJ or RAR archive whose volumes may lie on several disks
+// (Ctrl+F9 on its first volume). Each becomes one program whose first disk is firstDisk
 // and whose further disks are its links, in order.
 //
 // The links stay in memory while the disks are visited; the form stores them with the
@@ -33,5 +34,14 @@ bool CatalogueDiskInDrive(char drive, bool severalDisks, cat::DiskRecord& disk);
 // in turn in the directory's drive. The program's length is the sum of the disks' used
 // bytes, its stamp that of the directory's first entry.
 void EnterDiskSet(const std::string& directory, const SetForm& form);
+
+// The archive name.extension (ARJ or RAR) in directory, the first volume of a set: the
+// further volumes are looked for by name in the same directory, in the drive after each
+// change of disk the user is asked for, until a volume says it is the last. The length is
+// the sum of the volumes' sizes. A set of more volumes than a program's disk count holds
+// is refused with a message.
+void EnterVolumeSet(const std::string& name, const std::string& extension,
+                    const std::string& directory, const std::string& description,
+                    const SetForm& form);
 
 }  // namespace ent

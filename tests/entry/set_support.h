@@ -36,11 +36,10 @@ class SetScreen : public testing_support::ScriptedScreen {
 };
 
 // Puts a file through the DOS services (on an image, the image's own file system).
-inline void PutFile(const std::string& path, size_t bytes, uint8_t attr = dos::kArchive) {
+inline void PutFile(const std::string& path, std::string_view data, uint8_t attr = dos::kArchive) {
   dos::RecordFile f(1);
   if (f.Create(path) != dos::kOk) throw std::runtime_error("cannot create " + path);
-  std::string data(bytes, 'x');
-  if (bytes) f.Write(data.data(), static_cast<uint32_t>(bytes));
+  if (!data.empty()) f.Write(data.data(), static_cast<uint32_t>(data.size()));
   f.Close();
   if (dos::SetAttr(path, attr) != dos::kOk) throw std::runtime_error("attr " + path);
 }
@@ -62,7 +61,7 @@ class Floppies {
       if (std::system(cmd) != 0) throw std::runtime_error("mkfs.fat failed");
       paths_.push_back(image);
       Insert(k);
-      PutFile("A:\\DATA.BIN", 10000 * static_cast<size_t>(k + 1));
+      PutFile("A:\\DATA.BIN", std::string(10000 * static_cast<size_t>(k + 1), 'x'));
       dos::SetStamp("A:\\DATA.BIN", kStamp);
       used_.push_back(dos::DiskSize('A') - dos::DiskFree('A'));
     }
@@ -78,7 +77,7 @@ class Floppies {
   // Puts floppy k into the catalogue as a disk entry would: its index file, its record.
   void Catalogue(int k, int32_t index, const std::string& name) {
     Insert(k);
-    PutFile("A:\\" + cat::IndexFileName(index), 0, dos::kHidden);
+    PutFile("A:\\" + cat::IndexFileName(index), "", dos::kHidden);
     cat::DiskRecord disk = cat::ProbeDisk('A').disk;
     disk.name = name;
     disk.index = index;

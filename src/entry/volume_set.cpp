@@ -1,0 +1,114 @@
+// A multi-volume archive entered as one program: its volumes found one after another,
+// on the disk of the first or on the disks the user puts into the drive.
+#include <cctype>
+#include <optional>
+
+#include "archives/readers/volumes.h"
+#include "catalogue/categories/categories.h"
+#include "catalogue/records/store.h"
+#include "entry/disk_set.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace ent {
+namespace {
+
+constexpr uint8_t kMostDisks = 255;  // diskCount is one byte
+constexpr char kTooManyVolumes[] =
+    "GRESKA!!! Arhiva ima vise od 255 dijelova, ne mogu je upisati!!!";
+
+enum class Search { kFound, kGivenUp, kDiskNotCatalogued };
+
+// The walk over the volumes after the first, and what it asked of the user.
+struct Walk {
+  char drive = 'A';
+  std::string directory;  // with its backslash
+  cat::DiskRecord disk;   // the disk in the drive
+  bool diskChanged = false;
+  std::string firstDiskName;
+};
+
+// The volume on another disk: the user asked to put it in, each disk probed, checked and
+// entered as needed, until the file is there or the user stops.
+Search AskForDiskWith(Walk& w, const std::string& volume) {
+  tk::ShowMessage(std::string("Ubaci sljedecu disketu u drajv ") + w.drive + ". (Trazim " + volume +
+                  "...)");
+  if (!w.diskChanged) {
+    w.firstDiskName = cat::DiskNameOf(w.disk.index, "<Nije upisan>").substr(0, 30);
+    w.diskChanged = true;
+  }
+  for (;;) {
+    if (!CatalogueDiskInDrive(w.drive, false, w.disk)) return Search::kDiskNotCatalogued;
+    if (dos::FileExists(w.directory + volume)) return Search::kFound;
+    if (!tk::AskYesNo("Nisam nasao fajl " + w.directory + volume + ". Da probam ponovo? (D/N)?")) {
+      return Search::kGivenUp;
+    }
+  }
+}
+
+// Adds the volumes after the first to the program and its links; false when the command
+// ends without storing.
+bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind, cat::ProgramRecord& program,
+                 std::vector<cat::DiskLinkRecord>& links) {
+  std::string current = w.directory + firstName;
+  for (int n = 1; arc::HasNextVolumeFile(current, kind); ++n) {
+    std::optional<std::string> volume = arc::VolumeName(firstName, n);
+    if (!volume) return true;
+    if (program.diskCount == kMostDisks) {
+      tk::ShowMessage(kTooManyVolumes);
+      return false;
+    }
+    if (!dos::FileExists(w.directory + *volume)) {
+      Search found = AskForDiskWith(w, *volume);
+      if (found == Search::kDiskNotCatalogued) return false;
+      if (found == Search::kGivenUp) return true;
+    }
+    current = w.directory + *volume;
+    uint32_t size = 0;
+    dos::GetSize(current, size);
+    cat::AddToLength(program, size);
+    ++program.diskCount;
+    links.push_back({w.disk.index});  // the disk that holds it, the same one again or not
+  }
+  return true;
+}
+
+}  // namespace
+
+void EnterVolumeSet(const std::string& name, const std::string& extension,
+                    const std::string& directory, const std::string& description,
+                    const SetForm& form) {
+  if (directory.empty() || extension.empty()) return;
+  Walk w;
+  w.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])));
+  w.directory = txt::WithBackslash(directory);
+  std::string firstName = name + "." + extension;
+  uint32_t size = 0, stamp = 0;
+  if (dos::GetSize(w.directory + firstName, size) != dos::kOk ||
+      dos::GetStamp(w.directory + firstName, stamp) != dos::kOk) {
+    return;
+  }
+  cat::ProgramRecord program;
+  program.fileName = name.substr(0, 8);
+  program.extension = extension.substr(0, 3);
+  program.stamp = stamp;
+  cat::AddToLength(program, size);
+  program.number = cat::NextProgramNumber();
+  program.category = ctg::CurrentCategory();
+  if (!CatalogueDiskInDrive(w.drive, false, w.disk)) return;
+  program.firstDisk = w.disk.index;
+  program.diskCount = 1;
+  program.description = description.substr(0, 40);
+
+  uint8_t kind =
+      std::toupper(static_cast<unsigned char>(extension[0])) == 'R' ? arc::kRar : arc::kArj;
+  std::vector<cat::DiskLinkRecord> links;
+  if (WalkVolumes(w, firstName, kind, program, links)) {
+    form(program, &links);
+    ctg::CurrentCategory() = program.category;
+  }
+  if (w.diskChanged) tk::ShowMessage("Vrati 1. disketu u drajv... (" + w.firstDiskName + ").");
+}
+
+}  // namespace ent
