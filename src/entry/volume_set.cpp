@@ -29,9 +29,27 @@ struct Walk {
   std::string firstDiskName;
 };
 
+// The DOS name under which the directory holds the file called name, by its DOS name or
+// by its long name (NAME.part2.rar, or any name that is no 8.3 name, has only the latter);
+// "" when it holds none.
+std::string FileCalled(const std::string& directory, const std::string& name) {
+  std::string path = dos::Canonical(directory + name);
+  if (path.size() >= name.size() &&
+      txt::CompareNoCase(std::string_view(path).substr(path.size() - name.size()), name) == 0 &&
+      dos::FileExists(path)) {
+    return txt::UpperText(name);
+  }
+  dos::SearchRec rec;
+  for (int rc = dos::FindFirst(directory + "*.*", 0, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    if (txt::CompareNoCase(dos::LongName(directory + rec.name), name) == 0) return rec.name;
+  }
+  return "";
+}
+
 // The volume on another disk: the user asked to put it in, each disk probed, checked and
 // entered as needed, until the file is there or the user stops.
-Search AskForDiskWith(Walk& w, const std::string& volume) {
+Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
   tk::ShowMessage(std::string("Ubaci sljedecu disketu u drajv ") + w.drive + ". (Trazim " + volume +
                   "...)");
   if (!w.diskChanged) {
@@ -40,7 +58,8 @@ Search AskForDiskWith(Walk& w, const std::string& volume) {
   }
   for (;;) {
     if (!CatalogueDiskInDrive(w.drive, false, w.disk)) return Search::kDiskNotCatalogued;
-    if (dos::FileExists(w.directory + volume)) return Search::kFound;
+    found = FileCalled(w.directory, volume);
+    if (!found.empty()) return Search::kFound;
     if (!tk::AskYesNo("Nisam nasao fajl " + w.directory + volume + ". Da probam ponovo? (D/N)?")) {
       return Search::kGivenUp;
     }
@@ -48,23 +67,27 @@ Search AskForDiskWith(Walk& w, const std::string& volume) {
 }
 
 // Adds the volumes after the first to the program and its links; false when the command
-// ends without storing.
+// ends without storing. The further names follow the first volume's long name when it
+// has one, which is where a set keeps its form.
 bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind, cat::ProgramRecord& program,
                  std::vector<cat::DiskLinkRecord>& links) {
   std::string current = w.directory + firstName;
+  std::string longFirst = dos::LongName(current);
   for (int n = 1; arc::HasNextVolumeFile(current, kind); ++n) {
-    std::optional<std::string> volume = arc::VolumeName(firstName, n);
+    std::optional<std::string> volume =
+        arc::VolumeName(longFirst.empty() ? firstName : longFirst, n);
     if (!volume) return true;
     if (program.diskCount == kMostDisks) {
       tk::ShowMessage(kTooManyVolumes);
       return false;
     }
-    if (!dos::FileExists(w.directory + *volume)) {
-      Search found = AskForDiskWith(w, *volume);
-      if (found == Search::kDiskNotCatalogued) return false;
-      if (found == Search::kGivenUp) return true;
+    std::string name = FileCalled(w.directory, *volume);
+    if (name.empty()) {
+      Search search = AskForDiskWith(w, *volume, name);
+      if (search == Search::kDiskNotCatalogued) return false;
+      if (search == Search::kGivenUp) return true;
     }
-    current = w.directory + *volume;
+    current = w.directory + name;
     uint32_t size = 0;
     dos::GetSize(current, size);
     cat::AddToLength(program, size);

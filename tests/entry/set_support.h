@@ -83,6 +83,7 @@ class Floppies {
     disk.index = index;
     cat::InsertDiskRecord(disk);
   }
+  const std::string& Image(int k) const { return paths_[static_cast<size_t>(k)]; }
   int32_t Used(int k) const { return static_cast<int32_t>(used_[static_cast<size_t>(k)]); }
 
  private:

@@ -131,6 +131,51 @@ TEST_F(VolumeSet, RealSetsInOneDirectoryAreOneProgramLinkedToTheirDisk) {
   }
 }
 
+// Sets copied onto a floppy by mtools under their own names, which DOS sees as aliases:
+// the further volumes are found by the long names of the set's form.
+TEST_F(VolumeSet, SetsUnderLongNamesAreFollowedByThem) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
+  if (!testing_support::HaveTool("mcopy")) GTEST_SKIP() << "mtools is not installed";
+  setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const RealSet sets[] = {
+      {"sharpcompress", "Rar4.multi.part01.rar", 7, "", ""},
+      {"libarchive", "test_rar_multivolume_multiple_files.part1.rar", 6, "", ""},
+      {"libarchive", "test_rar_multivolume_uncompressed_files.part01.rar", 10, "", ""},
+      {"sharpcompress", "Arj.store.split.arj", 6, "", ""},  // the old form, in lower case
+  };
+  for (const RealSet& set : sets) {
+    testcat::CatalogueDir catalogue;
+    floppies.reset();
+    floppies = std::make_unique<Floppies>(1);
+    dos::UnmapDrive('A');
+    std::vector<std::string> copy = {"mcopy", "-i", floppies->Image(0)};
+    int64_t total = 0;
+    for (int n = 0; n < set.volumes; ++n) {
+      fs::path file = root / set.folder / (n ? *arc::VolumeName(set.first, n) : set.first);
+      copy.push_back(file.string());
+      total += static_cast<int64_t>(fs::file_size(file));
+    }
+    copy.push_back("::");
+    testing_support::RunTool(copy);
+    floppies->Insert(0);
+    std::string alias;
+    dos::SearchRec rec;
+    for (int rc = dos::FindFirst("A:\\*.*", 0, rec); rc == dos::kOk; rc = dos::FindNext(rec)) {
+      if (dos::LongName("A:\\" + rec.name) == set.first) alias = rec.name;
+    }
+    ASSERT_FALSE(alias.empty()) << set.first << " not copied";
+    dos::SetStamp("A:\\" + alias, kFirstStamp);
+    floppies->Catalogue(0, 1, "PRVI");
+    formCalls = 0;
+    size_t dot = alias.find('.');
+    Enter(alias.substr(0, dot), alias.substr(dot + 1), "A:\\");
+    EXPECT_EQ(screen.Waits(), 0u) << set.first;
+    EXPECT_EQ(formCalls, 1);
+    ExpectStored(catalogue, alias.substr(0, dot), alias.substr(dot + 1), total,
+                 std::vector<int32_t>(set.volumes, 1));
+  }
+}
+
 class MadeSet : public VolumeSet {
  protected:
   void SetUp() override {

@@ -7,19 +7,13 @@
 #include "archives/readers/readers.h"
 #include "platform/core/bytes.h"
 #include "platform/dos/files.h"
+#include "text/text.h"
 
 namespace arc {
 namespace {
 
 bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return txt::CompareNoCase(a, b) == 0;
 }
 
 std::string TwoDigits(int n) {

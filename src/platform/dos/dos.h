@@ -85,6 +85,9 @@ int SetAttr(std::string_view path, uint8_t attr);
 int GetStamp(std::string_view path, uint32_t& stamp);
 int SetStamp(std::string_view path, uint32_t stamp);
 int GetSize(std::string_view path, uint32_t& size);
+// The long name a file system keeps beside the entry's DOS name, as the long-name services
+// of DOS 7 give it ("Rar4.multi.part01.rar" for RAR~K3Q7.RAR); empty when it has none.
+std::string LongName(std::string_view path);
 bool FileExists(std::string_view path);  // a file (not a directory)
 bool DirExists(std::string_view path);
 int Rename(std::string_view from, std::string_view to);  // kFileExists / kAccessDenied if taken

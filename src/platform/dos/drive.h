@@ -78,6 +78,8 @@ class Drive {
   virtual std::string HostPathOf(const std::string& path) = 0;
   // DOS path (without drive) of a host path below the drive's root; empty when it has none.
   virtual std::string DrivePathOf(const std::string& hostPath) = 0;
+  // The long name kept beside an entry's DOS name; empty when it has none.
+  virtual std::string LongNameOf(const std::string&) { return {}; }
   // Reads its directories again at their next use (another program changed them); the
   // DOS names it gave stay as they were.
   virtual void Forget() = 0;

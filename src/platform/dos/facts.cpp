@@ -60,6 +60,15 @@ bool DirExists(std::string_view path) {
   return Facts(path, f) == kOk && (f.attr & kDirectory);
 }
 
+std::string LongName(std::string_view path) {
+  std::string name;
+  OnDrive(path, [&](Drive& d, const std::string& p) {
+    name = d.LongNameOf(p);
+    return kOk;
+  });
+  return name;
+}
+
 int SetAttr(std::string_view path, uint8_t attr) {
   return OnDrive(path, [&](Drive& d, const std::string& p) { return d.SetAttr(p, attr); });
 }

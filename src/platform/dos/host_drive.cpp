@@ -318,6 +318,13 @@ std::string HostDrive::HostPathOf(const std::string& path) {
   return Find(path, e) == kOk ? e.host : std::string();
 }
 
+std::string HostDrive::LongNameOf(const std::string& path) {
+  Entry e;
+  if (FindExisting(path, e, kFileNotFound) != kOk || e.dirHost.empty()) return {};
+  std::string host = e.host.substr(e.host.rfind('/') + 1);
+  return host == e.dosName ? std::string() : host;
+}
+
 std::string HostDrive::DrivePathOf(const std::string& hostPath) {
   const std::string& root = spec_.hostRoot;
   std::string rest;

@@ -41,6 +41,7 @@ class HostDrive : public Drive {
 
   std::string HostPathOf(const std::string& path) override;
   std::string DrivePathOf(const std::string& hostPath) override;
+  std::string LongNameOf(const std::string& path) override;  // the host name, where it differs
   void Forget() override;
 
  private:

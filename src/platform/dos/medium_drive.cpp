@@ -102,6 +102,10 @@ class MediumDrive : public Drive {
   }
   std::string HostPathOf(const std::string&) override { return {}; }
   std::string DrivePathOf(const std::string&) override { return {}; }
+  std::string LongNameOf(const std::string& path) override {
+    Drive* d = Inner();
+    return d ? d->LongNameOf(path) : std::string();
+  }
   // Another medium may have been put in: one of another kind gets a drive of its kind
   // (files still open on the old one keep their own handle on it).
   void Forget() override {

@@ -43,7 +43,7 @@ class FatDrive : public Drive {
 
   // The long name stored with an entry, empty when it has none (for the tests and for
   // whatever shows host-style names).
-  std::string LongNameOf(const std::string& path);
+  std::string LongNameOf(const std::string& path) override;
 
  private:
   // A path looked up: its directory and, when it exists, its entry there.

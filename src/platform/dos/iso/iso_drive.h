@@ -60,7 +60,7 @@ class IsoDrive : public Drive {
   void Forget() override;
 
   // The host-style name of an entry (for tests and long-name displays); empty if none.
-  std::string LongNameOf(const std::string& path);
+  std::string LongNameOf(const std::string& path) override;
 
  private:
   struct Found {

@@ -1,0 +1,45 @@
+// dos::LongName over each kind of drive: the name a file system keeps beside an entry's
+// DOS name.
+#include <gtest/gtest.h>
+
+#include "image_fixture.h"
+#include "platform/dos/aliases.h"
+
+namespace {
+
+class LongNames : public dostest::ImageTest {};
+
+TEST_F(LongNames, AHostDirectoryGivesTheHostNameWhereItIsNotTheDosName) {
+  tree.Write("Rar4.multi.part01.rar");
+  tree.Write("README.TXT");
+  tree.Write("lower.txt");
+  tree.MakeDir("Sub Dir");
+  tree.Write("Sub Dir/inner file.txt");
+  std::string alias = dos::DosNamesFor({"Rar4.multi.part01.rar"})[0];
+  std::string dir = dos::DosNamesFor({"Sub Dir"})[0];
+  std::string inner = dos::DosNamesFor({"inner file.txt"})[0];
+  EXPECT_EQ(dos::LongName("A:\\" + alias), "Rar4.multi.part01.rar");
+  EXPECT_EQ(dos::LongName("A:\\README.TXT"), "");
+  EXPECT_EQ(dos::LongName("A:\\LOWER.TXT"), "lower.txt");
+  EXPECT_EQ(dos::LongName("A:\\" + dir), "Sub Dir");
+  EXPECT_EQ(dos::LongName("A:\\" + dir + "\\" + inner), "inner file.txt");
+  EXPECT_EQ(dos::LongName("A:\\MISSING.TXT"), "");
+  EXPECT_EQ(dos::LongName("A:\\"), "");
+  EXPECT_EQ(dos::LongName("Q:\\X"), "");  // an unmapped drive
+}
+
+TEST_F(LongNames, AFatImageGivesItsLongNameEntries) {
+  std::string img = MakeFat("l.img", "", "1440");
+  tree.Write("Set.part1.rar", "x");
+  tree.Write("SHORT.TXT", "y");
+  ASSERT_EQ(Sh("mcopy -i " + img + " " + tree.Host("Set.part1.rar") + " " + tree.Host("SHORT.TXT") +
+               " ::"),
+            0);
+  dos::MapDrive('F', dostest::Dir(img));
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst("F:\\*.RAR", 0, rec), dos::kOk);
+  EXPECT_EQ(dos::LongName("F:\\" + rec.name), "Set.part1.rar");
+  EXPECT_EQ(dos::LongName("F:\\SHORT.TXT"), "");
+}
+
+}  // namespace
