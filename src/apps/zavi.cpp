@@ -6,10 +6,12 @@
 #include "archives/extract.h"
 #include "browser/browser.h"
 #include "browser/moves.h"
+#include "catalogue/forms/program_form.h"
 #include "catalogue/forms/store_notices.h"
 #include "cmdline/command_line.h"
 #include "config/config.h"
 #include "entry/disk_entry.h"
+#include "entry/disk_set.h"
 #include "entry/program_entry.h"
 #include "fileops/disk_info.h"
 #include "fileops/file_ops.h"
@@ -53,6 +55,11 @@ void ConnectDiskCommands(brw::Connections& c, cat::DiskRecord& currentDisk) {
   c[brw::Command::kRemoveDisk] = [](brw::Browser& b, key::Code) { ent::RemoveDisk(PanelDrive(b)); };
 }
 
+// A program on several disks through the program form, which stores it with its links.
+bool SetProgramForm(cat::ProgramRecord& program, const std::vector<cat::DiskLinkRecord>* links) {
+  return cat::ProgramEntryForm(program, true, false, links);
+}
+
 // Programs from the files of the panel onto currentDisk; enterVolumeSet takes a marked
 // archive continued on further volumes (left empty, such an archive is entered as a file).
 void ConnectProgramEntry(brw::Connections& c, cat::DiskRecord& currentDisk,
@@ -70,6 +77,9 @@ void ConnectProgramEntry(brw::Connections& c, cat::DiskRecord& currentDisk,
   };
   c[brw::Command::kEnterDirectoryTree] = [](brw::Browser& b, key::Code) {
     ent::EnterDirectoryTree(b.panel.panelDirectory);
+  };
+  c[brw::Command::kEnterDiskSet] = [](brw::Browser& b, key::Code) {
+    ent::EnterDiskSet(b.panel.panelDirectory, SetProgramForm);
   };
 }
 
@@ -141,7 +151,11 @@ int main(int argc, char** argv) {
   brw::Connections connections;
   cat::DiskRecord currentDisk;
   ConnectDiskCommands(connections, currentDisk);
-  ent::VolumeSetEntry enterVolumeSet;
+  ent::VolumeSetEntry enterVolumeSet = [](const std::string& name, const std::string& extension,
+                                          const std::string& directory,
+                                          const std::string& description) {
+    ent::EnterVolumeSet(name, extension, directory, description, SetProgramForm);
+  };
   ConnectProgramEntry(connections, currentDisk, enterVolumeSet);
   connections[brw::Command::kConfigurationScreen] = [](brw::Browser&, key::Code) {
     cfg::ConfigurationScreen(cfg::LoadedConfigPath());

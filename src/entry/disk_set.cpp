@@ -3,35 +3,14 @@
 #include <cctype>
 
 #include "catalogue/categories/categories.h"
-#include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
-#include "entry/disk_entry.h"
-#include "fileops/disk_info.h"
+#include "entry/program_entry.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
 namespace ent {
-
-bool CatalogueDiskInDrive(char drive, bool severalDisks, cat::DiskRecord& disk) {
-  cat::DiskProbe probe = cat::ProbeDisk(drive);
-  if (!probe.ready) {
-    tk::ShowMessage(fop::DriveNotReadyText(drive));
-    return false;
-  }
-  cat::CheckOutcome check = cat::CheckDisk(probe.disk);
-  disk = probe.disk;
-  if (check.result != cat::DiskCheck::kCatalogued) {
-    EnterDisk(drive, severalDisks, disk);
-    if (check.result == cat::DiskCheck::kStaleIndex) EnterDisk(drive, severalDisks, disk);
-  }
-  // A disk left out of the catalogue (its form left, its rewrite or entry declined) keeps
-  // a number no stored disk has; a program naming it would point nowhere.
-  if (disk.index > 0 && cat::FindDiskByIndex(disk.index)) return true;
-  tk::ShowMessage("Disk nije upisan u katalog!!!");
-  return false;
-}
 
 void EnterDiskSet(const std::string& directory, const SetForm& form) {
   std::string typed;
@@ -46,7 +25,7 @@ void EnterDiskSet(const std::string& directory, const SetForm& form) {
     program.stamp = first.stamp;
   }
   cat::DiskRecord disk;
-  if (!CatalogueDiskInDrive(drive, true, disk)) return;
+  if (!MakeSureCatalogued(drive, disk, true)) return;
   cat::AddToLength(program, cat::UsedBytes(disk));
   program.number = cat::NextProgramNumber();
   program.category = ctg::CurrentCategory();
@@ -56,7 +35,7 @@ void EnterDiskSet(const std::string& directory, const SetForm& form) {
   std::vector<cat::DiskLinkRecord> links;
   for (int i = 2; i <= count; ++i) {
     tk::ShowMessage("Ubaci " + std::to_string(i) + ". disketu (CD) u drajv " + drive + ".");
-    if (!CatalogueDiskInDrive(drive, true, disk)) return;
+    if (!MakeSureCatalogued(drive, disk, true)) return;
     cat::AddToLength(program, cat::UsedBytes(disk));
     links.push_back({disk.index});
   }

@@ -25,11 +25,6 @@ namespace ent {
 using SetForm =
     std::function<bool(cat::ProgramRecord& program, const std::vector<cat::DiskLinkRecord>* links)>;
 
-// The disk in the drive probed, checked and, when the catalogue does not hold it as it is,
-// entered (twice after its stale index file was deleted), into disk. True when the disk
-// is catalogued afterwards; otherwise the user has been told and nothing may name it.
-bool CatalogueDiskInDrive(char drive, bool severalDisks, cat::DiskRecord& disk);
-
 // Alt+I in the directory (a DOS path): asks for the number of disks, then for each disk
 // in turn in the directory's drive. The program's length is the sum of the disks' used
 // bytes, its stamp that of the directory's first entry.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "archives/readers/archive.h"
+#include "archives/readers/volumes.h"
 #include "catalogue/categories/categories.h"
 #include "catalogue/forms/program_form.h"
 #include "catalogue/probe/probe.h"
@@ -147,7 +147,7 @@ int64_t TreeTotals(const std::string& directory, uint32_t& latest) {
   return Walk(txt::WithBackslash(directory), latest, entered);
 }
 
-bool MakeSureCatalogued(char drive, cat::DiskRecord& disk) {
+bool MakeSureCatalogued(char drive, cat::DiskRecord& disk, bool severalDisks) {
   cat::DiskProbe probe = cat::ProbeDisk(drive);
   if (!probe.ready) {
     tk::ShowMessage(fop::DriveNotReadyText(drive));
@@ -156,8 +156,8 @@ bool MakeSureCatalogued(char drive, cat::DiskRecord& disk) {
   disk = probe.disk;
   cat::DiskCheck check = cat::CheckDisk(disk).result;
   if (check != cat::DiskCheck::kCatalogued) {
-    EnterDisk(drive, false, disk);
-    if (check == cat::DiskCheck::kStaleIndex) EnterDisk(drive, false, disk);
+    EnterDisk(drive, severalDisks, disk);
+    if (check == cat::DiskCheck::kStaleIndex) EnterDisk(drive, severalDisks, disk);
   }
   // The disk form gives the record its index before it stores anything.
   if (disk.index > 0 && cat::FindDiskByIndex(disk.index)) return true;
@@ -198,7 +198,7 @@ void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentD
       continue;
     }
     uint8_t kind = VolumeKind(file.extension);
-    if (enterVolumeSet && kind != 0 && arc::IsMultiVolumeFile(FilePath(file), kind)) {
+    if (enterVolumeSet && kind != 0 && arc::HasNextVolumeFile(FilePath(file), kind)) {
       // The set asks for disks: the catalogue is not held meanwhile.
       if (batch) {
         batch->Commit();

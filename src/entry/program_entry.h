@@ -40,8 +40,8 @@ int64_t TreeTotals(const std::string& directory, uint32_t& latest);
 
 // Probes the disk in the drive into disk and enters it when the catalogue does not hold it
 // as it is. False, after saying so, when it is still not in the catalogue: no program may
-// then name it.
-bool MakeSureCatalogued(char drive, cat::DiskRecord& disk);
+// then name it. severalDisks: for a program on several disks (Alt+I).
+bool MakeSureCatalogued(char drive, cat::DiskRecord& disk, bool severalDisks = false);
 
 // Alt+C: the directory (with the backslash) and everything below it as one program.
 void EnterDirectoryTree(const std::string& directory);

@@ -7,6 +7,7 @@
 #include "catalogue/categories/categories.h"
 #include "catalogue/records/store.h"
 #include "entry/disk_set.h"
+#include "entry/program_entry.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -57,7 +58,7 @@ Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
     w.diskChanged = true;
   }
   for (;;) {
-    if (!CatalogueDiskInDrive(w.drive, false, w.disk)) return Search::kDiskNotCatalogued;
+    if (!MakeSureCatalogued(w.drive, w.disk)) return Search::kDiskNotCatalogued;
     found = FileCalled(w.directory, volume);
     if (!found.empty()) return Search::kFound;
     if (!tk::AskYesNo("Nisam nasao fajl " + w.directory + volume + ". Da probam ponovo? (D/N)?")) {
@@ -119,7 +120,7 @@ void EnterVolumeSet(const std::string& name, const std::string& extension,
   cat::AddToLength(program, size);
   program.number = cat::NextProgramNumber();
   program.category = ctg::CurrentCategory();
-  if (!CatalogueDiskInDrive(w.drive, false, w.disk)) return;
+  if (!MakeSureCatalogued(w.drive, w.disk)) return;
   program.firstDisk = w.disk.index;
   program.diskCount = 1;
   program.description = description.substr(0, 40);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/categories/categories.h"
+#include "catalogue/forms/program_form.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
@@ -125,6 +126,35 @@ TEST_F(DiskSet, OneDiskIsAProgramWithoutLinks) {
   EXPECT_EQ(programs[0].length, floppies->Used(0));
   EXPECT_FALSE(catalogue.Read(".CSL"));
   EXPECT_FALSE(catalogue.Read(".CSI"));
+}
+
+// ZAVI's program form: a set of one disk is stored without a link index, one of two with.
+TEST_F(DiskSet, TheProgramFormStoresTheSetWithOrWithoutLinks) {
+  floppies->Catalogue(0, 1, "PRVI");
+  floppies->Catalogue(1, 2, "DRUGI");
+  auto form = [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
+    return cat::ProgramEntryForm(p, true, false, l);
+  };
+  floppies->Insert(0);
+  screen.Script({{"1", {key::kEnter}}, kToStore});
+  ent::EnterDiskSet("A:\\", form);
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(1, " Broj disketa: 1"));
+  EXPECT_FALSE(catalogue.Read(".CSI"));
+
+  screen.onWait = [&](const std::string& row12) {
+    if (row12.find("Ubaci 2.") != std::string::npos) floppies->Insert(1);
+  };
+  screen.Script({{"2", {key::kEnter}}, kEnter, kEnter, {"DVA DISKA", {key::kEnter}}, kToStore});
+  floppies->Insert(0);
+  ent::EnterDiskSet("A:\\", form);
+  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  ASSERT_EQ(programs.size(), 2u);
+  EXPECT_EQ(programs[1].name, "DVA DISKA");
+  EXPECT_EQ(programs[1].diskCount, 2);
+  EXPECT_EQ(programs[1].length, floppies->Used(0) + floppies->Used(1));
+  EXPECT_EQ(StoredLinks(catalogue), std::vector<int32_t>{2});
+  EXPECT_EQ(StoredLinkIndexes(catalogue), (std::vector<cat::LinkIndexRecord>{{2, 0, 1}}));
 }
 
 TEST_F(DiskSet, NoCountEndsTheCommandBeforeAnyDisk) {

@@ -19,6 +19,7 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "support/catalogue_dir.h"
+#include "support/program_file.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
 
@@ -104,37 +105,15 @@ inline bool StoreLikeTheForm(cat::ProgramRecord& program,
   return true;
 }
 
-// ---- The stored records, read from the bytes by their offsets ---------------------------
+// ---- The stored records, read from the bytes by their offsets -------------------------
 
 inline int32_t I32(const uint8_t* p) {
   return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
-inline std::string Text(const uint8_t* p, size_t capacity) {
-  EXPECT_LE(p[0], capacity);
-  return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], capacity));
-}
-
 inline std::vector<cat::ProgramRecord> StoredPrograms(const testcat::CatalogueDir& c) {
-  std::vector<cat::ProgramRecord> programs;
   testcat::Bytes b = c.Read(".CSP").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 108, 0u);
-  for (size_t at = 0; at + 108 <= b.size(); at += 108) {
-    const uint8_t* r = b.data() + at;
-    cat::ProgramRecord p;
-    p.name = Text(r, 30);
-    p.fileName = Text(r + 31, 8);
-    p.extension = Text(r + 40, 3);
-    p.firstDisk = I32(r + 44);
-    p.diskCount = r[48];
-    p.description = Text(r + 49, 40);
-    p.category = static_cast<int16_t>(r[90] | r[91] << 8);
-    p.stamp = static_cast<uint32_t>(I32(r + 92));
-    p.length = I32(r + 96);
-    p.number = I32(r + 100);
-    p.archive = I32(r + 104);
-    programs.push_back(p);
-  }
-  return programs;
+  return testcat::ProgramsIn(b);
 }
 
 inline std::vector<int32_t> StoredLinks(const testcat::CatalogueDir& c) {

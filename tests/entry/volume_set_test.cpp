@@ -9,6 +9,7 @@
 
 #include "archives/readers/volumes.h"
 #include "catalogue/categories/categories.h"
+#include "catalogue/forms/program_form.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_set.h"
@@ -260,6 +261,22 @@ TEST_F(MadeSet, ADiskLeftOutOfTheCatalogueStoresNothing) {
   EXPECT_FALSE(catalogue.Read(".CSP"));
   EXPECT_FALSE(catalogue.Read(".CSL"));
   EXPECT_FALSE(catalogue.Read(".CSI"));
+}
+
+// The program form of ZAVI: it opens with the file name as the program's name and stores
+// the program with its links and link index.
+TEST_F(MadeSet, TheProgramFormStoresTheSetWithItsLinks) {
+  Put(0, 0, 4);
+  floppies->Catalogue(0, 1, "PRVI");
+  screen.Script({kToStore});
+  ent::EnterVolumeSet("SET", "ARJ", "A:\\", "dijelovi arhive",
+                      [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
+                        return cat::ProgramEntryForm(p, true, false, l);
+                      });
+  ASSERT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, " Ime programa: SET "));
+  EXPECT_TRUE(screen.Shows(0, " Broj disketa: 4"));
+  ExpectStored(catalogue, "SET", "ARJ", Size(0, 4), {1, 1, 1, 1});
 }
 
 // RAR 1.5 volumes of a main header (volume flag) and an end block that says whether

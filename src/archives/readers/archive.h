@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "panel/panel.h"
+#include "platform/dos/files.h"
 
 namespace arc {
 
@@ -37,6 +38,24 @@ class MemoryBytes : public ArchiveBytes {
 
  private:
   std::string_view data_;
+};
+
+// The bytes of a file on a DOS drive, read through the DOS files.
+class FileBytes : public ArchiveBytes {
+ public:
+  bool Open(std::string_view path) {
+    return file_.OpenRead(path) == 0 && (size_ = file_.Size(), true);
+  }
+  uint64_t Size() const override { return static_cast<uint64_t>(size_); }
+  bool Read(uint64_t offset, void* buffer, size_t n) override {
+    if (offset > Size() || n > Size() - offset) return false;
+    file_.Seek(static_cast<int64_t>(offset));
+    return file_.ReadSome(buffer, static_cast<uint32_t>(n)) == n;
+  }
+
+ private:
+  dos::RecordFile file_{1};
+  int64_t size_ = 0;
 };
 
 // Reads through a window of 64 KiB over other bytes, so that the many small reads of a

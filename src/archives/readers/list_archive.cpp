@@ -1,29 +1,8 @@
 // Choosing the reader of a kind, and the archive file's bytes through the DOS files.
 #include "archives/readers/entries.h"
 #include "archives/readers/readers.h"
-#include "platform/dos/files.h"
 
 namespace arc {
-namespace {
-
-class FileBytes : public ArchiveBytes {
- public:
-  bool Open(std::string_view path) {
-    return file_.OpenRead(path) == 0 && (size_ = file_.Size(), true);
-  }
-  uint64_t Size() const override { return static_cast<uint64_t>(size_); }
-  bool Read(uint64_t offset, void* buffer, size_t n) override {
-    if (offset > Size() || n > Size() - offset) return false;
-    file_.Seek(static_cast<int64_t>(offset));
-    return file_.ReadSome(buffer, static_cast<uint32_t>(n)) == n;
-  }
-
- private:
-  dos::RecordFile file_{1};
-  int64_t size_ = 0;
-};
-
-}  // namespace
 
 Listing ListArchive(ArchiveBytes& unbuffered, uint8_t kind, std::string_view prefix,
                     const ListProgress& progress) {

@@ -6,7 +6,6 @@
 
 #include "archives/readers/readers.h"
 #include "platform/core/bytes.h"
-#include "platform/dos/files.h"
 #include "text/text.h"
 
 namespace arc {
@@ -132,23 +131,6 @@ bool Rar5HasNext(ArchiveBytes& bytes) {
   }
   return false;
 }
-
-class FileBytes : public ArchiveBytes {
- public:
-  bool Open(std::string_view path) {
-    return file_.OpenRead(path) == 0 && (size_ = file_.Size(), true);
-  }
-  uint64_t Size() const override { return static_cast<uint64_t>(size_); }
-  bool Read(uint64_t offset, void* buffer, size_t n) override {
-    if (offset > Size() || n > Size() - offset) return false;
-    file_.Seek(static_cast<int64_t>(offset));
-    return file_.ReadSome(buffer, static_cast<uint32_t>(n)) == n;
-  }
-
- private:
-  dos::RecordFile file_{1};
-  int64_t size_ = 0;
-};
 
 }  // namespace
 
