@@ -6,6 +6,7 @@
 #include "catalogue/records/store.h"
 #include "entry/program_entry.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -35,6 +36,7 @@ void EnterDiskSet(const std::string& directory, const SetForm& form) {
   std::vector<cat::DiskLinkRecord> links;
   for (int i = 2; i <= count; ++i) {
     tk::ShowMessage("Ubaci " + std::to_string(i) + ". disketu (CD) u drajv " + drive + ".");
+    dos::NoteOutsideChanges();  // another disk is in the drive: nothing of the last one holds
     if (!MakeSureCatalogued(drive, disk, true)) return;
     cat::AddToLength(program, cat::UsedBytes(disk));
     links.push_back({disk.index});

@@ -9,6 +9,7 @@
 #include "entry/disk_set.h"
 #include "entry/program_entry.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -58,6 +59,7 @@ Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
     w.diskChanged = true;
   }
   for (;;) {
+    dos::NoteOutsideChanges();  // another disk may be in the drive now
     if (!MakeSureCatalogued(w.drive, w.disk)) return Search::kDiskNotCatalogued;
     found = FileCalled(w.directory, volume);
     if (!found.empty()) return Search::kFound;
