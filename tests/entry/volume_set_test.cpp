@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archives/readers/volumes.h"
@@ -13,7 +14,9 @@
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_set.h"
+#include "entry/program_entry.h"
 #include "entry/set_support.h"
+#include "panel/panel.h"
 #include "support/catalogue_dir.h"
 #include "support/host_tools.h"
 #include "support/run_tool.h"
@@ -277,6 +280,50 @@ TEST_F(MadeSet, TheProgramFormStoresTheSetWithItsLinks) {
   EXPECT_TRUE(screen.Shows(0, " Ime programa: SET "));
   EXPECT_TRUE(screen.Shows(0, " Broj disketa: 4"));
   ExpectStored(catalogue, "SET", "ARJ", Size(0, 4), {1, 1, 1, 1});
+}
+
+// Ctrl+F9 as ZAVI wires it, in a batch stored without the form (ZAVI = 1): the plain file
+// goes in at once, the set opens the form and is stored with its links in the same batch.
+TEST_F(MadeSet, MarkedSetAmongMarkedFilesIsEnteredAsOneProgram) {
+  Put(0, 0, 4);
+  PutFile("A:\\README", std::string(700, 'r'));
+  floppies->Catalogue(0, 1, "PRVI");
+  cfg::Config().ZAVI = 1;
+  cfg::Config().IME = 1;
+  pnl::DirectoryPanel panel;
+  panel.panelDirectory = "A:\\";
+  pnl::ReadDirectory(panel);
+  for (pnl::PanelLine& line : panel.lines) {
+    std::string name = pnl::EntryName(line);
+    if (name == "README" || name == "SET.ARJ") line[0] = pnl::kMarkChar;
+  }
+  cat::DiskRecord current;
+  screen.Script({{"D", {}}, kToStore});
+  ent::EnterEachMarked(panel, current,
+                       [](const std::string& name, const std::string& extension,
+                          const std::string& directory, const std::string& description) {
+                         ent::EnterVolumeSet(
+                             name, extension, directory, description,
+                             [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
+                               return cat::ProgramEntryForm(p, true, false, l);
+                             });
+                       });
+  cfg::Config().ZAVI = 2;
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(1, " Broj disketa: 4"));
+  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  ASSERT_EQ(programs.size(), 2u);
+  if (programs[0].fileName != "README") std::swap(programs[0], programs[1]);
+  EXPECT_EQ(programs[0].fileName, "README");
+  EXPECT_EQ(programs[0].diskCount, 1);
+  EXPECT_EQ(programs[0].length, 700);
+  EXPECT_EQ(programs[1].fileName, "SET");
+  EXPECT_EQ(programs[1].extension, "ARJ");
+  EXPECT_EQ(programs[1].diskCount, 4);
+  EXPECT_EQ(programs[1].length, Size(0, 4));
+  EXPECT_EQ(StoredLinks(catalogue), (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(StoredLinkIndexes(catalogue),
+            (std::vector<cat::LinkIndexRecord>{{programs[1].number, 0, 3}}));
 }
 
 // RAR 1.5 volumes of a main header (volume flag) and an end block that says whether
