@@ -42,4 +42,16 @@ TEST_F(LongNames, AFatImageGivesItsLongNameEntries) {
   EXPECT_EQ(dos::LongName("F:\\SHORT.TXT"), "");
 }
 
+TEST_F(LongNames, AnIsoImageGivesItsRockRidgeNames) {
+  tree.MakeDir("src");
+  tree.Write("src/Set.part1.rar", "x");
+  std::string iso = tree.Host("cd.iso");
+  ASSERT_EQ(
+      Sh("xorriso -as mkisofs -quiet -R -J -o " + iso + " " + tree.Host("src") + " 2>/dev/null"),
+      0);
+  dos::MapDrive('D', dostest::Dir(iso));
+  std::string alias = dos::DosNamesFor({"Set.part1.rar"})[0];
+  EXPECT_EQ(dos::LongName("D:\\" + alias), "Set.part1.rar");
+}
+
 }  // namespace
