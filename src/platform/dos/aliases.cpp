@@ -98,15 +98,20 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
   }
   for (size_t i : order) {
     if (!dos[i].empty()) continue;
-    Basis b = BasisOf(hostNames[i]);
-    std::string name = Candidate(b, hostNames[i], 0);
-    for (int salt = 1; taken.count(name) || (memory.retired && memory.retired(name)); ++salt) {
-      name = Candidate(b, hostNames[i], salt);
-    }
-    dos[i] = std::move(name);
+    dos[i] = NewAlias(hostNames[i], [&](const std::string& name) {
+      return taken.count(name) || (memory.retired && memory.retired(name));
+    });
     taken.insert(dos[i]);
   }
   return dos;
+}
+
+std::string NewAlias(std::string_view host,
+                     const std::function<bool(const std::string& dos)>& unavailable) {
+  Basis b = BasisOf(host);
+  std::string name = Candidate(b, host, 0);
+  for (int salt = 1; unavailable(name); ++salt) name = Candidate(b, host, salt);
+  return name;
 }
 
 }  // namespace dos

@@ -27,4 +27,9 @@ struct AliasMemory {
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
                                      const AliasMemory& memory = {});
 
+// The alias a new entry gets in a directory whose other names keep theirs: the first
+// choice of its hash that is not unavailable (taken in the directory, or retired there).
+std::string NewAlias(std::string_view host,
+                     const std::function<bool(const std::string& dos)>& unavailable);
+
 }  // namespace dos

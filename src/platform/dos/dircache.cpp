@@ -30,8 +30,14 @@ struct Cached {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec mtime {};
+  struct timespec ctime {};
   bool settled = false;
   bool current = false;
+  // The listing was brought up to date by this layer's own changes since it was read. Such
+  // a listing is trusted while the directory's times are those seen right after the last
+  // change, and read once more when they settle: what another program did in the tick of
+  // an own change, or between this layer's look-up and its change, is seen then.
+  bool ownChanges = false;
   std::unordered_set<std::string> retired;  // aliases whose entries went in this run
 };
 
@@ -40,17 +46,31 @@ std::unordered_map<std::string, Cached>& Cache() {
   return cache;
 }
 
-bool SameVersion(const Cached& c, const struct stat& st) {
-  return c.dev == st.st_dev && c.ino == st.st_ino && c.mtime.tv_sec == st.st_mtim.tv_sec &&
-         c.mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
-
 bool Settled(const struct timespec& mtime) {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   int64_t age = (static_cast<int64_t>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000 +
                 (now.tv_nsec - mtime.tv_nsec);
   return age >= kSettleNanos;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The status change time moves with every change of the directory, even one whose
+// modification time was set back afterwards.
+bool SameVersion(const Cached& c, const struct stat& st) {
+  return c.dev == st.st_dev && c.ino == st.st_ino && SameTime(c.mtime, st.st_mtim) &&
+         SameTime(c.ctime, st.st_ctim);
+}
+
+void Remember(Cached& c, const struct stat& st) {
+  c.dev = st.st_dev;
+  c.ino = st.st_ino;
+  c.mtime = st.st_mtim;
+  c.ctime = st.st_ctim;
+  c.settled = Settled(st.st_mtim) && Settled(st.st_ctim);
 }
 
 // Devices, pipes and sockets have no place in a DOS directory.
@@ -112,6 +132,58 @@ void RetireGone(Cached& c, const Listing& now) {
   }
 }
 
+// The name as a reading of the directory now would give it: the other entries keep their
+// names, so a valid 8.3 name stands for itself unless an entry holds it already (then the
+// order of the host names decides, and the directory is read again), and any other name
+// gets the first alias that is neither taken nor retired.
+bool AddName(Cached& c, const std::string& host) {
+  Listing& l = *c.listing;
+  if (l.byHost.count(host)) return true;
+  std::string dos;
+  if (IsValid83(host)) {
+    dos = Upper(host);
+    if (l.byDos.count(dos)) return false;
+  } else {
+    dos = NewAlias(host, [&](const std::string& name) {
+      return l.byDos.count(name) > 0 || c.retired.count(name) > 0;
+    });
+  }
+  bool aliased = !IsValid83(host);
+  auto it = l.byDos.emplace(std::move(dos), ListedName{host, aliased, {}}).first;
+  l.byHost.emplace(it->second.host, it);
+  return true;
+}
+
+void RemoveName(Cached& c, const std::string& host) {
+  Listing& l = *c.listing;
+  auto it = l.byHost.find(host);
+  if (it == l.byHost.end()) return;
+  auto entry = it->second;
+  if (entry->second.aliased) c.retired.insert(entry->first);
+  l.byHost.erase(it);
+  l.byDos.erase(entry);
+}
+
+// A change this layer made: the listing follows it when the entry is as the change left
+// it (there, or gone); otherwise the directory is read again at its next use.
+void UpdateInPlace(const std::string& hostDir, const std::string& hostName, bool added) {
+  auto it = Cache().find(hostDir);
+  if (it == Cache().end() || !it->second.current) return;
+  Cached& c = it->second;
+  struct stat dir {
+  }, entry{};
+  std::string path =
+      hostDir.empty() || hostDir.back() != '/' ? hostDir + "/" + hostName : hostDir + hostName;
+  bool there = lstat(path.c_str(), &entry) == 0;
+  c.current = stat(hostDir.c_str(), &dir) == 0 && there == added &&
+              (!there || Listable(IFTODT(entry.st_mode)));
+  if (c.current && added) c.current = AddName(c, hostName);
+  if (!c.current) return;
+  if (!added) RemoveName(c, hostName);
+  Remember(c, dir);
+  c.ownChanges = true;
+}
+
 }  // namespace
 
 std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
@@ -123,9 +195,10 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
   }
   auto& cache = Cache();
   auto it = cache.find(hostDir);
-  if (it != cache.end() && it->second.current && it->second.settled &&
-      SameVersion(it->second, st)) {
-    return it->second.listing;
+  if (it != cache.end() && it->second.current && SameVersion(it->second, st)) {
+    const Cached& c = it->second;
+    bool resting = Settled(st.st_mtim) && Settled(st.st_ctim);
+    if (c.settled || (c.ownChanges && !resting)) return c.listing;
   }
   auto listing = ReadListing(hostDir, it == cache.end() ? nullptr : &it->second);
   if (!listing) return nullptr;
@@ -136,17 +209,18 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
   Cached& c = it->second;
   RetireGone(c, *listing);
   c.listing = listing;
-  c.dev = st.st_dev;
-  c.ino = st.st_ino;
-  c.mtime = st.st_mtim;
-  c.settled = Settled(st.st_mtim);
+  Remember(c, st);
   c.current = true;
+  c.ownChanges = false;
   return listing;
 }
 
-void NoteChanged(const std::string& hostDir) {
-  auto it = Cache().find(hostDir);
-  if (it != Cache().end()) it->second.current = false;
+void NoteAdded(const std::string& hostDir, const std::string& hostName) {
+  UpdateInPlace(hostDir, hostName, true);
+}
+
+void NoteRemoved(const std::string& hostDir, const std::string& hostName) {
+  UpdateInPlace(hostDir, hostName, false);
 }
 
 void NoteFactsChanged(const std::string& hostDir) {

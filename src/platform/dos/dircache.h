@@ -1,9 +1,10 @@
 // Listings of host directories with the DOS name of every entry, kept between calls so
 // that a directory of many thousand files is named once, not once per look-up. A listing
-// answers only while its directory is the same one, with the same modification time, and
-// nothing was changed in it since it was read: a change this layer makes itself marks it
-// for reading again, so that what other programs did in between is seen too. The aliases
-// of a directory are remembered across its readings (see aliases.h).
+// answers only while its directory is the same one, with the same modification and status
+// change times. A change this layer makes itself is written into the listing, which names
+// every entry as a fresh reading would; what other programs did in between is seen by the
+// directory's times, and at the latest when they settle after the own changes (see
+// Cached). The aliases of a directory are remembered across its readings (see aliases.h).
 #pragma once
 
 #include <cstdint>
@@ -51,9 +52,10 @@ struct Listing {
 
 // nullptr (errno set) when hostDir is no readable directory.
 std::shared_ptr<Listing> ListHostDir(const std::string& hostDir);
-// This layer changed the directory (an entry added, removed or renamed): it is read again
-// at its next use.
-void NoteChanged(const std::string& hostDir);
+// This layer added an entry to the directory (created it, or renamed it there).
+void NoteAdded(const std::string& hostDir, const std::string& hostName);
+// This layer removed an entry from the directory (deleted it, or renamed it away).
+void NoteRemoved(const std::string& hostDir, const std::string& hostName);
 // This layer is about to change an entry's content or facts: its facts are read again.
 void NoteFactsChanged(const std::string& hostDir);
 // Every listing is read again at its next use (another program changed the directories);

@@ -77,40 +77,50 @@ const ListedFacts& KnownFacts(const std::string& dir, ListedName& listed, const 
 }
 
 // Walks the listing as the entries are asked for, so that a search nobody reads costs
-// nothing; a name without wildcards is looked up directly.
+// nothing; a name without wildcards is looked up directly. The walk goes on from the last
+// name it gave, so entries this layer adds or removes meanwhile never leave it astray.
 class HostSearch : public DirSearch {
  public:
   HostSearch(std::string dir, std::shared_ptr<Listing> listing, std::string pattern11)
       : dir_(std::move(dir)), listing_(std::move(listing)), pattern11_(std::move(pattern11)) {
     if (MonotonicNanos() > listing_->factsFreshUntil) ++listing_->factsGeneration;
-    auto& byDos = listing_->byDos;
-    next_ = byDos.begin();
-    end_ = byDos.end();
-    if (pattern11_.find('?') == std::string::npos) {
-      next_ = byDos.find(FcbToName(pattern11_));
-      if (next_ != end_) end_ = std::next(next_);
-    }
+    if (pattern11_.find('?') == std::string::npos) exact_ = FcbToName(pattern11_);
   }
 
   bool Next(std::string& name, EntryFacts& facts) override {
-    for (; next_ != end_; ++next_) {
-      if (!FcbMatch(pattern11_, ToFcb(next_->first))) continue;
-      const ListedFacts& known = KnownFacts(dir_, next_->second, *listing_);
-      listing_->factsFreshUntil = MonotonicNanos() + kFactsReuseNanos;
-      if (!known.usable) continue;
-      name = next_->first;
-      facts = known.facts;
-      ++next_;
-      return true;
+    if (done_) return false;
+    auto& byDos = listing_->byDos;
+    if (!exact_.empty()) {
+      done_ = true;
+      auto it = byDos.find(exact_);
+      return it != byDos.end() && Give(it, name, facts);
     }
+    for (auto it = started_ ? byDos.upper_bound(last_) : byDos.begin(); it != byDos.end(); ++it) {
+      if (FcbMatch(pattern11_, ToFcb(it->first)) && Give(it, name, facts)) return true;
+    }
+    done_ = true;
     return false;
   }
 
  private:
+  bool Give(Listing::ByDos::iterator it, std::string& name, EntryFacts& facts) {
+    const ListedFacts& known = KnownFacts(dir_, it->second, *listing_);
+    listing_->factsFreshUntil = MonotonicNanos() + kFactsReuseNanos;
+    started_ = true;
+    last_ = it->first;
+    if (!known.usable) return false;
+    name = it->first;
+    facts = known.facts;
+    return true;
+  }
+
   std::string dir_;
-  std::shared_ptr<Listing> listing_;  // owns what next_ and end_ point at
+  std::shared_ptr<Listing> listing_;
   std::string pattern11_;
-  Listing::ByDos::iterator next_, end_;
+  std::string exact_;  // the one name looked for, when no wildcards
+  std::string last_;   // the last name walked over
+  bool started_ = false;
+  bool done_ = false;
 };
 
 // Opens a host file without waiting (a pipe or a device named where a file is expected
@@ -239,7 +249,7 @@ int HostDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Driv
     rc = OpenRegular(e.host, O_RDONLY | O_CLOEXEC, fd);
   }
   if (rc != kOk) return rc;
-  if (creating && !e.exists) NoteChanged(e.dirHost);
+  if (creating && !e.exists) NoteAdded(e.dirHost, BaseName(e.host));
   if (mode != OpenMode::kRead) NoteFactsChanged(e.dirHost);
   if (creating && e.exists && AttrOf(e) != kArchive)
     SetHostAttr(e.host, e.st, kArchive, e.dir->fat);
@@ -261,8 +271,8 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
       return DosError(errno, kFileNotFound);
     }
   }
-  NoteChanged(src.dirHost);
-  NoteChanged(dst.dirHost);
+  NoteRemoved(src.dirHost, BaseName(src.host));
+  NoteAdded(dst.dirHost, BaseName(dst.host));
   return kOk;
 }
 
@@ -276,8 +286,8 @@ int HostDrive::Replace(const std::string& source, const std::string& target) {
   if (HasWildcard(dst.dosName)) return kPathNotFound;
   if (src.host == dst.host) return kOk;
   rc = ReplaceHostFile(src.host, dst.host);
-  NoteChanged(src.dirHost);
-  NoteChanged(dst.dirHost);
+  NoteRemoved(src.dirHost, BaseName(src.host));
+  NoteAdded(dst.dirHost, BaseName(dst.host));
   return rc;
 }
 
@@ -287,7 +297,7 @@ int HostDrive::Erase(const std::string& path) {
   if (rc != kOk) return rc;
   if (!e.dir || S_ISDIR(e.st.st_mode) || (AttrOf(e) & kReadOnly)) return kAccessDenied;
   if (unlink(e.host.c_str()) != 0) return DosError(errno, kFileNotFound);
-  NoteChanged(e.dirHost);
+  NoteRemoved(e.dirHost, BaseName(e.host));
   return kOk;
 }
 
@@ -298,7 +308,7 @@ int HostDrive::MkDir(const std::string& path) {
   if (!e.dir || e.exists) return kAccessDenied;
   if (HasWildcard(e.dosName)) return kPathNotFound;
   if (mkdir(e.host.c_str(), 0777) != 0) return DosError(errno, kPathNotFound);
-  NoteChanged(e.dirHost);
+  NoteAdded(e.dirHost, BaseName(e.host));
   return kOk;
 }
 
@@ -309,7 +319,7 @@ int HostDrive::RmDir(const std::string& path) {
   if (!e.dir) return kAccessDenied;
   if (!S_ISDIR(e.st.st_mode)) return kPathNotFound;
   if (rmdir(e.host.c_str()) != 0) return DosError(errno, kPathNotFound);
-  NoteChanged(e.dirHost);
+  NoteRemoved(e.dirHost, BaseName(e.host));
   return kOk;
 }
 

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 #include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
@@ -111,6 +116,124 @@ TEST(StableNames, AnOwnChangeDoesNotHideAnotherProgramsChange) {
   dos::RecordFile other;
   EXPECT_EQ(other.CreateReplacement(drive.Dos("OTHER.TXT")), dos::kOk);
   EXPECT_EQ(other.CommitReplacement(), dos::kOk);
+}
+
+// Every entry of a listing: DOS name, host name, alias or not.
+using Names = std::set<std::tuple<std::string, std::string, bool>>;
+
+Names NamesOf(const dos::Listing& listing) {
+  Names names;
+  for (const auto& [dos, listed] : listing.byDos) names.emplace(dos, listed.host, listed.aliased);
+  return names;
+}
+
+// What a new run reads in the directory, nothing remembered.
+Names FreshReading(const std::string& hostDir) {
+  dos::ResetHostDirs();
+  auto listing = dos::ListHostDir(hostDir);
+  return listing ? NamesOf(*listing) : Names{};
+}
+
+std::string DosNameOf(const dos::Listing& listing, const std::string& host) {
+  auto it = listing.byHost.find(host);
+  return it == listing.byHost.end() ? std::string() : it->second->first;
+}
+
+// A listing read in the moment of a change is read again at its next use; one read later
+// is kept while only this layer changes the directory.
+void WaitForTheTimesToSettle() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
+  testing_support::TempDrive drive('S');
+  std::string dir = drive.Host("");
+  dir.pop_back();
+  for (const char* name : {"Long File Name.text", "notes.txt", "Annual Report 2024.txt",
+                           "Annual Report 2023.txt", "README", ".profile"}) {
+    drive.File(name, name);
+  }
+  drive.Dir("Sub Directory");
+  WaitForTheTimesToSettle();
+  auto before = dos::ListHostDir(dir);
+  ASSERT_TRUE(before);
+  std::string report = DosNameOf(*before, "Annual Report 2024.txt");
+  std::string longName = DosNameOf(*before, "Long File Name.text");
+  auto start = std::chrono::steady_clock::now();
+  dos::TextFile f;
+  for (const char* name : {"A.TXT", "B1.TXT", "~ZC00001.TMP"}) {
+    ASSERT_EQ(f.Create(drive.Dos(name)), dos::kOk) << name;
+    f.Close();
+  }
+  ASSERT_EQ(dos::MkDir(drive.Dos("NEWDIR")), dos::kOk);
+  ASSERT_EQ(dos::Rename(drive.Dos("A.TXT"), drive.Dos("C.TXT")), dos::kOk);
+  ASSERT_EQ(dos::Rename(drive.Dos(longName), drive.Dos("RENAMED.TXT")), dos::kOk);
+  ASSERT_EQ(dos::Rename(drive.Dos("~ZC00001.TMP"), drive.Dos("NEWDIR\\PLACED.TXT")), dos::kOk);
+  ASSERT_EQ(dos::Erase(drive.Dos(report)), dos::kOk);
+  ASSERT_EQ(dos::Erase(drive.Dos("B1.TXT")), dos::kOk);
+  ASSERT_EQ(dos::SetAttr(drive.Dos("C.TXT"), dos::kReadOnly), dos::kOk);
+  ASSERT_EQ(dos::SetStamp(drive.Dos("NOTES.TXT"), 0x5A210000u), dos::kOk);
+  ASSERT_EQ(dos::MkDir(drive.Dos("GONE")), dos::kOk);
+  ASSERT_EQ(dos::RmDir(drive.Dos("GONE")), dos::kOk);
+  auto after = dos::ListHostDir(dir);
+  ASSERT_TRUE(after);
+  // Within the moment the directory's times need to settle, no change read it again.
+  if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) {
+    EXPECT_EQ(after.get(), before.get());
+  }
+  Names mine = NamesOf(*after);
+  EXPECT_EQ(mine.count({"C.TXT", "C.TXT", false}), 1u);
+  EXPECT_EQ(mine.count({"RENAMED.TXT", "RENAMED.TXT", false}), 1u);
+  EXPECT_EQ(DosNameOf(*after, "B1.TXT"), "");
+  EXPECT_EQ(DosNameOf(*after, "Annual Report 2024.txt"), "");
+  EXPECT_EQ(mine, FreshReading(dir));
+  dos::SearchRec rec;
+  ASSERT_EQ(dos::FindFirst(drive.Dos("NEWDIR\\*.*"), 0, rec), dos::kOk);
+  EXPECT_EQ(rec.name, "PLACED.TXT");
+}
+
+TEST(StableNames, AnotherProgramsChangeBetweenTwoOwnChangesIsSeen) {
+  testing_support::TempDrive drive('S');
+  std::string dir = drive.Host("");
+  dir.pop_back();
+  drive.File("Long File Name.text", "long");
+  ASSERT_FALSE(dos::FileExists(drive.Dos("OTHER.TXT")));
+  dos::TextFile f;
+  ASSERT_EQ(f.Create(drive.Dos("FIRST.TXT")), dos::kOk);
+  f.Close();
+  std::ofstream(drive.Host("Other program's file.txt")) << "other";
+  std::ofstream(drive.Host("OTHER.TXT")) << "other";
+  ASSERT_EQ(f.Create(drive.Dos("SECOND.TXT")), dos::kOk);
+  f.Close();
+  // Seen by the directory's times at once, or where a coarse clock hid it, once they settle.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!dos::FileExists(drive.Dos("OTHER.TXT")) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(dos::FileExists(drive.Dos("OTHER.TXT")));
+  auto listing = dos::ListHostDir(dir);
+  ASSERT_TRUE(listing);
+  EXPECT_NE(DosNameOf(*listing, "Other program's file.txt"), "");
+  EXPECT_EQ(NamesOf(*listing), FreshReading(dir));
+}
+
+TEST(StableNames, ASearchGoesOnPastEntriesRemovedAheadOfIt) {
+  testing_support::TempDrive drive('S');
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) drive.File(name, name);
+  WaitForTheTimesToSettle();
+  dos::SearchRec rec;
+  std::vector<std::string> seen;
+  for (int rc = dos::FindFirst(drive.Dos("*.TXT"), 0, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    seen.push_back(rec.name);
+    // Each entry given is deleted, and after A and C the next one too.
+    EXPECT_EQ(dos::Erase(drive.Dos(rec.name)), dos::kOk);
+    if (rec.name == "A.TXT" || rec.name == "C.TXT") {
+      std::string next(1, static_cast<char>(rec.name[0] + 1));
+      EXPECT_EQ(dos::Erase(drive.Dos(next + ".TXT")), dos::kOk);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.TXT", "C.TXT", "E.TXT"}));
 }
 
 TEST(StableNames, FactsOfOneReadAreNotKeptPastIt) {
