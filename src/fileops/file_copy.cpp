@@ -44,6 +44,19 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
   }
 }
 
+// Puts the whole copy in place: under a free name by a rename that never replaces what
+// appeared there meanwhile, else by the atomic replace.
+bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, bool flushEach) {
+  if (replacing || flushEach) return out.CommitReplacement() == dos::kOk;
+  if (out.FlushReplacement(false) != dos::kOk ||
+      dos::Rename(out.ReplacementName(), to) != dos::kOk) {
+    out.Close();
+    return false;
+  }
+  out.KeepReplacement();
+  return true;
+}
+
 }  // namespace
 
 int BarCells(int64_t position, int64_t size) {
@@ -51,7 +64,8 @@ int BarCells(int64_t position, int64_t size) {
   return static_cast<int>((position * kBarCells * 2 + size) / (size * 2));
 }
 
-CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target) {
+CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
+                    bool flushEach) {
   std::string from = txt::WithBackslash(source) + std::string(name);
   std::string to = txt::WithBackslash(target) + std::string(name);
   if (dos::SameEntry(from, to)) {
@@ -63,7 +77,8 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     tk::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
     return CopyResult::kFailed;
   }
-  if (dos::FileExists(to) &&
+  bool replacing = dos::FileExists(to);
+  if (replacing &&
       !tk::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
     return CopyResult::kSkipped;
   }
@@ -82,7 +97,7 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     return r;
   }
   int64_t copied = out.Size();
-  if (copied != size || out.CommitReplacement() != dos::kOk) {
+  if (copied != size || !PutInPlace(out, to, replacing, flushEach)) {
     tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
     return CopyResult::kFailed;
   }

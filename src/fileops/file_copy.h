@@ -20,7 +20,10 @@ int BarCells(int64_t position, int64_t size);
 // An existing target is replaced only after "D" (kSkipped after "N"); Esc confirmed with
 // "D" gives kStopped. The copy keeps the source's attributes unless they are archive
 // alone; its stamp is the moment of copying. A source and target that are one file are
-// refused with a message.
-CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target);
+// refused with a message. A copy that replaces a file is flushed to the disk before it
+// takes its place; so is every copy with flushEach (a move deletes the source next), while
+// without it a copy under a free name is left to the system's own writing, as cp does.
+CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
+                    bool flushEach = true);
 
 }  // namespace fop

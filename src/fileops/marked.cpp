@@ -132,7 +132,7 @@ CopyResult Transfer(const std::string& name, const std::string& source, const st
       dos::Rename(from, to) == dos::kOk) {
     return CopyResult::kCopied;
   }
-  CopyResult r = CopyFile(name, source, target);
+  CopyResult r = CopyFile(name, source, target, move);  // a move flushes before deleting
   if (move && r == CopyResult::kCopied && !EraseFile(from)) {
     tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }

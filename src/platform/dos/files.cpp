@@ -84,8 +84,8 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
   return kOk;
 }
 
-int Replacement::Flush(std::unique_ptr<DriveFile>& file) {
-  int rc = file->Sync();
+int Replacement::Flush(std::unique_ptr<DriveFile>& file, bool toDisk) {
+  int rc = toDisk ? file->Sync() : kOk;
   int closed = file->Close();
   file.reset();
   if (rc == kOk) rc = closed;
@@ -149,9 +149,9 @@ int RecordFile::CommitReplacement() {
   return replacement_.Commit(file_);
 }
 
-int RecordFile::FlushReplacement() {
+int RecordFile::FlushReplacement(bool toDisk) {
   Require(file_);
-  return replacement_.Flush(file_);
+  return replacement_.Flush(file_, toDisk);
 }
 
 void RecordFile::Close() {

@@ -26,7 +26,8 @@ class Replacement {
   ~Replacement();
   int Begin(std::string_view target, std::unique_ptr<DriveFile>& file);
   int Commit(std::unique_ptr<DriveFile>& file);
-  int Flush(std::unique_ptr<DriveFile>& file);  // to the disk and closed, not renamed
+  // To the disk (unless toDisk is false) and closed, not renamed.
+  int Flush(std::unique_ptr<DriveFile>& file, bool toDisk = true);
   void Keep();
   void Abandon();
   bool Pending() const { return !temp_.empty(); }
@@ -52,8 +53,10 @@ class RecordFile {
   int CreateReplacement(std::string_view target);
   int CommitReplacement();
   // The two steps of a replacement renamed later by the caller: flush and close, then
-  // keep the file (whose name ReplacementName gives) from being removed.
-  int FlushReplacement();
+  // keep the file (whose name ReplacementName gives) from being removed. A new file whose
+  // loss would cost nothing (the copy of a file that stays) may skip the flush (toDisk
+  // false), as cp does.
+  int FlushReplacement(bool toDisk = true);
   const std::string& ReplacementName() const { return replacement_.Temp(); }
   void KeepReplacement() { replacement_.Keep(); }
   bool IsOpen() const { return file_ != nullptr; }
