@@ -44,6 +44,20 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
   }
 }
 
+// The question about an existing target; after "D" the progress box is drawn afresh in
+// its own colours, with the caller's first row (the entry and its count) as it was.
+bool AskOverwrite(std::string_view name) {
+  con::WindowRect box = con::CurrentWindow();
+  tk::ScreenRectBuffer firstRow;
+  tk::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
+  if (!tk::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
+    return false;
+  }
+  DrawProgressBox();
+  tk::RestoreScreenRect(firstRow, box.x1, box.y1);
+  return true;
+}
+
 // Puts the whole copy in place: under a free name by a rename that never replaces what
 // appeared there meanwhile, else by the atomic replace.
 bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, bool flushEach) {
@@ -58,6 +72,10 @@ bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, boo
 }
 
 }  // namespace
+
+void DrawProgressBox() {
+  tk::DrawFramedWindow(15, 10, 50, 2);
+}
 
 int BarCells(int64_t position, int64_t size) {
   if (size <= 0) return kBarCells;
@@ -78,10 +96,7 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     return CopyResult::kFailed;
   }
   bool replacing = dos::FileExists(to);
-  if (replacing &&
-      !tk::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
-    return CopyResult::kSkipped;
-  }
+  if (replacing && !AskOverwrite(name)) return CopyResult::kSkipped;
   dos::RecordFile out(1);
   while (out.CreateReplacement(to) != dos::kOk) {
     if (!tk::AskYesNo(kRetry)) return CopyResult::kFailed;

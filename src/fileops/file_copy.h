@@ -12,6 +12,9 @@ enum class CopyResult { kCopied, kSkipped, kStopped, kFailed };
 
 inline constexpr int kBarCells = 48;
 
+// The progress box of copies, moves and deletes, empty; the text window is its interior.
+void DrawProgressBox();
+
 // Cells of the bar for a position in a file of size bytes, rounded; a whole bar for an
 // empty file.
 int BarCells(int64_t position, int64_t size);

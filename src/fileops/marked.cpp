@@ -223,7 +223,7 @@ void DeleteTree(const std::string& directory) {
 
 void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories) {
   const std::string dir = txt::WithBackslash(panel.panelDirectory);
-  tk::DrawFramedWindow(15, 10, 50, 2);
+  DrawProgressBox();
   Progress progress{0, panel.markedCount};
   std::vector<desc::NamedDescription> gone;
   bool descriptionFile = false;
@@ -272,7 +272,7 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
     if (pnl::IsMarked(line) && pnl::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
   withDescriptions = withDescriptions && !descriptionFile;
-  tk::DrawFramedWindow(15, 10, 50, 2);
+  DrawProgressBox();
   Progress progress{0, panel.markedCount};
   std::vector<desc::NamedDescription> carried, left;
   const auto descriptions = desc::LookupAll(desc::FilePath(source));

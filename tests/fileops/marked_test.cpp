@@ -189,6 +189,27 @@ TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
+// "D" to the overwrite question: the progress box comes back whole, in its own colours,
+// with the entry, its count and the copy's progress.
+TEST_P(MarkedEntries, ProgressBoxIsRedrawnAfterTheOverwriteQuestion) {
+  ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
+  disk->Put("DEST\\KEEP.TXT", "old");
+  screen.Script({{"D", {}}});
+  fop::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("DEST"), true, true);
+  ASSERT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! KEEP.TXT vec postoji... Da presnimim? (D/N)"));
+  uint32_t size = 0;
+  EXPECT_EQ(dos::GetSize(disk->Dos("DEST\\KEEP.TXT"), size), dos::kOk);
+  EXPECT_EQ(size, 1u);  // the new one
+  std::string row = screen.RowText(10).substr(14, 50);
+  EXPECT_EQ(row.substr(0, 35), " KEEP.TXT      1 od 1        (1 By)") << row;
+  EXPECT_EQ(screen.RowText(11).substr(15, 48), std::string(48, '\xDB'));
+  uint8_t box = screen.AttrAt(16, 10);
+  EXPECT_EQ(screen.AttrAt(45, 10), box);  // the size
+  for (int x = 16; x < 16 + 48; ++x) EXPECT_EQ(screen.AttrAt(x, 11), box) << "column " << x;
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
+}
+
 TEST_P(MarkedEntries, CopyDialogTakesTheTargetInUpperCase) {
   bool sub = true;
   std::string target = "A:\\OLD";
