@@ -139,6 +139,35 @@ CopyResult Transfer(const std::string& name, const std::string& source, const st
   return r;
 }
 
+// A link is copied as the link (a move then removes the source link, or renames it on one
+// drive) where the target drive holds links, and skipped with a message where it cannot
+// or the name is taken; FIFOs, sockets and devices are skipped with a message.
+CopyResult TransferLink(const std::string& name, const std::string& source,
+                        const std::string& target, bool move) {
+  std::string from = txt::WithBackslash(source) + name;
+  std::string to = txt::WithBackslash(target) + name;
+  if (!dos::IsLink(from)) {
+    SkippedLink(from);
+    return CopyResult::kSkipped;
+  }
+  if (move && dos::Rename(from, to) == dos::kOk) {
+    return CopyResult::kCopied;
+  }
+  int rc = dos::CopyLink(from, to);
+  if (rc == dos::kFileExists) {
+    tk::ShowMessage("OPREZ!!! " + name + " vec postoji, veza nije kopirana");
+    return CopyResult::kSkipped;
+  }
+  if (rc != dos::kOk) {
+    SkippedLink(from);
+    return CopyResult::kSkipped;
+  }
+  if (move && dos::EraseLink(from) != dos::kOk) {
+    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+  }
+  return CopyResult::kCopied;
+}
+
 // Copies or moves the tree of source into the new directory target; false when the user
 // stopped.
 bool CopyTree(const std::string& source, const std::string& target, bool move) {
@@ -151,7 +180,7 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
   for (const Listed& e : entries) {
     std::string path = source + "\\" + e.name;
     if (dos::IsLinkOrSpecial(path)) {
-      SkippedLink(path);
+      TransferLink(e.name, source, target, move);
     } else if (e.attr & dos::kDirectory) {
       if ((stopped = !CopyTree(path, target + "\\" + e.name, move))) break;
     } else if (move && e.name == kDescriptionFile) {
@@ -286,7 +315,7 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
     if (pnl::IsDirectoryLine(line)) {
       if (!withSubdirectories) continue;
       if (dos::IsLinkOrSpecial(path)) {
-        SkippedLink(path);
+        TransferLink(name, source, into, move);
       } else if (AtOrBelow(into, path)) {
         tk::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
       } else if ((stopped = !CopyTree(path, txt::WithBackslash(into) + name, move))) {
@@ -296,7 +325,8 @@ void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
     }
     auto described = descriptions.find(txt::UpperText(name));
     std::string text = described == descriptions.end() ? "" : described->second;
-    CopyResult r = Transfer(name, source, into, move);
+    CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move)
+                                              : Transfer(name, source, into, move);
     if ((stopped = r == CopyResult::kStopped)) break;
     if (r == CopyResult::kFailed) {
       tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");

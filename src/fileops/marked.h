@@ -26,7 +26,8 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target);
 // own DESCRIPT.ION files as plain files; never into itself or below itself. A move renames
 // on one drive when the target name is free, and otherwise deletes each source only after
 // its copy is complete; the description lines leave the source's DESCRIPT.ION, which
-// itself goes last.
+// itself goes last. Links are never followed: copied as links where the target drive
+// holds them (a host directory), else skipped with a message.
 void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
                 bool withSubdirectories, bool withDescriptions, bool move = false);
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::TempDrive;
@@ -250,33 +251,108 @@ TEST(DeleteTreeLinks, LinkLoopIsNotFollowed) {
   EXPECT_TRUE(dos::DirExists(disk.Dos("T")));  // it holds what was skipped
 }
 
-TEST(CopyTreeLinks, LinkLoopIsCopiedNeitherAsTreeNorAsFile) {
+// T holds SUB\F.DAT, a link from SUB back to T and a link to a file outside it.
+class TreeLinks : public ::testing::TestWithParam<MediumKind> {
+ protected:
+  void SetUp() override {
+    if (const char* tool = testing_support::MissingTool(GetParam())) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+    target = std::make_unique<TestMedium>(GetParam(), 'A', "", 1, 2);
+    ASSERT_EQ(dos::MkDir("S:\\T"), dos::kOk);
+    ASSERT_EQ(dos::MkDir("S:\\T\\SUB"), dos::kOk);
+    ASSERT_EQ(dos::MkDir(target->Dos("DEST")), dos::kOk);
+    source.File("T/SUB/F.DAT", "f");
+    source.File("OUTSIDE.DAT", "o");
+    fs::create_directory_symlink(source.Host("T"), source.Host("T/SUB/loop"));
+    fs::create_symlink("../OUTSIDE.DAT", source.Host("T/out.lnk"));
+  }
+  bool OnImage() const { return GetParam() == MediumKind::kFatImage; }
+  void CopyT(bool move) {
+    pnl::DirectoryPanel p;
+    p.panelDirectory = "S:\\";
+    pnl::ReadDirectory(p);
+    for (pnl::PanelLine& line : p.lines) {
+      if (pnl::EntryName(line) == "T") line[0] = pnl::kMarkChar, ++p.markedCount;
+    }
+    fop::CopyMarked(p, target->Dos("DEST"), true, true, move);
+  }
+  // The link the copy made, or "" when there is none.
+  std::string LinkText(const std::string& dos) {
+    std::string host = dos::HostPath(target->Dos(dos));
+    return !host.empty() && fs::is_symlink(host) ? fs::read_symlink(host).string() : "";
+  }
+  TempDrive source{'S'};
+  std::unique_ptr<TestMedium> target;
+  ScriptedScreen screen;
+};
+
+TEST_P(TreeLinks, CopyTakesLinksAsLinksWhereTheDriveHoldsThem) {
+  screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
+  CopyT(false);
+  EXPECT_TRUE(target->Has("DEST\\T\\SUB\\F.DAT"));
+  if (OnImage()) {
+    ASSERT_EQ(screen.Waits(), 2u);
+    EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: S:\\T\\"));
+    EXPECT_FALSE(dos::DirExists(target->Dos("DEST\\T\\SUB\\LOOP")));
+    EXPECT_FALSE(target->Has("DEST\\T\\OUT.LNK"));
+    EXPECT_TRUE(target->UnmappedImageClean()) << "fsck.fat finds faults in the image";
+  } else {
+    EXPECT_EQ(screen.Waits(), 0u);
+    EXPECT_EQ(LinkText("DEST\\T\\SUB\\LOOP"), source.Host("T"));
+    EXPECT_EQ(LinkText("DEST\\T\\OUT.LNK"), "../OUTSIDE.DAT");
+  }
+  EXPECT_TRUE(fs::is_symlink(source.Host("T/SUB/loop")));
+}
+
+TEST_P(TreeLinks, MoveTakesLinksAlongOrLeavesThemWithTheirDirectory) {
+  screen.Script({{"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}},
+                 {"", {key::kEnter}}});
+  CopyT(true);
+  EXPECT_TRUE(target->Has("DEST\\T\\SUB\\F.DAT"));
+  EXPECT_FALSE(fs::exists(source.Host("T/SUB/F.DAT")));
+  EXPECT_TRUE(fs::exists(source.Host("OUTSIDE.DAT")));
+  if (OnImage()) {
+    // The links stay where they were, and so do the directories that hold them.
+    EXPECT_TRUE(fs::is_symlink(source.Host("T/SUB/loop")));
+    EXPECT_TRUE(fs::is_symlink(source.Host("T/out.lnk")));
+    EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: "));
+    EXPECT_TRUE(target->UnmappedImageClean()) << "fsck.fat finds faults in the image";
+  } else {
+    EXPECT_EQ(screen.Waits(), 0u);
+    EXPECT_EQ(LinkText("DEST\\T\\SUB\\LOOP"), source.Host("T"));
+    EXPECT_EQ(LinkText("DEST\\T\\OUT.LNK"), "../OUTSIDE.DAT");
+    EXPECT_FALSE(fs::exists(source.Host("T")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, TreeLinks,
+                         ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
+                         testing_support::MediumCaseName());
+
+// A marked link on the same drive moves by a rename of the link itself.
+TEST(MarkedLink, MovedOnOneDriveByRenamingTheLink) {
   TestMedium disk(MediumKind::kHostDir, 'A', "", 1, 2);
-  ASSERT_EQ(dos::MkDir(disk.Dos("T")), dos::kOk);
-  ASSERT_EQ(dos::MkDir(disk.Dos("T\\SUB")), dos::kOk);
   ASSERT_EQ(dos::MkDir(disk.Dos("DEST")), dos::kOk);
-  disk.Put("T\\SUB\\F.DAT", "f");
-  std::filesystem::create_directory_symlink(dos::HostPath(disk.Dos("T")),
-                                            dos::HostPath(disk.Dos("T\\SUB")) + "/loop");
+  disk.Put("FILE.DAT", "data");
+  std::string root = dos::HostPath(disk.Dos());
+  fs::create_symlink("FILE.DAT", root + "/LINK.DAT");
   pnl::DirectoryPanel p;
   p.panelDirectory = "A:\\";
   pnl::ReadDirectory(p);
   for (pnl::PanelLine& line : p.lines) {
-    if (pnl::EntryName(line) == "T") line[0] = pnl::kMarkChar, ++p.markedCount;
+    if (pnl::EntryName(line) == "LINK.DAT") line[0] = pnl::kMarkChar, ++p.markedCount;
   }
   ScriptedScreen screen;
-  screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
-  fop::CopyMarked(p, "A:\\DEST", true, true);
-  EXPECT_EQ(screen.Waits(), 1u);
-  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: "));
-  EXPECT_TRUE(disk.Has("DEST\\T\\SUB\\F.DAT"));
-  dos::SearchRec rec;
-  int entries = 0;
-  for (int rc = dos::FindFirst("A:\\DEST\\T\\SUB\\*.*", dos::kAnyFile, rec); rc == dos::kOk;
-       rc = dos::FindNext(rec)) {
-    entries += rec.name != "." && rec.name != "..";
-  }
-  EXPECT_EQ(entries, 1);
+  fop::CopyMarked(p, "A:\\DEST", true, true, true);
+  EXPECT_EQ(screen.Waits(), 0u);
+  EXPECT_FALSE(fs::is_symlink(root + "/LINK.DAT"));
+  ASSERT_TRUE(fs::is_symlink(dos::HostPath("A:\\DEST\\LINK.DAT")));
+  EXPECT_EQ(fs::read_symlink(dos::HostPath("A:\\DEST\\LINK.DAT")).string(), "FILE.DAT");
+  EXPECT_EQ(fs::file_size(root + "/FILE.DAT"), 4u);
 }
 
 TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {

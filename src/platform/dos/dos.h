@@ -95,8 +95,15 @@ int Erase(std::string_view path);
 int MkDir(std::string_view path);
 int RmDir(std::string_view path);
 // Whether the entry is a symbolic link on the host, or a FIFO, socket or device: what a
-// walk over a tree neither enters nor copies. Never on an image drive.
+// walk over a tree never enters nor copies as a file. Never on an image drive.
 bool IsLinkOrSpecial(std::string_view path);
+bool IsLink(std::string_view path);  // a symbolic link on the host
+// Makes to a symbolic link with the text of the link from, as a copy that never follows
+// it: kFileExists when to is taken, kAccessDenied where the drive of to holds no links
+// (an image drive).
+int CopyLink(std::string_view from, std::string_view to);
+// Removes the symbolic link itself, never what it names.
+int EraseLink(std::string_view path);
 // Whether two paths reach one file or directory (through other drive letters, links or
 // mounts of the same host files: same device and inode; on image drives the same path).
 bool SameEntry(std::string_view a, std::string_view b);
