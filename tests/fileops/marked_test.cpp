@@ -19,6 +19,23 @@ using testing_support::ScriptedScreen;
 using testing_support::TempDrive;
 using testing_support::TestMedium;
 
+// The panel of directory with the named entries marked.
+pnl::DirectoryPanel MarkedPanel(const std::string& directory,
+                                const std::vector<std::string>& names) {
+  pnl::DirectoryPanel p;
+  p.panelDirectory = directory;
+  pnl::ReadDirectory(p);
+  for (pnl::PanelLine& line : p.lines) {
+    for (const std::string& n : names) {
+      if (pnl::EntryName(line) != n) continue;
+      line[0] = pnl::kMarkChar;
+      ++p.markedCount;
+    }
+  }
+  EXPECT_EQ(p.markedCount, static_cast<int>(names.size()));
+  return p;
+}
+
 // TOP with files and a tree of three levels (TOP\L1\L2\L3), DESCRIPT.ION in each.
 class MarkedEntries : public testing_support::MediaTest {
  protected:
@@ -39,19 +56,8 @@ class MarkedEntries : public testing_support::MediaTest {
     disk->Put("TOP\\DESCRIPT.ION", "KEEP.TXT ostaje\r\nGONE.TXT ide\r\nL1 stablo\r\n",
               dos::kHidden);
   }
-  pnl::DirectoryPanel Marked(std::vector<std::string> names) {
-    pnl::DirectoryPanel p;
-    p.panelDirectory = disk->Dos("TOP");
-    pnl::ReadDirectory(p);
-    for (pnl::PanelLine& line : p.lines) {
-      for (const std::string& n : names) {
-        if (pnl::EntryName(line) != n) continue;
-        line[0] = pnl::kMarkChar;
-        ++p.markedCount;
-      }
-    }
-    EXPECT_EQ(p.markedCount, static_cast<int>(names.size()));
-    return p;
+  pnl::DirectoryPanel Marked(const std::vector<std::string>& names) {
+    return MarkedPanel(disk->Dos("TOP"), names);
   }
   std::string TopDescription(std::string_view name) {
     return desc::Lookup(desc::FilePath(disk->Dos("TOP")), name);
@@ -269,13 +275,7 @@ class TreeLinks : public ::testing::TestWithParam<MediumKind> {
   }
   bool OnImage() const { return GetParam() == MediumKind::kFatImage; }
   void CopyT(bool move) {
-    pnl::DirectoryPanel p;
-    p.panelDirectory = "S:\\";
-    pnl::ReadDirectory(p);
-    for (pnl::PanelLine& line : p.lines) {
-      if (pnl::EntryName(line) == "T") line[0] = pnl::kMarkChar, ++p.markedCount;
-    }
-    fop::CopyMarked(p, target->Dos("DEST"), true, true, move);
+    fop::CopyMarked(MarkedPanel("S:\\", {"T"}), target->Dos("DEST"), true, true, move);
   }
   // The link the copy made, or "" when there is none.
   std::string LinkText(const std::string& dos) {
@@ -340,14 +340,8 @@ TEST(MarkedLink, MovedOnOneDriveByRenamingTheLink) {
   disk.Put("FILE.DAT", "data");
   std::string root = dos::HostPath(disk.Dos());
   fs::create_symlink("FILE.DAT", root + "/LINK.DAT");
-  pnl::DirectoryPanel p;
-  p.panelDirectory = "A:\\";
-  pnl::ReadDirectory(p);
-  for (pnl::PanelLine& line : p.lines) {
-    if (pnl::EntryName(line) == "LINK.DAT") line[0] = pnl::kMarkChar, ++p.markedCount;
-  }
   ScriptedScreen screen;
-  fop::CopyMarked(p, "A:\\DEST", true, true, true);
+  fop::CopyMarked(MarkedPanel("A:\\", {"LINK.DAT"}), "A:\\DEST", true, true, true);
   EXPECT_EQ(screen.Waits(), 0u);
   EXPECT_FALSE(fs::is_symlink(root + "/LINK.DAT"));
   ASSERT_TRUE(fs::is_symlink(dos::HostPath("A:\\DEST\\LINK.DAT")));
@@ -361,12 +355,7 @@ TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {
   dos::DriveSpec same;
   same.hostRoot = dos::HostPath(disk.Dos());
   dos::MapDrive('B', same);
-  pnl::DirectoryPanel p;
-  p.panelDirectory = "A:\\";
-  pnl::ReadDirectory(p);
-  for (pnl::PanelLine& line : p.lines) {
-    if (pnl::EntryName(line) == "A.TXT") line[0] = pnl::kMarkChar, ++p.markedCount;
-  }
+  pnl::DirectoryPanel p = MarkedPanel("A:\\", {"A.TXT"});
   ScriptedScreen screen;
   screen.Script({{"", {key::kEnter}}});
   fop::CopyMarked(p, "B:\\", true, true);
