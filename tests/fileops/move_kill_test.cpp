@@ -1,7 +1,7 @@
 // A move of a marked tree killed at random moments: every file is whole in the source or
 // whole in the target, and under its own name never partial; every description is in
 // its source's or its target's DESCRIPT.ION. On another drive (copied, then deleted) and
-// on the same drive (renamed).
+// on the same drive (renamed), and onto a FAT image.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,15 +19,17 @@
 #include "fileops/marked.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dircache.h"
+#include "support/host_tools.h"
 #include "support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sizes around the copy's 64 KiB buffer, so that kills fall inside files too.
+// Sizes around the copy's 64 KiB buffer, so that kills fall inside files too; the whole
+// tree fits a 1.44M diskette.
 std::string Content(int n) {
-  static constexpr size_t kSizes[] = {0, 1, 700, 65535, 65536, 150'000};
+  static constexpr size_t kSizes[] = {0, 1, 700, 65536, 20'000, 3000};
   std::string text(kSizes[n % std::size(kSizes)], static_cast<char>('a' + n % 26));
   return text + "#" + std::to_string(n);
 }
@@ -110,42 +112,102 @@ Outcome MoveKilledAfter(const std::string& source, const std::string& target,
   return run;
 }
 
+enum class Into { kSameDrive, kOtherDrive, kImage };
+
 struct Case {
   const char* name;
-  bool otherDrive;
+  Into into;
+};
+
+// The directory DEST the tree moves into: on the source's drive, on another host drive, or
+// on a diskette image (mapped afresh before each move, read back with mtools after it).
+class Target {
+ public:
+  Target(Into into, const testing_support::TempDrive& from) : from_(from) {
+    if (into == Into::kSameDrive) return;
+    other_.emplace('T');
+    if (into == Into::kImage) {
+      image_ = other_->Host("DISK.IMG");
+      Sh("mkfs.fat -C " + image_ + " 1440 >/dev/null");
+      Sh(kMtools + "mmd -i " + image_ + " ::/DEST");
+    }
+  }
+  ~Target() {
+    if (!image_.empty()) dos::UnmapDrive(kImageDrive);
+  }
+  std::string Dos() const {
+    return image_.empty() ? Drive().Dos("DEST") : std::string(1, kImageDrive) + ":\\DEST";
+  }
+  // DEST emptied (an image mended of what a kill left unclaimed) and mapped afresh.
+  void Empty() {
+    if (image_.empty()) {
+      fs::remove_all(Drive().Host("DEST"));
+      fs::create_directory(Drive().Host("DEST"));
+      return;
+    }
+    dos::UnmapDrive(kImageDrive);
+    Sh(kMtools + "mdeltree -i " + image_ + " ::/DEST >/dev/null 2>&1");
+    Sh("fsck.fat -a " + image_ + " >/dev/null 2>&1");
+    Sh(kMtools + "mmd -i " + image_ + " ::/DEST");
+    dos::DriveSpec image;
+    image.hostRoot = image_;
+    dos::MapDrive(kImageDrive, image);
+  }
+  // A host directory with what DEST holds now.
+  std::string HostView() {
+    if (image_.empty()) return Drive().Host("DEST");
+    std::string view = other_->Host("VIEW");
+    fs::remove_all(view);
+    fs::create_directory(view);
+    Sh(kMtools + "mcopy -s -n -i " + image_ + " ::/DEST " + view + "/");
+    return view + "/DEST";
+  }
+
+ private:
+  static constexpr char kImageDrive = 'U';
+  inline static const std::string kMtools = "MTOOLS_SKIP_CHECK=1 ";
+  static void Sh(const std::string& command) {
+    [[maybe_unused]] int ignored = std::system(command.c_str());
+  }
+  const testing_support::TempDrive& Drive() const { return other_ ? *other_ : from_; }
+  const testing_support::TempDrive& from_;
+  std::optional<testing_support::TempDrive> other_;
+  std::string image_;
 };
 
 class MoveKilled : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
+  if (GetParam().into == Into::kImage &&
+      (!testing_support::HaveTool("mkfs.fat") || !testing_support::HaveTool("mcopy"))) {
+    GTEST_SKIP() << "mkfs.fat and mtools are not installed";
+  }
   testing_support::TempDrive from('S');
-  std::optional<testing_support::TempDrive> other;
-  if (GetParam().otherDrive) other.emplace('T');
-  const testing_support::TempDrive& to = other ? *other : from;
-  std::string top = from.Host("TOP"), dest = to.Host("DEST");
-  std::string target = to.Dos("DEST");
+  Target to(GetParam().into, from);
+  std::string top = from.Host("TOP");
   // One whole move first: how long it takes, and that it asks nothing.
   MakeTree(top);
-  fs::create_directory(dest);
+  to.Empty();
   auto start = std::chrono::steady_clock::now();
-  Outcome whole = MoveKilledAfter(from.Dos("TOP"), target, {});
+  Outcome whole = MoveKilledAfter(from.Dos("TOP"), to.Dos(), {});
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
   ASSERT_TRUE(whole.finished && WEXITSTATUS(whole.status) == 0) << "the move stopped";
+  ASSERT_FALSE(fs::exists(top + "/L1")) << "the move left the tree";
   std::mt19937 random(20261224);
   int killedInside = 0;
   for (int round = 0; round < 16; ++round) {
     fs::remove_all(top);
-    fs::remove_all(dest);
-    fs::create_directory(dest);
+    to.Empty();
     Tree tree = MakeTree(top);
     dos::ForgetHostDirs();
     auto delay = std::chrono::microseconds(1 + random() % (took.count() + 1));
-    Outcome run = MoveKilledAfter(from.Dos("TOP"), target, delay);
+    Outcome run = MoveKilledAfter(from.Dos("TOP"), to.Dos(), delay);
     killedInside += !run.finished;
     if (run.finished) {
       EXPECT_EQ(WEXITSTATUS(run.status), 0) << "round " << round;
     }
+    std::string dest = to.HostView();
     for (const auto& [path, file] : tree) {
       std::string inSource = Read(top + "/" + path), inTarget = Read(dest + "/" + path);
       EXPECT_TRUE(inSource == file.content || inTarget == file.content)
@@ -164,8 +226,9 @@ TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveKilled,
-                         ::testing::Values(Case{"ToAnotherDrive", true},
-                                           Case{"OnTheSameDrive", false}),
+                         ::testing::Values(Case{"ToAnotherDrive", Into::kOtherDrive},
+                                           Case{"OnTheSameDrive", Into::kSameDrive},
+                                           Case{"ToADisketteImage", Into::kImage}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
