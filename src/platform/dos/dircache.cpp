@@ -164,24 +164,33 @@ void RemoveName(Cached& c, const std::string& host) {
   l.byDos.erase(entry);
 }
 
-// A change this layer made: the listing follows it when the entry is as the change left
-// it (there, or gone); otherwise the directory is read again at its next use.
-void UpdateInPlace(const std::string& hostDir, const std::string& hostName, bool added) {
+// The listing of a directory that a change of this layer may follow; nullptr when it is
+// read again anyway at its next use.
+Cached* Following(const std::string& hostDir) {
   auto it = Cache().find(hostDir);
-  if (it == Cache().end() || !it->second.current) return;
-  Cached& c = it->second;
-  struct stat dir {
-  }, entry{};
-  std::string path =
-      hostDir.empty() || hostDir.back() != '/' ? hostDir + "/" + hostName : hostDir + hostName;
-  bool there = lstat(path.c_str(), &entry) == 0;
-  c.current = stat(hostDir.c_str(), &dir) == 0 && there == added &&
-              (!there || Listable(IFTODT(entry.st_mode)));
-  if (c.current && added) c.current = AddName(c, hostName);
+  return it == Cache().end() || !it->second.current ? nullptr : &it->second;
+}
+
+bool Apply(Cached& c, const std::string& hostName, bool added) {
+  if (added) return AddName(c, hostName);
+  RemoveName(c, hostName);
+  return true;
+}
+
+// The directory's times after the own changes, which the listing now answers for.
+void Stamp(Cached& c, const std::string& hostDir) {
+  struct stat dir {};
+  c.current = c.current && stat(hostDir.c_str(), &dir) == 0;
   if (!c.current) return;
-  if (!added) RemoveName(c, hostName);
   Remember(c, dir);
   c.ownChanges = true;
+}
+
+void UpdateInPlace(const std::string& hostDir, const std::string& hostName, bool added) {
+  Cached* c = Following(hostDir);
+  if (!c) return;
+  c->current = Apply(*c, hostName, added);
+  Stamp(*c, hostDir);
 }
 
 }  // namespace
@@ -221,6 +230,28 @@ void NoteAdded(const std::string& hostDir, const std::string& hostName) {
 
 void NoteRemoved(const std::string& hostDir, const std::string& hostName) {
   UpdateInPlace(hostDir, hostName, false);
+}
+
+void NoteRenamed(const std::string& fromDir, const std::string& fromName, const std::string& toDir,
+                 const std::string& toName) {
+  if (fromDir != toDir) {
+    NoteRemoved(fromDir, fromName);
+    return NoteAdded(toDir, toName);
+  }
+  Cached* c = Following(fromDir);
+  if (!c) return;
+  RemoveName(*c, fromName);
+  c->current = AddName(*c, toName);
+  Stamp(*c, fromDir);
+}
+
+void NoteEntry(const std::string& hostDir, const std::string& hostName) {
+  std::string path =
+      hostDir.empty() || hostDir.back() != '/' ? hostDir + "/" + hostName : hostDir + hostName;
+  struct stat entry {};
+  if (lstat(path.c_str(), &entry) != 0) return NoteRemoved(hostDir, hostName);
+  if (Listable(IFTODT(entry.st_mode))) return NoteAdded(hostDir, hostName);
+  if (Cached* c = Following(hostDir)) c->current = false;
 }
 
 void NoteFactsChanged(const std::string& hostDir) {

@@ -56,6 +56,12 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir);
 void NoteAdded(const std::string& hostDir, const std::string& hostName);
 // This layer removed an entry from the directory (deleted it, or renamed it away).
 void NoteRemoved(const std::string& hostDir, const std::string& hostName);
+// This layer renamed an entry, within a directory or from one into another.
+void NoteRenamed(const std::string& fromDir, const std::string& fromName, const std::string& toDir,
+                 const std::string& toName);
+// This layer changed an entry in a way whose outcome it did not see (it may be there or
+// gone): the listing follows what the entry is now.
+void NoteEntry(const std::string& hostDir, const std::string& hostName);
 // This layer is about to change an entry's content or facts: its facts are read again.
 void NoteFactsChanged(const std::string& hostDir);
 // Every listing is read again at its next use (another program changed the directories);

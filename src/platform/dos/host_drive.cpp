@@ -271,8 +271,7 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
       return DosError(errno, kFileNotFound);
     }
   }
-  NoteRemoved(src.dirHost, BaseName(src.host));
-  NoteAdded(dst.dirHost, BaseName(dst.host));
+  NoteRenamed(src.dirHost, BaseName(src.host), dst.dirHost, BaseName(dst.host));
   return kOk;
 }
 
@@ -286,8 +285,8 @@ int HostDrive::Replace(const std::string& source, const std::string& target) {
   if (HasWildcard(dst.dosName)) return kPathNotFound;
   if (src.host == dst.host) return kOk;
   rc = ReplaceHostFile(src.host, dst.host);
-  NoteRemoved(src.dirHost, BaseName(src.host));
-  NoteAdded(dst.dirHost, BaseName(dst.host));
+  NoteEntry(src.dirHost, BaseName(src.host));  // gone unless the replace failed
+  NoteEntry(dst.dirHost, BaseName(dst.host));
   return rc;
 }
 
