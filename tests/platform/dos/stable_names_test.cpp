@@ -173,6 +173,12 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
   ASSERT_EQ(dos::Erase(drive.Dos("B1.TXT")), dos::kOk);
   ASSERT_EQ(dos::SetAttr(drive.Dos("C.TXT"), dos::kReadOnly), dos::kOk);
   ASSERT_EQ(dos::SetStamp(drive.Dos("NOTES.TXT"), 0x5A210000u), dos::kOk);
+  for (const char* replaced : {"NOTES.TXT", "FRESH.TXT"}) {  // an old file, a new name
+    dos::TextFile r;
+    ASSERT_EQ(r.CreateReplacement(drive.Dos(replaced)), dos::kOk) << replaced;
+    r.WriteLine("replaced");
+    ASSERT_EQ(r.CommitReplacement(), dos::kOk) << replaced;
+  }
   ASSERT_EQ(dos::MkDir(drive.Dos("GONE")), dos::kOk);
   ASSERT_EQ(dos::RmDir(drive.Dos("GONE")), dos::kOk);
   auto after = dos::ListHostDir(dir);
@@ -184,6 +190,10 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
   Names mine = NamesOf(*after);
   EXPECT_EQ(mine.count({"C.TXT", "C.TXT", false}), 1u);
   EXPECT_EQ(mine.count({"RENAMED.TXT", "RENAMED.TXT", false}), 1u);
+  EXPECT_EQ(mine.count({"FRESH.TXT", "FRESH.TXT", false}), 1u);
+  for (const auto& [dosName, host, aliased] : mine) {
+    EXPECT_EQ(dosName.find(".$$$"), std::string::npos) << "a replacement left " << host;
+  }
   EXPECT_EQ(DosNameOf(*after, "B1.TXT"), "");
   EXPECT_EQ(DosNameOf(*after, "Annual Report 2024.txt"), "");
   EXPECT_EQ(mine, FreshReading(dir));
