@@ -379,6 +379,32 @@ TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
   EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
 }
 
+// In an archive the member is taken out first: the action runs in the directory it was
+// taken out into, which goes again afterwards.
+TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
+  drive_.File("A.ZIP");
+  std::vector<std::string> calls;
+  browser_.connections.openArchiveEntry = [](brw::Browser& b) {
+    b.panel.archiveKind = 1;  // the archive's own line stands for its member
+  };
+  browser_.connections.extractMember = [&](const pnl::PanelLine&, uint8_t kind,
+                                           const std::string&) {
+    calls.push_back("out " + std::to_string(kind));
+    return std::string("C:\\TMP\\X1");
+  };
+  browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
+                                        const std::string& dir) {
+    calls.push_back(k + "|" + name + "|" + dir);
+  };
+  browser_.connections.releaseMember = [&](const std::string& dir) {
+    calls.push_back("gone " + dir);
+  };
+  Run({key::kEnter, key::kF5, key::AltFKey(4)});
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"out 1", "F5|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1", "out 1",
+                                      "AF4|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
+}
+
 TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   drive_.File("DATA.A01");
   drive_.File("NOTES.ASM");
