@@ -6,9 +6,7 @@
 set -u
 bin=$(cd "${1:?usage: disk_entry.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
-for tool in mkfs.fat mdir mlabel; do
-  command -v "$tool" >/dev/null || { echo "disk_entry: $tool not installed, skipped"; exit 0; }
-done
+need_tools mkfs.fat mdir mlabel
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1

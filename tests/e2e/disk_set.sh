@@ -7,9 +7,7 @@
 set -u
 bin=$(cd "${1:?usage: disk_set.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
-for tool in mkfs.fat mcopy arj; do
-  command -v "$tool" >/dev/null || { echo "disk_set: $tool not installed, skipped"; exit 0; }
-done
+need_tools mkfs.fat mcopy arj
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1

@@ -4,9 +4,7 @@
 set -u
 bin=$(cd "${1:?usage: image_drives.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
-for tool in mkfs.fat mcopy xorriso; do
-  command -v "$tool" >/dev/null || { echo "image_drives: $tool not installed, skipped"; exit 0; }
-done
+need_tools mkfs.fat mcopy xorriso
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1

@@ -9,6 +9,13 @@ socket_base="dorvex-e2e-$$-$RANDOM"
 socket=$socket_base
 sessions=0
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+# need_tools TOOL...: without one of them the script is skipped (exit 0) with a line.
+need_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$(basename "$0" .sh): $tool not installed, skipped"; exit 0; }
+  done
+}
 cleanup() {
   tmux_ kill-server 2>/dev/null
   rm -rf "$TMUX_TMPDIR"

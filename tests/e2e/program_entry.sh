@@ -6,9 +6,7 @@
 set -u
 bin=$(cd "${1:?usage: program_entry.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
-for tool in mkfs.fat mcopy; do
-  command -v "$tool" >/dev/null || { echo "program_entry: $tool not installed, skipped"; exit 0; }
-done
+need_tools mkfs.fat mcopy
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1
