@@ -33,9 +33,11 @@ inline int32_t ClampedI32(int64_t sum) {
 
 // A string field of the given capacity occupies capacity + 1 bytes. A count byte larger
 // than the capacity (a damaged record) is bounded by the capacity.
+inline std::string_view StringAt(const uint8_t* p, size_t capacity) {
+  return std::string_view(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], capacity));
+}
 inline std::string GetString(const uint8_t* p, size_t capacity) {
-  size_t count = std::min<size_t>(p[0], capacity);
-  return std::string(reinterpret_cast<const char*>(p + 1), count);
+  return std::string(StringAt(p, capacity));
 }
 // Cuts the text to the capacity and stores zeros after the significant characters.
 inline void PutString(uint8_t* p, size_t capacity, std::string_view text) {

@@ -35,20 +35,16 @@ bool InsertNewProgram(ProgramRecord& program) {
 }
 
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
-  // Read off the bytes (name at 0, file name at 31, extension at 40): a batch looks
-  // through the whole file once per program.
-  auto text = [](const uint8_t* field, size_t capacity) {
-    return std::string_view(reinterpret_cast<const char*>(field + 1),
-                            std::min<size_t>(field[0], capacity));
-  };
+  // Read off the bytes: a batch looks through the whole file once per program.
   const std::string& pattern = program.name;
   bool starred = !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
   return FindFirstBytes<ProgramRecord>([&](const uint8_t* stored) {
-    bool sameFile = !program.fileName.empty() && text(stored + 31, 8) == program.fileName &&
-                    text(stored + 40, 3) == program.extension;
+    bool sameFile = !program.fileName.empty() &&
+                    rec::StringAt(stored + kProgramFileNameAt, 8) == program.fileName &&
+                    rec::StringAt(stored + kProgramExtensionAt, 3) == program.extension;
     if (sameFile) return true;
     if (pattern.empty()) return false;
-    std::string_view name = text(stored, 30);
+    std::string_view name = rec::StringAt(stored + kProgramNameAt, 30);
     // Without a star only a name of the same length can compare equal.
     if (!starred && name.size() != pattern.size()) return false;
     return txt::StarPatternCompare(pattern, name) == 0;
@@ -57,7 +53,7 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) 
 
 std::optional<ProgramRecord> FindProgramByNumber(int32_t number) {
   return FindFirstBytes<ProgramRecord>(
-      [number](const uint8_t* stored) { return rec::GetI32(stored + 100) == number; });
+      [number](const uint8_t* stored) { return rec::GetI32(stored + kProgramNumberAt) == number; });
 }
 
 std::optional<std::string> ArchiveFileName(int32_t number) {

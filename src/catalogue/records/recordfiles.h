@@ -29,7 +29,7 @@ template <>
 struct FileOf<ProgramRecord> {
   static constexpr const char* kExtension = ".CSP";
   static constexpr uint32_t kSize = kProgramRecordSize;
-  static constexpr size_t kKeyOffset = 100;  // number
+  static constexpr size_t kKeyOffset = kProgramNumberAt;
 };
 template <>
 struct FileOf<LinkIndexRecord> {

@@ -20,16 +20,16 @@ void DiskFields(const Io& io, R& r) {
 
 template <class Io, class R>
 void ProgramFields(const Io& io, R& r) {
-  io.Str(0, 30, r.name);
-  io.Str(31, 8, r.fileName);
-  io.Str(40, 3, r.extension);
+  io.Str(kProgramNameAt, 30, r.name);
+  io.Str(kProgramFileNameAt, 8, r.fileName);
+  io.Str(kProgramExtensionAt, 3, r.extension);
   io.I32(44, r.firstDisk);
   io.U8(48, r.diskCount);
   io.Str(49, 40, r.description);
   io.I16(90, r.category);
   io.U32(92, r.stamp);
   io.I32(96, r.length);
-  io.I32(100, r.number);
+  io.I32(kProgramNumberAt, r.number);
   io.I32(104, r.archive);
 }
 

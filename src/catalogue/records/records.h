@@ -41,6 +41,11 @@ struct DiskRecord {
 //   96      4   length       signed 32   bytes
 //  100      4   number       signed 32   1..32767, unique
 //  104      4   archive      signed 32   number of the containing archive's record, or 0
+// The fields a look through the whole file reads off the bytes, without decoding.
+inline constexpr size_t kProgramNameAt = 0;
+inline constexpr size_t kProgramFileNameAt = 31;
+inline constexpr size_t kProgramExtensionAt = 40;
+inline constexpr size_t kProgramNumberAt = 100;
 struct ProgramRecord {
   std::string name;
   std::string fileName;
