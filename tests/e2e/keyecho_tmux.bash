@@ -54,7 +54,9 @@ wait_until() {
   return 1
 }
 
-pane_has() { pane_text | grep -qF -- "$1"; }
+# Lines the terminal wrapped are joined: a shell message printed after a killed program
+# runs on from wherever the cursor stood, so a text may straddle the right edge.
+pane_has() { pane_text -J | grep -qF -- "$1"; }
 # The visible screen (not the scrollback): row N, a text anywhere on it, waits for them.
 row() { tmux_ capture-pane -p | sed -n "$1p"; }
 screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
