@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/forms/form_items.h"
 #include "help/help.h"
 #include "lister/disk_list.h"
 #include "platform/console/console.h"
@@ -83,21 +84,13 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
   int selected = 1;
   DrawWindow(filter, selected);
   tk::RunKeyLoop([&](key::Code k) {
+    if (cat::MoveSelection(k, selected, 1, kFields)) {
+      Draw(filter, selected);
+      return true;
+    }
     switch (k) {
       case key::kEsc:
         return false;
-      case key::kUp:
-        selected = std::max(selected - 1, 1);
-        break;
-      case key::kDown:
-        selected = std::min(selected + 1, kFields);
-        break;
-      case key::kHome:
-        selected = 1;
-        break;
-      case key::kEnd:
-        selected = kFields;
-        break;
       case key::kEnter:
         Edit(filter, selected);
         break;

@@ -11,19 +11,16 @@
 #include "platform/console/keychar.h"
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
+#include "support/file_bytes.h"
 #include "support/temp_drive.h"
 
 namespace {
 
+using testing_support::FileBytes;
 using testing_support::TempDrive;
 
 constexpr key::Code kProbe = key::kAltF1;
 constexpr key::Code kAnyKey = 0x3920;  // the key after a command
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class CommandLine : public testing::Test {
  protected:
@@ -137,7 +134,7 @@ TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
   Run({});
   ASSERT_EQ(snapshots_.size(), 2u);
   EXPECT_EQ(snapshots_[0].input.commandText, "cat 'it'\\''s a file.txt'");
-  EXPECT_EQ(Slurp(drive_.Host("out.txt")), "inside\n");
+  EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "inside\n");
   bool listed = false;
   for (const auto& line : snapshots_[1].panel.lines) listed |= pnl::EntryName(line) == "OUT.TXT";
   EXPECT_TRUE(listed);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "entry/set_support.h"
 #include "panel/panel.h"
 #include "support/catalogue_dir.h"
+#include "support/file_bytes.h"
 #include "support/host_tools.h"
 #include "support/run_tool.h"
 #include "support/shared_fixtures.h"
@@ -26,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileBytes;
 using testing_support::Step;
 using testset::Floppies;
 using testset::PutFile;
@@ -37,11 +37,6 @@ using testset::StoredPrograms;
 constexpr uint32_t kFirstStamp = 0x3A214C20;
 const Step kEnter{"", {key::kEnter}};
 const Step kToStore{"", {key::kEnd, key::kEnter}};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class VolumeSet : public ::testing::Test {
  protected:
@@ -118,8 +113,8 @@ TEST_F(VolumeSet, RealSetsInOneDirectoryAreOneProgramLinkedToTheirDisk) {
     std::string dosFirst = std::string(set.name) + "." + set.extension;
     int64_t total = 0;
     for (int n = 0; n < set.volumes; ++n) {
-      std::string bytes =
-          Slurp(root / set.folder / (n ? *arc::VolumeName(set.first, n) : std::string(set.first)));
+      std::string bytes = FileBytes(root / set.folder /
+                                    (n ? *arc::VolumeName(set.first, n) : std::string(set.first)));
       PutFile(dir + "\\" + (n ? *arc::VolumeName(dosFirst, n) : dosFirst), bytes);
       total += static_cast<int64_t>(bytes.size());
     }

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileBytes;
 using testing_support::ScopedEnv;
 
 std::vector<std::string> Split(const std::string& text, char at) {
@@ -23,13 +25,6 @@ std::vector<std::string> Split(const std::string& text, char at) {
   std::istringstream in(text);
   while (std::getline(in, part, at)) parts.push_back(part);
   return parts;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 lst::PrintedList Disks(int rows) {
@@ -97,7 +92,7 @@ TEST_F(PrintPagesOnHost, WithoutASpoolerThePagesGoIntoTheFileInUtf8) {
   const lst::PrintOutcome outcome = lst::PrintPages(list, file);
   EXPECT_EQ(outcome.error, 0);
   EXPECT_EQ(outcome.file, file);
-  const std::vector<std::string> pages = Split(Slurp(file), '\f');
+  const std::vector<std::string> pages = Split(FileBytes(file), '\f');
   ASSERT_EQ(pages.size(), 2u);
   const std::vector<std::string> lines = Split(pages[0], '\n');
   ASSERT_EQ(lines.size(), 60u);
@@ -116,7 +111,7 @@ TEST_F(PrintPagesOnHost, AnInstalledLpTakesTheJobAndNoFileIsWritten) {
   EXPECT_EQ(outcome.error, 0);
   EXPECT_TRUE(outcome.file.empty());
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(Split(Slurp(dir_ / "lp.job"), '\n')[3], "DISK 1");
+  EXPECT_EQ(Split(FileBytes(dir_ / "lp.job"), '\n')[3], "DISK 1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Storing a new disk: the same-name screen, the serial search, and the marks written on
 // the disk afterwards.
 #include "catalogue/forms/disk_form.h"
+#include "catalogue/forms/form_items.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
@@ -16,13 +17,6 @@ namespace cat {
 namespace {
 
 constexpr char kRetryQuestion[] = "GRESKA!!! Da probam ponovo? (D/N): ";
-
-void Bar(int row, std::string_view text) {
-  con::TextColor(con::kLightGrey);
-  con::TextBackground(con::kBlue);
-  tk::WriteRow(row, text);
-  tk::SetNormalColours();
-}
 
 // Seven lines from row: the heading, a rule and the disk's figures.
 void DiskLines(int row, std::string_view heading, const DiskRecord& disk) {
@@ -42,10 +36,10 @@ void DrawComparison(const DiskRecord& stored, const DiskRecord& disk) {
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();
   con::ClrScr();
-  Bar(2, " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
+  BarRow(2, " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
   DiskLines(4, " Upisani disk                      ", stored);
   DiskLines(12, " disk koji se upisuje              ", disk);
-  Bar(20, "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje diska");
+  BarRow(20, "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje diska");
 }
 
 // Enter, Esc or Space on the same-name screen (F1 shows the help and comes back).

@@ -33,4 +33,11 @@ bool MoveSelection(key::Code k, int& selected, int first, int last) {
   }
 }
 
+void BarRow(int row, std::string_view text) {
+  con::TextColor(con::kLightGrey);
+  con::TextBackground(con::kBlue);
+  tk::WriteRow(row, text);
+  tk::SetNormalColours();
+}
+
 }  // namespace cat

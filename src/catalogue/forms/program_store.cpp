@@ -1,4 +1,5 @@
 // Storing a new program: the comparison screen of a program that seems catalogued already.
+#include "catalogue/forms/form_items.h"
 #include "catalogue/forms/program_form.h"
 #include "catalogue/forms/record_texts.h"
 #include "catalogue/records/store.h"
@@ -9,13 +10,6 @@
 
 namespace cat {
 namespace {
-
-void Bar(int row, std::string_view text) {
-  con::TextColor(con::kLightGrey);
-  con::TextBackground(con::kBlue);
-  tk::WriteRow(row, text);
-  tk::SetNormalColours();
-}
 
 // Eleven lines from row: the heading, a rule and the program's fields.
 void ProgramLines(int row, std::string_view heading, std::string_view fileLead,
@@ -40,10 +34,10 @@ void DrawComparison(const ProgramRecord& stored, const ProgramRecord& program) {
   con::Window(1, 1, con::kColumns, con::kRows);
   tk::SetNormalColours();
   con::ClrScr();
-  Bar(1, " GRESKA!!! Ovaj program je vec upisan od prije...  ");
+  BarRow(1, " GRESKA!!! Ovaj program je vec upisan od prije...  ");
   ProgramLines(2, " Upisani program                      ", " IME DATOTEKE: ", stored);
   ProgramLines(14, " Program koji se upisuje              ", " IME FAJLA   : ", program);
-  Bar(25, "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje programa");
+  BarRow(25, "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje programa");
 }
 
 // Enter, Esc or Space; every other key is ignored.

@@ -13,20 +13,15 @@
 #include "archives/readers/archive.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp437.h"
+#include "support/file_bytes.h"
 #include "support/host_tools.h"
 #include "support/shared_fixtures.h"
 
 namespace fs = std::filesystem;
+using testing_support::FileBytes;
 using testing_support::HaveTool;
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 arc::Listing List(const std::string& bytes, uint8_t kind, std::string_view prefix = "") {
   arc::MemoryBytes source(bytes);
@@ -60,7 +55,7 @@ class MadeArchive : public ::testing::Test {
   }
   std::string Make(const std::string& command, const std::string& archive) {
     testing_support::Run("cd " + dir_.string() + " && " + command + " >/dev/null 2>&1");
-    return Slurp(dir_ / archive);
+    return FileBytes(dir_ / archive);
   }
   fs::path dir_;
 };
@@ -248,7 +243,7 @@ TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
     if (!entry.is_regular_file()) continue;
     uint8_t kind = arc::ArchiveKindOf(entry.path().filename().string());
     if (kind != arc::kZip && kind != arc::kRar) continue;
-    arc::Listing listing = List(Slurp(entry.path()), kind);
+    arc::Listing listing = List(FileBytes(entry.path()), kind);
     if (!listing.message.empty()) continue;
     ASSERT_FALSE(listing.lines.empty()) << entry.path();
     EXPECT_TRUE(pnl::IsParentLine(listing.lines[0])) << entry.path();
@@ -259,17 +254,18 @@ TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
 
 TEST(ArchiveFixtures, LastPartOfASpannedZipGivesAMessage) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(zip, "archives/sharpcompress/Infozip.nocomp.multi.zip");
-  EXPECT_EQ(List(Slurp(zip), arc::kZip).message, arc::kSpanned);
+  EXPECT_EQ(List(FileBytes(zip), arc::kZip).message, arc::kSpanned);
 }
 
 TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(dir, "archives/sharpcompress");
   for (int part = 1; part <= 7; ++part) {
-    std::string bytes = Slurp(dir / ("Rar4.multi.part0" + std::to_string(part) + ".rar"));
+    std::string bytes = FileBytes(dir / ("Rar4.multi.part0" + std::to_string(part) + ".rar"));
     arc::MemoryBytes source(bytes);
     EXPECT_EQ(arc::IsMultiVolume(source, arc::kRar), part < 7) << part;
   }
-  std::string last = Slurp(dir / "Arj.store.split.a05"), first = Slurp(dir / "Arj.store.split.arj");
+  std::string last = FileBytes(dir / "Arj.store.split.a05"),
+              first = FileBytes(dir / "Arj.store.split.arj");
   arc::MemoryBytes lastBytes(last), firstBytes(first);
   EXPECT_TRUE(arc::IsMultiVolume(firstBytes, arc::kArj));
   EXPECT_FALSE(arc::IsMultiVolume(lastBytes, arc::kArj));
@@ -277,16 +273,17 @@ TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
 
 TEST(ArchiveFixtures, Rar5AndUnicodeNames) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar5, "archives/rar-test-files/testfile.rar5.rar");
-  EXPECT_EQ(Names(List(Slurp(rar5), arc::kRar)), (std::vector<std::string>{"../", "testfile.txt"}));
+  EXPECT_EQ(Names(List(FileBytes(rar5), arc::kRar)),
+            (std::vector<std::string>{"../", "testfile.txt"}));
 }
 
 TEST(ArchiveFixtures, RarListingAgreesWithUnrar) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
-  arc::Listing listing = List(Slurp(rar), arc::kRar);
+  arc::Listing listing = List(FileBytes(rar), arc::kRar);
   EXPECT_EQ(Names(listing),
             (std::vector<std::string>{"../", "testemptydir/", "testdir/", "test.txt", "testlink"}));
   EXPECT_EQ(pnl::EntryLength(listing.lines[3]), 20);
-  EXPECT_EQ(Names(List(Slurp(rar), arc::kRar, "testdir\\")),
+  EXPECT_EQ(Names(List(FileBytes(rar), arc::kRar, "testdir\\")),
             (std::vector<std::string>{"../", "test.txt"}));
 }
 
@@ -303,7 +300,7 @@ TEST(ArchiveFixtures, Rar15FileCommentsAreDescriptions) {
   for (const Case& c : {Case{"archives/rarfile/rar15-comment.rar", "file1comment -----"},
                         Case{"archives/rarfile/rar202-comment-nopsw.rar", "file1comment"}}) {
     DORVEX_SHARED_FIXTURE_OR_SKIP(rar, c.file);
-    arc::Listing listing = List(Slurp(rar), arc::kRar);
+    arc::Listing listing = List(FileBytes(rar), arc::kRar);
     ASSERT_GE(listing.lines.size(), 2u) << c.file;
     EXPECT_EQ(listing.names[1], "FILE1.TXT") << c.file;
     EXPECT_EQ(pnl::LineDescription(listing.lines[1]), c.comment) << c.file;

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/shared_fixtures.h"
 
 namespace {
+
+using testing_support::FileBytes;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -54,16 +55,11 @@ TEST(VolumeNames, EachFormCountsOnAndStopsWhereItsNamesEnd) {
   }
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every volume of the set in its folder but the last says another follows.
 void ExpectSet(const fs::path& dir, const std::string& first, int count, uint8_t kind) {
   for (int n = 0; n < count; ++n) {
     std::string name = n == 0 ? first : *arc::VolumeName(first, n);
-    std::string bytes = Slurp(dir / name);
+    std::string bytes = FileBytes(dir / name);
     ASSERT_FALSE(bytes.empty()) << name;
     arc::MemoryBytes source(bytes);
     EXPECT_EQ(arc::HasNextVolume(source, kind), n + 1 < count) << name;
@@ -89,7 +85,7 @@ TEST(VolumeFixtures, ArchivesOfOneVolumeHaveNoNext) {
   for (const char* name :
        {"sharpcompress/Arj.store.arj", "sharpcompress/Rar2.rar", "rar-test-files/testfile.rar5.rar",
         "rar-test-files/testfile.rar3.rar", "oldrar/MULTIFIL.RAR"}) {
-    std::string bytes = Slurp(root / name);
+    std::string bytes = FileBytes(root / name);
     arc::MemoryBytes source(bytes);
     uint8_t kind = std::string(name).ends_with(".arj") ? arc::kArj : arc::kRar;
     EXPECT_FALSE(arc::HasNextVolume(source, kind)) << name;

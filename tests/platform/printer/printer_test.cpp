@@ -5,22 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileBytes;
 using testing_support::ScopedEnv;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class PrinterOnHost : public testing::Test {
  protected:
@@ -57,8 +51,8 @@ TEST_F(PrinterOnHost, LpTakesTheJobOnItsInput) {
   prn::Print(p, kJob);
   prn::Print(p, "more");
   EXPECT_EQ(prn::EndJob(p), 0);
-  EXPECT_EQ(Slurp(dir_ / "lp.job"), std::string(kJob) + "more");
-  EXPECT_EQ(Slurp(dir_ / "lp.args"), "-s\n");
+  EXPECT_EQ(FileBytes(dir_ / "lp.job"), std::string(kJob) + "more");
+  EXPECT_EQ(FileBytes(dir_ / "lp.args"), "-s\n");
   EXPECT_FALSE(fs::exists(dir_ / "lpr.job"));
   EXPECT_FALSE(fs::exists(dir_ / "lpt1.txt"));
   EXPECT_EQ(prn::EndJob(p), 0);  // an empty job starts nothing
@@ -70,7 +64,7 @@ TEST_F(PrinterOnHost, LprWhenThereIsNoLp) {
   prn::Printer p = prn::OpenPrinter((dir_ / "lpt1.txt").string());
   prn::Print(p, kJob);
   EXPECT_EQ(prn::EndJob(p), 0);
-  EXPECT_EQ(Slurp(dir_ / "lpr.job"), kJob);
+  EXPECT_EQ(FileBytes(dir_ / "lpr.job"), kJob);
 }
 
 TEST_F(PrinterOnHost, WithoutASpoolerJobsAreAppendedToTheFile) {
@@ -81,7 +75,7 @@ TEST_F(PrinterOnHost, WithoutASpoolerJobsAreAppendedToTheFile) {
   EXPECT_EQ(prn::EndJob(p), 0);
   prn::Print(p, kJob);
   EXPECT_EQ(prn::EndJob(p), 0);
-  EXPECT_EQ(Slurp(dir_ / "lpt1.txt"), "first\r\n" + std::string(kJob));
+  EXPECT_EQ(FileBytes(dir_ / "lpt1.txt"), "first\r\n" + std::string(kJob));
 }
 
 TEST_F(PrinterOnHost, AFailingSpoolerOrFileIsAWriteFault) {
