@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archives/readers/archive.h"
+#include "archive_readers/archive.h"
 #include "platform/core/bytes.h"
 #include "support/run_tool.h"
 #include "support/temp_drive.h"
@@ -20,7 +20,7 @@ constexpr int kDirectories = 50, kMembers = 100000;
 
 std::string Header(uint32_t signature, size_t size) {
   std::string h(size, '\0');
-  le::PutU32(reinterpret_cast<uint8_t*>(h.data()), signature);
+  core::PutU32(reinterpret_cast<uint8_t*>(h.data()), signature);
   return h;
 }
 
@@ -32,31 +32,31 @@ std::string BigZip() {
     std::string n(name);
     auto offset = static_cast<uint32_t>(local.size());
     std::string l = Header(0x04034b50, 30);
-    le::PutU16(reinterpret_cast<uint8_t*>(l.data()) + 26, static_cast<uint16_t>(n.size()));
+    core::PutU16(reinterpret_cast<uint8_t*>(l.data()) + 26, static_cast<uint16_t>(n.size()));
     local += l + n;
     std::string c = Header(0x02014b50, 46);
     auto p = reinterpret_cast<uint8_t*>(c.data());
-    le::PutU16(p + 28, static_cast<uint16_t>(n.size()));
-    le::PutU32(p + 42, offset);
+    core::PutU16(p + 28, static_cast<uint16_t>(n.size()));
+    core::PutU32(p + 42, offset);
     central += c + n;
   }
   std::string end = Header(0x06054b50, 22);
   auto p = reinterpret_cast<uint8_t*>(end.data());
-  le::PutU16(p + 8, 0xFFFF);  // more entries than 16 bits hold: zip writes the largest
-  le::PutU16(p + 10, 0xFFFF);
-  le::PutU32(p + 12, static_cast<uint32_t>(central.size()));
-  le::PutU32(p + 16, static_cast<uint32_t>(local.size()));
+  core::PutU16(p + 8, 0xFFFF);  // more entries than 16 bits hold: zip writes the largest
+  core::PutU16(p + 10, 0xFFFF);
+  core::PutU32(p + 12, static_cast<uint32_t>(central.size()));
+  core::PutU32(p + 16, static_cast<uint32_t>(local.size()));
   // The ZIP64 end record and its locator, which hold the true count.
   std::string z64 = Header(0x06064b50, 56);
   auto q = reinterpret_cast<uint8_t*>(z64.data());
-  le::PutU32(q + 4, 44);
-  le::PutU32(q + 24, kMembers);
-  le::PutU32(q + 32, kMembers);
-  le::PutU32(q + 40, static_cast<uint32_t>(central.size()));
-  le::PutU32(q + 48, static_cast<uint32_t>(local.size()));
+  core::PutU32(q + 4, 44);
+  core::PutU32(q + 24, kMembers);
+  core::PutU32(q + 32, kMembers);
+  core::PutU32(q + 40, static_cast<uint32_t>(central.size()));
+  core::PutU32(q + 48, static_cast<uint32_t>(local.size()));
   std::string locator = Header(0x07064b50, 20);
-  le::PutU32(reinterpret_cast<uint8_t*>(locator.data()) + 8,
-             static_cast<uint32_t>(local.size() + central.size()));
+  core::PutU32(reinterpret_cast<uint8_t*>(locator.data()) + 8,
+               static_cast<uint32_t>(local.size() + central.size()));
   return local + central + z64 + locator + end;
 }
 
@@ -72,7 +72,8 @@ Archive& Big() {
 
 void BM_ZipTopLevel(benchmark::State& state) {
   for (auto _ : state) {
-    arc::Listing top = arc::ListArchiveFile(Big().drive.Dos("BIG.ZIP"), arc::kZip, "");
+    archive_readers::Listing top =
+        archive_readers::ListArchiveFile(Big().drive.Dos("BIG.ZIP"), archive_readers::kZip, "");
     if (top.lines.size() != kDirectories + 1) state.SkipWithError("wrong line count");
   }
 }

@@ -44,8 +44,8 @@ BigDirectory& Directory() {
   return directory;
 }
 
-pnl::DirectoryPanel Panel() {
-  pnl::DirectoryPanel panel;
+panel::DirectoryPanel Panel() {
+  panel::DirectoryPanel panel;
   panel.panelDirectory = "K:\\";
   // Two patterns matching every file: each is listed once.
   panel.fileWildcard = "*.TXT;F*.*";
@@ -54,14 +54,14 @@ pnl::DirectoryPanel Panel() {
 
 void BM_ReadAndDrawDirectory(benchmark::State& state) {
   Directory();
-  con::HeadlessBackend screen;
-  cfg::Config().MOD_ISPISA = 1;
+  console::HeadlessBackend screen;
+  config::Config().MOD_ISPISA = 1;
   for (auto _ : state) {
-    pnl::DirectoryPanel panel = Panel();
-    pnl::ReadDirectory(panel);
-    brw::DrawPanelFrame(panel);
-    brw::DrawPanelList(panel, brw::InputLine{});
-    if (panel.lines.size() != kFiles || pnl::LineDescription(panel.lines[0]).empty()) {
+    panel::DirectoryPanel panel = Panel();
+    panel::ReadDirectory(panel);
+    browser::DrawPanelFrame(panel);
+    browser::DrawPanelList(panel, browser::InputLine{});
+    if (panel.lines.size() != kFiles || panel::LineDescription(panel.lines[0]).empty()) {
       state.SkipWithError("the panel is not what was written");
     }
   }
@@ -70,14 +70,14 @@ BENCHMARK(BM_ReadAndDrawDirectory)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDescriptions(benchmark::State& state) {
   Directory();
-  pnl::DirectoryPanel read = Panel();
+  panel::DirectoryPanel read = Panel();
   read.descriptionWildcard = "*";
-  pnl::ReadDirectory(read);
-  for (pnl::PanelLine& line : read.lines) line.resize(39);
+  panel::ReadDirectory(read);
+  for (panel::PanelLine& line : read.lines) line.resize(39);
   dos::ChangeDir("K:\\");
   for (auto _ : state) {
-    pnl::DirectoryPanel panel = read;
-    pnl::LoadDescriptions(panel, {});
+    panel::DirectoryPanel panel = read;
+    panel::LoadDescriptions(panel, {});
     benchmark::DoNotOptimize(panel.lines.back());
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "support/catalogue_dir.h"
 
@@ -15,19 +15,19 @@ namespace {
 class FullCatalogue {
  public:
   FullCatalogue() {
-    ctg::EnsureCategoryFile();
-    ctg::AddCategory("IGRE", 0);
-    ctg::AddCategory("ALATI", 0);
+    category_tree::EnsureCategoryFile();
+    category_tree::AddCategory("IGRE", 0);
+    category_tree::AddCategory("ALATI", 0);
 
-    std::vector<uint8_t> bytes(cat::kProgramRecordSize * cat::kMaxKey);
-    for (int32_t n = 1; n <= cat::kMaxKey; ++n) {
-      cat::Encode(Program(n), bytes.data() + (n - 1) * cat::kProgramRecordSize);
+    std::vector<uint8_t> bytes(records::kProgramRecordSize * records::kMaxKey);
+    for (int32_t n = 1; n <= records::kMaxKey; ++n) {
+      records::Encode(Program(n), bytes.data() + (n - 1) * records::kProgramRecordSize);
     }
     catalogue_.Write(".CSP", bytes);
   }
 
-  static cat::ProgramRecord Program(int32_t number) {
-    cat::ProgramRecord p;
+  static records::ProgramRecord Program(int32_t number) {
+    records::ProgramRecord p;
     p.name = "PROGRAM " + std::to_string(number);
     p.fileName = "PRG" + std::to_string(number);
     p.extension = "ZIP";
@@ -44,7 +44,7 @@ class FullCatalogue {
 
 // Numbers spread over the file so that every part of it is moved in turn.
 int32_t Victim(int64_t iteration) {
-  return static_cast<int32_t>(1 + (iteration * 7919) % cat::kMaxKey);
+  return static_cast<int32_t>(1 + (iteration * 7919) % records::kMaxKey);
 }
 
 void BM_DeleteProgram(benchmark::State& state) {
@@ -52,9 +52,9 @@ void BM_DeleteProgram(benchmark::State& state) {
   int64_t i = 0;
   for (auto _ : state) {
     int32_t number = Victim(i++);
-    cat::DeleteProgram(number);
+    records::DeleteProgram(number);
     state.PauseTiming();
-    cat::InsertProgramRecord(FullCatalogue::Program(number));
+    records::InsertProgramRecord(FullCatalogue::Program(number));
     state.ResumeTiming();
   }
 }
@@ -66,9 +66,9 @@ void BM_InsertProgram(benchmark::State& state) {
   int64_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cat::DeleteProgram(Victim(i++));
+    records::DeleteProgram(Victim(i++));
     state.ResumeTiming();
-    cat::InsertProgramRecord(FullCatalogue::Program(cat::NextProgramNumber()));
+    records::InsertProgramRecord(FullCatalogue::Program(records::NextProgramNumber()));
   }
 }
 BENCHMARK(BM_InsertProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);

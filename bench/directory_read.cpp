@@ -62,9 +62,9 @@ const Tree& TreeOf(int files) {
 // One read as the browser makes it, with nothing remembered of earlier reads.
 size_t PanelRead(const Tree& tree) {
   dos::ForgetHostDirs();
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = tree.Dos();
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   return panel.lines.size();
 }
 
@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
     dos::DriveSpec mapping;
     mapping.hostRoot = argv[2];
     dos::MapDrive('R', mapping);
-    pnl::DirectoryPanel panel;
+    panel::DirectoryPanel panel;
     panel.panelDirectory = "R:\\";
-    pnl::ReadDirectory(panel);
+    panel::ReadDirectory(panel);
     return 0;
   }
   benchmark::Initialize(&argc, argv);

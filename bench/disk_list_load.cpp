@@ -21,14 +21,14 @@ class DiskCatalogue {
  public:
   DiskCatalogue() {
     std::mt19937 random(16);
-    std::vector<uint8_t> bytes(cat::kDiskRecordSize * kDisks);
+    std::vector<uint8_t> bytes(records::kDiskRecordSize * kDisks);
     for (int32_t i = 1; i <= kDisks; ++i) {
-      cat::DiskRecord disk{"",      i,
-                           1457664, static_cast<int32_t>(random() % 1457664),
-                           2,       static_cast<uint32_t>(random())};
+      records::DiskRecord disk{"",      i,
+                               1457664, static_cast<int32_t>(random() % 1457664),
+                               2,       static_cast<uint32_t>(random())};
       disk.name.resize(4 + random() % 17);
       for (char& ch : disk.name) ch = static_cast<char>('A' + random() % 26);
-      cat::Encode(disk, bytes.data() + (i - 1) * cat::kDiskRecordSize);
+      records::Encode(disk, bytes.data() + (i - 1) * records::kDiskRecordSize);
     }
     catalogue_.Write(".CSD", bytes);
   }
@@ -40,8 +40,8 @@ class DiskCatalogue {
 
 void BM_LoadDiskList(benchmark::State& state) {
   DiskCatalogue catalogue;
-  const lst::DiskFilter all;
-  for (auto _ : state) benchmark::DoNotOptimize(lst::LoadDiskEntries(all));
+  const lister::DiskFilter all;
+  for (auto _ : state) benchmark::DoNotOptimize(lister::LoadDiskEntries(all));
 }
 BENCHMARK(BM_LoadDiskList)->Unit(benchmark::kMillisecond);
 
@@ -53,9 +53,10 @@ void BM_ReadFileAndSortKeys(benchmark::State& state) {
     std::ifstream in(catalogue.HostFile(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<std::string> keys;
-    for (size_t at = 0; at + cat::kDiskRecordSize <= bytes.size(); at += cat::kDiskRecordSize) {
+    for (size_t at = 0; at + records::kDiskRecordSize <= bytes.size();
+         at += records::kDiskRecordSize) {
       const size_t length = std::min<size_t>(static_cast<uint8_t>(bytes[at]), 30);
-      keys.push_back(txt::UpperText(std::string_view(bytes).substr(at + 1, length)));
+      keys.push_back(text::UpperText(std::string_view(bytes).substr(at + 1, length)));
     }
     std::stable_sort(keys.begin(), keys.end());
     benchmark::DoNotOptimize(keys.data());

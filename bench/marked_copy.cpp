@@ -50,13 +50,13 @@ void Empty(const std::string& hostDir) {
 
 void BM_CopyMarked(benchmark::State& state) {
   Source& s = TheSource();
-  con::HeadlessBackend screen;
-  pnl::DirectoryPanel panel;
+  console::HeadlessBackend screen;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = s.drive.Dos();
-  pnl::ReadDirectory(panel);
-  for (pnl::PanelLine& line : panel.lines) {
-    if (pnl::EntryName(line) == "DESCRIPT.ION" || pnl::IsParentLine(line)) continue;
-    line[0] = pnl::kMarkChar;
+  panel::ReadDirectory(panel);
+  for (panel::PanelLine& line : panel.lines) {
+    if (panel::EntryName(line) == "DESCRIPT.ION" || panel::IsParentLine(line)) continue;
+    line[0] = panel::kMarkChar;
     ++panel.markedCount;
   }
   if (panel.markedCount != kFiles) state.SkipWithError("files not listed");
@@ -65,7 +65,7 @@ void BM_CopyMarked(benchmark::State& state) {
     Empty(s.target.Host("COPY"));
     dos::ForgetHostDirs();
     state.ResumeTiming();
-    fop::CopyMarked(panel, s.target.Dos("COPY"), true, true);
+    fileops::CopyMarked(panel, s.target.Dos("COPY"), true, true);
   }
   if (!dos::FileExists(s.target.Dos("COPY\\DESCRIPT.ION"))) state.SkipWithError("no copy");
 }

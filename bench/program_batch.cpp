@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/records.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
@@ -35,19 +35,19 @@ struct Setup {
     }
     std::ofstream(drive.Host("000001.CAT"));
     dos::SetAttr("A:\\000001.CAT", dos::kHidden);
-    cfg::Config().ZAVI = 1;
-    cfg::Config().IME = 1;
-    cat::DiskRecord disk{"PROGS",
-                         1,
-                         static_cast<int32_t>(dos::DiskSize('A')),
-                         static_cast<int32_t>(dos::DiskFree('A')),
-                         2,
-                         0x1234u};
-    cat::InsertDiskRecord(disk);
-    ctg::EnsureCategoryFile();
-    std::vector<cat::ProgramRecord> programs(kStored);
+    config::Config().ZAVI = 1;
+    config::Config().IME = 1;
+    records::DiskRecord disk{"PROGS",
+                             1,
+                             static_cast<int32_t>(dos::DiskSize('A')),
+                             static_cast<int32_t>(dos::DiskFree('A')),
+                             2,
+                             0x1234u};
+    records::InsertDiskRecord(disk);
+    category_tree::EnsureCategoryFile();
+    std::vector<records::ProgramRecord> programs(kStored);
     for (int i = 0; i < kStored; ++i) {
-      cat::ProgramRecord& p = programs[static_cast<size_t>(i)];
+      records::ProgramRecord& p = programs[static_cast<size_t>(i)];
       p.name = "Program broj " + std::to_string(i);
       p.fileName = "S" + std::to_string(i);
       p.extension = "ARJ";
@@ -55,16 +55,16 @@ struct Setup {
       p.length = 1000 + i;
       p.number = i + 1;
     }
-    catalogue.Write(".CSP", testcat::FileOf(programs, cat::kProgramRecordSize,
-                                            [](const cat::ProgramRecord& p, uint8_t* out) {
-                                              cat::Encode(p, out);
+    catalogue.Write(".CSP", testcat::FileOf(programs, records::kProgramRecordSize,
+                                            [](const records::ProgramRecord& p, uint8_t* out) {
+                                              records::Encode(p, out);
                                             }));
     csp = *catalogue.Read(".CSP");
     csv = *catalogue.Read(".CSV");
     panel.panelDirectory = "A:\\";
-    pnl::ReadDirectory(panel);
-    for (pnl::PanelLine& line : panel.lines) {
-      if (pnl::ArchiveKindOf(pnl::EntryName(line)) == 1) line[0] = pnl::kMarkChar;
+    panel::ReadDirectory(panel);
+    for (panel::PanelLine& line : panel.lines) {
+      if (panel::ArchiveKindOf(panel::EntryName(line)) == 1) line[0] = panel::kMarkChar;
     }
   }
   void PutBack() const {
@@ -75,7 +75,7 @@ struct Setup {
   testing_support::TempDrive drive;
   testing_support::TempDrive target;
   testcat::Bytes csp, csv;
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
 };
 
 Setup& TheSetup() {
@@ -85,17 +85,17 @@ Setup& TheSetup() {
 
 void BM_EnterEachMarked(benchmark::State& state) {
   Setup& s = TheSetup();
-  con::HeadlessBackend screen;
-  cat::DiskRecord current;
+  console::HeadlessBackend screen;
+  records::DiskRecord current;
   for (auto _ : state) {
     state.PauseTiming();
     s.PutBack();
     dos::ForgetHostDirs();
     screen.PushText("D");
     state.ResumeTiming();
-    ent::EnterEachMarked(s.panel, current, nullptr);
+    entry::EnterEachMarked(s.panel, current, nullptr);
   }
-  if (cat::ReadProgramRecords().size() != kStored + kFiles) state.SkipWithError("not stored");
+  if (records::ReadProgramRecords().size() != kStored + kFiles) state.SkipWithError("not stored");
 }
 
 void BM_Cp(benchmark::State& state) {
@@ -106,8 +106,8 @@ void BM_Cp(benchmark::State& state) {
     std::filesystem::remove_all(to);
     std::filesystem::create_directory(to);
     std::vector<std::string> args{"cp"};
-    for (const pnl::PanelLine& line : s.panel.lines) {
-      if (pnl::IsMarked(line)) args.push_back(s.drive.Host(pnl::EntryName(line)));
+    for (const panel::PanelLine& line : s.panel.lines) {
+      if (panel::IsMarked(line)) args.push_back(s.drive.Host(panel::EntryName(line)));
     }
     args.push_back(to);
     state.ResumeTiming();

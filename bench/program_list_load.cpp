@@ -23,7 +23,7 @@ constexpr int32_t kDisks = 16000;
 template <class R>
 void Append(std::vector<uint8_t>& bytes, const R& record, uint32_t size) {
   bytes.resize(bytes.size() + size);
-  cat::Encode(record, bytes.data() + bytes.size() - size);
+  records::Encode(record, bytes.data() + bytes.size() - size);
 }
 
 class FullCatalogue {
@@ -31,8 +31,8 @@ class FullCatalogue {
   FullCatalogue() {
     std::mt19937 random(5);
     std::vector<uint8_t> programs, disks, index, links;
-    for (int32_t n = 1; n <= cat::kMaxKey; ++n) {
-      cat::ProgramRecord p;
+    for (int32_t n = 1; n <= records::kMaxKey; ++n) {
+      records::ProgramRecord p;
       p.name.resize(4 + random() % 26);
       for (char& ch : p.name) ch = static_cast<char>('A' + random() % 26);
       p.fileName = p.name.substr(0, 8);
@@ -43,15 +43,15 @@ class FullCatalogue {
       p.firstDisk = 1 + static_cast<int32_t>(random() % kDisks);
       if (n % 8 == 0) {
         p.diskCount = 2;
-        Append(index, cat::LinkIndexRecord{n, static_cast<int32_t>(links.size() / 4), 1},
-               cat::kLinkIndexRecordSize);
-        Append(links, cat::DiskLinkRecord{1 + n % kDisks}, cat::kDiskLinkRecordSize);
+        Append(index, records::LinkIndexRecord{n, static_cast<int32_t>(links.size() / 4), 1},
+               records::kLinkIndexRecordSize);
+        Append(links, records::DiskLinkRecord{1 + n % kDisks}, records::kDiskLinkRecordSize);
       }
-      Append(programs, p, cat::kProgramRecordSize);
+      Append(programs, p, records::kProgramRecordSize);
     }
     for (int32_t d = 1; d <= kDisks; ++d) {
-      Append(disks, cat::DiskRecord{"DISK " + std::to_string(d), d, 1457664, 1000, 2, 0},
-             cat::kDiskRecordSize);
+      Append(disks, records::DiskRecord{"DISK " + std::to_string(d), d, 1457664, 1000, 2, 0},
+             records::kDiskRecordSize);
     }
     catalogue_.Write(".CSP", programs);
     catalogue_.Write(".CSD", disks);
@@ -73,15 +73,15 @@ const FullCatalogue& Catalogue() {
 
 void BM_LoadEveryProgram(benchmark::State& state) {
   Catalogue();
-  for (auto _ : state) benchmark::DoNotOptimize(lst::LoadPrograms(lst::ProgramFilter{}));
+  for (auto _ : state) benchmark::DoNotOptimize(lister::LoadPrograms(lister::ProgramFilter{}));
 }
 BENCHMARK(BM_LoadEveryProgram)->Unit(benchmark::kMillisecond);
 
 void BM_LoadTheProgramsOfADisk(benchmark::State& state) {
   Catalogue();
-  lst::ProgramFilter filter;
+  lister::ProgramFilter filter;
   filter.onDisk = 777;
-  for (auto _ : state) benchmark::DoNotOptimize(lst::LoadPrograms(filter));
+  for (auto _ : state) benchmark::DoNotOptimize(lister::LoadPrograms(filter));
 }
 BENCHMARK(BM_LoadTheProgramsOfADisk)->Unit(benchmark::kMillisecond);
 
@@ -92,10 +92,10 @@ void BM_ReadFileAndSortKeys(benchmark::State& state) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> keys;
-    for (size_t at = 0; at + cat::kProgramRecordSize <= bytes.size();
-         at += cat::kProgramRecordSize) {
+    for (size_t at = 0; at + records::kProgramRecordSize <= bytes.size();
+         at += records::kProgramRecordSize) {
       const size_t length = std::min<size_t>(static_cast<uint8_t>(bytes[at]), 30);
-      keys.push_back(txt::UpperText(std::string_view(bytes.data() + at + 1, length)));
+      keys.push_back(text::UpperText(std::string_view(bytes.data() + at + 1, length)));
     }
     std::stable_sort(keys.begin(), keys.end());
     benchmark::DoNotOptimize(keys.data());

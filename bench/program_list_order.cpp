@@ -24,7 +24,7 @@ std::vector<std::string> RandomNames() {
 
 void BM_ProgramListOrder(benchmark::State& state) {
   const std::vector<std::string> names = RandomNames();
-  for (auto _ : state) benchmark::DoNotOptimize(lst::ProgramListOrder(names));
+  for (auto _ : state) benchmark::DoNotOptimize(lister::ProgramListOrder(names));
 }
 BENCHMARK(BM_ProgramListOrder)->Unit(benchmark::kMillisecond);
 
@@ -32,7 +32,7 @@ void BM_StableSortOfKeys(benchmark::State& state) {
   const std::vector<std::string> names = RandomNames();
   for (auto _ : state) {
     std::vector<std::string> keys;
-    for (const std::string& name : names) keys.push_back(txt::UpperText(name));
+    for (const std::string& name : names) keys.push_back(text::UpperText(name));
     std::stable_sort(keys.begin(), keys.end());
     benchmark::DoNotOptimize(keys.data());
   }

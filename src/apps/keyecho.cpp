@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/console/keyreader.h"
-#include "platform/console/tty.h"
 #include "platform/core/breakflag.h"
+#include "platform/tty/tty.h"
 
 // Last: curses.h and term.h define macros with common names.
 #include <curses.h>
@@ -19,13 +19,13 @@ int main() {
     return 1;
   }
   const char* term = std::getenv("TERM");
-  con::KeyProfile profile = con::ProfileForTerminal(term);
+  keys::KeyProfile profile = console::ProfileForTerminal(term);
   int error = 0;
-  con::KeyboardModes modes = setupterm(nullptr, 1, &error) == OK
-                                 ? con::KeyboardModesFromTerminfo(profile)
-                                 : con::KeyboardModesFor(profile, nullptr, nullptr);
+  console::KeyboardModes modes = setupterm(nullptr, 1, &error) == OK
+                                     ? console::KeyboardModesFromTerminfo(profile)
+                                     : console::KeyboardModesFor(profile, nullptr, nullptr);
 
-  ctrlbrk::CatchInterruptSignal();
+  core::CatchInterruptSignal();
   tty::Take(modes.leave);
   tty::SetRawInput();
   tty::WriteAll(modes.enter);
@@ -37,12 +37,12 @@ int main() {
   });
   tty::WriteAll("Pritisnite tipke; dvaput Esc za kraj.\r\n");
 
-  con::KeyReader reader(0, profile);
+  console::KeyReader reader(0, profile);
   for (int escapes = 0; escapes < 2;) {
-    std::optional<key::Code> k = reader.Next(-1);
-    if (!k && ctrlbrk::BreakRequested()) {
-      ctrlbrk::ClearBreak();
-      k = con::kBreakKey;  // as the BIOS queues Ctrl-Break
+    std::optional<keys::Code> k = reader.Next(-1);
+    if (!k && core::BreakRequested()) {
+      core::ClearBreak();
+      k = keys::kBreakKey;  // as the BIOS queues Ctrl-Break
     }
     if (!k) {
       if (tty::TakeContinued()) {  // after a stop, as the shell left the terminal
@@ -54,7 +54,7 @@ int main() {
     char line[8];
     std::snprintf(line, sizeof line, "%04X\r\n", *k);
     tty::WriteAll(line);
-    escapes = *k == key::kEsc ? escapes + 1 : 0;
+    escapes = *k == keys::kEsc ? escapes + 1 : 0;
   }
   return 0;
 }

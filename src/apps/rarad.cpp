@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "apps/usage.h"
-#include "catalogue/forms/store_notices.h"
-#include "categories/editor.h"
+#include "category_editor/editor.h"
 #include "config/config.h"
-#include "help/help.h"
+#include "entry_forms/store_notices.h"
+#include "help_viewer/help.h"
 #include "lister/disk_list.h"
 #include "lister/menu.h"
 #include "lister/options.h"
@@ -41,39 +41,39 @@ constexpr std::string_view kUsage =
     "rarad(1).\n";
 
 // The selections live for the whole run: the lists keep what the user changed in them.
-lst::ProgramFilter& Programs() {
-  static lst::ProgramFilter filter;
+lister::ProgramFilter& Programs() {
+  static lister::ProgramFilter filter;
   return filter;
 }
 
-lst::DiskFilter& Disks() {
-  static lst::DiskFilter filter;
+lister::DiskFilter& Disks() {
+  static lister::DiskFilter filter;
   return filter;
 }
 
 // Space in the disk list: the programs on that disk, in a fresh selection.
 void ProgramsOfDisk(int32_t diskIndex) {
-  Programs() = lst::ProgramFilter{};
+  Programs() = lister::ProgramFilter{};
   Programs().onDisk = static_cast<uint16_t>(diskIndex);
-  lst::ProgramList(lst::ProgramListMode::kSelection, Programs());
+  lister::ProgramList(lister::ProgramListMode::kSelection, Programs());
 }
 
 // The start menu's items; each opens its list and comes back to the menu.
-std::vector<lst::StartItem> StartItems() {
+std::vector<lister::StartItem> StartItems() {
   return {
       {"        RARAD PROGRAMA    ",
-       [] { lst::ProgramList(lst::ProgramListMode::kBrowse, Programs()); }},
-      {"        RARAD DISKOVA     ", [] { lst::DiskList(false, Disks(), ProgramsOfDisk); }},
+       [] { lister::ProgramList(lister::ProgramListMode::kBrowse, Programs()); }},
+      {"        RARAD DISKOVA     ", [] { lister::DiskList(false, Disks(), ProgramsOfDisk); }},
   };
 }
 
 // The menu (no parameters) or a list: what takes the terminal.
-bool Interactive(const std::vector<std::string>& params, const lst::CommandLine& line) {
+bool Interactive(const std::vector<std::string>& params, const lister::CommandLine& line) {
   switch (line.action) {
-    case lst::Action::kAllPrograms:
-    case lst::Action::kPrograms:
-    case lst::Action::kAllDisks:
-    case lst::Action::kDisks:
+    case lister::Action::kAllPrograms:
+    case lister::Action::kPrograms:
+    case lister::Action::kAllDisks:
+    case lister::Action::kDisks:
       return true;
     default:
       return params.empty();
@@ -81,72 +81,72 @@ bool Interactive(const std::vector<std::string>& params, const lst::CommandLine&
 }
 
 // The menu or the list that the command line names, on the terminal.
-void RunInteractive(const std::vector<std::string>& params, const lst::CommandLine& line) {
-  con::StartTerminal();  // without a terminal: one line and exit code 1
-  const auto startMode = static_cast<uint16_t>(con::VideoMode());
-  hlp::BindHelpFiles(cfg::Config().PATH_KATALOGA);
+void RunInteractive(const std::vector<std::string>& params, const lister::CommandLine& line) {
+  console::StartTerminal();  // without a terminal: one line and exit code 1
+  const auto startMode = static_cast<uint16_t>(console::VideoMode());
+  help_viewer::BindHelpFiles(config::Config().PATH_KATALOGA);
   shell::InstallBreakHook(startMode, shell::Program::kRarad);
-  con::SetVideoMode(3);
-  tk::HideCursor();
+  console::SetVideoMode(3);
+  toolkit::HideCursor();
   if (params.empty()) {
-    lst::ListerMenu(StartItems());
-  } else if (line.action == lst::Action::kAllDisks || line.action == lst::Action::kDisks) {
+    lister::ListerMenu(StartItems());
+  } else if (line.action == lister::Action::kAllDisks || line.action == lister::Action::kDisks) {
     Disks() = line.disks;
-    lst::DiskList(line.action == lst::Action::kDisks, Disks(), ProgramsOfDisk);
+    lister::DiskList(line.action == lister::Action::kDisks, Disks(), ProgramsOfDisk);
   } else {
     Programs() = line.programs;
-    if (line.chooseCategory) Programs().category = ctg::ChooseCategory(0);
-    lst::ProgramList(lst::ProgramListMode::kSelection, Programs());
+    if (line.chooseCategory) Programs().category = category_editor::ChooseCategory(0);
+    lister::ProgramList(lister::ProgramListMode::kSelection, Programs());
   }
-  tk::ShowCursor();
+  toolkit::ShowCursor();
   shell::RemoveBreakHook();
-  con::EndFullScreen();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
-  con::ClrScr();
-  lst::ShowListerClosing();
+  console::EndFullScreen();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
+  console::ClrScr();
+  lister::ShowListerClosing();
 }
 
 int RunLister(const std::vector<std::string>& params) {
-  const lst::CommandLine line = lst::ParseCommandLine(params);
+  const lister::CommandLine line = lister::ParseCommandLine(params);
   // The texts start below one empty line; the menu and the lists take the terminal.
   const bool plain = !Interactive(params, line);
   auto startPlain = [] {
-    con::StartPlainConsole();
-    con::WriteLn();
+    console::StartPlainConsole();
+    console::WriteLn();
   };
   if (plain) startPlain();
   // The help needs no catalogue, so it is there before zavi has written a configuration.
-  if (line.action == lst::Action::kShortHelp || line.action == lst::Action::kFullHelp) {
-    lst::ShowOptionHelp(line.action == lst::Action::kFullHelp);
+  if (line.action == lister::Action::kShortHelp || line.action == lister::Action::kFullHelp) {
+    lister::ShowOptionHelp(line.action == lister::Action::kFullHelp);
     return 1;
   }
-  if (!cfg::LoadConfig()) {
+  if (!config::LoadConfig()) {
     if (!plain) startPlain();
-    lst::ShowMissingConfiguration();
+    lister::ShowMissingConfiguration();
     return 0;
   }
-  cat::ShowStoreNotices();
-  if (line.catalogueName) cfg::Config().IME_KATALOGA = *line.catalogueName;
-  if (line.action == lst::Action::kStatistics) {
-    lst::ShowStatistics();
+  entry_forms::ShowStoreNotices();
+  if (line.catalogueName) config::Config().IME_KATALOGA = *line.catalogueName;
+  if (line.action == lister::Action::kStatistics) {
+    lister::ShowStatistics();
     return 1;
   }
   if (!plain) {
     RunInteractive(params, line);
     return 0;
   }
-  lst::ShowParameterError();
-  lst::ShowListerClosing();
+  lister::ShowParameterError();
+  lister::ShowListerClosing();
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (app::AnswerUsageOption(argc, argv, "rarad", shell::kRaradTitle, kUsage)) return 0;
+  if (apps::AnswerUsageOption(argc, argv, "rarad", shell::kRaradTitle, kUsage)) return 0;
   dos::InitDrives();
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) params.push_back(dos::ArgumentAsDos(argv[i]));
-  rt::Exit(RunLister(params));
+  core::Exit(RunLister(params));
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace app {
+namespace apps {
 
 // True when the only argument is --help or --version; its answer has then been written.
 inline bool AnswerUsageOption(int argc, char** argv, std::string_view name, std::string_view title,
@@ -24,4 +24,4 @@ inline bool AnswerUsageOption(int argc, char** argv, std::string_view name, std:
   return true;
 }
 
-}  // namespace app
+}  // namespace apps

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "archives/readers/archive.h"
+#include "archive_readers/archive.h"
 #include "config/config.h"
 
-namespace arc {
+namespace archives {
 namespace {
 
-swp::ChildArgument Text(std::string text) {
+swap::ChildArgument Text(std::string text) {
   return {std::move(text), false};
 }
-swp::ChildArgument Path(const std::string& dosPath) {
+swap::ChildArgument Path(const std::string& dosPath) {
   return {dosPath, true};
 }
 
@@ -39,15 +39,15 @@ std::string UnzipLiteral(const std::string& member) {
 }
 
 std::string ConfiguredArchiver(uint8_t kind) {
-  const cfg::CatalogueConfig& c = cfg::Config();
+  const config::CatalogueConfig& c = config::Config();
   switch (kind) {
-    case kZip:
+    case archive_readers::kZip:
       return c.UNZIP_PATH;
-    case kArj:
+    case archive_readers::kArj:
       return c.ARJ_PATH;
-    case kArc:
+    case archive_readers::kArc:
       return c.ARC_PATH;
-    case kRar:
+    case archive_readers::kRar:
       return c.RAR_PATH;
     default:
       return {};
@@ -59,19 +59,19 @@ std::string ConfiguredArchiver(uint8_t kind) {
 ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::string& archiveFile) {
   ArchiverRun run;
   run.program = ConfiguredArchiver(kind);
-  std::string programIdentity = run.program.empty() ? "" : swp::ProgramIdentity(run.program);
-  swp::ChildArgument archive = Path(archiveFile);
+  std::string programIdentity = run.program.empty() ? "" : swap::ProgramIdentity(run.program);
+  swap::ChildArgument archive = Path(archiveFile);
   switch (kind) {
-    case kZip:  // -j: without its directories; -o: never a question
+    case archive_readers::kZip:  // -j: without its directories; -o: never a question
       run.setting = "UNZIP_PATH";
       run.args = {Text("-qq"), Text("-o"), Text("-j"), archive, Text(UnzipLiteral(member))};
       break;
-    case kArj:  // e: without directories; -p: the member's whole path must match
+    case archive_readers::kArj:  // e: without directories; -p: the member's whole path must match
       run.setting = "ARJ_PATH";
       run.args = {Text("e"), Text("-y"), Text("-p"), archive, Text("--"), Text(Slashed(member))};
       run.takesName = !HasPattern(member);
       break;
-    case kArc:  // ARC holds no directories; arc itself takes no "--"
+    case archive_readers::kArc:  // ARC holds no directories; arc itself takes no "--"
       run.setting = "ARC_PATH";
       if (programIdentity == "nomarch") {  // -U: the name as stored, not in lower case
         run.args = {Text("-U"), archive, Text("--"), Text(member)};
@@ -80,7 +80,7 @@ ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::stri
       }
       run.takesName = !HasPattern(member);
       break;
-    case kRar:
+    case archive_readers::kRar:
       run.setting = "RAR_PATH";
       if (programIdentity == "unrar-free") {  // names match exactly
         run.args = {Text("-x"), Text("-f"), Text("--extract-no-paths"),
@@ -96,4 +96,4 @@ ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::stri
   return run;
 }
 
-}  // namespace arc
+}  // namespace archives

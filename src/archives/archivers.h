@@ -8,12 +8,12 @@
 
 #include "platform/swap/swap.h"
 
-namespace arc {
+namespace archives {
 
 struct ArchiverRun {
   std::string program;  // the configured file name, "" when none is set
   std::string setting;  // the setting that names it (UNZIP_PATH)
-  std::vector<swp::ChildArgument> args;
+  std::vector<swap::ChildArgument> args;
   // False when the archiver would take the member's name for a pattern (* and ?) that
   // can match other members.
   bool takesName = true;
@@ -25,4 +25,4 @@ struct ArchiverRun {
 // own unrar.
 ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::string& archiveFile);
 
-}  // namespace arc
+}  // namespace archives

@@ -11,15 +11,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "archive_readers/member_path.h"
 #include "archives/archivers.h"
-#include "archives/readers/member_path.h"
 #include "config/config.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace arc {
+namespace archives {
 namespace {
 
 struct Feed {
@@ -90,7 +90,7 @@ bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& me
 
 // A directory of a name not yet taken below TMP_PATH (creation fails on a taken one).
 std::string FreshDirectory() {
-  std::string base = txt::WithBackslash(cfg::Config().TMP_PATH);
+  std::string base = text::WithBackslash(config::Config().TMP_PATH);
   static unsigned counter = 0;
   for (int tries = 0; tries < 1000; ++tries) {
     char name[16];
@@ -133,27 +133,27 @@ bool ExtractWithArchiver(uint8_t kind, const std::string& member, const std::str
                          const std::string& dir, const std::string& name) {
   ArchiverRun run = ArchiverFor(kind, member, archiveFile);
   if (run.program.empty()) {
-    tk::ShowMessage("GRESKA!!! Arhiver nije upisan (" + run.setting + ")");
+    toolkit::ShowMessage("GRESKA!!! Arhiver nije upisan (" + run.setting + ")");
     return false;
   }
   std::string program = Shown(run.program, 40);
   if (!dos::FileExists(run.program)) {
-    tk::ShowMessage("GRESKA!!! Nema arhivera " + program);
+    toolkit::ShowMessage("GRESKA!!! Nema arhivera " + program);
     return false;
   }
   if (!run.takesName) {
-    tk::ShowMessage("GRESKA!!! " + program + " ne prima ime sa * ili ?");
+    toolkit::ShowMessage("GRESKA!!! " + program + " ne prima ime sa * ili ?");
     return false;
   }
   std::string copyDir;
-  if (!swp::ChildCanReach(archiveFile)) {
+  if (!swap::ChildCanReach(archiveFile)) {
     copyDir = FreshDirectory();
     std::string copy = copyDir.empty() ? "" : CopyArchive(archiveFile, copyDir);
     for (auto& arg : run.args) {
       if (arg.dosPath) arg.text = copy;
     }
   }
-  swp::ChildResult result = swp::RunProgram(run.program, run.args, dir);
+  swap::ChildResult result = swap::RunProgram(run.program, run.args, dir);
   if (!copyDir.empty()) RemoveExtracted(copyDir);
   // The archiver names the file as stored; the action finds it under the line's name.
   std::vector<std::string> files = FilesIn(dir);
@@ -163,34 +163,34 @@ bool ExtractWithArchiver(uint8_t kind, const std::string& member, const std::str
   }
   if (result.error == 0 && dos::FileExists(target)) return true;
   for (const auto& file : files) dos::Erase(dir + "\\" + file);
-  tk::ShowMessage(result.error == dos::kFileNotFound
-                      ? "GRESKA!!! Nema arhivera " + program
-                      : "GRESKA!!! " + program + " nije raspakirao " + Shown(name, 20));
+  toolkit::ShowMessage(result.error == dos::kFileNotFound
+                           ? "GRESKA!!! Nema arhivera " + program
+                           : "GRESKA!!! " + program + " nije raspakirao " + Shown(name, 20));
   return false;
 }
 
 }  // namespace
 
-std::string ExtractArchiveMember(const ArchiveSession& session, const pnl::PanelLine& line,
+std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
                                  uint8_t kind, const std::string& archiveFile) {
   int i = LevelIndex(session, line);
   std::string member = i < 0 ? "" : session.level.members[i];
-  if (!SafeMemberPath(member)) {
-    tk::ShowMessage("Clan arhive se ne moze raspakirati: " + member.substr(0, 30));
+  if (!archive_readers::SafeMemberPath(member)) {
+    toolkit::ShowMessage("Clan arhive se ne moze raspakirati: " + member.substr(0, 30));
     return {};
   }
   std::string dir = FreshDirectory();
   if (dir.empty()) {
-    tk::ShowMessage("Nema mjesta za raspakiranje u " + cfg::Config().TMP_PATH);
+    toolkit::ShowMessage("Nema mjesta za raspakiranje u " + config::Config().TMP_PATH);
     return {};
   }
-  std::string name = pnl::EntryName(line);
+  std::string name = panel::EntryName(line);
   bool done = ExtractWithArchiver(kind, member, archiveFile, dir, name) ||
-              (kind != kArj && kind != kArc &&
+              (kind != archive_readers::kArj && kind != archive_readers::kArc &&
                ExtractWithLibarchive(archiveFile, member, dir + "\\" + name));
   if (!done) {
     RemoveExtracted(dir);
-    tk::ShowMessage("Raspakiranje nije uspjelo: " + name);
+    toolkit::ShowMessage("Raspakiranje nije uspjelo: " + name);
     return {};
   }
   return dir;
@@ -202,4 +202,4 @@ void RemoveExtracted(const std::string& directory) {
   dos::RmDir(directory);
 }
 
-}  // namespace arc
+}  // namespace archives

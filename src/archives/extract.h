@@ -6,14 +6,14 @@
 
 #include "archives/archive_panel.h"
 
-namespace arc {
+namespace archives {
 
 // Extracts the member of a line of the level shown and gives the DOS path of the directory
 // that holds it under the line's NAME.EXT; "" (after a message) when it failed or the
 // member's path is refused.
-std::string ExtractArchiveMember(const ArchiveSession& session, const pnl::PanelLine& line,
+std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
                                  uint8_t kind, const std::string& archiveFile);
 // Removes such a directory with what it holds.
 void RemoveExtracted(const std::string& directory);
 
-}  // namespace arc
+}  // namespace archives

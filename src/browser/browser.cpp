@@ -15,14 +15,14 @@
 #include "screen/toolkit/toolkit.h"
 #include "shell/hooks.h"
 
-namespace brw {
+namespace browser {
 namespace {
 
 constexpr size_t kLastTargetCapacity = 60;
 
 void WriteProgress(int x, const std::string& text) {
-  con::GotoXY(x, 2);
-  con::Write(text);
+  console::GotoXY(x, 2);
+  console::Write(text);
 }
 
 // The loading box reaches the terminal while a long read runs: its first count at once,
@@ -30,11 +30,11 @@ void WriteProgress(int x, const std::string& text) {
 class ProgressShown {
  public:
   void Show() {
-    uint32_t now = clk::Ticks();
+    uint32_t now = core::Ticks();
     if (shown_ && now == tick_) return;
     shown_ = true;
     tick_ = now;
-    con::Flush();
+    console::Flush();
   }
 
  private:
@@ -43,23 +43,23 @@ class ProgressShown {
 };
 
 void Start(Browser& b, std::string_view startParameter) {
-  tk::HideCursor();
-  tk::SetNormalColours();
-  pnl::DirectoryPanel& p = b.panel;
+  toolkit::HideCursor();
+  toolkit::SetNormalColours();
+  panel::DirectoryPanel& p = b.panel;
   p.archivePath.clear();
   p.archiveName.clear();
   p.archiveKind = 0;
   b.commandHistory.clear();
   p.panelDirectory =
-      pick::DirectoryReachable(startParameter) ? std::string(startParameter) : dos::CurrentDir();
-  p.panelDirectory.resize(std::min(p.panelDirectory.size(), pnl::kDirectoryCapacity));
+      picker::DirectoryReachable(startParameter) ? std::string(startParameter) : dos::CurrentDir();
+  p.panelDirectory.resize(std::min(p.panelDirectory.size(), panel::kDirectoryCapacity));
   p.fileWildcard = "*.*";
   p.descriptionWildcard = "*";
   ReadPanel(b);
   DrawPanelFrame(p);
   p.markedBytes = p.markedCount = 0;
   p.topIndex = p.cursorIndex = 1;
-  b.copyWithDescriptions = cfg::Config().KOPIRANJE_OPISA;
+  b.copyWithDescriptions = config::Config().KOPIRANJE_OPISA;
   b.input = InputLine{};
   DrawPanelList(p, b.input);
   shell::ClockOn();
@@ -69,7 +69,7 @@ void Start(Browser& b, std::string_view startParameter) {
 // The saver has its turn when the idle ticks reach the configured minutes; re-installing
 // the timer hook restarts the count whether or not a saver is connected.
 void CheckIdle(Browser& b) {
-  uint8_t minutes = cfg::Config().SC_SAVER;
+  uint8_t minutes = config::Config().SC_SAVER;
   if (minutes == 0 || shell::IdleTicks() < SaverTicks(minutes)) return;
   shell::RemoveTimerHook();
   if (b.connections.runSaver) b.connections.runSaver();
@@ -81,16 +81,16 @@ void CheckIdle(Browser& b) {
 // The wait for a key sleeps until the clock's next second or the saver's moment.
 int IdleSleepMs() {
   int ms = shell::ClockSleepMs();
-  uint8_t minutes = cfg::Config().SC_SAVER;
+  uint8_t minutes = config::Config().SC_SAVER;
   int saver = minutes == 0 ? -1 : shell::MsUntilIdleTicks(SaverTicks(minutes));
   if (ms < 0 || (saver >= 0 && saver < ms)) ms = saver;
   return ms;
 }
 
 void Finish(Browser& b) {
-  tk::ShowCursor();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::GotoXY(1, 24);
+  toolkit::ShowCursor();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  console::GotoXY(1, 24);
   b.panel.lines.clear();
   b.commandHistory.clear();
 }
@@ -102,10 +102,10 @@ uint32_t SaverTicks(uint8_t minutes) {
 }
 
 void ReadPanel(Browser& b) {
-  tk::DrawFramedWindow(25, 10, 30, 3);
-  con::Flush();  // before the directory is read: its first entry can take a while
+  toolkit::DrawFramedWindow(25, 10, 30, 3);
+  console::Flush();  // before the directory is read: its first entry can take a while
   auto shown = std::make_shared<ProgressShown>();
-  pnl::ReadProgress progress;
+  panel::ReadProgress progress;
   progress.entries = [shown](int n) {
     WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")");
     shown->Show();
@@ -114,11 +114,11 @@ void ReadPanel(Browser& b) {
     WriteProgress(3, "Ucitavam opise.... (" + std::to_string(n) + ")");
     shown->Show();
   };
-  pnl::ReadDirectory(b.panel, progress);
+  panel::ReadDirectory(b.panel, progress);
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   b.input.jumpText.clear();
-  con::Window(1, 1, con::kColumns, con::kRows);
+  console::Window(1, 1, console::kColumns, console::kRows);
 }
 
 void Redraw(const Browser& b) {
@@ -138,17 +138,17 @@ void RunBrowser(const Connections& connections, std::string_view startParameter)
 
 void RunBrowser(Browser& b, std::string_view startParameter) {
   Start(b, startParameter);
-  const tk::IdleClock idle{[] { return IdleSleepMs(); },
-                           [&b] {
-                             CheckIdle(b);
-                             shell::TimerTick();
-                           }};
-  tk::RunKeyLoop(
-      [&b](key::Code code) {
+  const toolkit::IdleClock idle{[] { return IdleSleepMs(); },
+                                [&b] {
+                                  CheckIdle(b);
+                                  shell::TimerTick();
+                                }};
+  toolkit::RunKeyLoop(
+      [&b](keys::Code code) {
         CheckIdle(b);
         shell::RemoveTimerHook();
         shell::ClockOff();
-        if (code == key::kEsc) return false;
+        if (code == keys::kEsc) return false;
         DispatchKey(b, code);
         shell::InstallTimerHook();
         shell::ClockOn();
@@ -158,4 +158,4 @@ void RunBrowser(Browser& b, std::string_view startParameter) {
   Finish(b);
 }
 
-}  // namespace brw
+}  // namespace browser

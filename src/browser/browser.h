@@ -12,9 +12,9 @@
 
 #include "browser/panel_draw.h"
 #include "panel/panel.h"
-#include "platform/console/keys.h"
+#include "platform/keys/keys.h"
 
-namespace brw {
+namespace browser {
 
 struct Browser;
 
@@ -59,7 +59,7 @@ enum class Command : uint8_t {
   kCount
 };
 
-using CommandHandler = std::function<void(Browser&, key::Code)>;
+using CommandHandler = std::function<void(Browser&, keys::Code)>;
 
 // The operations of other subsystems that the browser's own commands call. The program
 // that links those subsystems fills it; the browser links none of them.
@@ -72,14 +72,14 @@ struct Connections {
   std::function<void(Browser&)> openArchiveEntry;
   // Fills panel.lines (a ".." entry first) and panel.listedBytes with one level of an
   // archive: the archive's full name, its kind, the level's prefix ("" or "DIR\").
-  std::function<void(pnl::DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
+  std::function<void(panel::DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
                      const std::string& prefix)>
       listArchive;
   // The whole name of a line of the archive level shown (longer than its columns).
-  std::function<std::string(const pnl::PanelLine& line)> archiveEntryName;
+  std::function<std::string(const panel::PanelLine& line)> archiveEntryName;
   // Extracts the member of a panel line into a directory of its own and gives that
   // directory, "" when it failed; releaseMember removes the directory afterwards.
-  std::function<std::string(const pnl::PanelLine& line, uint8_t kind,
+  std::function<std::string(const panel::PanelLine& line, uint8_t kind,
                             const std::string& archiveFile)>
       extractMember;
   std::function<void(const std::string& directory)> releaseMember;
@@ -94,7 +94,7 @@ struct Connections {
 
 // Everything the browser keeps from RunBrowser to Esc.
 struct Browser {
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   InputLine input;
   uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
   std::string lastTargetDirectory;   // target offered by copy and move, at most 60
@@ -118,9 +118,9 @@ void RedrawList(const Browser& browser);  // list, totals and input line
 
 // Dispatches one key by the key table; false when the key has no row whose condition
 // holds (it then does nothing).
-bool DispatchKey(Browser& browser, key::Code code);
+bool DispatchKey(Browser& browser, keys::Code code);
 
 // The idle limit of the screen saver in timer ticks: minutes x 60 x 18.2, rounded.
 uint32_t SaverTicks(uint8_t minutes);
 
-}  // namespace brw
+}  // namespace browser

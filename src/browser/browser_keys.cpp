@@ -8,7 +8,7 @@
 #include "browser/commands.h"
 #include "config/config.h"
 
-namespace brw {
+namespace browser {
 namespace {
 
 // What a row does after its command.
@@ -22,18 +22,18 @@ enum After : uint8_t {
 };
 
 using Condition = bool (*)(const Browser&);
-using Builtin = void (*)(Browser&, key::Code);
+using Builtin = void (*)(Browser&, keys::Code);
 
 // A row acts either through a built-in command or through a connected one.
 struct Row {
-  key::Code code;  // kPrintable: a printable key without a row of its own
+  keys::Code code;  // kPrintable: a printable key without a row of its own
   Condition when;
   Builtin run;
   Command command;
   uint8_t after;
 };
 
-constexpr key::Code kPrintable = 0;
+constexpr keys::Code kPrintable = 0;
 
 // ---- Conditions ----------------------------------------------------------------------
 
@@ -41,10 +41,10 @@ int Lines(const Browser& b) {
   return static_cast<int>(b.panel.lines.size());
 }
 uint8_t Layout() {
-  return cfg::Config().MOD_ISPISA;
+  return config::Config().MOD_ISPISA;
 }
 bool OneColumn() {
-  return pnl::LayoutColumns(Layout()) == 1;
+  return panel::LayoutColumns(Layout()) == 1;
 }
 bool Prompt(const Browser& b) {
   return b.input.mode == kPromptMode;
@@ -93,8 +93,8 @@ bool CommandCursorNotEnd(const Browser& b) {
   return Typed(b) && !CommandAtEnd(b);
 }
 bool ParentToTheLeft(const Browser& b) {
-  return ListNotEmpty(b) && OneColumn() && !InArchive(b) && pnl::IsParentLine(b.panel.lines[0]) &&
-         pnl::IsDirectoryLine(b.panel.lines[0]);
+  return ListNotEmpty(b) && OneColumn() && !InArchive(b) && panel::IsParentLine(b.panel.lines[0]) &&
+         panel::IsDirectoryLine(b.panel.lines[0]);
 }
 bool ColumnsOrArchive(const Browser& b) {
   return ListNotEmpty(b) && (!OneColumn() || InArchive(b));
@@ -127,7 +127,7 @@ bool JumpRoom(const Browser& b) {
   return Jump(b) && b.input.jumpText.size() < kJumpCapacity;
 }
 bool EntryNotParent(const Browser& b) {
-  return ListNotEmpty(b) && !pnl::IsParentLine(b.panel.lines[b.panel.cursorIndex - 1]);
+  return ListNotEmpty(b) && !panel::IsParentLine(b.panel.lines[b.panel.cursorIndex - 1]);
 }
 bool DeleteInCommand(const Browser& b) {
   return !InArchive(b) && !Marked(b) && Prompt(b) && CommandCursorNotEnd(b);
@@ -135,15 +135,15 @@ bool DeleteInCommand(const Browser& b) {
 
 // ---- The table -----------------------------------------------------------------------
 
-Row B(key::Code code, Condition when, Builtin run, uint8_t after = kNothing) {
+Row B(keys::Code code, Condition when, Builtin run, uint8_t after = kNothing) {
   return {code, when, run, Command::kCount, after};
 }
-Row C(key::Code code, Condition when, Command command, uint8_t after) {
+Row C(keys::Code code, Condition when, Command command, uint8_t after) {
   return {code, when, nullptr, command, after};
 }
 
 std::vector<Row> BuildTable() {
-  using namespace key;
+  using namespace keys;
   std::vector<Row> t = {
       B(kUp, CursorAboveTop, CursorUpKey, kList),
       B(kDown, CursorBeforeEnd, CursorDownKey, kList),
@@ -217,20 +217,20 @@ const std::vector<Row>& Table() {
   return table;
 }
 
-bool HasOwnRow(key::Code code) {
+bool HasOwnRow(keys::Code code) {
   for (const Row& row : Table()) {
     if (row.code == code) return true;
   }
   return false;
 }
 
-bool IsPrintable(key::Code code) {
-  uint8_t ch = key::CharOf(code);
+bool IsPrintable(keys::Code code) {
+  uint8_t ch = keys::CharOf(code);
   return ch >= 32 && ch <= 126 && !HasOwnRow(code);
 }
 
 // Runs a row; false when its command is not connected (the key then does nothing).
-bool RunRow(Browser& b, const Row& row, key::Code code) {
+bool RunRow(Browser& b, const Row& row, keys::Code code) {
   if (row.run) {
     row.run(b, code);
   } else {
@@ -238,7 +238,7 @@ bool RunRow(Browser& b, const Row& row, key::Code code) {
     if (!handler) return false;
     handler(b, code);
   }
-  if (row.after & kCopySetting) b.copyWithDescriptions = cfg::Config().KOPIRANJE_OPISA;
+  if (row.after & kCopySetting) b.copyWithDescriptions = config::Config().KOPIRANJE_OPISA;
   if ((row.after & kReadAgain) || ((row.after & kReadOutsideArchive) && !InArchive(b))) {
     ReadPanel(b);
   }
@@ -249,17 +249,17 @@ bool RunRow(Browser& b, const Row& row, key::Code code) {
 
 }  // namespace
 
-bool DispatchKey(Browser& browser, key::Code code) {
+bool DispatchKey(Browser& browser, keys::Code code) {
   if (code == 0) return false;
   // Whatever a connected command did to the list, the cursor stays on an entry.
-  pnl::DirectoryPanel& p = browser.panel;
+  panel::DirectoryPanel& p = browser.panel;
   p.cursorIndex = std::clamp(p.cursorIndex, 1, std::max(1, Lines(browser)));
   p.topIndex = std::clamp(p.topIndex, 1, p.cursorIndex);
-  key::Code match = IsPrintable(code) ? kPrintable : code;
+  keys::Code match = IsPrintable(code) ? kPrintable : code;
   for (const Row& row : Table()) {
     if (row.code == match && row.when(browser)) return RunRow(browser, row, code);
   }
   return false;
 }
 
-}  // namespace brw
+}  // namespace browser

@@ -5,42 +5,42 @@
 
 #include "browser/browser.h"
 
-namespace brw {
+namespace browser {
 
 inline constexpr size_t kJumpCapacity = 12;
 
 int ShownPageSize();
 
-void CursorUpKey(Browser& b, key::Code);
-void CursorDownKey(Browser& b, key::Code);
-void PageUpKey(Browser& b, key::Code);
-void PageDownKey(Browser& b, key::Code);
-void ListHomeKey(Browser& b, key::Code);
-void ListEndKey(Browser& b, key::Code);
-void ColumnLeftKey(Browser& b, key::Code);
-void ColumnRightKey(Browser& b, key::Code);
-void GoToParent(Browser& b, key::Code);
-void OpenEntry(Browser& b, key::Code);
+void CursorUpKey(Browser& b, keys::Code);
+void CursorDownKey(Browser& b, keys::Code);
+void PageUpKey(Browser& b, keys::Code);
+void PageDownKey(Browser& b, keys::Code);
+void ListHomeKey(Browser& b, keys::Code);
+void ListEndKey(Browser& b, keys::Code);
+void ColumnLeftKey(Browser& b, keys::Code);
+void ColumnRightKey(Browser& b, keys::Code);
+void GoToParent(Browser& b, keys::Code);
+void OpenEntry(Browser& b, keys::Code);
 
-void ClearJumpText(Browser& b, key::Code);
-void JumpBack(Browser& b, key::Code);
-void JumpType(Browser& b, key::Code code);
+void ClearJumpText(Browser& b, keys::Code);
+void JumpBack(Browser& b, keys::Code);
+void JumpType(Browser& b, keys::Code code);
 
-void MarkKey(Browser& b, key::Code);
-void MarkAllKey(Browser& b, key::Code);
-void UnmarkAllKey(Browser& b, key::Code);
+void MarkKey(Browser& b, keys::Code);
+void MarkAllKey(Browser& b, keys::Code);
+void UnmarkAllKey(Browser& b, keys::Code);
 
-void NextLayoutKey(Browser& b, key::Code);
-void ToggleInputMode(Browser& b, key::Code);
-void ToggleHidden(Browser& b, key::Code);
-void ToggleCopyDescriptions(Browser& b, key::Code);
-void ToggleExecutables(Browser& b, key::Code);
-void AskFileWildcard(Browser& b, key::Code);
-void AskDescriptionWildcard(Browser& b, key::Code);
-void PickPanelDirectory(Browser& b, key::Code);
-void SwitchDrive(Browser& b, key::Code code);
-void OpenArchive(Browser& b, key::Code);
-void ShowHelpTopic(Browser& b, key::Code);
-void FileActionKey(Browser& b, key::Code code);
+void NextLayoutKey(Browser& b, keys::Code);
+void ToggleInputMode(Browser& b, keys::Code);
+void ToggleHidden(Browser& b, keys::Code);
+void ToggleCopyDescriptions(Browser& b, keys::Code);
+void ToggleExecutables(Browser& b, keys::Code);
+void AskFileWildcard(Browser& b, keys::Code);
+void AskDescriptionWildcard(Browser& b, keys::Code);
+void PickPanelDirectory(Browser& b, keys::Code);
+void SwitchDrive(Browser& b, keys::Code code);
+void OpenArchive(Browser& b, keys::Code);
+void ShowHelpTopic(Browser& b, keys::Code);
+void FileActionKey(Browser& b, keys::Code code);
 
-}  // namespace brw
+}  // namespace browser

@@ -7,11 +7,11 @@
 #include "config/config.h"
 #include "text/text.h"
 
-namespace brw {
+namespace browser {
 namespace {
 
-std::string ArchiveFile(const pnl::DirectoryPanel& p) {
-  return txt::WithBackslash(p.panelDirectory) + p.archiveName;
+std::string ArchiveFile(const panel::DirectoryPanel& p) {
+  return text::WithBackslash(p.panelDirectory) + p.archiveName;
 }
 
 int ClampedIndex(int saved, int count) {
@@ -19,7 +19,7 @@ int ClampedIndex(int saved, int count) {
 }
 
 void LeaveArchive(Browser& b) {
-  pnl::DirectoryPanel& p = b.panel;
+  panel::DirectoryPanel& p = b.panel;
   ReadPanel(b);
   int count = static_cast<int>(p.lines.size());
   p.topIndex = ClampedIndex(p.savedTop, count);
@@ -27,13 +27,13 @@ void LeaveArchive(Browser& b) {
   Redraw(b);
 }
 
-std::string LevelName(const Browser& b, const pnl::PanelLine& line) {
+std::string LevelName(const Browser& b, const panel::PanelLine& line) {
   const Connections& c = b.connections;
-  return c.archiveEntryName ? c.archiveEntryName(line) : pnl::EntryName(line);
+  return c.archiveEntryName ? c.archiveEntryName(line) : panel::EntryName(line);
 }
 
 void ReadArchiveLevel(Browser& b) {
-  pnl::DirectoryPanel& p = b.panel;
+  panel::DirectoryPanel& p = b.panel;
   const Connections& c = b.connections;
   p.lines.clear();
   if (c.listArchive) {
@@ -48,7 +48,7 @@ void ReadArchiveLevel(Browser& b) {
 
 // Hands an archive member to the extension table: extracted into a directory of its own
 // for the action, removed again afterwards.
-void ActOnMember(Browser& b, const pnl::PanelLine& line, const std::string& keyOrExtension,
+void ActOnMember(Browser& b, const panel::PanelLine& line, const std::string& keyOrExtension,
                  const std::string& name) {
   const Connections& c = b.connections;
   if (!c.extractMember) return;
@@ -58,66 +58,66 @@ void ActOnMember(Browser& b, const pnl::PanelLine& line, const std::string& keyO
   if (c.releaseMember) c.releaseMember(dir);
 }
 
-void OpenInArchive(Browser& b, const pnl::PanelLine& line) {
-  pnl::DirectoryPanel& p = b.panel;
-  if (pnl::IsDirectoryLine(line) && pnl::IsParentLine(line)) {
+void OpenInArchive(Browser& b, const panel::PanelLine& line) {
+  panel::DirectoryPanel& p = b.panel;
+  if (panel::IsDirectoryLine(line) && panel::IsParentLine(line)) {
     if (p.archivePath.empty()) return LeaveArchive(b);
     size_t slash = p.archivePath.rfind('\\');
     p.archivePath.resize(slash == std::string::npos ? 0 : slash);
     return ReadArchiveLevel(b);
   }
-  if (pnl::IsDirectoryLine(line)) {
+  if (panel::IsDirectoryLine(line)) {
     if (!p.archivePath.empty()) p.archivePath += '\\';
     p.archivePath += LevelName(b, line);
     return ReadArchiveLevel(b);
   }
-  ActOnMember(b, line, pnl::Extension(line), pnl::BaseName(line));
+  ActOnMember(b, line, panel::Extension(line), panel::BaseName(line));
   Redraw(b);
 }
 
 }  // namespace
 
 int ShownPageSize() {
-  return pnl::PageSize(cfg::Config().MOD_ISPISA);
+  return panel::PageSize(config::Config().MOD_ISPISA);
 }
 
-void CursorUpKey(Browser& b, key::Code) {
+void CursorUpKey(Browser& b, keys::Code) {
   CursorUp(b.panel);
 }
-void CursorDownKey(Browser& b, key::Code) {
+void CursorDownKey(Browser& b, keys::Code) {
   CursorDown(b.panel, ShownPageSize());
 }
-void PageUpKey(Browser& b, key::Code) {
+void PageUpKey(Browser& b, keys::Code) {
   PageUp(b.panel, ShownPageSize());
 }
-void PageDownKey(Browser& b, key::Code) {
+void PageDownKey(Browser& b, keys::Code) {
   PageDown(b.panel, ShownPageSize());
 }
-void ListHomeKey(Browser& b, key::Code) {
+void ListHomeKey(Browser& b, keys::Code) {
   ListHome(b.panel);
 }
-void ListEndKey(Browser& b, key::Code) {
+void ListEndKey(Browser& b, keys::Code) {
   ListEnd(b.panel, ShownPageSize());
 }
-void ColumnLeftKey(Browser& b, key::Code) {
+void ColumnLeftKey(Browser& b, keys::Code) {
   ColumnLeft(b.panel);
 }
-void ColumnRightKey(Browser& b, key::Code) {
+void ColumnRightKey(Browser& b, keys::Code) {
   ColumnRight(b.panel, ShownPageSize());
 }
 
-void GoToParent(Browser& b, key::Code) {
+void GoToParent(Browser& b, keys::Code) {
   b.panel.panelDirectory = ParentDirectory(b.panel.panelDirectory);
   ReadPanel(b);
   RedrawList(b);
 }
 
-void OpenEntry(Browser& b, key::Code) {
-  pnl::DirectoryPanel& p = b.panel;
-  const pnl::PanelLine line = p.lines[p.cursorIndex - 1];
+void OpenEntry(Browser& b, keys::Code) {
+  panel::DirectoryPanel& p = b.panel;
+  const panel::PanelLine line = p.lines[p.cursorIndex - 1];
   if (p.archiveKind != 0) return OpenInArchive(b, line);
-  std::string name = pnl::EntryName(line);
-  if (pnl::IsDirectoryLine(line)) {
+  std::string name = panel::EntryName(line);
+  if (panel::IsDirectoryLine(line)) {
     if (name == "..") return GoToParent(b, 0);
     p.panelDirectory = ChildDirectory(p.panelDirectory, name);
     ReadPanel(b);
@@ -126,31 +126,31 @@ void OpenEntry(Browser& b, key::Code) {
   if (IsArchiveName(name)) return OpenArchive(b, 0);
   const Connections& c = b.connections;
   if (!c.fileAction) return;
-  c.fileAction(pnl::Extension(line), pnl::BaseName(line), p.panelDirectory);
+  c.fileAction(panel::Extension(line), panel::BaseName(line), p.panelDirectory);
   Redraw(b);
 }
 
-void OpenArchive(Browser& b, key::Code) {
+void OpenArchive(Browser& b, keys::Code) {
   if (b.connections.openArchiveEntry) b.connections.openArchiveEntry(b);
 }
 
-void FileActionKey(Browser& b, key::Code code) {
+void FileActionKey(Browser& b, keys::Code code) {
   const Connections& c = b.connections;
   if (!c.fileAction) return;
-  int scan = key::ScanOf(code);
-  bool alt = scan >= key::ScanOf(key::AltFKey(1));
-  int n = scan - key::ScanOf(alt ? key::AltFKey(1) : key::FKey(1)) + 1;
+  int scan = keys::ScanOf(code);
+  bool alt = scan >= keys::ScanOf(keys::AltFKey(1));
+  int n = scan - keys::ScanOf(alt ? keys::AltFKey(1) : keys::FKey(1)) + 1;
   std::string keyName = (alt ? "AF" : "F") + std::to_string(n);
-  pnl::DirectoryPanel& p = b.panel;
+  panel::DirectoryPanel& p = b.panel;
   if (p.lines.empty()) {
     c.fileAction(keyName, "", p.panelDirectory);
   } else if (p.archiveKind != 0) {
-    const pnl::PanelLine line = p.lines[p.cursorIndex - 1];
-    ActOnMember(b, line, keyName, pnl::DottedName(line));
+    const panel::PanelLine line = p.lines[p.cursorIndex - 1];
+    ActOnMember(b, line, keyName, panel::DottedName(line));
   } else {
-    c.fileAction(keyName, pnl::DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
+    c.fileAction(keyName, panel::DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
   }
   Redraw(b);
 }
 
-}  // namespace brw
+}  // namespace browser

@@ -3,14 +3,14 @@
 #include "browser/commands.h"
 #include "browser/moves.h"
 #include "config/config.h"
-#include "help/help.h"
+#include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "screen/picker/picker.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace brw {
+namespace browser {
 namespace {
 
 constexpr const char* kExecutables = "*.EXE;*.COM;*.BAT";
@@ -19,103 +19,103 @@ constexpr int kArchiveHelpTopic = 7;  // the panel inside an archive
 
 void AskWildcard(Browser& b, const char* prompt, std::string& wildcard) {
   std::string answer = wildcard;
-  if (tk::PromptLine(prompt, 30, answer)) {
+  if (toolkit::PromptLine(prompt, 30, answer)) {
     wildcard = answer;
     ReadPanel(b);
   }
-  con::Window(1, 1, con::kColumns, con::kRows);
+  console::Window(1, 1, console::kColumns, console::kRows);
 }
 
 }  // namespace
 
-void ClearJumpText(Browser& b, key::Code) {
+void ClearJumpText(Browser& b, keys::Code) {
   b.input.jumpText.clear();
 }
 
-void JumpBack(Browser& b, key::Code) {
+void JumpBack(Browser& b, keys::Code) {
   b.input.jumpText.pop_back();
   JumpTo(b.panel, b.input.jumpText, ShownPageSize());
 }
 
-void JumpType(Browser& b, key::Code code) {
-  b.input.jumpText += txt::UpperText(std::string(1, static_cast<char>(key::CharOf(code))));
+void JumpType(Browser& b, keys::Code code) {
+  b.input.jumpText += text::UpperText(std::string(1, static_cast<char>(keys::CharOf(code))));
   JumpTo(b.panel, b.input.jumpText, ShownPageSize());
 }
 
-void MarkKey(Browser& b, key::Code) {
+void MarkKey(Browser& b, keys::Code) {
   ToggleMark(b.panel, ShownPageSize());
 }
-void MarkAllKey(Browser& b, key::Code) {
+void MarkAllKey(Browser& b, keys::Code) {
   MarkAll(b.panel);
 }
-void UnmarkAllKey(Browser& b, key::Code) {
+void UnmarkAllKey(Browser& b, keys::Code) {
   UnmarkAll(b.panel);
 }
 
-void NextLayoutKey(Browser& b, key::Code) {
-  uint8_t& layout = cfg::Config().MOD_ISPISA;
-  layout = pnl::NextLayout(layout);
-  FitPage(b.panel, pnl::PageSize(layout));
+void NextLayoutKey(Browser& b, keys::Code) {
+  uint8_t& layout = config::Config().MOD_ISPISA;
+  layout = panel::NextLayout(layout);
+  FitPage(b.panel, panel::PageSize(layout));
 }
 
-void ToggleInputMode(Browser& b, key::Code) {
+void ToggleInputMode(Browser& b, keys::Code) {
   if (b.input.mode == kPromptMode) {
     b.input.mode = kJumpMode;
   } else {
     b.input.mode = kPromptMode;
     b.input.jumpText.clear();
   }
-  tk::HideCursor();
-  tk::ShowMessage(b.input.mode == kPromptMode ? " PROMPT nacin rada ukljucen "
-                                              : " JUMP nacin rada ukljucen ");
+  toolkit::HideCursor();
+  toolkit::ShowMessage(b.input.mode == kPromptMode ? " PROMPT nacin rada ukljucen "
+                                                   : " JUMP nacin rada ukljucen ");
 }
 
-void ToggleHidden(Browser&, key::Code) {
-  uint8_t& hidden = cfg::Config().ATRIBUTI;
+void ToggleHidden(Browser&, keys::Code) {
+  uint8_t& hidden = config::Config().ATRIBUTI;
   hidden = hidden != 1 ? 1 : 2;
-  tk::ShowMessage(hidden == 2 ? " HIDDEN ukljucen " : " HIDDEN iskljucen ");
+  toolkit::ShowMessage(hidden == 2 ? " HIDDEN ukljucen " : " HIDDEN iskljucen ");
 }
 
-void ToggleCopyDescriptions(Browser& b, key::Code) {
+void ToggleCopyDescriptions(Browser& b, keys::Code) {
   b.copyWithDescriptions = b.copyWithDescriptions != 1 ? 1 : 2;
-  tk::ShowMessage(b.copyWithDescriptions == 1 ? "Kopiranje sa opisom ukljuceno"
-                                              : "Kopiranje sa opisom iskljuceno");
+  toolkit::ShowMessage(b.copyWithDescriptions == 1 ? "Kopiranje sa opisom ukljuceno"
+                                                   : "Kopiranje sa opisom iskljuceno");
 }
 
-void ToggleExecutables(Browser& b, key::Code) {
+void ToggleExecutables(Browser& b, keys::Code) {
   std::string& wildcard = b.panel.fileWildcard;
   wildcard = wildcard != kExecutables ? kExecutables : "*.*";
 }
 
-void AskFileWildcard(Browser& b, key::Code) {
+void AskFileWildcard(Browser& b, keys::Code) {
   AskWildcard(b, "Unesi novi wildcard: ", b.panel.fileWildcard);
 }
 
-void AskDescriptionWildcard(Browser& b, key::Code) {
+void AskDescriptionWildcard(Browser& b, keys::Code) {
   AskWildcard(b, "Unesi novi wildcard za opis: ", b.panel.descriptionWildcard);
 }
 
-void PickPanelDirectory(Browser& b, key::Code) {
+void PickPanelDirectory(Browser& b, keys::Code) {
   std::string choice = b.panel.panelDirectory;
-  if (!pick::PickDirectory(choice)) return;
+  if (!picker::PickDirectory(choice)) return;
   b.panel.panelDirectory = choice;
   ReadPanel(b);
 }
 
-void SwitchDrive(Browser& b, key::Code code) {
-  char letter = static_cast<char>('A' + key::ScanOf(code) - key::ScanOf(key::AltDigit(1)));
-  if (pick::DirectoryReachable(std::string(1, letter) + ":\\")) {
+void SwitchDrive(Browser& b, keys::Code code) {
+  char letter = static_cast<char>('A' + keys::ScanOf(code) - keys::ScanOf(keys::AltDigit(1)));
+  if (picker::DirectoryReachable(std::string(1, letter) + ":\\")) {
     b.panel.panelDirectory = std::string(1, letter) + ":";
     ReadPanel(b);
     Redraw(b);
     return;
   }
-  tk::ShowMessage(std::string("GRESKA!!! - ") + letter + ": drajv nije spreman... ");
+  toolkit::ShowMessage(std::string("GRESKA!!! - ") + letter + ": drajv nije spreman... ");
   RedrawList(b);
 }
 
-void ShowHelpTopic(Browser& b, key::Code) {
-  hlp::ShowHelp(b.panel.archiveKind != 0 ? kArchiveHelpTopic : kHelpTopic);
+void ShowHelpTopic(Browser& b, keys::Code) {
+  help_viewer::ShowHelp(b.panel.archiveKind != 0 ? kArchiveHelpTopic : kHelpTopic);
 }
 
-}  // namespace brw
+}  // namespace browser

@@ -3,56 +3,57 @@
 #include "browser/moves.h"
 #include "text/text.h"
 
-namespace brw {
+namespace browser {
 namespace {
 
-constexpr size_t kMarkedWidth = pnl::kMarkColumn - 1;
+constexpr size_t kMarkedWidth = panel::kMarkColumn - 1;
 
-pnl::PanelLine FirstColumns(const pnl::PanelLine& line) {
-  return txt::SpacePaddedRight(std::string_view(line).substr(0, kMarkedWidth), kMarkedWidth);
+panel::PanelLine FirstColumns(const panel::PanelLine& line) {
+  return text::SpacePaddedRight(std::string_view(line).substr(0, kMarkedWidth), kMarkedWidth);
 }
 
-void Mark(pnl::DirectoryPanel& panel, pnl::PanelLine& line) {
-  line[0] = pnl::kMarkChar;
+void Mark(panel::DirectoryPanel& panel, panel::PanelLine& line) {
+  line[0] = panel::kMarkChar;
   ++panel.markedCount;
-  panel.markedBytes += pnl::EntryLength(line);
+  panel.markedBytes += panel::EntryLength(line);
   line = FirstColumns(line) + std::to_string(panel.markedCount);
 }
 
-void Unmark(pnl::DirectoryPanel& panel, pnl::PanelLine& line) {
+void Unmark(panel::DirectoryPanel& panel, panel::PanelLine& line) {
   line[0] = ' ';
   --panel.markedCount;
-  panel.markedBytes -= pnl::EntryLength(line);
+  panel.markedBytes -= panel::EntryLength(line);
   line = FirstColumns(line);
 }
 
 }  // namespace
 
-void ToggleMark(pnl::DirectoryPanel& panel, int pageSize) {
-  pnl::PanelLine& line = panel.lines[panel.cursorIndex - 1];
-  if (!pnl::IsMarked(line)) {
+void ToggleMark(panel::DirectoryPanel& panel, int pageSize) {
+  panel::PanelLine& line = panel.lines[panel.cursorIndex - 1];
+  if (!panel::IsMarked(line)) {
     Mark(panel, line);
   } else {
-    int removed = pnl::MarkNumber(line);
+    int removed = panel::MarkNumber(line);
     Unmark(panel, line);
-    for (pnl::PanelLine& other : panel.lines) {
-      int n = pnl::MarkNumber(other);
-      if (pnl::IsMarked(other) && n >= removed) other = FirstColumns(other) + std::to_string(n - 1);
+    for (panel::PanelLine& other : panel.lines) {
+      int n = panel::MarkNumber(other);
+      if (panel::IsMarked(other) && n >= removed)
+        other = FirstColumns(other) + std::to_string(n - 1);
     }
   }
   CursorDown(panel, pageSize);
 }
 
-void MarkAll(pnl::DirectoryPanel& panel) {
-  for (pnl::PanelLine& line : panel.lines) {
-    if (!pnl::IsMarked(line) && !pnl::IsParentLine(line)) Mark(panel, line);
+void MarkAll(panel::DirectoryPanel& panel) {
+  for (panel::PanelLine& line : panel.lines) {
+    if (!panel::IsMarked(line) && !panel::IsParentLine(line)) Mark(panel, line);
   }
 }
 
-void UnmarkAll(pnl::DirectoryPanel& panel) {
-  for (pnl::PanelLine& line : panel.lines) {
-    if (pnl::IsMarked(line) && !pnl::IsParentLine(line)) Unmark(panel, line);
+void UnmarkAll(panel::DirectoryPanel& panel) {
+  for (panel::PanelLine& line : panel.lines) {
+    if (panel::IsMarked(line) && !panel::IsParentLine(line)) Unmark(panel, line);
   }
 }
 
-}  // namespace brw
+}  // namespace browser

@@ -7,7 +7,7 @@
 
 #include "panel/panel.h"
 
-namespace brw {
+namespace browser {
 
 inline constexpr uint8_t kPromptMode = 1;
 inline constexpr uint8_t kJumpMode = 2;
@@ -26,13 +26,13 @@ std::string FrameLabel(const std::string& dosLabel);
 
 // The text of one cell of entry `line` in a layout, without the bar that follows the
 // cells of layouts 4 and 6.
-std::string CellText(const pnl::PanelLine& line, uint8_t layout);
+std::string CellText(const panel::PanelLine& line, uint8_t layout);
 
 // Text colour of an entry: directories yellow, EXE light green, BAT cyan, COM brown,
 // others light grey.
-uint8_t EntryColour(const pnl::PanelLine& line);
+uint8_t EntryColour(const panel::PanelLine& line);
 
-void DrawPanelFrame(const pnl::DirectoryPanel& panel);
-void DrawPanelList(const pnl::DirectoryPanel& panel, const InputLine& input);
+void DrawPanelFrame(const panel::DirectoryPanel& panel);
+void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input);
 
-}  // namespace brw
+}  // namespace browser

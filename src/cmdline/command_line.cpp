@@ -10,19 +10,19 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace cml {
+namespace cmdline {
 namespace {
 
-int NewTextIndex(const brw::Browser& b) {
+int NewTextIndex(const browser::Browser& b) {
   return static_cast<int>(b.commandHistory.size()) + 1;
 }
 
-void Edited(brw::Browser& b, LineState& h) {
+void Edited(browser::Browser& b, LineState& h) {
   h.historyEdited = true;
   h.historyIndex = NewTextIndex(b);
 }
 
-void Insert(brw::Browser& b, std::string_view text) {
+void Insert(browser::Browser& b, std::string_view text) {
   std::string& t = b.input.commandText;
   size_t room = kCommandCapacity - t.size();
   text = text.substr(0, room);
@@ -32,7 +32,7 @@ void Insert(brw::Browser& b, std::string_view text) {
 
 // Entry k recalled: with a prefix, the nearest entry in direction step that begins with it
 // (any case) and is longer; without one, the next entry.
-void Recall(brw::Browser& b, LineState& h, int step) {
+void Recall(browser::Browser& b, LineState& h, int step) {
   if (h.historyEdited) {
     h.historyPrefix = b.input.commandText.substr(0, kPrefixCapacity);
     h.historyEdited = false;
@@ -46,7 +46,7 @@ void Recall(brw::Browser& b, LineState& h, int step) {
     for (int k = h.historyIndex + step; k >= 1 && k <= count; k += step) {
       const std::string& entry = list[k - 1];
       if (entry.size() > h.historyPrefix.size() &&
-          txt::ComparePrefixNoCase(entry, h.historyPrefix) == 0) {
+          text::ComparePrefixNoCase(entry, h.historyPrefix) == 0) {
         b.input.commandText = entry;
         h.historyIndex = k;
         break;
@@ -74,46 +74,46 @@ std::string SearchPattern(const std::string& panelDirectory, std::string word) {
   if (word.find('*') == std::string::npos)
     word += word.find('.') != std::string::npos ? "*" : "*.*";
   bool absolute = word.find(':') != std::string::npos || word[0] == '\\';
-  return absolute ? word : txt::WithBackslash(panelDirectory) + word;
+  return absolute ? word : text::WithBackslash(panelDirectory) + word;
 }
 
 void WaitForReturnKey() {
-  con::WriteLn();
-  con::Write(" Pretisni bilo koju tipku za povratak u SHELL... ");
-  tk::HideCursor();
-  con::ReadKey();
+  console::WriteLn();
+  console::Write(" Pretisni bilo koju tipku za povratak u SHELL... ");
+  toolkit::HideCursor();
+  console::ReadKey();
 }
 
 }  // namespace
 
-void InsertCharacter(brw::Browser& b, LineState& h, char ch) {
+void InsertCharacter(browser::Browser& b, LineState& h, char ch) {
   Insert(b, std::string_view(&ch, 1));
   Edited(b, h);
 }
 
-void InsertEntryName(brw::Browser& b, LineState& h) {
-  const pnl::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
+void InsertEntryName(browser::Browser& b, LineState& h) {
+  const panel::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
   std::string word =
       b.panel.archiveKind != 0
-          ? pnl::EntryName(line)
-          : swp::ShellWord(txt::WithBackslash(b.panel.panelDirectory) + pnl::EntryName(line));
+          ? panel::EntryName(line)
+          : swap::ShellWord(text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line));
   Insert(b, word);
   Edited(b, h);
 }
 
-void DeleteBeforeCursor(brw::Browser& b) {
+void DeleteBeforeCursor(browser::Browser& b) {
   if (b.input.commandCursor == 0) return;
   --b.input.commandCursor;
   b.input.commandText.erase(b.input.commandCursor, 1);
 }
 
-void DeleteAtCursor(brw::Browser& b) {
+void DeleteAtCursor(browser::Browser& b) {
   if (b.input.commandCursor < b.input.commandText.size()) {
     b.input.commandText.erase(b.input.commandCursor, 1);
   }
 }
 
-void ClearCommand(brw::Browser& b, LineState& h) {
+void ClearCommand(browser::Browser& b, LineState& h) {
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   h.historyPrefix.clear();
@@ -121,15 +121,15 @@ void ClearCommand(brw::Browser& b, LineState& h) {
   h.historyEdited = false;
 }
 
-void HistoryPrevious(brw::Browser& b, LineState& h) {
+void HistoryPrevious(browser::Browser& b, LineState& h) {
   if (h.historyIndex >= 2) Recall(b, h, -1);
 }
 
-void HistoryNext(brw::Browser& b, LineState& h) {
+void HistoryNext(browser::Browser& b, LineState& h) {
   if (h.historyIndex < static_cast<int>(b.commandHistory.size())) Recall(b, h, 1);
 }
 
-void CompleteName(brw::Browser& b, LineState& h) {
+void CompleteName(browser::Browser& b, LineState& h) {
   if (h.completionCount == 0) {
     h.completionText = b.input.commandText.substr(0, kPrefixCapacity);
     h.completionCursor = std::min<uint8_t>(b.input.commandCursor, h.completionText.size());
@@ -145,22 +145,22 @@ void CompleteName(brw::Browser& b, LineState& h) {
   std::string pattern = SearchPattern(b.panel.panelDirectory, word);
   dos::SearchRec rec;
   if (!NthMatch(pattern, h.completionCount, rec)) {
-    con::Sound(220);
-    con::Delay(120);
-    con::NoSound();
+    console::Sound(220);
+    console::Delay(120);
+    console::NoSound();
     b.input.commandText = text;
     b.input.commandCursor = static_cast<uint8_t>(cursor);
     h.completionCount = 0;
     return;
   }
-  std::string match = swp::ShellWord(pattern.substr(0, pattern.rfind('\\') + 1) + rec.name);
+  std::string match = swap::ShellWord(pattern.substr(0, pattern.rfind('\\') + 1) + rec.name);
   if (rec.attr & dos::kDirectory) match += '/';
   std::string made = text.substr(0, kept) + match;
   b.input.commandText = (made + text.substr(cursor)).substr(0, kCommandCapacity);
   b.input.commandCursor = static_cast<uint8_t>(std::min(made.size(), b.input.commandText.size()));
 }
 
-void RunCommandLine(brw::Browser& b, LineState& h) {
+void RunCommandLine(browser::Browser& b, LineState& h) {
   auto& list = b.commandHistory;
   if (list.size() >= kHistoryKept) list.erase(list.begin());
   list.push_back(b.input.commandText);
@@ -170,64 +170,65 @@ void RunCommandLine(brw::Browser& b, LineState& h) {
 
   std::string start = dos::CurrentDir();
   dos::ChangeDir(b.panel.panelDirectory);
-  tk::SetNormalColours();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::ClrScr();
-  tk::ShowCursor();
-  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText);
+  toolkit::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  console::ClrScr();
+  toolkit::ShowCursor();
+  swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText);
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   dos::ChangeDir(start);
   WaitForReturnKey();
-  con::SetVideoMode(3);
-  if (!r.finalDir.empty() && r.finalDir.size() <= pnl::kDirectoryCapacity &&
-      pick::DirectoryReachable(r.finalDir)) {
+  console::SetVideoMode(3);
+  if (!r.finalDir.empty() && r.finalDir.size() <= panel::kDirectoryCapacity &&
+      picker::DirectoryReachable(r.finalDir)) {
     b.panel.panelDirectory = r.finalDir;
-  } else if (!pick::DirectoryReachable(b.panel.panelDirectory) ||
+  } else if (!picker::DirectoryReachable(b.panel.panelDirectory) ||
              (!r.finalDir.empty() && r.finalDir != b.panel.panelDirectory)) {
-    tk::ShowMessage("GRESKA!!! Ne mogu uci u direktorij!");
+    toolkit::ShowMessage("GRESKA!!! Ne mogu uci u direktorij!");
   }
 }
 
-void DosShell(brw::Browser&) {
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::ClrScr();
-  tk::ShowCursor();
-  swp::RunChild(dos::GetEnv("COMSPEC"), "");
-  tk::HideCursor();
-  con::SetVideoMode(3);
+void DosShell(browser::Browser&) {
+  console::Window(1, 1, console::kColumns, console::kRows);
+  console::ClrScr();
+  toolkit::ShowCursor();
+  swap::RunChild(dos::GetEnv("COMSPEC"), "");
+  toolkit::HideCursor();
+  console::SetVideoMode(3);
 }
 
-void ConnectCommandLine(brw::Connections& c, LineState& h) {
-  using brw::Browser;
-  using brw::Command;
+void ConnectCommandLine(browser::Connections& c, LineState& h) {
+  using browser::Browser;
+  using browser::Command;
   // Any key but Tab ends a row of completions.
-  auto line = [&c, &h](Command command, std::function<void(Browser&, key::Code)> f) {
-    c[command] = [&h, f = std::move(f)](Browser& b, key::Code k) {
+  auto line = [&c, &h](Command command, std::function<void(Browser&, keys::Code)> f) {
+    c[command] = [&h, f = std::move(f)](Browser& b, keys::Code k) {
       h.completionCount = 0;
       f(b, k);
     };
   };
-  line(Command::kCommandHome, [](Browser& b, key::Code) { b.input.commandCursor = 0; });
-  line(Command::kCommandEnd, [](Browser& b, key::Code) {
+  line(Command::kCommandHome, [](Browser& b, keys::Code) { b.input.commandCursor = 0; });
+  line(Command::kCommandEnd, [](Browser& b, keys::Code) {
     b.input.commandCursor = static_cast<uint8_t>(b.input.commandText.size());
   });
-  line(Command::kCommandLeft, [](Browser& b, key::Code) { --b.input.commandCursor; });
-  line(Command::kCommandRight, [](Browser& b, key::Code) { ++b.input.commandCursor; });
-  line(Command::kInsertCharacter,
-       [&h](Browser& b, key::Code k) { InsertCharacter(b, h, static_cast<char>(key::CharOf(k))); });
-  line(Command::kInsertEntryName, [&h](Browser& b, key::Code) { InsertEntryName(b, h); });
-  line(Command::kDeleteBeforeCursor, [&h](Browser& b, key::Code) {
+  line(Command::kCommandLeft, [](Browser& b, keys::Code) { --b.input.commandCursor; });
+  line(Command::kCommandRight, [](Browser& b, keys::Code) { ++b.input.commandCursor; });
+  line(Command::kInsertCharacter, [&h](Browser& b, keys::Code k) {
+    InsertCharacter(b, h, static_cast<char>(keys::CharOf(k)));
+  });
+  line(Command::kInsertEntryName, [&h](Browser& b, keys::Code) { InsertEntryName(b, h); });
+  line(Command::kDeleteBeforeCursor, [&h](Browser& b, keys::Code) {
     DeleteBeforeCursor(b);
     h.historyEdited = true;
   });
-  line(Command::kDeleteAtCursor, [](Browser& b, key::Code) { DeleteAtCursor(b); });
-  line(Command::kClearCommand, [&h](Browser& b, key::Code) { ClearCommand(b, h); });
-  line(Command::kHistoryPrevious, [&h](Browser& b, key::Code) { HistoryPrevious(b, h); });
-  line(Command::kHistoryNext, [&h](Browser& b, key::Code) { HistoryNext(b, h); });
-  line(Command::kRunCommandLine, [&h](Browser& b, key::Code) { RunCommandLine(b, h); });
-  line(Command::kDosShell, [](Browser& b, key::Code) { DosShell(b); });
-  c[Command::kCompleteName] = [&h](Browser& b, key::Code) { CompleteName(b, h); };
+  line(Command::kDeleteAtCursor, [](Browser& b, keys::Code) { DeleteAtCursor(b); });
+  line(Command::kClearCommand, [&h](Browser& b, keys::Code) { ClearCommand(b, h); });
+  line(Command::kHistoryPrevious, [&h](Browser& b, keys::Code) { HistoryPrevious(b, h); });
+  line(Command::kHistoryNext, [&h](Browser& b, keys::Code) { HistoryNext(b, h); });
+  line(Command::kRunCommandLine, [&h](Browser& b, keys::Code) { RunCommandLine(b, h); });
+  line(Command::kDosShell, [](Browser& b, keys::Code) { DosShell(b); });
+  c[Command::kCompleteName] = [&h](Browser& b, keys::Code) { CompleteName(b, h); };
 }
 
-}  // namespace cml
+}  // namespace cmdline

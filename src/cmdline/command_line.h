@@ -8,7 +8,7 @@
 
 #include "browser/browser.h"
 
-namespace cml {
+namespace cmdline {
 
 inline constexpr size_t kCommandCapacity = 255;
 inline constexpr size_t kPrefixCapacity = 80;
@@ -25,23 +25,23 @@ struct LineState {
   uint8_t completionCursor = 0;
 };
 
-void InsertCharacter(brw::Browser& b, LineState& h, char ch);
-void InsertEntryName(brw::Browser& b, LineState& h);
-void DeleteBeforeCursor(brw::Browser& b);
-void DeleteAtCursor(brw::Browser& b);
-void ClearCommand(brw::Browser& b, LineState& h);
-void HistoryPrevious(brw::Browser& b, LineState& h);
-void HistoryNext(brw::Browser& b, LineState& h);
+void InsertCharacter(browser::Browser& b, LineState& h, char ch);
+void InsertEntryName(browser::Browser& b, LineState& h);
+void DeleteBeforeCursor(browser::Browser& b);
+void DeleteAtCursor(browser::Browser& b);
+void ClearCommand(browser::Browser& b, LineState& h);
+void HistoryPrevious(browser::Browser& b, LineState& h);
+void HistoryNext(browser::Browser& b, LineState& h);
 // Tab: the word before the cursor becomes the next entry of the panel's directory that it
 // begins, as the entry's host name quoted for the shell ("/" after a directory); past the
 // last a beep and the text as typed.
-void CompleteName(brw::Browser& b, LineState& h);
+void CompleteName(browser::Browser& b, LineState& h);
 // Runs commandText in the panel's directory and waits for a key; the browser reads the
 // directory the command left the panel in.
-void RunCommandLine(brw::Browser& b, LineState& h);
-void DosShell(brw::Browser& b);
+void RunCommandLine(browser::Browser& b, LineState& h);
+void DosShell(browser::Browser& b);
 
 // Connects the command line's keys; h lives as long as the connections.
-void ConnectCommandLine(brw::Connections& c, LineState& h);
+void ConnectCommandLine(browser::Connections& c, LineState& h);
 
-}  // namespace cml
+}  // namespace cmdline

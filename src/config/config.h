@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cfg {
+namespace config {
 
 inline constexpr std::string_view kConfigFileName = "DORVEX.CFG";
 // Every path and tool file name, held whole: a Linux directory is often longer than the
@@ -79,4 +79,4 @@ void ApplyFirstRunDefaults(CatalogueConfig& config);
 // the list. Gives the name as found (bare, or directory and name), empty when not found.
 std::string FindProgram(std::string_view fileName, std::string_view searchList);
 
-}  // namespace cfg
+}  // namespace config

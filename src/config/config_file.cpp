@@ -19,7 +19,7 @@
 #include "platform/dos/files.h"
 #include "text/text.h"
 
-namespace cfg {
+namespace config {
 namespace {
 
 struct TextField {
@@ -68,7 +68,7 @@ CatalogueConfig& Config() {
 
 std::string CatalogueFilePath(std::string_view extension) {
   const CatalogueConfig& config = Config();
-  return txt::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
+  return text::WithBackslash(config.PATH_KATALOGA) + config.IME_KATALOGA + std::string(extension);
 }
 
 std::string& LoadedConfigPath() {
@@ -88,12 +88,12 @@ bool LoadConfig() {
 
 void ReadConfigFile(std::string_view path, CatalogueConfig& config) {
   dos::TextFile file;
-  if (int error = file.OpenRead(path)) rt::RuntimeError(error);
+  if (int error = file.OpenRead(path)) core::RuntimeError(error);
   for (const TextField& field : kTextFields) {
-    config.*field.member = txt::Cut(NextLine(file), field.capacity);
+    config.*field.member = text::Cut(NextLine(file), field.capacity);
   }
   for (auto member : kCodeFields) {
-    config.*member = static_cast<uint8_t>(txt::TextNumber(NextLine(file)) & 0xFF);
+    config.*member = static_cast<uint8_t>(text::TextNumber(NextLine(file)) & 0xFF);
   }
   file.Close();
 }
@@ -102,10 +102,10 @@ int WriteConfigFile(std::string_view path, const CatalogueConfig& config) {
   dos::TextFile file;
   if (int error = file.CreateReplacement(path)) return error;
   for (const TextField& field : kTextFields) {
-    file.WriteLine(txt::Cut(config.*field.member, field.capacity));
+    file.WriteLine(text::Cut(config.*field.member, field.capacity));
   }
-  for (auto member : kCodeFields) file.WriteLine(txt::NumberText(config.*member));
+  for (auto member : kCodeFields) file.WriteLine(text::NumberText(config.*member));
   return file.CommitReplacement();
 }
 
-}  // namespace cfg
+}  // namespace config

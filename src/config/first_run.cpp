@@ -5,7 +5,7 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace cfg {
+namespace config {
 namespace {
 
 struct ToolField {
@@ -28,12 +28,12 @@ std::string FindTool(std::string_view fileName, std::string_view searchList) {
 }  // namespace
 
 void ApplyFirstRunDefaults(CatalogueConfig& config) {
-  config.PATH_KATALOGA = txt::Cut(dos::CurrentDir(), kPathCapacity);
+  config.PATH_KATALOGA = text::Cut(dos::CurrentDir(), kPathCapacity);
   config.IME_KATALOGA = "POPIS";
-  config.TMP_PATH = txt::Cut(dos::GetEnv("TEMP"), kPathCapacity);
+  config.TMP_PATH = text::Cut(dos::GetEnv("TEMP"), kPathCapacity);
   std::string searchList = dos::GetEnv("PATH");
   for (const ToolField& tool : kTools) {
-    config.*tool.member = txt::Cut(FindTool(tool.fileName, searchList), kPathCapacity);
+    config.*tool.member = text::Cut(FindTool(tool.fileName, searchList), kPathCapacity);
   }
   config.MOD_ISPISA = 1;
   config.LABEL = 3;
@@ -46,4 +46,4 @@ void ApplyFirstRunDefaults(CatalogueConfig& config) {
   config.SC_SAVER = 5;
 }
 
-}  // namespace cfg
+}  // namespace config

@@ -2,7 +2,7 @@
 #include "config/config.h"
 #include "platform/dos/dos.h"
 
-namespace cfg {
+namespace config {
 
 std::string JoinSearchDir(std::string_view dir, std::string_view name) {
   std::string path(dir);
@@ -30,4 +30,4 @@ std::string FindProgram(std::string_view fileName, std::string_view searchList) 
   return FindInSearchList(fileName, searchList);
 }
 
-}  // namespace cfg
+}  // namespace config

@@ -8,7 +8,7 @@
 #include "platform/dos/host_text.h"
 #include "text/text.h"
 
-namespace desc {
+namespace descriptions {
 namespace {
 
 constexpr std::string_view kFileName = "descript.ion";
@@ -18,7 +18,7 @@ constexpr char kCtrlZ = '\x1A';
 
 // Where the name that the line belongs to ends, or npos when it belongs to none.
 size_t NameEnd(std::string_view line, std::string_view name) {
-  std::string upper = txt::UpperText(name);
+  std::string upper = text::UpperText(name);
   std::array<std::string, 2> names = LineNames(line);
   for (size_t start = 0; start < names.size(); ++start) {
     if (!names[start].empty() && names[start] == upper) return start + upper.size();
@@ -76,7 +76,7 @@ std::string Joined(std::string_view name, std::string_view description) {
 }  // namespace
 
 std::string FilePath(std::string_view directory) {
-  return (directory.empty() ? "" : txt::WithBackslash(directory)) + std::string(kFileName);
+  return (directory.empty() ? "" : text::WithBackslash(directory)) + std::string(kFileName);
 }
 
 LineReader::LineReader() : file_(1) {}
@@ -123,7 +123,7 @@ std::array<std::string, 2> LineNames(std::string_view line) {
     if (start == 1 && line[0] != ' ' && line[0] != '\t' && line[0] != '"') break;
     size_t end = line.find_first_of(" \t\"", start);
     if (end == std::string_view::npos) end = line.size();
-    names[start] = txt::UpperText(line.substr(start, end - start));
+    names[start] = text::UpperText(line.substr(start, end - start));
   }
   return names;
 }
@@ -174,7 +174,7 @@ int SetLines(std::string_view path, const std::vector<NamedDescription>& entries
   std::unordered_set<std::string> names;
   std::string added;
   for (const NamedDescription& e : entries) {
-    names.insert(txt::UpperText(e.name));
+    names.insert(text::UpperText(e.name));
     std::string line = Joined(e.name, e.description);
     if (line.empty()) continue;
     if (!added.empty()) added += "\r\n";
@@ -207,4 +207,4 @@ int RenameLine(std::string_view path, std::string_view oldName, std::string_view
   return Rewrite(path, renamed, "");
 }
 
-}  // namespace desc
+}  // namespace descriptions

@@ -16,7 +16,7 @@
 
 #include "platform/dos/files.h"
 
-namespace desc {
+namespace descriptions {
 
 inline constexpr size_t kLineCapacity = 255;
 inline constexpr size_t kDescriptionWidth = 40;
@@ -96,4 +96,4 @@ int SetLines(std::string_view path, const std::vector<NamedDescription>& entries
 // the old name (its blank and description).
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
 
-}  // namespace desc
+}  // namespace descriptions

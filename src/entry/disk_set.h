@@ -15,15 +15,15 @@
 
 #include "catalogue/records/records.h"
 
-namespace ent {
+namespace entry {
 
 // The program form, opened with the record built here (its name still empty: the form
 // starts it as the file name). links: the program's further disks, stored with it and its
 // link index (an empty list still stores a link index with no links); nullptr for a
 // program on one disk, stored without a link index. True when the program was stored.
 // ZAVI passes ProgramEntryForm (record, save, name not given, links).
-using SetForm =
-    std::function<bool(cat::ProgramRecord& program, const std::vector<cat::DiskLinkRecord>* links)>;
+using SetForm = std::function<bool(records::ProgramRecord& program,
+                                   const std::vector<records::DiskLinkRecord>* links)>;
 
 // Alt+I in the directory (a DOS path): asks for the number of disks, then for each disk
 // in turn in the directory's drive. The program's length is the sum of the disks' used
@@ -39,4 +39,4 @@ void EnterVolumeSet(const std::string& name, const std::string& extension,
                     const std::string& directory, const std::string& description,
                     const SetForm& form);
 
-}  // namespace ent
+}  // namespace entry

@@ -4,20 +4,20 @@
 #include <optional>
 #include <vector>
 
-#include "archives/readers/volumes.h"
-#include "catalogue/categories/categories.h"
-#include "catalogue/forms/program_form.h"
+#include "archive_readers/volumes.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_entry.h"
+#include "entry_forms/program_form.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace ent {
+namespace entry {
 namespace {
 
 constexpr size_t kNameMax = 30, kFileNameMax = 8, kExtensionMax = 3, kDescriptionMax = 40;
@@ -41,28 +41,28 @@ std::optional<Facts> ReadFacts(const std::string& path) {
 }
 
 std::string FilePath(const ProgramFile& file) {
-  std::string path = txt::WithBackslash(file.directory) + file.name;
+  std::string path = text::WithBackslash(file.directory) + file.name;
   return file.extension.empty() ? path : path + "." + file.extension;
 }
 
 // The date and hour a panel line shows (columns 26-38, "DD-MM-YY. HHh"): what an
 // archive's listing leaves of a member's stamp.
-uint32_t PanelStamp(const pnl::PanelLine& line) {
-  std::string text = pnl::Columns(line, 26, 38);
-  auto part = [&text](size_t at) { return txt::TextNumber(text.substr(at, 2)); };
+uint32_t PanelStamp(const panel::PanelLine& line) {
+  std::string text = panel::Columns(line, 26, 38);
+  auto part = [&text](size_t at) { return text::TextNumber(text.substr(at, 2)); };
   int yy = part(6);
   return dos::PackStamp(yy < 80 ? 2000 + yy : 1900 + yy, part(3), part(0), part(10), 0, 0);
 }
 
-ProgramFile FileOfLine(const pnl::DirectoryPanel& panel, const pnl::PanelLine& line) {
-  return {pnl::BaseName(line), pnl::Extension(line), panel.panelDirectory,
-          pnl::LineDescription(line)};
+ProgramFile FileOfLine(const panel::DirectoryPanel& panel, const panel::PanelLine& line) {
+  return {panel::BaseName(line), panel::Extension(line), panel.panelDirectory,
+          panel::LineDescription(line)};
 }
 
-std::vector<const pnl::PanelLine*> MarkedLines(const pnl::DirectoryPanel& panel) {
-  std::vector<const pnl::PanelLine*> marked;
-  for (const pnl::PanelLine& line : panel.lines) {
-    if (pnl::IsMarked(line) && !pnl::IsParentLine(line)) marked.push_back(&line);
+std::vector<const panel::PanelLine*> MarkedLines(const panel::DirectoryPanel& panel) {
+  std::vector<const panel::PanelLine*> marked;
+  for (const panel::PanelLine& line : panel.lines) {
+    if (panel::IsMarked(line) && !panel::IsParentLine(line)) marked.push_back(&line);
   }
   return marked;
 }
@@ -110,102 +110,103 @@ std::string ProgramNameFor(const std::string& fileName, const std::string& exten
   std::string dosName = extension.empty() ? fileName : fileName + "." + extension;
   switch (ime) {
     case 1:
-      return txt::Cut(dosName, kNameMax);
+      return text::Cut(dosName, kNameMax);
     case 2:
-      return txt::Cut(description, kNameMax);
+      return text::Cut(description, kNameMax);
     case 3:
-      return txt::Cut(description.empty() ? dosName : description, kNameMax);
+      return text::Cut(description.empty() ? dosName : description, kNameMax);
     default:
       return "";
   }
 }
 
-void EnterProgramFile(ProgramFile file, FileFacts facts, const cat::DiskRecord& disk) {
+void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskRecord& disk) {
   if (facts == FileFacts::kFromFile) {
     std::optional<Facts> read = ReadFacts(FilePath(file));
     if (!read) return;
     file.stamp = read->stamp;
     file.length = static_cast<int32_t>(std::min<uint32_t>(read->size, INT32_MAX));
   }
-  cat::ProgramRecord program;
-  program.fileName = txt::Cut(file.name, kFileNameMax);
-  program.extension = txt::Cut(file.extension, kExtensionMax);
-  program.category = ctg::CurrentCategory();  // numbered when it is stored, under the lock
+  records::ProgramRecord program;
+  program.fileName = text::Cut(file.name, kFileNameMax);
+  program.extension = text::Cut(file.extension, kExtensionMax);
+  program.category =
+      category_tree::CurrentCategory();  // numbered when it is stored, under the lock
   program.firstDisk = disk.index;
   program.diskCount = 1;
-  program.description = txt::Cut(file.description, kDescriptionMax);
+  program.description = text::Cut(file.description, kDescriptionMax);
   program.stamp = file.stamp;
   program.length = file.length;
   program.name =
-      ProgramNameFor(program.fileName, program.extension, file.description, cfg::Config().IME);
-  cat::ProgramEntryForm(program, true, true);
-  ctg::CurrentCategory() = program.category;
+      ProgramNameFor(program.fileName, program.extension, file.description, config::Config().IME);
+  entry_forms::ProgramEntryForm(program, true, true);
+  category_tree::CurrentCategory() = program.category;
 }
 
 int64_t TreeTotals(const std::string& directory, uint32_t& latest) {
-  std::vector<std::string> entered{txt::WithBackslash(directory)};
-  return Walk(txt::WithBackslash(directory), latest, entered);
+  std::vector<std::string> entered{text::WithBackslash(directory)};
+  return Walk(text::WithBackslash(directory), latest, entered);
 }
 
-bool MakeSureCatalogued(char drive, cat::DiskRecord& disk, bool severalDisks) {
-  cat::DiskProbe probe = cat::ProbeDisk(drive);
+bool MakeSureCatalogued(char drive, records::DiskRecord& disk, bool severalDisks) {
+  probe::DiskProbe probe = probe::ProbeDisk(drive);
   if (!probe.ready) {
-    tk::ShowMessage(fop::DriveNotReadyText(drive));
+    toolkit::ShowMessage(fileops::DriveNotReadyText(drive));
     return false;
   }
   disk = probe.disk;
-  cat::DiskCheck check = cat::CheckDisk(disk).result;
-  if (check != cat::DiskCheck::kCatalogued) {
+  probe::DiskCheck check = probe::CheckDisk(disk).result;
+  if (check != probe::DiskCheck::kCatalogued) {
     EnterDisk(drive, severalDisks, disk);
-    if (check == cat::DiskCheck::kStaleIndex) EnterDisk(drive, severalDisks, disk);
+    if (check == probe::DiskCheck::kStaleIndex) EnterDisk(drive, severalDisks, disk);
   }
   // The disk form gives the record its index before it stores anything.
-  if (disk.index > 0 && cat::FindDiskByIndex(disk.index)) return true;
-  tk::ShowMessage("Disk nije upisan u katalog!!!");
+  if (disk.index > 0 && records::FindDiskByIndex(disk.index)) return true;
+  toolkit::ShowMessage("Disk nije upisan u katalog!!!");
   return false;
 }
 
 void EnterDirectoryTree(const std::string& directory) {
   uint32_t latest = 0;
   int64_t total = TreeTotals(directory, latest);
-  cat::DiskRecord disk;
+  records::DiskRecord disk;
   if (!MakeSureCatalogued(DriveOf(directory), disk)) return;
-  cat::ProgramRecord program;
-  program.category = ctg::CurrentCategory();
+  records::ProgramRecord program;
+  program.category = category_tree::CurrentCategory();
   program.stamp = latest;
-  cat::AddToLength(program, total);
+  records::AddToLength(program, total);
   program.firstDisk = disk.index;
   program.diskCount = 1;
-  cat::ProgramEntryForm(program, true, true);
-  ctg::CurrentCategory() = program.category;
+  entry_forms::ProgramEntryForm(program, true, true);
+  category_tree::CurrentCategory() = program.category;
 }
 
-void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk,
+void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
                      const VolumeSetEntry& enterVolumeSet) {
-  if (!tk::AskYesNo("Da li zelis upisati u katalog oznacene datoteke? (D/N)? ")) return;
+  if (!toolkit::AskYesNo("Da li zelis upisati u katalog oznacene datoteke? (D/N)? ")) return;
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
   bool inArchive = panel.archiveKind != 0;
   // Without the form the whole batch is one change: each catalogue file is put in place
   // once, at its end, and each program sees the ones stored before it.
-  std::optional<cat::CatalogueChange> batch;
-  if (cfg::Config().ZAVI == 1) batch.emplace();
-  for (const pnl::PanelLine* line : MarkedLines(panel)) {
+  std::optional<records::CatalogueChange> batch;
+  if (config::Config().ZAVI == 1) batch.emplace();
+  for (const panel::PanelLine* line : MarkedLines(panel)) {
     ProgramFile file = FileOfLine(panel, *line);
     if (inArchive) {
       file.stamp = PanelStamp(*line);
-      file.length = static_cast<int32_t>(std::min<int64_t>(pnl::EntryLength(*line), INT32_MAX));
+      file.length = static_cast<int32_t>(std::min<int64_t>(panel::EntryLength(*line), INT32_MAX));
       EnterProgramFile(file, FileFacts::kGiven, currentDisk);
       continue;
     }
     uint8_t kind = VolumeKind(file.extension);
-    if (enterVolumeSet && kind != 0 && arc::HasNextVolumeFile(FilePath(file), kind)) {
+    if (enterVolumeSet && kind != 0 && archive_readers::HasNextVolumeFile(FilePath(file), kind)) {
       // The set asks for disks: the catalogue is not held meanwhile.
       if (batch) {
         batch->Commit();
         batch.reset();
       }
       enterVolumeSet(file.name, file.extension, file.directory, file.description);
-      if (cfg::Config().ZAVI == 1) batch.emplace();
+      if (config::Config().ZAVI == 1) batch.emplace();
       continue;
     }
     EnterProgramFile(file, FileFacts::kFromFile, currentDisk);
@@ -213,17 +214,17 @@ void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentD
   if (batch) batch->Commit();
 }
 
-void EnterMarkedAsOne(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk) {
-  std::vector<const pnl::PanelLine*> marked = MarkedLines(panel);
-  if (marked.empty()) return tk::ShowMessage("Nisi oznacio niti jednu datoteku");
+void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk) {
+  std::vector<const panel::PanelLine*> marked = MarkedLines(panel);
+  if (marked.empty()) return toolkit::ShowMessage("Nisi oznacio niti jednu datoteku");
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
   bool inArchive = panel.archiveKind != 0;
   ProgramFile first = FileOfLine(panel, *marked.front());
   int64_t total = 0;
   uint32_t latest = 0;
-  for (const pnl::PanelLine* line : marked) {
+  for (const panel::PanelLine* line : marked) {
     if (inArchive) {
-      total += pnl::EntryLength(*line);
+      total += panel::EntryLength(*line);
       latest = std::max(latest, PanelStamp(*line));
     } else if (std::optional<Facts> facts = ReadFacts(FilePath(FileOfLine(panel, *line)))) {
       total += facts->size;
@@ -232,11 +233,11 @@ void EnterMarkedAsOne(const pnl::DirectoryPanel& panel, cat::DiskRecord& current
       return;  // the program is named after a file that is none
     }
   }
-  cat::ProgramRecord sum;
-  cat::AddToLength(sum, total);
+  records::ProgramRecord sum;
+  records::AddToLength(sum, total);
   first.length = sum.length;
   first.stamp = latest;
   EnterProgramFile(first, FileFacts::kGiven, currentDisk);
 }
 
-}  // namespace ent
+}  // namespace entry

@@ -9,7 +9,7 @@
 #include "catalogue/records/records.h"
 #include "panel/panel.h"
 
-namespace ent {
+namespace entry {
 
 // The name of a program entered from a file by the setting IME: 1 the file name (NAME or
 // NAME.EXT), 2 the description, 3 the description or else the file name, 4 (and any other
@@ -31,7 +31,7 @@ enum class FileFacts : uint8_t { kFromFile, kGiven };
 
 // Builds the program of the file on the disk and hands it to the program form (stored at
 // once with ZAVI = 1); the current category follows the program's.
-void EnterProgramFile(ProgramFile file, FileFacts facts, const cat::DiskRecord& disk);
+void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskRecord& disk);
 
 // The total length of every regular file below the directory (a path ending in "\"), in 64
 // bits, and in latest the newest stamp of any entry below, directories included. Symbolic
@@ -41,7 +41,7 @@ int64_t TreeTotals(const std::string& directory, uint32_t& latest);
 // Probes the disk in the drive into disk and enters it when the catalogue does not hold it
 // as it is. False, after saying so, when it is still not in the catalogue: no program may
 // then name it. severalDisks: for a program on several disks (Alt+I).
-bool MakeSureCatalogued(char drive, cat::DiskRecord& disk, bool severalDisks = false);
+bool MakeSureCatalogued(char drive, records::DiskRecord& disk, bool severalDisks = false);
 
 // Alt+C: the directory (with the backslash) and everything below it as one program.
 void EnterDirectoryTree(const std::string& directory);
@@ -53,10 +53,10 @@ using VolumeSetEntry =
 // Ctrl+F9: each marked entry as a program of its own, after a yes and the disk check, on
 // currentDisk. Without the form (ZAVI = 1) the whole batch is one change of the catalogue.
 // The caller reads the panel again, or clears the marks inside an archive.
-void EnterEachMarked(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk,
+void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
                      const VolumeSetEntry& enterVolumeSet);
 // Alt+X: the marked entries as one program named after the first, of their total length
 // and the newest date among them.
-void EnterMarkedAsOne(const pnl::DirectoryPanel& panel, cat::DiskRecord& currentDisk);
+void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk);
 
-}  // namespace ent
+}  // namespace entry

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 
-#include "archives/readers/volumes.h"
-#include "catalogue/categories/categories.h"
+#include "archive_readers/volumes.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "entry/disk_set.h"
 #include "entry/program_entry.h"
@@ -13,7 +13,7 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace ent {
+namespace entry {
 namespace {
 
 constexpr uint8_t kMostDisks = 255;  // diskCount is one byte
@@ -25,8 +25,8 @@ enum class Search { kFound, kGivenUp, kDiskNotCatalogued };
 // The walk over the volumes after the first, and what it asked of the user.
 struct Walk {
   char drive = 'A';
-  std::string directory;  // with its backslash
-  cat::DiskRecord disk;   // the disk in the drive
+  std::string directory;     // with its backslash
+  records::DiskRecord disk;  // the disk in the drive
   bool diskChanged = false;
   std::string firstDiskName;
 };
@@ -37,14 +37,14 @@ struct Walk {
 std::string FileCalled(const std::string& directory, const std::string& name) {
   std::string path = dos::Canonical(directory + name);
   if (path.size() >= name.size() &&
-      txt::CompareNoCase(std::string_view(path).substr(path.size() - name.size()), name) == 0 &&
+      text::CompareNoCase(std::string_view(path).substr(path.size() - name.size()), name) == 0 &&
       dos::FileExists(path)) {
-    return txt::UpperText(name);
+    return text::UpperText(name);
   }
   dos::SearchRec rec;
   for (int rc = dos::FindFirst(directory + "*.*", 0, rec); rc == dos::kOk;
        rc = dos::FindNext(rec)) {
-    if (txt::CompareNoCase(dos::LongName(directory + rec.name), name) == 0) return rec.name;
+    if (text::CompareNoCase(dos::LongName(directory + rec.name), name) == 0) return rec.name;
   }
   return "";
 }
@@ -52,10 +52,10 @@ std::string FileCalled(const std::string& directory, const std::string& name) {
 // The volume on another disk: the user asked to put it in, each disk probed, checked and
 // entered as needed, until the file is there or the user stops.
 Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
-  tk::ShowMessage(std::string("Ubaci sljedecu disketu u drajv ") + w.drive + ". (Trazim " + volume +
-                  "...)");
+  toolkit::ShowMessage(std::string("Ubaci sljedecu disketu u drajv ") + w.drive + ". (Trazim " +
+                       volume + "...)");
   if (!w.diskChanged) {
-    w.firstDiskName = cat::DiskNameOf(w.disk.index, "<Nije upisan>").substr(0, 30);
+    w.firstDiskName = records::DiskNameOf(w.disk.index, "<Nije upisan>").substr(0, 30);
     w.diskChanged = true;
   }
   for (;;) {
@@ -63,7 +63,8 @@ Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
     if (!MakeSureCatalogued(w.drive, w.disk)) return Search::kDiskNotCatalogued;
     found = FileCalled(w.directory, volume);
     if (!found.empty()) return Search::kFound;
-    if (!tk::AskYesNo("Nisam nasao fajl " + w.directory + volume + ". Da probam ponovo? (D/N)?")) {
+    if (!toolkit::AskYesNo("Nisam nasao fajl " + w.directory + volume +
+                           ". Da probam ponovo? (D/N)?")) {
       return Search::kGivenUp;
     }
   }
@@ -72,16 +73,16 @@ Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
 // Adds the volumes after the first to the program and its links; false when the command
 // ends without storing. The further names follow the first volume's long name when it
 // has one, which is where a set keeps its form.
-bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind, cat::ProgramRecord& program,
-                 std::vector<cat::DiskLinkRecord>& links) {
+bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind,
+                 records::ProgramRecord& program, std::vector<records::DiskLinkRecord>& links) {
   std::string current = w.directory + firstName;
   std::string longFirst = dos::LongName(current);
-  for (int n = 1; arc::HasNextVolumeFile(current, kind); ++n) {
+  for (int n = 1; archive_readers::HasNextVolumeFile(current, kind); ++n) {
     std::optional<std::string> volume =
-        arc::VolumeName(longFirst.empty() ? firstName : longFirst, n);
+        archive_readers::VolumeName(longFirst.empty() ? firstName : longFirst, n);
     if (!volume) return true;
     if (program.diskCount == kMostDisks) {
-      tk::ShowMessage(kTooManyVolumes);
+      toolkit::ShowMessage(kTooManyVolumes);
       return false;
     }
     std::string name = FileCalled(w.directory, *volume);
@@ -93,7 +94,7 @@ bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind, cat::Progr
     current = w.directory + name;
     uint32_t size = 0;
     dos::GetSize(current, size);
-    cat::AddToLength(program, size);
+    records::AddToLength(program, size);
     ++program.diskCount;
     links.push_back({w.disk.index});  // the disk that holds it, the same one again or not
   }
@@ -108,33 +109,34 @@ void EnterVolumeSet(const std::string& name, const std::string& extension,
   if (directory.empty() || extension.empty()) return;
   Walk w;
   w.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])));
-  w.directory = txt::WithBackslash(directory);
+  w.directory = text::WithBackslash(directory);
   std::string firstName = name + "." + extension;
   uint32_t size = 0, stamp = 0;
   if (dos::GetSize(w.directory + firstName, size) != dos::kOk ||
       dos::GetStamp(w.directory + firstName, stamp) != dos::kOk) {
     return;
   }
-  cat::ProgramRecord program;
+  records::ProgramRecord program;
   program.fileName = name.substr(0, 8);
   program.extension = extension.substr(0, 3);
   program.stamp = stamp;
-  cat::AddToLength(program, size);
-  program.number = cat::NextProgramNumber();
-  program.category = ctg::CurrentCategory();
+  records::AddToLength(program, size);
+  program.number = records::NextProgramNumber();
+  program.category = category_tree::CurrentCategory();
   if (!MakeSureCatalogued(w.drive, w.disk)) return;
   program.firstDisk = w.disk.index;
   program.diskCount = 1;
   program.description = description.substr(0, 40);
 
-  uint8_t kind =
-      std::toupper(static_cast<unsigned char>(extension[0])) == 'R' ? arc::kRar : arc::kArj;
-  std::vector<cat::DiskLinkRecord> links;
+  uint8_t kind = std::toupper(static_cast<unsigned char>(extension[0])) == 'R'
+                     ? archive_readers::kRar
+                     : archive_readers::kArj;
+  std::vector<records::DiskLinkRecord> links;
   if (WalkVolumes(w, firstName, kind, program, links)) {
     form(program, &links);
-    ctg::CurrentCategory() = program.category;
+    category_tree::CurrentCategory() = program.category;
   }
-  if (w.diskChanged) tk::ShowMessage("Vrati 1. disketu u drajv... (" + w.firstDiskName + ").");
+  if (w.diskChanged) toolkit::ShowMessage("Vrati 1. disketu u drajv... (" + w.firstDiskName + ").");
 }
 
-}  // namespace ent
+}  // namespace entry

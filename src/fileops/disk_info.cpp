@@ -4,7 +4,7 @@
 
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
-#include "help/help.h"
+#include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
@@ -12,16 +12,16 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace fop {
+namespace fileops {
 namespace {
 
 void Line(int row, std::string_view text) {
-  con::GotoXY(1, row);
-  con::Write(text);
+  console::GotoXY(1, row);
+  console::Write(text);
 }
 
 std::string Bytes(int64_t n) {
-  return txt::GroupedNumberText(n) + " By";
+  return text::GroupedNumberText(n) + " By";
 }
 
 // Rows first..first+6 of the box: label (when shown), figures, serial and medium.
@@ -31,13 +31,13 @@ void Figures(int first, const std::optional<std::string>& label, int64_t total, 
   Line(first + 2, "  Kapacitet: " + Bytes(total));
   Line(first + 3, "  Zauzeto  : " + Bytes(total - free));
   Line(first + 4, "  Slobodno : " + Bytes(free));
-  Line(first + 5, "  Ser.broj : " + txt::GroupedNumberText(serial));
-  Line(first + 6, "  Medij    : " + txt::DiskKindName(medium));
+  Line(first + 5, "  Ser.broj : " + text::GroupedNumberText(serial));
+  Line(first + 6, "  Medij    : " + text::DiskKindName(medium));
 }
 
 void WaitOneKey() {
-  tk::RunKeyLoop([](key::Code k) {
-    if (k == key::kF1) hlp::ShowHelp(kDiskInfoHelpTopic);
+  toolkit::RunKeyLoop([](keys::Code k) {
+    if (k == keys::kF1) help_viewer::ShowHelp(kDiskInfoHelpTopic);
     return false;
   });
 }
@@ -49,21 +49,21 @@ std::string DriveNotReadyText(char drive) {
 }
 
 void ShowDiskInfo(char drive) {
-  cat::DiskProbe probe = cat::ProbeDisk(drive);
-  if (!probe.ready) return tk::ShowMessage(DriveNotReadyText(drive));
-  cat::DiskRecord& disk = probe.disk;
-  cat::DiskCheck result = cat::CheckDisk(disk).result;
-  bool catalogued = result == cat::DiskCheck::kCatalogued || result == cat::DiskCheck::kChanged;
-  std::optional<cat::DiskRecord> stored;
+  probe::DiskProbe probe = probe::ProbeDisk(drive);
+  if (!probe.ready) return toolkit::ShowMessage(DriveNotReadyText(drive));
+  records::DiskRecord& disk = probe.disk;
+  probe::DiskCheck result = probe::CheckDisk(disk).result;
+  bool catalogued = result == probe::DiskCheck::kCatalogued || result == probe::DiskCheck::kChanged;
+  std::optional<records::DiskRecord> stored;
   if (catalogued) {
-    stored = disk.medium == cat::kMediumCdrom ? disk : cat::FindDiskByIndex(disk.index);
+    stored = disk.medium == probe::kMediumCdrom ? disk : records::FindDiskByIndex(disk.index);
     if (stored) disk = *stored;
   }
   int64_t total = dos::DiskSize(drive), free = dos::DiskFree(drive);
   if (stored) {
-    tk::DrawFramedWindow(20, 4, 50, 19);
+    toolkit::DrawFramedWindow(20, 4, 50, 19);
   } else {
-    tk::DrawFramedWindow(20, 8, 40, 9);
+    toolkit::DrawFramedWindow(20, 8, 40, 9);
   }
   Figures(2, probe.label, total, free, disk.serial, disk.medium);
   if (stored) {
@@ -73,19 +73,19 @@ void ShowDiskInfo(char drive) {
             stored->medium);
   }
   WaitOneKey();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
 void NewDiskLabel(char drive) {
-  cat::DiskProbe probe = cat::ProbeDisk(drive);
-  if (!probe.ready) return tk::ShowMessage(DriveNotReadyText(drive));
-  std::string text = cat::WithoutDot(probe.label);
-  if (!tk::PromptLine("NOVO IME DISKA: ", 12, text)) return;
+  probe::DiskProbe probe = probe::ProbeDisk(drive);
+  if (!probe.ready) return toolkit::ShowMessage(DriveNotReadyText(drive));
+  std::string text = probe::WithoutDot(probe.label);
+  if (!toolkit::PromptLine("NOVO IME DISKA: ", 12, text)) return;
   text.resize(14, ' ');
-  if (cat::SetVolumeLabel(drive, text) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio zapisati novo ime diska (LABEL)... ");
+  if (probe::SetVolumeLabel(drive, text) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio zapisati novo ime diska (LABEL)... ");
   }
 }
 
-}  // namespace fop
+}  // namespace fileops

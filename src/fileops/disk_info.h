@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace fop {
+namespace fileops {
 
 inline constexpr int kDiskInfoHelpTopic = 44;
 
@@ -18,4 +18,4 @@ void ShowDiskInfo(char drive);
 // be written is reported.
 void NewDiskLabel(char drive);
 
-}  // namespace fop
+}  // namespace fileops

@@ -9,7 +9,7 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace fop {
+namespace fileops {
 namespace {
 
 constexpr uint32_t kBufferSize = 65535;
@@ -17,13 +17,13 @@ constexpr std::string_view kRetry = "GRESKA!!! Da probam ponovo? (D/N):";
 
 // Esc confirmed with "D" stops the copy; any other key is consumed.
 bool StopAsked() {
-  std::optional<key::Code> k = con::PollKey();
-  return k && *k == key::kEsc && tk::AskYesNo("Da li stvarno zelis prekinuti? (D/N)");
+  std::optional<keys::Code> k = console::PollKey();
+  return k && *k == keys::kEsc && toolkit::AskYesNo("Da li stvarno zelis prekinuti? (D/N)");
 }
 
 void DrawBar(int cells) {
-  con::GotoXY(2, 2);
-  con::Write(std::string(static_cast<size_t>(cells), '\xDB'));
+  console::GotoXY(2, 2);
+  console::Write(std::string(static_cast<size_t>(cells), '\xDB'));
 }
 
 // The bytes of in, written into out: kCopied, kStopped after Esc, kFailed after a write
@@ -36,7 +36,7 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
     uint32_t got = in.ReadSome(buffer.data(), kBufferSize);
     if (got == 0) return CopyResult::kCopied;
     while (out.WriteSome(buffer.data(), got) != dos::kOk) {
-      if (!tk::AskYesNo(kRetry)) return CopyResult::kFailed;
+      if (!toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
       out.Seek(position);
     }
     position += got;
@@ -47,14 +47,14 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
 // The question about an existing target; after "D" the progress box is drawn afresh in
 // its own colours, with the caller's first row (the entry and its count) as it was.
 bool AskOverwrite(std::string_view name) {
-  con::WindowRect box = con::CurrentWindow();
-  tk::ScreenRectBuffer firstRow;
-  tk::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
-  if (!tk::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
+  console::WindowRect box = console::CurrentWindow();
+  toolkit::ScreenRectBuffer firstRow;
+  toolkit::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
+  if (!toolkit::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
     return false;
   }
   DrawProgressBox();
-  tk::RestoreScreenRect(firstRow, box.x1, box.y1);
+  toolkit::RestoreScreenRect(firstRow, box.x1, box.y1);
   return true;
 }
 
@@ -74,7 +74,7 @@ bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, boo
 }  // namespace
 
 void DrawProgressBox() {
-  tk::DrawFramedWindow(15, 10, 50, 2);
+  toolkit::DrawFramedWindow(15, 10, 50, 2);
 }
 
 int BarCells(int64_t position, int64_t size) {
@@ -84,36 +84,36 @@ int BarCells(int64_t position, int64_t size) {
 
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
                     bool flushEach) {
-  std::string from = txt::WithBackslash(source) + std::string(name);
-  std::string to = txt::WithBackslash(target) + std::string(name);
+  std::string from = text::WithBackslash(source) + std::string(name);
+  std::string to = text::WithBackslash(target) + std::string(name);
   if (dos::SameEntry(from, to)) {
-    tk::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
+    toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
   dos::RecordFile in(1);
   if (in.OpenRead(from) != dos::kOk) {
-    tk::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
+    toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
     return CopyResult::kFailed;
   }
   bool replacing = dos::FileExists(to);
   if (replacing && !AskOverwrite(name)) return CopyResult::kSkipped;
   dos::RecordFile out(1);
   while (out.CreateReplacement(to) != dos::kOk) {
-    if (!tk::AskYesNo(kRetry)) return CopyResult::kFailed;
+    if (!toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
   }
   int64_t size = in.Size();
-  con::GotoXY(30, 1);
-  con::Write("(" + txt::GroupedNumberText(size) + " By)");
-  con::ClrEol();
-  con::GotoXY(2, 2);
-  con::Write(std::string(kBarCells, '\xB2'));
+  console::GotoXY(30, 1);
+  console::Write("(" + text::GroupedNumberText(size) + " By)");
+  console::ClrEol();
+  console::GotoXY(2, 2);
+  console::Write(std::string(kBarCells, '\xB2'));
   if (CopyResult r = CopyBytes(in, out, size); r != CopyResult::kCopied) {
     out.Close();  // drops the unfinished copy
     return r;
   }
   int64_t copied = out.Size();
   if (copied != size || !PutInPlace(out, to, replacing, flushEach)) {
-    tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+    toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
     return CopyResult::kFailed;
   }
   uint8_t attr = dos::kArchive;
@@ -121,4 +121,4 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
   return CopyResult::kCopied;
 }
 
-}  // namespace fop
+}  // namespace fileops

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace fop {
+namespace fileops {
 
 enum class CopyResult { kCopied, kSkipped, kStopped, kFailed };
 
@@ -29,4 +29,4 @@ int BarCells(int64_t position, int64_t size);
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
                     bool flushEach = true);
 
-}  // namespace fop
+}  // namespace fileops

@@ -7,14 +7,14 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace fop {
+namespace fileops {
 namespace {
 
 constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 constexpr size_t kNumberedLength = 80;
 
 std::string Joined(std::string_view directory, std::string_view name) {
-  return txt::WithBackslash(directory) + std::string(name);
+  return text::WithBackslash(directory) + std::string(name);
 }
 
 // A name without extension is listed as "NAME."; DOS knows it as "NAME".
@@ -24,13 +24,13 @@ std::string_view Undotted(std::string_view name) {
 }
 
 bool IsDescriptionFile(std::string_view name) {
-  return txt::UpperText(name) == kDescriptionFile;
+  return text::UpperText(name) == kDescriptionFile;
 }
 
 void WriteDescriptions(std::string_view directory,
-                       const std::vector<desc::NamedDescription>& entries) {
-  if (desc::SetLines(desc::FilePath(directory), entries) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! ");
+                       const std::vector<descriptions::NamedDescription>& entries) {
+  if (descriptions::SetLines(descriptions::FilePath(directory), entries) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! ");
   }
 }
 
@@ -42,8 +42,8 @@ int DeleteFile(std::string_view directory, std::string_view name) {
   dos::SetAttr(path, dos::kArchive);
   int rc = dos::Erase(path);
   if (rc != dos::kOk || IsDescriptionFile(name)) return rc;
-  if (desc::RemoveLine(desc::FilePath(directory), name) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Opis nije obrisan...");
+  if (descriptions::RemoveLine(descriptions::FilePath(directory), name) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   return dos::kOk;
 }
@@ -55,24 +55,24 @@ bool ValidNewName(std::string_view name) {
 
 void RenameFile(std::string_view directory, std::string_view name) {
   name = Undotted(name);
-  tk::DrawFramedWindow(25, 10, 30, 1);
-  con::GotoXY(1, 1);
-  con::Write(" Novo ime: ");
+  toolkit::DrawFramedWindow(25, 10, 30, 1);
+  console::GotoXY(1, 1);
+  console::Write(" Novo ime: ");
   std::string typed(name);
-  bool accepted = tk::EditLine(0, kNewNameLength, typed);
-  con::Window(1, 1, 80, 25);
-  tk::SetNormalColours();
+  bool accepted = toolkit::EditLine(0, kNewNameLength, typed);
+  console::Window(1, 1, 80, 25);
+  toolkit::SetNormalColours();
   if (!accepted) return;
-  std::string newName = txt::UpperText(txt::TrailingSpacesTrimmed(typed));
-  if (newName == txt::UpperText(name)) return;
-  if (!ValidNewName(newName)) return tk::ShowMessage("GRESKA!!! Nedozvoljeno ime!!!");
+  std::string newName = text::UpperText(text::TrailingSpacesTrimmed(typed));
+  if (newName == text::UpperText(name)) return;
+  if (!ValidNewName(newName)) return toolkit::ShowMessage("GRESKA!!! Nedozvoljeno ime!!!");
   // Rename never replaces: DOS refuses a taken name.
   if (dos::Rename(Joined(directory, name), Joined(directory, newName)) != dos::kOk) {
-    return tk::ShowMessage("GRESKA!!! Promjeni imena nije uspjela!!!");
+    return toolkit::ShowMessage("GRESKA!!! Promjeni imena nije uspjela!!!");
   }
   if (IsDescriptionFile(name) || IsDescriptionFile(newName)) return;
-  if (desc::RenameLine(desc::FilePath(directory), name, newName) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Opis nije promijenjen...");
+  if (descriptions::RenameLine(descriptions::FilePath(directory), name, newName) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije promijenjen...");
   }
 }
 
@@ -81,10 +81,10 @@ void SetDescription(std::string_view name, std::string_view directory, std::stri
   name = Undotted(name);
   std::string text(description);
   if (!given) {
-    text = desc::Lookup(desc::FilePath(directory), name);
-    if (!tk::PromptLine("Unesi novi opis: ", desc::kDescriptionWidth, text)) return;
+    text = descriptions::Lookup(descriptions::FilePath(directory), name);
+    if (!toolkit::PromptLine("Unesi novi opis: ", descriptions::kDescriptionWidth, text)) return;
   }
-  WriteDescriptions(directory, {{std::string(name), txt::TrailingSpacesTrimmed(text)}});
+  WriteDescriptions(directory, {{std::string(name), text::TrailingSpacesTrimmed(text)}});
 }
 
 std::string NumberedDescription(std::string_view text, int markNumber) {
@@ -96,28 +96,28 @@ std::string NumberedDescription(std::string_view text, int markNumber) {
   return out;
 }
 
-void DescribeEntries(const pnl::DirectoryPanel& panel) {
-  const std::vector<pnl::PanelLine>& lines = panel.lines;
+void DescribeEntries(const panel::DirectoryPanel& panel) {
+  const std::vector<panel::PanelLine>& lines = panel.lines;
   if (panel.markedCount < 1) {
     if (lines.empty()) return;
-    const pnl::PanelLine& line = lines[static_cast<size_t>(panel.cursorIndex - 1)];
-    if (pnl::IsParentLine(line)) return;
-    return SetDescription(pnl::EntryName(line), panel.panelDirectory, "", false);
+    const panel::PanelLine& line = lines[static_cast<size_t>(panel.cursorIndex - 1)];
+    if (panel::IsParentLine(line)) return;
+    return SetDescription(panel::EntryName(line), panel.panelDirectory, "", false);
   }
-  if (!tk::AskYesNo("Da li svim oznacenim datotekama zelis dodati opis? (D/N):")) return;
+  if (!toolkit::AskYesNo("Da li svim oznacenim datotekama zelis dodati opis? (D/N):")) return;
   std::string text;
-  for (const pnl::PanelLine& line : lines) {
-    if (pnl::MarkNumber(line) == 1) text = pnl::LineDescription(line);
+  for (const panel::PanelLine& line : lines) {
+    if (panel::MarkNumber(line) == 1) text = panel::LineDescription(line);
   }
-  if (!tk::PromptLine("Unesi novi opis: ", desc::kDescriptionWidth, text)) return;
-  text = txt::TrailingSpacesTrimmed(text);
-  std::vector<desc::NamedDescription> entries;
-  for (const pnl::PanelLine& line : lines) {
-    int mark = pnl::MarkNumber(line);
-    if (mark < 1 || pnl::IsParentLine(line)) continue;
-    entries.push_back({pnl::EntryName(line), NumberedDescription(text, mark)});
+  if (!toolkit::PromptLine("Unesi novi opis: ", descriptions::kDescriptionWidth, text)) return;
+  text = text::TrailingSpacesTrimmed(text);
+  std::vector<descriptions::NamedDescription> entries;
+  for (const panel::PanelLine& line : lines) {
+    int mark = panel::MarkNumber(line);
+    if (mark < 1 || panel::IsParentLine(line)) continue;
+    entries.push_back({panel::EntryName(line), NumberedDescription(text, mark)});
   }
   WriteDescriptions(panel.panelDirectory, entries);
 }
 
-}  // namespace fop
+}  // namespace fileops

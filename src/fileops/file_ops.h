@@ -10,7 +10,7 @@
 
 #include "panel/panel.h"
 
-namespace fop {
+namespace fileops {
 
 inline constexpr size_t kNewNameLength = 12;
 
@@ -36,6 +36,6 @@ std::string NumberedDescription(std::string_view text, int markNumber);
 // Alt+O: with marks, asks once and gives every marked entry the typed description (see
 // NumberedDescription) in one rewrite; without, edits the description of the entry
 // under the cursor.
-void DescribeEntries(const pnl::DirectoryPanel& panel);
+void DescribeEntries(const panel::DirectoryPanel& panel);
 
-}  // namespace fop
+}  // namespace fileops

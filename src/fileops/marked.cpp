@@ -11,62 +11,62 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace fop {
+namespace fileops {
 namespace {
 
 constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
 
 void DrawTarget(const std::string& target) {
-  tk::HideCursor();
-  tk::SetNormalColours();
-  con::GotoXY(21, 2);
+  toolkit::HideCursor();
+  toolkit::SetNormalColours();
+  console::GotoXY(21, 2);
   std::string shown = target;
   shown.resize(kTargetLength, ' ');
-  con::Write(shown);
-  con::GotoXY(21 + static_cast<int>(target.size()), 2);
-  tk::ShowCursor();
-  tk::SetWindowColours();
+  console::Write(shown);
+  console::GotoXY(21 + static_cast<int>(target.size()), 2);
+  toolkit::ShowCursor();
+  toolkit::SetWindowColours();
 }
 
 void DrawDialog(Operation op, bool withSubdirectories, const std::string& target) {
-  tk::HideCursor();
-  tk::DrawFramedWindow(8, 10, 65, 4);
-  con::GotoXY(2, 4);
-  con::Write(std::string("[") + (withSubdirectories ? "x" : " ") + "] " +
-             (op == Operation::kCopy   ? "Kopiranje"
-              : op == Operation::kMove ? "Micanje"
-                                       : "Brisanje") +
-             " poddirektorija (F1)");
+  toolkit::HideCursor();
+  toolkit::DrawFramedWindow(8, 10, 65, 4);
+  console::GotoXY(2, 4);
+  console::Write(std::string("[") + (withSubdirectories ? "x" : " ") + "] " +
+                 (op == Operation::kCopy   ? "Kopiranje"
+                  : op == Operation::kMove ? "Micanje"
+                                           : "Brisanje") +
+                 " poddirektorija (F1)");
   auto part = [](bool normal, std::string_view text) {
-    normal ? tk::SetNormalColours() : tk::SetHighlightColours();
-    con::Write(text);
+    normal ? toolkit::SetNormalColours() : toolkit::SetHighlightColours();
+    console::Write(text);
   };
   if (op != Operation::kDelete) {
-    con::GotoXY(2, 1);
-    con::Write("F2-Odabir");
-    con::GotoXY(2, 2);
-    con::Write("CILJNI DIREKTORIJ: ");
+    console::GotoXY(2, 1);
+    console::Write("F2-Odabir");
+    console::GotoXY(2, 2);
+    console::Write("CILJNI DIREKTORIJ: ");
     return DrawTarget(target);
   }
-  con::GotoXY(2, 2);
-  con::Write("    ");
+  console::GotoXY(2, 2);
+  console::Write("    ");
   part(true, " ENTER ");
   part(false, "-Brisanje datoteka/direktorija       ");
   part(true, " ESC ");
   part(false, "-Izlaz");
-  tk::SetWindowColours();
+  toolkit::SetWindowColours();
 }
 
 // A key of the target field; true when it changed the text.
-bool EditTarget(key::Code k, std::string& target) {
-  uint8_t ch = key::CharOf(k);
-  if (k == key::kBackspace) {
+bool EditTarget(keys::Code k, std::string& target) {
+  uint8_t ch = keys::CharOf(k);
+  if (k == keys::kBackspace) {
     if (!target.empty()) target.pop_back();
-  } else if (k == key::kCtrlBackspace || k == key::kUp) {
+  } else if (k == keys::kCtrlBackspace || k == keys::kUp) {
     target.clear();
   } else if (ch >= 33 && ch <= 125) {
     if (target.size() < kTargetLength)
-      target += txt::UpperText(std::string(1, static_cast<char>(ch)));
+      target += text::UpperText(std::string(1, static_cast<char>(ch)));
   } else {
     return false;
   }
@@ -78,11 +78,11 @@ struct Progress {
   int64_t total = 0;
   void Next(std::string_view name) {
     ++count;
-    con::ClrScr();
-    con::GotoXY(1, 1);
-    con::Write(" " + std::string(name));
-    con::GotoXY(16, 1);
-    con::Write(std::to_string(count) + " od " + std::to_string(total));
+    console::ClrScr();
+    console::GotoXY(1, 1);
+    console::Write(" " + std::string(name));
+    console::GotoXY(16, 1);
+    console::Write(std::to_string(count) + " od " + std::to_string(total));
   }
 };
 
@@ -119,22 +119,22 @@ bool AtOrBelow(const std::string& target, const std::string& directory) {
 }
 
 void SkippedLink(const std::string& path) {
-  tk::ShowMessage("OPREZ!!! Preskocena veza: " + path);
+  toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
 }
 
 // Copies or moves one file. A move renames when the target name is free, else copies and
 // deletes the source only once the copy is whole and in place.
 CopyResult Transfer(const std::string& name, const std::string& source, const std::string& target,
                     bool move) {
-  std::string from = txt::WithBackslash(source) + name;
-  std::string to = txt::WithBackslash(target) + name;
+  std::string from = text::WithBackslash(source) + name;
+  std::string to = text::WithBackslash(target) + name;
   if (move && !dos::FileExists(to) && !dos::SameEntry(from, to) &&
       dos::Rename(from, to) == dos::kOk) {
     return CopyResult::kCopied;
   }
   CopyResult r = CopyFile(name, source, target, move);  // a move flushes before deleting
   if (move && r == CopyResult::kCopied && !EraseFile(from)) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
   return r;
 }
@@ -144,8 +144,8 @@ CopyResult Transfer(const std::string& name, const std::string& source, const st
 // or the name is taken; FIFOs, sockets and devices are skipped with a message.
 CopyResult TransferLink(const std::string& name, const std::string& source,
                         const std::string& target, bool move) {
-  std::string from = txt::WithBackslash(source) + name;
-  std::string to = txt::WithBackslash(target) + name;
+  std::string from = text::WithBackslash(source) + name;
+  std::string to = text::WithBackslash(target) + name;
   if (!dos::IsLink(from)) {
     SkippedLink(from);
     return CopyResult::kSkipped;
@@ -155,7 +155,7 @@ CopyResult TransferLink(const std::string& name, const std::string& source,
   }
   int rc = dos::CopyLink(from, to);
   if (rc == dos::kFileExists) {
-    tk::ShowMessage("OPREZ!!! " + name + " vec postoji, veza nije kopirana");
+    toolkit::ShowMessage("OPREZ!!! " + name + " vec postoji, veza nije kopirana");
     return CopyResult::kSkipped;
   }
   if (rc != dos::kOk) {
@@ -163,7 +163,7 @@ CopyResult TransferLink(const std::string& name, const std::string& source,
     return CopyResult::kSkipped;
   }
   if (move && dos::EraseLink(from) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
   return CopyResult::kCopied;
 }
@@ -173,7 +173,7 @@ CopyResult TransferLink(const std::string& name, const std::string& source,
 bool CopyTree(const std::string& source, const std::string& target, bool move) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
   if (dos::MkDir(target) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
     return true;
   }
   bool stopped = false, descriptionFile = false;
@@ -189,7 +189,7 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
       CopyResult r = Transfer(e.name, source, target, move);
       if ((stopped = r == CopyResult::kStopped)) break;
       if (r == CopyResult::kFailed) {
-        tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+        toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
         break;
       }
     }
@@ -198,7 +198,7 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
     stopped = Transfer(std::string(kDescriptionFile), source, target, move) == CopyResult::kStopped;
   }
   if (move && !stopped && dos::RmDir(source) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
   }
   return !stopped;
 }
@@ -208,25 +208,25 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
 bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
   DrawDialog(op, withSubdirectories, target);
   bool accepted = false;
-  tk::RunKeyLoop([&](key::Code k) {
-    if (k == key::kF1) {
+  toolkit::RunKeyLoop([&](keys::Code k) {
+    if (k == keys::kF1) {
       withSubdirectories = !withSubdirectories;
       DrawDialog(op, withSubdirectories, target);
-    } else if (k == key::kF2 && op != Operation::kDelete) {
+    } else if (k == keys::kF2 && op != Operation::kDelete) {
       std::string picked = target;
-      if (pick::PickDirectory(picked)) target = picked.substr(0, kTargetLength);
+      if (picker::PickDirectory(picked)) target = picked.substr(0, kTargetLength);
       DrawDialog(op, withSubdirectories, target);
     } else if (op != Operation::kDelete && EditTarget(k, target)) {
       DrawTarget(target);
-    } else if (k == key::kEnter || k == key::kEsc) {
-      accepted = k == key::kEnter;
+    } else if (k == keys::kEnter || k == keys::kEsc) {
+      accepted = k == keys::kEnter;
       return false;
     }
     return true;
   });
-  tk::HideCursor();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  toolkit::HideCursor();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
   return accepted;
 }
 
@@ -235,36 +235,36 @@ void DeleteTree(const std::string& directory) {
   for (const Listed& e : Listing(directory)) {
     std::string path = directory + "\\" + e.name;
     if (dos::IsLinkOrSpecial(path)) {
-      tk::ShowMessage("OPREZ!!! Preskocena veza: " + path);
+      toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
     } else if (e.attr & dos::kDirectory) {
       DeleteTree(path);
     } else if (e.name == kDescriptionFile) {
       descriptionFile = true;  // last, so that the files it describes go first
     } else if (!EraseFile(path)) {
-      tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
+      toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
     }
   }
   if (descriptionFile) EraseFile(directory + "\\" + std::string(kDescriptionFile));
   if (dos::RmDir(directory) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + directory);
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + directory);
   }
 }
 
-void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories) {
-  const std::string dir = txt::WithBackslash(panel.panelDirectory);
+void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
+  const std::string dir = text::WithBackslash(panel.panelDirectory);
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
-  std::vector<desc::NamedDescription> gone;
+  std::vector<descriptions::NamedDescription> gone;
   bool descriptionFile = false;
-  for (const pnl::PanelLine& line : panel.lines) {
-    if (!pnl::IsMarked(line) || pnl::IsParentLine(line)) continue;
-    std::string name = pnl::EntryName(line);
+  for (const panel::PanelLine& line : panel.lines) {
+    if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
+    std::string name = panel::EntryName(line);
     progress.Next(name);
     std::string path = dir + name;
-    if (pnl::IsDirectoryLine(line)) {
+    if (panel::IsDirectoryLine(line)) {
       if (!withSubdirectories) continue;
       if (dos::IsLinkOrSpecial(path)) {
-        tk::ShowMessage("OPREZ!!! Preskocena veza: " + path);
+        toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
         continue;
       }
       DeleteTree(path);
@@ -274,81 +274,82 @@ void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories) {
     } else if (EraseFile(path)) {
       gone.push_back({name, ""});
     } else {
-      tk::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
+      toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
     }
   }
   if (!gone.empty() && !descriptionFile &&
-      desc::SetLines(desc::FilePath(panel.panelDirectory), gone) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Opis nije obrisan...");
+      descriptions::SetLines(descriptions::FilePath(panel.panelDirectory), gone) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   if (descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
-void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
+void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
                 bool withSubdirectories, bool withDescriptions, bool move) {
   const std::string source = dos::Canonical(panel.panelDirectory);
   const std::string into = dos::Canonical(target);
   if (into.empty() || !dos::DirExists(into)) {
-    return tk::ShowMessage(" GRESKA!!! Taj direktorij ne postoji!!! ");
+    return toolkit::ShowMessage(" GRESKA!!! Taj direktorij ne postoji!!! ");
   }
   if (dos::SameEntry(source, into)) {
-    return tk::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
+    return toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
   }
   bool descriptionFile = false;
-  for (const pnl::PanelLine& line : panel.lines) {
-    if (pnl::IsMarked(line) && pnl::EntryName(line) == kDescriptionFile) descriptionFile = true;
+  for (const panel::PanelLine& line : panel.lines) {
+    if (panel::IsMarked(line) && panel::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
   withDescriptions = withDescriptions && !descriptionFile;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
-  std::vector<desc::NamedDescription> carried, left;
-  const auto descriptions = desc::LookupAll(desc::FilePath(source));
+  std::vector<descriptions::NamedDescription> carried, left;
+  const auto descriptions = descriptions::LookupAll(descriptions::FilePath(source));
   bool stopped = false;
-  for (const pnl::PanelLine& line : panel.lines) {
-    if (!pnl::IsMarked(line) || pnl::IsParentLine(line)) continue;
-    std::string name = pnl::EntryName(line);
+  for (const panel::PanelLine& line : panel.lines) {
+    if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
+    std::string name = panel::EntryName(line);
     if (name == kDescriptionFile) continue;  // last
     progress.Next(name);
-    std::string path = txt::WithBackslash(source) + name;
-    if (pnl::IsDirectoryLine(line)) {
+    std::string path = text::WithBackslash(source) + name;
+    if (panel::IsDirectoryLine(line)) {
       if (!withSubdirectories) continue;
       if (dos::IsLinkOrSpecial(path)) {
         TransferLink(name, source, into, move);
       } else if (AtOrBelow(into, path)) {
-        tk::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
-      } else if ((stopped = !CopyTree(path, txt::WithBackslash(into) + name, move))) {
+        toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
+      } else if ((stopped = !CopyTree(path, text::WithBackslash(into) + name, move))) {
         break;
       }
       continue;
     }
-    auto described = descriptions.find(txt::UpperText(name));
+    auto described = descriptions.find(text::UpperText(name));
     std::string text = described == descriptions.end() ? "" : described->second;
     CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move)
                                               : Transfer(name, source, into, move);
     if ((stopped = r == CopyResult::kStopped)) break;
     if (r == CopyResult::kFailed) {
-      tk::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+      toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
       break;
     }
     if (r != CopyResult::kCopied) continue;
     if (move) left.push_back({name, ""});
     if (withDescriptions && !text.empty()) carried.push_back({name, text});
   }
-  if (!carried.empty() && desc::SetLines(desc::FilePath(into), carried) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
+  if (!carried.empty() &&
+      descriptions::SetLines(descriptions::FilePath(into), carried) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
   }
   if (!left.empty() && !descriptionFile &&
-      desc::SetLines(desc::FilePath(source), left) != dos::kOk) {
-    tk::ShowMessage("GRESKA!!! Opis nije obrisan...");
+      descriptions::SetLines(descriptions::FilePath(source), left) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   if (descriptionFile && !stopped) {
     progress.Next(kDescriptionFile);
     Transfer(std::string(kDescriptionFile), source, into, move);
   }
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
-}  // namespace fop
+}  // namespace fileops

@@ -10,7 +10,7 @@
 
 #include "panel/panel.h"
 
-namespace fop {
+namespace fileops {
 
 enum class Operation : uint8_t { kCopy = 1, kMove = 2, kDelete = 3 };
 
@@ -28,15 +28,15 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target);
 // its copy is complete; the description lines leave the source's DESCRIPT.ION, which
 // itself goes last. Links are never followed: copied as links where the target drive
 // holds them (a host directory), else skipped with a message.
-void CopyMarked(const pnl::DirectoryPanel& panel, const std::string& target,
+void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
                 bool withSubdirectories, bool withDescriptions, bool move = false);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten
 // once, DESCRIPT.ION itself deleted last); directories only with withSubdirectories.
-void DeleteMarked(const pnl::DirectoryPanel& panel, bool withSubdirectories);
+void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories);
 
 // Deletes directory\name with everything below it. Links and special files inside are
 // neither followed nor deleted (a message names them), so their directory stays.
 void DeleteTree(const std::string& directory);
 
-}  // namespace fop
+}  // namespace fileops

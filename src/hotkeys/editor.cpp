@@ -1,9 +1,9 @@
 // The full-screen list editor of DORVEX.EXT.
 #include <algorithm>
 
-#include "help/help.h"
+#include "help_viewer/help.h"
+#include "hotkey_table/ext_table.h"
 #include "hotkeys/hotkeys.h"
-#include "hotkeys/table/ext_table.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
@@ -11,25 +11,25 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace ext {
+namespace hotkeys {
 namespace {
 
 constexpr int kRows = 23;  // rows 2..24
 constexpr std::string_view kKeyPrompt = "Unesi ekstenziju/tipku (F3..F8,aF3..aF8): ";
 
 struct Editor {
-  ExtensionTable table;
+  hotkey_table::ExtensionTable table;
   int top = 1, current = 1;  // 1-based; current may be the empty row after the last line
   bool modified = false;
   int Count() const { return static_cast<int>(table.size()); }
 };
 
 void DrawFrame() {
-  con::Window(1, 1, 80, 25);
-  tk::WriteBarRow(1, txt::SpacePaddedRight(" EDITOR EKSTENZIJA....", 46));
-  tk::WriteBarRow(
+  console::Window(1, 1, 80, 25);
+  toolkit::WriteBarRow(1, text::SpacePaddedRight(" EDITOR EKSTENZIJA....", 46));
+  toolkit::WriteBarRow(
       25, "(F1-Help) (INS-Kreiranje) (ENTER-Promjena) (DEL-Brisanje)           (ESC-Izlaz)");
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
 void Show(const Editor& e) {
@@ -37,24 +37,25 @@ void Show(const Editor& e) {
   for (int row = 0; row < kRows; ++row) {
     int line = e.top + row;
     if (line == e.current) {
-      tk::SetHighlightColours();
+      toolkit::SetHighlightColours();
     } else {
-      tk::SetNormalColours();
+      toolkit::SetNormalColours();
     }
-    con::GotoXY(1, row + 2);
-    if (line <= e.Count()) con::Write(e.table[static_cast<size_t>(line - 1)]);
-    con::ClrEol();
+    console::GotoXY(1, row + 2);
+    if (line <= e.Count()) console::Write(e.table[static_cast<size_t>(line - 1)]);
+    console::ClrEol();
   }
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
 // Asks the key and then the command, starting from the values given; false on Esc.
 bool AskEntry(Editor& e, std::string key, std::string command, std::string& line) {
-  if (!tk::PromptLine(kKeyPrompt, kKeyWidth, key)) return false;
-  std::string padded = txt::SpacePaddedRight(txt::UpperText(key), kKeyWidth);
+  if (!toolkit::PromptLine(kKeyPrompt, hotkey_table::kKeyWidth, key)) return false;
+  std::string padded = text::SpacePaddedRight(text::UpperText(key), hotkey_table::kKeyWidth);
   Show(e);
-  if (!tk::PromptLine("(" + padded + "): ", kCommandCapacity, command)) return false;
-  line = ExtensionLine(key, command);
+  if (!toolkit::PromptLine("(" + padded + "): ", hotkey_table::kCommandCapacity, command))
+    return false;
+  line = hotkey_table::ExtensionLine(key, command);
   return true;
 }
 
@@ -68,37 +69,39 @@ void Create(Editor& e) {
 void Change(Editor& e) {
   std::string& old = e.table[static_cast<size_t>(e.current - 1)];
   std::string line;
-  if (!AskEntry(e, txt::TrailingSpacesTrimmed(KeyField(old)), CommandField(old), line)) return;
+  if (!AskEntry(e, text::TrailingSpacesTrimmed(hotkey_table::KeyField(old)),
+                hotkey_table::CommandField(old), line))
+    return;
   old = line;
   e.modified = true;
 }
 
 void Delete(Editor& e) {
-  bool yes = tk::AskYesNo("Da li si siguran da zelis obrisati ovu ekstenziju? (D/N):");
+  bool yes = toolkit::AskYesNo("Da li si siguran da zelis obrisati ovu ekstenziju? (D/N):");
   if (!yes || e.current > e.Count()) return;
   e.table.erase(e.table.begin() + (e.current - 1));
   e.modified = true;
 }
 
-void Move(Editor& e, key::Code k) {
+void Move(Editor& e, keys::Code k) {
   const int last = e.Count() + 1;
   switch (k) {
-    case key::kUp:
+    case keys::kUp:
       e.current = std::max(1, e.current - 1);
       break;
-    case key::kDown:
+    case keys::kDown:
       e.current = std::min(last, e.current + 1);
       break;
-    case key::kPgUp:
+    case keys::kPgUp:
       e.current = std::max(1, e.current - (kRows - 1));
       break;
-    case key::kPgDn:
+    case keys::kPgDn:
       e.current = std::min(last, e.current + (kRows - 1));
       break;
-    case key::kHome:
+    case keys::kHome:
       e.current = 1;
       break;
-    case key::kEnd:
+    case keys::kEnd:
       e.current = last;
       e.top = std::max(1, e.Count() - (kRows - 2));
       break;
@@ -110,39 +113,39 @@ void Move(Editor& e, key::Code k) {
 }  // namespace
 
 void EditExtensionTable() {
-  const std::string path = ExtensionTablePath();
-  con::Window(1, 1, 80, 25);
-  tk::SetNormalColours();
-  con::ClrScr();
+  const std::string path = hotkey_table::ExtensionTablePath();
+  console::Window(1, 1, 80, 25);
+  toolkit::SetNormalColours();
+  console::ClrScr();
   Editor e;
-  e.table = ReadExtensionTable(path);
+  e.table = hotkey_table::ReadExtensionTable(path);
   Show(e);
-  tk::RunKeyLoop([&](key::Code k) {
+  toolkit::RunKeyLoop([&](keys::Code k) {
     switch (k) {
-      case key::kEsc:
+      case keys::kEsc:
         return false;
-      case key::kIns:
+      case keys::kIns:
         Create(e);
         break;
-      case key::kEnter:
+      case keys::kEnter:
         if (e.current > e.Count()) {
           Create(e);
         } else {
           Change(e);
         }
         break;
-      case key::kDel:
+      case keys::kDel:
         Delete(e);
         break;
-      case key::kF1:
-        hlp::ShowHelp(4);
+      case keys::kF1:
+        help_viewer::ShowHelp(4);
         break;
-      case key::kUp:
-      case key::kDown:
-      case key::kPgUp:
-      case key::kPgDn:
-      case key::kHome:
-      case key::kEnd:
+      case keys::kUp:
+      case keys::kDown:
+      case keys::kPgUp:
+      case keys::kPgDn:
+      case keys::kHome:
+      case keys::kEnd:
         Move(e, k);
         break;
       default:
@@ -152,13 +155,13 @@ void EditExtensionTable() {
     return true;
   });
   if (e.modified) {
-    tk::SetHighlightColours();
-    if (tk::AskYesNo("Da li da snimim promjene? (D/N):") &&
-        WriteExtensionTable(path, e.table) != dos::kOk) {
-      tk::ShowMessage("GRESKA!!! Ne mogu snimiti " + path);
+    toolkit::SetHighlightColours();
+    if (toolkit::AskYesNo("Da li da snimim promjene? (D/N):") &&
+        hotkey_table::WriteExtensionTable(path, e.table) != dos::kOk) {
+      toolkit::ShowMessage("GRESKA!!! Ne mogu snimiti " + path);
     }
   }
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
-}  // namespace ext
+}  // namespace hotkeys

@@ -1,12 +1,12 @@
 // The file action: a file handed to the command its extension or function key has in
 // DORVEX.EXT.
+#include "hotkey_table/ext_table.h"
 #include "hotkeys/hotkeys.h"
-#include "hotkeys/table/ext_table.h"
 #include "platform/swap/swap.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace ext {
+namespace hotkeys {
 namespace {
 
 // Exit codes of the shell that mean the command never ran.
@@ -26,22 +26,23 @@ std::string FileName(const std::string& keyName, const std::string& name) {
 }  // namespace
 
 void FileAction(const std::string& keyName, const std::string& name, const std::string& directory) {
-  std::optional<std::string> command =
-      FindCommand(ReadExtensionTable(ExtensionTablePath()), keyName);
+  std::optional<std::string> command = hotkey_table::FindCommand(
+      hotkey_table::ReadExtensionTable(hotkey_table::ExtensionTablePath()), keyName);
   if (!command) {
-    tk::ShowMessage("OPREZ!!! Nema naredbe za " + (keyName.empty() ? "datoteku" : keyName) + "!");
+    toolkit::ShowMessage("OPREZ!!! Nema naredbe za " + (keyName.empty() ? "datoteku" : keyName) +
+                         "!");
     return;
   }
   std::string fileName = FileName(keyName, name);
-  std::string file = fileName.empty() ? std::string() : txt::WithBackslash(directory) + fileName;
-  swp::ChildResult result = swp::RunCommandOnFile(*command, file);
+  std::string file = fileName.empty() ? std::string() : text::WithBackslash(directory) + fileName;
+  swap::ChildResult result = swap::RunCommandOnFile(*command, file);
   if (result.error != 0) {
-    tk::ShowMessage("GRESKA!!! Naredba se ne moze pokrenuti (greska " +
-                    std::to_string(result.error) + ")");
+    toolkit::ShowMessage("GRESKA!!! Naredba se ne moze pokrenuti (greska " +
+                         std::to_string(result.error) + ")");
   } else if (result.exitCode == kNotExecutable || result.exitCode == kNotFound) {
-    tk::ShowMessage("GRESKA!!! Naredba se nije pokrenula (izlazni kod " +
-                    std::to_string(result.exitCode) + ")");
+    toolkit::ShowMessage("GRESKA!!! Naredba se nije pokrenula (izlazni kod " +
+                         std::to_string(result.exitCode) + ")");
   }
 }
 
-}  // namespace ext
+}  // namespace hotkeys

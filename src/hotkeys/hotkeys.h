@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ext {
+namespace hotkeys {
 
 // Loads DORVEX.EXT, edits it full screen until Esc, and saves it when the user agrees.
 void EditExtensionTable();
@@ -14,4 +14,4 @@ void EditExtensionTable();
 // entry, or a command that does not start, gives a message.
 void FileAction(const std::string& keyName, const std::string& name, const std::string& directory);
 
-}  // namespace ext
+}  // namespace hotkeys

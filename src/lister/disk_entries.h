@@ -10,15 +10,15 @@
 #include "lister/filters.h"
 #include "lister/print_pages.h"
 
-namespace lst {
+namespace lister {
 
 // The stored disks that pass the filter, in the program list's load order of names: a
 // later equal name in front of an earlier one, a longer name in front of its prefix.
-std::vector<cat::DiskRecord> LoadDiskEntries(const DiskFilter& filter);
+std::vector<records::DiskRecord> LoadDiskEntries(const DiskFilter& filter);
 
 // The list's row for the disk (│ is character 179), not cut: a name of more than 20
 // characters shifts the figures after it.
-std::string DiskRowText(const cat::DiskRecord& disk);
+std::string DiskRowText(const records::DiskRecord& disk);
 extern const char kDiskHeadings[];  // the column headings above the rows
 
 struct DiskTotals {
@@ -27,7 +27,7 @@ struct DiskTotals {
   int64_t freeBytes = 0;
   int64_t emptyDisks = 0;  // capacity equal to free space
 };
-DiskTotals SumDisks(const std::vector<cat::DiskRecord>& disks);
+DiskTotals SumDisks(const std::vector<records::DiskRecord>& disks);
 
 enum class DiskOrder {
   kName = 1,       // ascending, letter case ignored
@@ -38,10 +38,10 @@ enum class DiskOrder {
 };
 
 // Equal keys keep their order.
-void SortDisks(std::vector<cat::DiskRecord>& disks, DiskOrder order);
+void SortDisks(std::vector<records::DiskRecord>& disks, DiskOrder order);
 
 // The list as printed: its rows with | for the bars, the totals as the last line.
-PrintedList DiskPrintout(const std::vector<cat::DiskRecord>& disks, const std::string& catalogue,
-                         const std::string& date);
+PrintedList DiskPrintout(const std::vector<records::DiskRecord>& disks,
+                         const std::string& catalogue, const std::string& date);
 
-}  // namespace lst
+}  // namespace lister

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/forms/form_items.h"
-#include "help/help.h"
+#include "help_viewer/help.h"
 #include "lister/disk_list.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/editline.h"
+#include "screen/toolkit/form_items.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr int kFields = 5;
@@ -31,27 +31,27 @@ int32_t* Bound(DiskFilter& filter, int field) {
 
 std::string Value(DiskFilter& filter, int field) {
   if (field == 1)
-    return txt::SpacePaddedRight(txt::Cut(filter.namePattern, kPatternShown), kPatternShown);
+    return text::SpacePaddedRight(text::Cut(filter.namePattern, kPatternShown), kPatternShown);
   const int32_t n = *Bound(filter, field);
-  return n < 0 ? std::string(9, ' ') : txt::RightAlignedNumber(n, 9);
+  return n < 0 ? std::string(9, ' ') : text::RightAlignedNumber(n, 9);
 }
 
 void Draw(DiskFilter& filter, int selected) {
   for (int field = 1; field <= kFields; ++field) {
-    tk::SetNormalColours();
-    con::GotoXY(1, field + 1);
-    con::Write(kLabels[field - 1]);
-    if (field == selected) tk::SetHighlightColours();
-    con::Write(Value(filter, field));
-    tk::SetNormalColours();
-    con::ClrEol();
+    toolkit::SetNormalColours();
+    console::GotoXY(1, field + 1);
+    console::Write(kLabels[field - 1]);
+    if (field == selected) toolkit::SetHighlightColours();
+    console::Write(Value(filter, field));
+    toolkit::SetNormalColours();
+    console::ClrEol();
   }
 }
 
 void DrawWindow(DiskFilter& filter, int selected) {
-  tk::DrawFramedWindow(20, 9, 40, 7);
-  tk::SetNormalColours();
-  con::ClrScr();
+  toolkit::DrawFramedWindow(20, 9, 40, 7);
+  toolkit::SetNormalColours();
+  console::ClrScr();
   Draw(filter, selected);
 }
 
@@ -66,16 +66,16 @@ int32_t BoundNumber(const std::string& text) {
 
 // Esc in the editor keeps the field as it was.
 void Edit(DiskFilter& filter, int field) {
-  con::GotoXY(kValueColumn, field + 1);
-  tk::SetNormalColours();
+  console::GotoXY(kValueColumn, field + 1);
+  toolkit::SetNormalColours();
   if (field == 1) {
     std::string text = filter.namePattern;
-    if (tk::EditLine(0, kPatternMax, text, kPatternShown)) filter.namePattern = text;
+    if (toolkit::EditLine(0, kPatternMax, text, kPatternShown)) filter.namePattern = text;
     return;
   }
   int32_t& bound = *Bound(filter, field);
-  std::string text = bound < 0 ? "" : txt::NumberText(bound);
-  if (tk::EditLine(0, kNumberMax, text)) bound = BoundNumber(text);
+  std::string text = bound < 0 ? "" : text::NumberText(bound);
+  if (toolkit::EditLine(0, kNumberMax, text)) bound = BoundNumber(text);
 }
 
 }  // namespace
@@ -83,19 +83,19 @@ void Edit(DiskFilter& filter, int field) {
 void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehind) {
   int selected = 1;
   DrawWindow(filter, selected);
-  tk::RunKeyLoop([&](key::Code k) {
-    if (cat::MoveSelection(k, selected, 1, kFields)) {
+  toolkit::RunKeyLoop([&](keys::Code k) {
+    if (toolkit::MoveSelection(k, selected, 1, kFields)) {
       Draw(filter, selected);
       return true;
     }
     switch (k) {
-      case key::kEsc:
+      case keys::kEsc:
         return false;
-      case key::kEnter:
+      case keys::kEnter:
         Edit(filter, selected);
         break;
-      case key::kF1:
-        hlp::ShowHelp(kDiskListHelpTopic);
+      case keys::kF1:
+        help_viewer::ShowHelp(kDiskListHelpTopic);
         redrawBehind();
         DrawWindow(filter, selected);
         return true;
@@ -105,8 +105,8 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
     Draw(filter, selected);
     return true;
   });
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -5,10 +5,10 @@
 
 #include "lister/filters.h"
 
-namespace lst {
+namespace lister {
 
 // Edits the filter until Esc; the caller loads its list again. redrawBehind draws the
 // list under the form after the help covered it.
 void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehind);
 
-}  // namespace lst
+}  // namespace lister

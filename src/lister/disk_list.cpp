@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/forms/disk_form.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
-#include "help/help.h"
+#include "entry_forms/disk_form.h"
+#include "help_viewer/help.h"
 #include "lister/disk_entries.h"
 #include "lister/disk_filter_form.h"
 #include "lister/menu.h"
@@ -19,13 +19,13 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr int kPage = 21;  // rows 3 to 24 show the entries top .. top + 21
 constexpr int kFirstRow = 3;
 constexpr char kPrintFile[] = "DISKOVI.PRN";
-constexpr uint8_t kRowColours = con::Attr(con::kBlack, con::kCyan);
+constexpr uint8_t kRowColours = console::Attr(console::kBlack, console::kCyan);
 
 const char kTitle[] =
     "Lista upisanih diskova...      (F1-Info) (CTRL+ENTER-Promjena) (ALT+P-Printanje)";
@@ -35,52 +35,52 @@ const char kKeys[] =
 // A row of the screen from column 1, cut at the right edge so that nothing wraps; a whole
 // row leaves the cursor on the next one, which is not cleared then.
 void Row(int y, std::string text) {
-  con::GotoXY(1, y);
-  if (text.size() >= static_cast<size_t>(con::kColumns)) {
-    con::Write(text.substr(0, con::kColumns));
+  console::GotoXY(1, y);
+  if (text.size() >= static_cast<size_t>(console::kColumns)) {
+    console::Write(text.substr(0, console::kColumns));
     return;
   }
-  con::Write(text);
-  con::ClrEol();
+  console::Write(text);
+  console::ClrEol();
 }
 
 struct DiskListState {
   explicit DiskListState(DiskFilter& f) : filter(f) {}
   DiskFilter& filter;
-  std::vector<cat::DiskRecord> entries;
+  std::vector<records::DiskRecord> entries;
   int cursor = 1, top = 1;         // from 1
   std::optional<DiskOrder> order;  // none chosen: the load order
 
   int Count() const { return static_cast<int>(entries.size()); }
-  cat::DiskRecord& Selected() { return entries[static_cast<size_t>(cursor - 1)]; }
+  records::DiskRecord& Selected() { return entries[static_cast<size_t>(cursor - 1)]; }
 };
 
 void DrawFrame() {
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
   Row(1, kTitle);
-  con::SetTextAttr(con::Attr(con::kLightGrey, con::kBlue));
+  console::SetTextAttr(console::Attr(console::kLightGrey, console::kBlue));
   Row(2, kDiskHeadings);
   Row(25, kKeys);
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
 void DrawRows(const DiskListState& list) {
   for (int i = list.top; i <= list.top + kPage; ++i) {
     const int y = i - list.top + kFirstRow;
     if (i > list.Count()) {
-      con::SetTextAttr(kRowColours);
+      console::SetTextAttr(kRowColours);
       Row(y, "");
       continue;
     }
     if (i == list.cursor) {
-      tk::SetHighlightColours();
+      toolkit::SetHighlightColours();
     } else {
-      con::SetTextAttr(kRowColours);
+      console::SetTextAttr(kRowColours);
     }
     Row(y, DiskRowText(list.entries[static_cast<size_t>(i - 1)]));
   }
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
 // The cursor within the entries and the top where the cursor shows.
@@ -94,16 +94,16 @@ void KeepCursorShown(DiskListState& list) {
 // Loads the entries behind the loading box, in the order chosen last; the cursor goes to
 // the disk with the index when it is there still, else it stays within the list.
 void Load(DiskListState& list, int32_t keepIndex = 0) {
-  tk::DrawFramedWindow(30, 11, 20, 3);
-  con::GotoXY(1, 2);
-  con::Write("  Ucitavam.... ");
-  con::Flush();
+  toolkit::DrawFramedWindow(30, 11, 20, 3);
+  console::GotoXY(1, 2);
+  console::Write("  Ucitavam.... ");
+  console::Flush();
   list.entries = LoadDiskEntries(list.filter);
   if (list.order) SortDisks(list.entries, *list.order);
-  con::GotoXY(15, 2);
-  con::Write(txt::NumberText(list.Count()));
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::GotoXY(15, 2);
+  console::Write(text::NumberText(list.Count()));
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
   for (int i = 1; keepIndex != 0 && i <= list.Count(); ++i) {
     if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.cursor = i;
   }
@@ -111,31 +111,32 @@ void Load(DiskListState& list, int32_t keepIndex = 0) {
 }
 
 void WaitForKey(int helpTopic) {
-  tk::RunKeyLoop([helpTopic](key::Code k) {
-    if (k == key::kF1 && helpTopic > 0) hlp::ShowHelp(helpTopic);
+  toolkit::RunKeyLoop([helpTopic](keys::Code k) {
+    if (k == keys::kF1 && helpTopic > 0) help_viewer::ShowHelp(helpTopic);
     return false;
   });
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
 void ShowLines(int x, int y, int width, int height, int firstRow,
                const std::vector<std::string>& lines) {
-  tk::DrawFramedWindow(x, y, width, height);
-  for (size_t i = 0; i < lines.size(); ++i) tk::WriteRow(firstRow + static_cast<int>(i), lines[i]);
+  toolkit::DrawFramedWindow(x, y, width, height);
+  for (size_t i = 0; i < lines.size(); ++i)
+    toolkit::WriteRow(firstRow + static_cast<int>(i), lines[i]);
 }
 
 std::string Bytes(int64_t n) {
-  return txt::GroupedNumberText(n) + " By";
+  return text::GroupedNumberText(n) + " By";
 }
 
-void ShowDetails(const cat::DiskRecord& disk) {
-  ShowLines(
-      20, 8, 40, 7, 1,
-      {" OPIS        : " + disk.name, "", " VELICINA    : " + Bytes(disk.totalBytes),
-       " ZAUZETO     : " + Bytes(cat::UsedBytes(disk)), " SLOBODNO    : " + Bytes(disk.freeBytes),
-       " SERIJSKI BR.: " + txt::GroupedNumberText(static_cast<int32_t>(disk.serial)),
-       " MEDIJ       : " + txt::DiskKindName(disk.medium)});
+void ShowDetails(const records::DiskRecord& disk) {
+  ShowLines(20, 8, 40, 7, 1,
+            {" OPIS        : " + disk.name, "", " VELICINA    : " + Bytes(disk.totalBytes),
+             " ZAUZETO     : " + Bytes(records::UsedBytes(disk)),
+             " SLOBODNO    : " + Bytes(disk.freeBytes),
+             " SERIJSKI BR.: " + text::GroupedNumberText(static_cast<int32_t>(disk.serial)),
+             " MEDIJ       : " + text::DiskKindName(disk.medium)});
   WaitForKey(0);
 }
 
@@ -143,34 +144,34 @@ void ShowDetails(const cat::DiskRecord& disk) {
 void ShowTotals(const DiskListState& list) {
   const DiskTotals t = SumDisks(list.entries);
   ShowLines(20, 8, 40, 9, 2,
-            {" Broj disketa: " + txt::GroupedNumberText(t.count), "",
+            {" Broj disketa: " + text::GroupedNumberText(t.count), "",
              " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
              " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
-             " Broj praznih disketa: " + txt::GroupedNumberText(t.emptyDisks)});
+             " Broj praznih disketa: " + text::GroupedNumberText(t.emptyDisks)});
   WaitForKey(kDiskListHelpTopic);
 }
 
 // The change is written over the stored record of the same index, name included; the
 // list is loaded again, since other programs may have changed the catalogue meanwhile.
 void ChangeDisk(DiskListState& list) {
-  cat::DiskRecord copy = list.Selected();
-  if (!cat::DiskEntryForm(copy, false, 'A', false)) return;
-  if (cat::ReplaceDiskRecord(copy) != cat::StoreResult::kStored)
-    tk::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
+  records::DiskRecord copy = list.Selected();
+  if (!entry_forms::DiskEntryForm(copy, false, 'A', false)) return;
+  if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
+    toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
   Load(list, copy.index);
 }
 
 // A disk that programs still lie on goes only with them, on a second answer.
 void DeleteDisk(DiskListState& list) {
-  if (!tk::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
+  if (!toolkit::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
   const int32_t index = list.Selected().index;
-  const size_t programs = cat::ProgramsNamingDisk(index).size();
+  const size_t programs = records::ProgramsNamingDisk(index).size();
   if (programs == 0) {
-    cat::DeleteDiskRecord(index);
-  } else if (tk::AskYesNo("OPREZ!!! Na disku je programa: " +
-                          txt::NumberText(static_cast<int32_t>(programs)) +
-                          ". Obrisati i njih? (D/N):")) {
-    cat::DeleteDiskWithPrograms(index);
+    records::DeleteDiskRecord(index);
+  } else if (toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
+                               text::NumberText(static_cast<int32_t>(programs)) +
+                               ". Obrisati i njih? (D/N):")) {
+    records::DeleteDiskWithPrograms(index);
   } else {
     return;
   }
@@ -199,29 +200,29 @@ void Sort(DiskListState& list) {
 }
 
 void Print(const DiskListState& list) {
-  PrintList(DiskPrintout(list.entries, cfg::Config().IME_KATALOGA, PrintDate()), kPrintFile);
+  PrintList(DiskPrintout(list.entries, config::Config().IME_KATALOGA, PrintDate()), kPrintFile);
 }
 
 // Moves of the cursor; false for any other key.
-bool Move(DiskListState& list, key::Code k) {
+bool Move(DiskListState& list, keys::Code k) {
   const int n = list.Count();
   switch (k) {
-    case key::kUp:
+    case keys::kUp:
       if (list.cursor > 1) --list.cursor;
       break;
-    case key::kDown:
+    case keys::kDown:
       if (list.cursor < n) ++list.cursor;
       break;
-    case key::kPgUp:
+    case keys::kPgUp:
       list.cursor = std::max(list.cursor - kPage, 1);
       break;
-    case key::kPgDn:
+    case keys::kPgDn:
       list.cursor = std::min(list.cursor + kPage, std::max(n, 1));
       break;
-    case key::kHome:
+    case keys::kHome:
       list.cursor = list.top = 1;
       break;
-    case key::kEnd:
+    case keys::kEnd:
       list.cursor = std::max(n, 1);
       list.top = std::max(n - kPage, 1);
       break;
@@ -233,20 +234,21 @@ bool Move(DiskListState& list, key::Code k) {
 }
 
 // The keys that work on the selected entry; false for any other key.
-bool OnEntry(DiskListState& list, key::Code k, const std::function<void(int32_t)>& programsOfDisk) {
-  if (k == key::kEnter) {
+bool OnEntry(DiskListState& list, keys::Code k,
+             const std::function<void(int32_t)>& programsOfDisk) {
+  if (k == keys::kEnter) {
     ShowDetails(list.Selected());
-  } else if (k == key::kCtrlEnter) {
+  } else if (k == keys::kCtrlEnter) {
     ChangeDisk(list);
     DrawFrame();
-  } else if (k == key::kDel) {
+  } else if (k == keys::kDel) {
     DeleteDisk(list);
-  } else if (k == key::kSpace) {
+  } else if (k == keys::kSpace) {
     programsOfDisk(list.Selected().index);
     DrawFrame();
-  } else if (k == key::Alt('S')) {
+  } else if (k == keys::Alt('S')) {
     Sort(list);
-  } else if (k == key::Alt('P')) {
+  } else if (k == keys::Alt('P')) {
     Print(list);
   } else {
     return false;
@@ -263,15 +265,15 @@ void DiskList(bool filtered, DiskFilter& filter,
   Load(list);
   DrawFrame();
   DrawRows(list);
-  tk::RunKeyLoop([&](key::Code k) {
-    if (k == key::kEsc) return false;
+  toolkit::RunKeyLoop([&](keys::Code k) {
+    if (k == keys::kEsc) return false;
     if (Move(list, k)) {
       DrawRows(list);
-    } else if (k == key::kF1) {
+    } else if (k == keys::kF1) {
       ShowTotals(list);  // F1 in it shows the help over the whole screen
       DrawFrame();
       DrawRows(list);
-    } else if (k == key::kF5) {
+    } else if (k == keys::kF5) {
       DiskFilterForm(filter, [&list] {
         DrawFrame();
         DrawRows(list);
@@ -285,8 +287,8 @@ void DiskList(bool filtered, DiskFilter& filter,
     }
     return true;
   });
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
-}  // namespace lst
+}  // namespace lister

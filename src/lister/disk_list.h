@@ -7,7 +7,7 @@
 
 #include "lister/filters.h"
 
-namespace lst {
+namespace lister {
 
 inline constexpr int kDiskListHelpTopic = 40;
 
@@ -17,4 +17,4 @@ inline constexpr int kDiskListHelpTopic = 40;
 void DiskList(bool filtered, DiskFilter& filter,
               const std::function<void(int32_t diskIndex)>& programsOfDisk);
 
-}  // namespace lst
+}  // namespace lister

@@ -2,11 +2,11 @@
 
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 bool StarMatches(const std::string& pattern, const std::string& value) {
-  return pattern == "*" || txt::StarPatternCompare(pattern, value) == 0;
+  return pattern == "*" || text::StarPatternCompare(pattern, value) == 0;
 }
 
 template <class T>
@@ -16,19 +16,19 @@ bool Within(T from, T value, T to) {
 
 }  // namespace
 
-bool ProgramPasses(const ProgramFilter& f, const cat::ProgramRecord& p) {
+bool ProgramPasses(const ProgramFilter& f, const records::ProgramRecord& p) {
   return StarMatches(f.namePattern, p.name) &&
          (f.filePattern == "*" ||
-          txt::StarContainsCompare(f.filePattern, p.fileName + "." + p.extension) == 0) &&
+          text::StarContainsCompare(f.filePattern, p.fileName + "." + p.extension) == 0) &&
          Within(f.lengthFrom, p.length, f.lengthTo) &&
          StarMatches(f.descriptionPattern, p.description) &&
          Within(f.stampFrom, p.stamp, f.stampTo) &&
          (f.category < 0 || static_cast<uint16_t>(p.category) == f.category);
 }
 
-bool DiskPasses(const DiskFilter& f, const cat::DiskRecord& d) {
+bool DiskPasses(const DiskFilter& f, const records::DiskRecord& d) {
   return StarMatches(f.namePattern, d.name) && Within(f.freeFrom, d.freeBytes, f.freeTo) &&
          Within(f.totalFrom, d.totalBytes, f.totalTo);
 }
 
-}  // namespace lst
+}  // namespace lister

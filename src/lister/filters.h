@@ -7,7 +7,7 @@
 
 #include "catalogue/records/records.h"
 
-namespace lst {
+namespace lister {
 
 struct ProgramFilter {
   std::string namePattern = "*";         // 30, star pattern
@@ -27,7 +27,7 @@ struct DiskFilter {
 };
 
 // Every field but onDisk, which needs the program's disk links (program_load.h).
-bool ProgramPasses(const ProgramFilter& filter, const cat::ProgramRecord& program);
-bool DiskPasses(const DiskFilter& filter, const cat::DiskRecord& disk);
+bool ProgramPasses(const ProgramFilter& filter, const records::ProgramRecord& program);
+bool DiskPasses(const DiskFilter& filter, const records::DiskRecord& disk);
 
-}  // namespace lst
+}  // namespace lister

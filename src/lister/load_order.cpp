@@ -6,7 +6,7 @@
 
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 // A name goes in front of the first entry that is above or equal to it, or that is a
@@ -154,7 +154,7 @@ std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
   // Upper-case keys once per load, not once per comparison.
   std::vector<std::string> keys;
   keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(txt::UpperText(name));
+  for (const std::string& name : names) keys.push_back(text::UpperText(name));
   const RankedKeys ranked = Rank(keys);
   Sequence list(ranked.rankOf);
   // The newest entry of each key is the first of its equals: it went in front of them.
@@ -174,4 +174,4 @@ std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
   return order;
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace lst {
+namespace lister {
 
 // The positions of names (in file order) in list order. Each name goes in front of the
 // first earlier one that is not below it over their common length, ignoring letter case:
 // a later equal name goes first, and so does a longer name after its prefix.
 std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names);
 
-}  // namespace lst
+}  // namespace lister

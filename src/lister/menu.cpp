@@ -2,46 +2,46 @@
 
 #include <algorithm>
 
-#include "help/help.h"
+#include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr int kStartHelpTopic = 42;
 
 void ClearScreen() {
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
-  con::ClrScr();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
+  console::ClrScr();
 }
 
 void MenuRow(int y, const std::string& text, uint8_t attr) {
-  con::SetTextAttr(attr);
-  con::GotoXY(1, y);
-  con::Write(text);
-  con::ClrEol();
+  console::SetTextAttr(attr);
+  console::GotoXY(1, y);
+  console::Write(text);
+  console::ClrEol();
 }
 
 void DrawMenu(const Menu& menu, int selected) {
   const int count = static_cast<int>(menu.items.size());
-  tk::DrawFramedWindow(menu.x, menu.y, menu.width, 2 * count + 2);
-  tk::SetNormalColours();
-  con::TextBackground(con::kCyan);
-  con::ClrScr();
-  MenuRow(1, menu.title, con::Attr(con::kLightGrey, con::kBlue));
+  toolkit::DrawFramedWindow(menu.x, menu.y, menu.width, 2 * count + 2);
+  toolkit::SetNormalColours();
+  console::TextBackground(console::kCyan);
+  console::ClrScr();
+  MenuRow(1, menu.title, console::Attr(console::kLightGrey, console::kBlue));
   for (int i = 0; i < count; ++i) {
     if (i == selected) {
-      tk::SetHighlightColours();
-      MenuRow(3 + 2 * i, menu.items[i], con::TextAttr());
+      toolkit::SetHighlightColours();
+      MenuRow(3 + 2 * i, menu.items[i], console::TextAttr());
     } else {
-      MenuRow(3 + 2 * i, menu.items[i], con::Attr(con::kBlack, con::kCyan));
+      MenuRow(3 + 2 * i, menu.items[i], console::Attr(console::kBlack, console::kCyan));
     }
   }
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
 }
 
 }  // namespace
@@ -51,22 +51,22 @@ int ChooseFromMenu(const Menu& menu, int selected) {
   selected = std::clamp(selected, 0, std::max(last, 0));
   int chosen = -1;
   DrawMenu(menu, selected);
-  tk::RunKeyLoop([&](key::Code code) {
+  toolkit::RunKeyLoop([&](keys::Code code) {
     switch (code) {
-      case key::kUp:
+      case keys::kUp:
         selected = std::max(selected - 1, 0);
         break;
-      case key::kDown:
+      case keys::kDown:
         selected = std::min(selected + 1, last);
         break;
-      case key::kEnter:
+      case keys::kEnter:
         chosen = selected;
         return false;
-      case key::kEsc:
+      case keys::kEsc:
         return false;
-      case key::kF1:
+      case keys::kF1:
         if (menu.helpTopic == 0) return true;
-        hlp::ShowHelp(menu.helpTopic);
+        help_viewer::ShowHelp(menu.helpTopic);
         if (menu.background) menu.background();
         break;
       default:
@@ -90,4 +90,4 @@ void ListerMenu(const std::vector<StartItem>& items) {
   }
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lst {
+namespace lister {
 
 struct Menu {
   int x = 25, y = 9, width = 30;  // the box's interior, as DrawFramedWindow takes it
@@ -30,4 +30,4 @@ struct StartItem {
 // menu again with the same item selected, until Esc.
 void ListerMenu(const std::vector<StartItem>& items);
 
-}  // namespace lst
+}  // namespace lister

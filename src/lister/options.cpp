@@ -4,7 +4,7 @@
 
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 struct OptionSpec {
@@ -18,7 +18,7 @@ constexpr OptionSpec kOptions[] = {
 
 const OptionSpec* OptionNamed(const std::string& param) {
   for (const OptionSpec& o : kOptions) {
-    if (txt::CompareNoCase(param, o.text) == 0) return &o;
+    if (text::CompareNoCase(param, o.text) == 0) return &o;
   }
   return nullptr;
 }
@@ -57,7 +57,7 @@ const std::vector<std::string>* Arguments(const FoundOptions& found, std::string
 bool TakePattern(const FoundOptions& found, std::string_view name, size_t capacity,
                  std::string& field) {
   const auto* a = Arguments(found, name);
-  if (a != nullptr) field = txt::Cut((*a)[0], capacity);
+  if (a != nullptr) field = text::Cut((*a)[0], capacity);
   return a != nullptr;
 }
 
@@ -65,8 +65,8 @@ bool TakePattern(const FoundOptions& found, std::string_view name, size_t capaci
 bool TakeRange(const FoundOptions& found, std::string_view name, int32_t& from, int32_t& to) {
   const auto* a = Arguments(found, name);
   if (a == nullptr) return false;
-  from = txt::TextNumber((*a)[0]);
-  to = txt::TextNumber((*a)[1]);
+  from = text::TextNumber((*a)[0]);
+  to = text::TextNumber((*a)[1]);
   return true;
 }
 
@@ -103,12 +103,12 @@ std::optional<uint32_t> DateStamp(const std::string& text) {
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
   }
-  const int day = txt::TextNumber(text.substr(0, 2)), month = txt::TextNumber(text.substr(3, 2));
-  const int year = txt::TextNumber(text.substr(6, 4));
+  const int day = text::TextNumber(text.substr(0, 2)), month = text::TextNumber(text.substr(3, 2));
+  const int year = text::TextNumber(text.substr(6, 4));
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1) return std::nullopt;
   if (day > kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0)) return std::nullopt;
-  return txt::DateTextToStamp(text);
+  return text::DateTextToStamp(text);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& params) {
@@ -122,7 +122,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
     return line;
   }
   const FoundOptions found = FindOptions(params);
-  if (auto* k = Arguments(found, "/K")) line.catalogueName = txt::Cut((*k)[0], 8);
+  if (auto* k = Arguments(found, "/K")) line.catalogueName = text::Cut((*k)[0], 8);
   if (Arguments(found, "/INFO")) {
     line.action = Action::kStatistics;
   } else if (Arguments(found, "/LP")) {
@@ -139,4 +139,4 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
   return line;
 }
 
-}  // namespace lst
+}  // namespace lister

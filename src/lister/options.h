@@ -9,7 +9,7 @@
 
 #include "lister/filters.h"
 
-namespace lst {
+namespace lister {
 
 enum class Action {
   kShortHelp,      // /H as the first parameter
@@ -41,4 +41,4 @@ inline uint32_t EndOfDay(uint32_t dayStamp) {
   return dayStamp | (23u << 11 | 59u << 5 | 29u);
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -4,17 +4,18 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
 #include "platform/printer/printer.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr size_t kWidth = 80;
 constexpr int kPageHead = 3;  // header line, headings, rule
 
 std::string HeaderLine(const PrintedList& list, int page) {
-  const std::string right = list.date + "  Strana " + txt::NumberText(page);
+  const std::string right = list.date + "  Strana " + text::NumberText(page);
   std::string left = list.catalogue + "  " + list.title;
   if (left.size() + 1 + right.size() < kWidth)
     left.resize(kWidth - right.size(), ' ');
@@ -35,7 +36,7 @@ std::string HostText(const std::string& pages) {
     if (c == '\n' || c == '\f')
       out += c;
     else
-      cp437::AppendUtf8(out, cp437::ToUnicode(static_cast<uint8_t>(c)));
+      core::AppendUtf8(out, core::Cp437ToUnicode(static_cast<uint8_t>(c)));
   }
   return out;
 }
@@ -43,7 +44,7 @@ std::string HostText(const std::string& pages) {
 }  // namespace
 
 std::string PrintDate() {
-  const clk::Date d = clk::CurrentDate();
+  const core::Date d = core::CurrentDate();
   char text[16];
   std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day % 100, d.month % 100, d.year % 10000);
   return text;
@@ -71,12 +72,12 @@ std::string PageText(const PrintedList& list) {
 }
 
 PrintOutcome PrintPages(const PrintedList& list, const std::string& fileName) {
-  prn::Printer printer = prn::OpenPrinter(fileName);
-  prn::Print(printer, HostText(PageText(list)));
+  printer::Printer printer = printer::OpenPrinter(fileName);
+  printer::Print(printer, HostText(PageText(list)));
   PrintOutcome outcome;
-  outcome.error = prn::EndJob(printer);
+  outcome.error = printer::EndJob(printer);
   if (printer.spooler.empty()) outcome.file = fileName;
   return outcome;
 }
 
-}  // namespace lst
+}  // namespace lister

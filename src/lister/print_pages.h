@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lst {
+namespace lister {
 
 inline constexpr int kPageLines = 60;
 
@@ -35,4 +35,4 @@ struct PrintOutcome {
 // end of fileName in the current directory. The printer is opened here, for this job.
 PrintOutcome PrintPages(const PrintedList& list, const std::string& fileName);
 
-}  // namespace lst
+}  // namespace lister

@@ -6,8 +6,8 @@
 
 #include "lister/print_pages.h"
 
-namespace lst {
+namespace lister {
 
 void PrintList(const PrintedList& list, const std::string& fileName);
 
-}  // namespace lst
+}  // namespace lister

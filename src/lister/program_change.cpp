@@ -4,24 +4,25 @@
 
 #include "catalogue/records/store.h"
 
-namespace lst {
+namespace lister {
 
-bool StoreProgramChange(const cat::ProgramRecord& changed) {
-  cat::CatalogueChange change;
-  std::optional<cat::ProgramRecord> stored;
-  for (const cat::ProgramRecord& p : cat::ReadProgramRecords()) {
+bool StoreProgramChange(const records::ProgramRecord& changed) {
+  records::CatalogueChange change;
+  std::optional<records::ProgramRecord> stored;
+  for (const records::ProgramRecord& p : records::ReadProgramRecords()) {
     if (p.number == changed.number) {
       stored = p;
       break;
     }
   }
-  if (!stored || cat::ReplaceProgramRecord(changed) != cat::StoreResult::kStored) return false;
+  if (!stored || records::ReplaceProgramRecord(changed) != records::StoreResult::kStored)
+    return false;
   if (stored->category != changed.category || stored->length != changed.length) {
-    cat::AdjustCategoryTotals(*stored, cat::Totals::kTakeAway);
-    cat::AdjustCategoryTotals(changed, cat::Totals::kAdd);
+    records::AdjustCategoryTotals(*stored, records::Totals::kTakeAway);
+    records::AdjustCategoryTotals(changed, records::Totals::kAdd);
   }
   change.Commit();
   return true;
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -3,12 +3,12 @@
 
 #include "catalogue/records/records.h"
 
-namespace lst {
+namespace lister {
 
 // Writes the program over the stored one of its number, in one change with the category
 // totals: when its category or its length changed, the stored program's share leaves its
 // category and the changed one's goes to its own. False, storing nothing, when no program
 // has the number any more (another program deleted it meanwhile).
-bool StoreProgramChange(const cat::ProgramRecord& changed);
+bool StoreProgramChange(const records::ProgramRecord& changed);
 
-}  // namespace lst
+}  // namespace lister

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/categories/categories.h"
-#include "catalogue/forms/program_form.h"
-#include "catalogue/forms/record_texts.h"
-#include "catalogue/image/session.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
-#include "categories/editor.h"
+#include "catalogue/session/session.h"
+#include "category_editor/editor.h"
 #include "config/config.h"
-#include "help/help.h"
+#include "entry_forms/program_form.h"
+#include "entry_forms/record_texts.h"
+#include "help_viewer/help.h"
 #include "lister/menu.h"
 #include "lister/print_pages.h"
 #include "lister/print_screen.h"
@@ -25,10 +25,10 @@
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
-using tk::PutRow;
+using toolkit::PutRow;
 
 constexpr int kHelpTopic = 39;
 constexpr int kSmallPage = 10, kLargePage = 20;
@@ -36,11 +36,11 @@ constexpr int kCategoryPage = 8;  // the panel shows top to top + 8
 constexpr int kFirstCategoryRow = 3;
 constexpr size_t kShownEntryColumns = 79;  // the record number beyond them stays hidden
 
-constexpr uint8_t kNormalAttr = con::Attr(con::kLightGrey, con::kBlack);
-constexpr uint8_t kBarAttr = con::Attr(con::kYellow, con::kBlue);
-constexpr uint8_t kCategoryAttr = con::Attr(con::kBlack, con::kLightGrey);
-constexpr uint8_t kProgramAttr = con::Attr(con::kBlack, con::kCyan);
-constexpr uint8_t kSelectedAttr = con::Attr(con::kYellow, con::kBrown);
+constexpr uint8_t kNormalAttr = console::Attr(console::kLightGrey, console::kBlack);
+constexpr uint8_t kBarAttr = console::Attr(console::kYellow, console::kBlue);
+constexpr uint8_t kCategoryAttr = console::Attr(console::kBlack, console::kLightGrey);
+constexpr uint8_t kProgramAttr = console::Attr(console::kBlack, console::kCyan);
+constexpr uint8_t kSelectedAttr = console::Attr(console::kYellow, console::kBrown);
 
 constexpr const char* kTitle =
     "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)";
@@ -52,26 +52,26 @@ struct Scroll {
   int cursor = 1, top = 1;
 
   // The movement keys of a panel of count entries and page size page; false for others.
-  bool Key(key::Code code, int count, int page) {
+  bool Key(keys::Code code, int count, int page) {
     switch (code) {
-      case key::kUp:
+      case keys::kUp:
         if (cursor > 1 && --cursor < top) --top;
         return true;
-      case key::kDown:
+      case keys::kDown:
         if (cursor < count && top + page < ++cursor) ++top;
         return true;
-      case key::kPgUp:
+      case keys::kPgUp:
         if (cursor > 1) cursor = std::max(cursor - page, 1);
         top = std::min(top, cursor);
         return true;
-      case key::kPgDn:
+      case keys::kPgDn:
         if (cursor <= count) cursor = std::min(cursor + page, count);
         if (top + page < cursor) top = std::max(cursor - page, 1);
         return true;
-      case key::kHome:
+      case keys::kHome:
         if (cursor > 1) cursor = top = 1;
         return true;
-      case key::kEnd:
+      case keys::kEnd:
         if (cursor < count) {
           cursor = count;
           top = std::max(count - page, 1);
@@ -91,8 +91,8 @@ struct Scroll {
 class Screen {
  public:
   Screen(ProgramListMode mode, ProgramFilter& filter) : filter_(filter) {
-    ctg::EnsureCategoryFile();
-    categories_ = ctg::CategoryEntries(0);
+    category_tree::EnsureCategoryFile();
+    categories_ = category_tree::CategoryEntries(0);
     if (mode == ProgramListMode::kBrowse) {
       filter_ = ProgramFilter{};
       filter_.category = 0;
@@ -106,8 +106,8 @@ class Screen {
 
   void Run() {
     DrawAll();
-    tk::RunKeyLoop([this](key::Code code) {
-      if (code == key::kEsc) return false;
+    toolkit::RunKeyLoop([this](keys::Code code) {
+      if (code == keys::kEsc) return false;
       bool all = onPrograms_ ? ProgramKey(code) : CategoryKey(code);
       if (all) {
         DrawAll();
@@ -116,33 +116,33 @@ class Screen {
       }
       return true;
     });
-    con::Window(1, 1, con::kColumns, con::kRows);
-    tk::SetNormalColours();
+    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::SetNormalColours();
   }
 
  private:
   int Count() const { return static_cast<int>(loaded_.entries.size()); }
   int CategoryCount() const { return static_cast<int>(categories_.entries.size()); }
-  const cat::ProgramRecord& Selected() const { return loaded_.entries[programs_.cursor - 1]; }
+  const records::ProgramRecord& Selected() const { return loaded_.entries[programs_.cursor - 1]; }
   bool OnParentEntry() const { return node_ > 0 && categoriesAt_.cursor == 1; }
   int SelectedNode() const {
-    return ctg::EntryRecordNumber(categories_.entries[categoriesAt_.cursor - 1]);
+    return category_tree::EntryRecordNumber(categories_.entries[categoriesAt_.cursor - 1]);
   }
 
   // ---- Loading and drawing ------------------------------------------------------------
 
   void Load() {
-    tk::DrawFramedWindow(30, 11, 20, 3);
-    con::GotoXY(1, 2);
-    con::Write("  Ucitavam.... ");
+    toolkit::DrawFramedWindow(30, 11, 20, 3);
+    console::GotoXY(1, 2);
+    console::Write("  Ucitavam.... ");
     loaded_ = LoadPrograms(filter_, [](int32_t count) {
-      con::GotoXY(15, 2);
-      con::Write(txt::NumberText(count));
-      con::Flush();
+      console::GotoXY(15, 2);
+      console::Write(text::NumberText(count));
+      console::Flush();
     });
     SortPrograms(loaded_.entries, order_);
-    con::Window(1, 1, con::kColumns, con::kRows);
-    tk::SetNormalColours();
+    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::SetNormalColours();
   }
   // A load after a change: the cursor stays where it was, within the list.
   void Reload() {
@@ -151,11 +151,11 @@ class Screen {
   }
 
   void DrawAll() {
-    con::Window(1, 1, con::kColumns, con::kRows);
-    tk::SetNormalColours();
+    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::SetNormalColours();
     PutRow(1, kTitle, kNormalAttr);
     for (int y = 2; y <= 23; ++y) PutRow(y, "", kNormalAttr);
-    PutRow(24, " CWD: " + cat::CategoryNameOf(filter_.category), kBarAttr);
+    PutRow(24, " CWD: " + entry_forms::CategoryNameOf(filter_.category), kBarAttr);
     PutRow(25, " (" + TotalText() + ")", kBarAttr);
     PutRow(page_ == kSmallPage ? 12 : 2, ProgramHeader(layout_), kBarAttr);
     if (page_ == kSmallPage) PutRow(2, kCategoryHeader, kBarAttr);
@@ -163,8 +163,8 @@ class Screen {
   }
 
   std::string TotalText() const {
-    return "BROJ PROGRAMA: " + txt::NumberText(Count()) +
-           ", DUZINA: " + txt::GroupedNumberText(loaded_.totalLength) + " By";
+    return "BROJ PROGRAMA: " + text::NumberText(Count()) +
+           ", DUZINA: " + text::GroupedNumberText(loaded_.totalLength) + " By";
   }
 
   void DrawRows() {
@@ -195,48 +195,48 @@ class Screen {
   // ---- The program panel --------------------------------------------------------------
 
   // Whether the key needs the whole screen drawn again (else only the rows).
-  bool ProgramKey(key::Code code) {
+  bool ProgramKey(keys::Code code) {
     switch (code) {
-      case key::kTab:
+      case keys::kTab:
         onPrograms_ = false;
         page_ = kSmallPage;
         return true;
-      case key::kF10:
+      case keys::kF10:
         page_ = page_ == kSmallPage ? kLargePage : kSmallPage;
         return true;
-      case key::kRight:
+      case keys::kRight:
         layout_ = std::min(layout_ + 1, kLayouts);
         return true;
-      case key::kLeft:
+      case keys::kLeft:
         layout_ = std::max(layout_ - 1, 1);
         return true;
-      case key::kEnter:
+      case keys::kEnter:
         if (Count() > 0) ShowDetails();
         return true;
-      case key::kSpace:
+      case keys::kSpace:
         if (Count() > 0) ShowDisks();
         return true;
-      case key::kCtrlEnter:
+      case keys::kCtrlEnter:
         if (Count() > 0) ChangeSelected();
         return true;
-      case key::kDel:
+      case keys::kDel:
         if (Count() > 0) DeleteSelected();
         return true;
-      case key::kF1:
-        hlp::ShowHelp(kHelpTopic);
+      case keys::kF1:
+        help_viewer::ShowHelp(kHelpTopic);
         return true;
-      case key::kF5:
+      case keys::kF5:
         filter_ = ProgramFilter{};
         Reload();
         return true;
-      case key::kF9:
+      case keys::kF9:
         return true;
       default:
-        if (code == key::Alt('S')) {
+        if (code == keys::Alt('S')) {
           ChooseOrder();
           return true;
         }
-        if (code == key::Alt('P')) {
+        if (code == keys::Alt('P')) {
           Print();
           return true;
         }
@@ -246,53 +246,53 @@ class Screen {
   }
 
   void ShowDetails() {
-    tk::DrawFramedWindow(10, 7, 60, 11);
-    con::GotoXY(1, 2);
-    for (const std::string& line : ProgramDetails(Selected())) con::WriteLn(line);
-    con::ReadKey();
-    tk::SetNormalColours();
-    con::Window(1, 1, con::kColumns, con::kRows);
+    toolkit::DrawFramedWindow(10, 7, 60, 11);
+    console::GotoXY(1, 2);
+    for (const std::string& line : ProgramDetails(Selected())) console::WriteLn(line);
+    console::ReadKey();
+    toolkit::SetNormalColours();
+    console::Window(1, 1, console::kColumns, console::kRows);
   }
 
   void ShowDisks() {
-    if (!dos::FileExists(cfg::CatalogueFilePath(".CSD"))) return;
-    const cat::ProgramRecord program = Selected();
-    std::vector<cat::DiskRecord> disks;
+    if (!dos::FileExists(config::CatalogueFilePath(".CSD"))) return;
+    const records::ProgramRecord program = Selected();
+    std::vector<records::DiskRecord> disks;
     std::vector<int32_t> indexes{program.firstDisk};
-    rec::Reading([&] {
-      disks = cat::ReadDiskRecords();
+    session::Reading([&] {
+      disks = records::ReadDiskRecords();
       if (program.diskCount > 1) {
         for (int32_t d : DiskLinks::Read().FurtherDisks(program.number)) indexes.push_back(d);
       }
     });
-    tk::DrawFramedWindow(4, 6, 74, 15);
-    con::SetTextAttr(kBarAttr);
-    con::Write(DiskBoxHeader());
-    con::ClrEol();
-    tk::SetNormalColours();
-    con::WriteLn();
+    toolkit::DrawFramedWindow(4, 6, 74, 15);
+    console::SetTextAttr(kBarAttr);
+    console::Write(DiskBoxHeader());
+    console::ClrEol();
+    toolkit::SetNormalColours();
+    console::WriteLn();
     for (int32_t index : indexes) {
       // ".CSD" stands in ascending index: a binary search, as a lookup of the file would.
       auto found =
           std::lower_bound(disks.begin(), disks.end(), index,
-                           [](const cat::DiskRecord& d, int32_t i) { return d.index < i; });
+                           [](const records::DiskRecord& d, int32_t i) { return d.index < i; });
       if (found == disks.end() || found->index != index) continue;  // a disk deleted since
-      con::Write(DiskRow(*found));
-      con::ClrEol();
-      con::WriteLn();
+      console::Write(DiskRow(*found));
+      console::ClrEol();
+      console::WriteLn();
     }
-    con::ReadKey();
-    tk::SetNormalColours();
-    con::Window(1, 1, con::kColumns, con::kRows);
+    console::ReadKey();
+    toolkit::SetNormalColours();
+    console::Window(1, 1, console::kColumns, console::kRows);
   }
 
   // In the program form, its name as stored; the change goes to the stored program of the
   // same number, and the list is read again whether it was confirmed or not.
   void ChangeSelected() {
-    cat::ProgramRecord changed = Selected();
-    if (cat::ProgramEntryForm(changed, /*save=*/false, /*nameGiven=*/true) &&
+    records::ProgramRecord changed = Selected();
+    if (entry_forms::ProgramEntryForm(changed, /*save=*/false, /*nameGiven=*/true) &&
         !StoreProgramChange(changed)) {
-      tk::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+      toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
     }
     Reload();
   }
@@ -300,8 +300,8 @@ class Screen {
   // By the program's number; the list is read again, so that what another program changed
   // meanwhile shows too.
   void DeleteSelected() {
-    if (!tk::AskYesNo("Da li stvarno zelis obrisati ovaj program? (D/N)?")) return;
-    cat::DeleteProgram(Selected().number);
+    if (!toolkit::AskYesNo("Da li stvarno zelis obrisati ovaj program? (D/N)?")) return;
+    records::DeleteProgram(Selected().number);
     Reload();
   }
 
@@ -334,13 +334,13 @@ class Screen {
 
   // The list as it shows, in its layout and order.
   void Print() const {
-    PrintedList list{cfg::Config().IME_KATALOGA,
+    PrintedList list{config::Config().IME_KATALOGA,
                      "Lista programa",
                      PrintDate(),
                      ProgramHeader(layout_),
                      {},
                      TotalText()};
-    for (const cat::ProgramRecord& p : loaded_.entries) {
+    for (const records::ProgramRecord& p : loaded_.entries) {
       list.rows.push_back(ProgramRow(p, layout_));
     }
     PrintList(list, kPrintFile);
@@ -348,15 +348,15 @@ class Screen {
 
   // ---- The category panel -------------------------------------------------------------
 
-  bool CategoryKey(key::Code code) {
+  bool CategoryKey(keys::Code code) {
     switch (code) {
-      case key::kTab:
+      case keys::kTab:
         if (Count() == 0) return false;
         onPrograms_ = true;
         if (Count() > kSmallPage) page_ = kLargePage;
         return true;
-      case key::kEnter:
-      case key::kRight:  // on "(..)" too: up to the parent, as in the category editor
+      case keys::kEnter:
+      case keys::kRight:  // on "(..)" too: up to the parent, as in the category editor
         if (CategoryCount() == 0) return false;
         if (OnParentEntry()) {
           StepToParent();
@@ -365,28 +365,28 @@ class Screen {
         }
         OpenNode();
         return true;
-      case key::kLeft:
+      case keys::kLeft:
         if (node_ <= 0) return false;
         StepToParent();
         OpenNode();
         return true;
-      case key::kIns:
-        if (ctg::PromptAddCategory(node_)) RebuildCategories();
+      case keys::kIns:
+        if (category_editor::PromptAddCategory(node_)) RebuildCategories();
         return true;
-      case key::kDel:
+      case keys::kDel:
         DeleteCategory();
         return true;
-      case key::kF1:
-        hlp::ShowHelp(kHelpTopic);
+      case keys::kF1:
+        help_viewer::ShowHelp(kHelpTopic);
         return true;
       default:
-        if (code == key::Alt('P')) {
+        if (code == keys::Alt('P')) {
           Print();
           return true;
         }
-        if (code == key::Alt('R')) {
+        if (code == keys::Alt('R')) {
           if (CategoryCount() == 0 || OnParentEntry()) return false;
-          ctg::RenameCategory(SelectedNode() - 1);
+          category_editor::RenameCategory(SelectedNode() - 1);
           RebuildCategories();
           return true;
         }
@@ -396,24 +396,25 @@ class Screen {
   }
 
   void StepToParent() {
-    node_ = ctg::ParentCategory(node_);
+    node_ = category_tree::ParentCategory(node_);
     categoriesAt_ = Scroll{};
   }
   void OpenNode() {
     categoriesAt_ = Scroll{};
-    categories_ = ctg::CategoryEntries(node_);
+    categories_ = category_tree::CategoryEntries(node_);
     filter_.category = categories_.current.id;
     programs_ = Scroll{};
     Load();
   }
   void RebuildCategories() {
-    categories_ = ctg::CategoryEntries(node_);
+    categories_ = category_tree::CategoryEntries(node_);
     categoriesAt_.Clamp(CategoryCount());
   }
 
   void DeleteCategory() {
     if (node_ <= 0) return;
-    ctg::DeleteCategory(categories_.current.id, CategoryCount() > 1, [this] { StepToParent(); });
+    category_editor::DeleteCategory(categories_.current.id, CategoryCount() > 1,
+                                    [this] { StepToParent(); });
     OpenNode();
   }
 
@@ -425,7 +426,7 @@ class Screen {
   bool onPrograms_ = false;
   SortOrder order_ = SortOrder::kName;
   int node_ = 0;  // record number of the category whose subcategories show; 0 the root
-  ctg::CategoryList categories_;
+  category_tree::CategoryList categories_;
   Scroll categoriesAt_;
 };
 
@@ -435,4 +436,4 @@ void ProgramList(ProgramListMode mode, ProgramFilter& filter) {
   Screen(mode, filter).Run();
 }
 
-}  // namespace lst
+}  // namespace lister

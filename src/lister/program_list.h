@@ -5,7 +5,7 @@
 
 #include "lister/filters.h"
 
-namespace lst {
+namespace lister {
 
 enum class ProgramListMode {
   kBrowse,     // from the start menu: the selection reset, the root's programs first
@@ -16,4 +16,4 @@ enum class ProgramListMode {
 // filter's category follows the user's walk of the tree; F5 resets the filter.
 void ProgramList(ProgramListMode mode, ProgramFilter& filter);
 
-}  // namespace lst
+}  // namespace lister

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "catalogue/image/session.h"
 #include "catalogue/records/store.h"
+#include "catalogue/session/session.h"
 #include "lister/load_order.h"
 
-namespace lst {
+namespace lister {
 
 DiskLinks DiskLinks::Read() {
   DiskLinks result;
-  for (const cat::LinkIndexRecord& link : cat::ReadLinkIndexRecords()) {
+  for (const records::LinkIndexRecord& link : records::ReadLinkIndexRecords()) {
     result.index.try_emplace(link.program, link);  // the first record of a program counts
   }
-  result.links = cat::ReadDiskLinks(0, INT32_MAX);
+  result.links = records::ReadDiskLinks(0, INT32_MAX);
   return result;
 }
 
@@ -28,7 +28,7 @@ std::vector<int32_t> DiskLinks::FurtherDisks(int32_t program) const {
   return disks;
 }
 
-bool ProgramOnDisk(const cat::ProgramRecord& program, int32_t disk, const DiskLinks& links) {
+bool ProgramOnDisk(const records::ProgramRecord& program, int32_t disk, const DiskLinks& links) {
   if (program.firstDisk == disk) return true;
   if (program.diskCount <= 1) return false;
   for (int32_t further : links.FurtherDisks(program.number)) {
@@ -39,15 +39,15 @@ bool ProgramOnDisk(const cat::ProgramRecord& program, int32_t disk, const DiskLi
 
 LoadedPrograms LoadPrograms(const ProgramFilter& filter,
                             const std::function<void(int32_t)>& progress) {
-  std::vector<cat::ProgramRecord> records;
+  std::vector<records::ProgramRecord> records;
   DiskLinks links;
-  rec::Reading([&] {
-    records = cat::ReadProgramRecords();
+  session::Reading([&] {
+    records = records::ReadProgramRecords();
     if (filter.onDisk != 0) links = DiskLinks::Read();
   });
-  std::vector<cat::ProgramRecord> passing;
+  std::vector<records::ProgramRecord> passing;
   passing.reserve(records.size());
-  for (cat::ProgramRecord& record : records) {
+  for (records::ProgramRecord& record : records) {
     if (!ProgramPasses(filter, record)) continue;
     if (filter.onDisk != 0 && !ProgramOnDisk(record, filter.onDisk, links)) continue;
     passing.push_back(std::move(record));
@@ -59,7 +59,7 @@ LoadedPrograms LoadPrograms(const ProgramFilter& filter,
 
   std::vector<std::string> names;
   names.reserve(passing.size());
-  for (const cat::ProgramRecord& record : passing) names.push_back(record.name);
+  for (const records::ProgramRecord& record : passing) names.push_back(record.name);
   LoadedPrograms loaded;
   loaded.entries.reserve(passing.size());
   for (size_t at : ProgramListOrder(names)) {
@@ -69,4 +69,4 @@ LoadedPrograms LoadPrograms(const ProgramFilter& filter,
   return loaded;
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -10,17 +10,17 @@
 #include "catalogue/records/records.h"
 #include "lister/filters.h"
 
-namespace lst {
+namespace lister {
 
 struct LoadedPrograms {
-  std::vector<cat::ProgramRecord> entries;  // in list order (load_order.h)
-  int64_t totalLength = 0;                  // summed in 64 bits
+  std::vector<records::ProgramRecord> entries;  // in list order (load_order.h)
+  int64_t totalLength = 0;                      // summed in 64 bits
 };
 
 // The further disks of every program, from the link files read once per load.
 struct DiskLinks {
-  std::unordered_map<int32_t, cat::LinkIndexRecord> index;  // the first one per program
-  std::vector<cat::DiskLinkRecord> links;
+  std::unordered_map<int32_t, records::LinkIndexRecord> index;  // the first one per program
+  std::vector<records::DiskLinkRecord> links;
 
   static DiskLinks Read();
   // The further disks of the program, in link order (fewer when ".CSL" ends early).
@@ -28,7 +28,7 @@ struct DiskLinks {
 };
 
 // The program lies on the disk: its first disk, or one of its links when it has several.
-bool ProgramOnDisk(const cat::ProgramRecord& program, int32_t disk, const DiskLinks& links);
+bool ProgramOnDisk(const records::ProgramRecord& program, int32_t disk, const DiskLinks& links);
 
 // How many passing programs go by between two calls of the progress callback.
 inline constexpr int32_t kProgressStep = 512;
@@ -38,4 +38,4 @@ inline constexpr int32_t kProgressStep = 512;
 LoadedPrograms LoadPrograms(const ProgramFilter& filter,
                             const std::function<void(int32_t)>& progress = {});
 
-}  // namespace lst
+}  // namespace lister

@@ -1,16 +1,16 @@
 #include "lister/program_rows.h"
 
-#include "catalogue/forms/record_texts.h"
 #include "catalogue/records/store.h"
+#include "entry_forms/record_texts.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr char kBar = '\xB3';
 
 std::string Grouped(int64_t n, size_t width) {
-  return txt::SpacePaddedLeft(txt::GroupedNumberText(n), width);
+  return text::SpacePaddedLeft(text::GroupedNumberText(n), width);
 }
 
 }  // namespace
@@ -26,46 +26,46 @@ std::string ProgramHeader(int layout) {
   }
 }
 
-std::string ProgramRow(const cat::ProgramRecord& p, int layout) {
-  using txt::SpacePaddedLeft;
-  using txt::SpacePaddedRight;
+std::string ProgramRow(const records::ProgramRecord& p, int layout) {
+  using text::SpacePaddedLeft;
+  using text::SpacePaddedRight;
   switch (layout) {
     case 1:
       return SpacePaddedRight(p.name, 31) + kBar + Grouped(p.length, 11) + " " + kBar + " " +
-             txt::DateOnlyText(p.stamp) + " " + kBar +
-             SpacePaddedLeft(txt::NumberText(p.diskCount), 3);
+             text::DateOnlyText(p.stamp) + " " + kBar +
+             SpacePaddedLeft(text::NumberText(p.diskCount), 3);
     case 2:
       return SpacePaddedRight(p.fileName, 9) + SpacePaddedRight(p.extension, 3) + kBar +
-             Grouped(p.length, 11) + kBar + SpacePaddedLeft(txt::NumberText(p.diskCount), 2) +
-             kBar + txt::DateOnlyText(p.stamp) + kBar + p.description;
+             Grouped(p.length, 11) + kBar + SpacePaddedLeft(text::NumberText(p.diskCount), 2) +
+             kBar + text::DateOnlyText(p.stamp) + kBar + p.description;
     default:
       return SpacePaddedRight(p.name, 31) + kBar + " " + p.description;
   }
 }
 
-std::vector<std::string> ProgramDetails(const cat::ProgramRecord& p) {
-  using txt::SpacePaddedRight;
+std::vector<std::string> ProgramDetails(const records::ProgramRecord& p) {
+  using text::SpacePaddedRight;
   return {
       " IME..........: " + SpacePaddedRight(p.name, 30),
       " IME FAJLA....: " + SpacePaddedRight(p.fileName + "." + p.extension, 13),
-      " DUZINA.......: " + SpacePaddedRight(txt::GroupedNumberText(p.length), 11) + " By",
-      " VRSTA........: " + SpacePaddedRight(cat::CategoryNameOf(p.category), 30),
+      " DUZINA.......: " + SpacePaddedRight(text::GroupedNumberText(p.length), 11) + " By",
+      " VRSTA........: " + SpacePaddedRight(entry_forms::CategoryNameOf(p.category), 30),
       " OPIS.........: " + SpacePaddedRight(p.description, 40),
-      " OPIS 1. DISKA: " + SpacePaddedRight(cat::DiskNameOf(p.firstDisk, "<Nije upisana>"), 20),
-      " BROJ DISKOVA.: " + SpacePaddedRight(txt::NumberText(p.diskCount), 3),
-      " DATUM........: " + txt::StampText(p.stamp),
-      " ARHIVA.......: " + cat::ArchiveNameOf(p.archive),
+      " OPIS 1. DISKA: " + SpacePaddedRight(records::DiskNameOf(p.firstDisk, "<Nije upisana>"), 20),
+      " BROJ DISKOVA.: " + SpacePaddedRight(text::NumberText(p.diskCount), 3),
+      " DATUM........: " + text::StampText(p.stamp),
+      " ARHIVA.......: " + entry_forms::ArchiveNameOf(p.archive),
   };
 }
 
 std::string DiskBoxHeader() {
-  return txt::SpacePaddedRight("OPIS DISKA", 31) + txt::SpacePaddedLeft("FORMAT", 11) +
-         txt::SpacePaddedLeft("SLOBODNO", 11) + "  VRSTA";
+  return text::SpacePaddedRight("OPIS DISKA", 31) + text::SpacePaddedLeft("FORMAT", 11) +
+         text::SpacePaddedLeft("SLOBODNO", 11) + "  VRSTA";
 }
 
-std::string DiskRow(const cat::DiskRecord& d) {
-  return txt::SpacePaddedRight(d.name, 31) + Grouped(d.totalBytes, 11) + Grouped(d.freeBytes, 11) +
-         "  " + txt::DiskKindName(d.medium);
+std::string DiskRow(const records::DiskRecord& d) {
+  return text::SpacePaddedRight(d.name, 31) + Grouped(d.totalBytes, 11) + Grouped(d.freeBytes, 11) +
+         "  " + text::DiskKindName(d.medium);
 }
 
-}  // namespace lst
+}  // namespace lister

@@ -8,19 +8,19 @@
 
 #include "catalogue/records/records.h"
 
-namespace lst {
+namespace lister {
 
 inline constexpr int kLayouts = 3;
 
 // The column header of a layout (1 to 3) and a program's row in it.
 std::string ProgramHeader(int layout);
-std::string ProgramRow(const cat::ProgramRecord& program, int layout);
+std::string ProgramRow(const records::ProgramRecord& program, int layout);
 
 // The details box: label and value on each line, in the box's order.
-std::vector<std::string> ProgramDetails(const cat::ProgramRecord& program);
+std::vector<std::string> ProgramDetails(const records::ProgramRecord& program);
 
 // The disks box: its header and the row of one disk.
 std::string DiskBoxHeader();
-std::string DiskRow(const cat::DiskRecord& disk);
+std::string DiskRow(const records::DiskRecord& disk);
 
-}  // namespace lst
+}  // namespace lister

@@ -5,22 +5,22 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/forms/record_texts.h"
+#include "entry_forms/record_texts.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 // Each entry's key made once, then a stable sort of the keys with their positions.
 template <class KeyOf>
-void SortBy(std::vector<cat::ProgramRecord>& entries, KeyOf keyOf) {
+void SortBy(std::vector<records::ProgramRecord>& entries, KeyOf keyOf) {
   using Key = decltype(keyOf(entries.front()));
   std::vector<std::pair<Key, size_t>> keyed;
   keyed.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) keyed.emplace_back(keyOf(entries[i]), i);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<cat::ProgramRecord> sorted;
+  std::vector<records::ProgramRecord> sorted;
   sorted.reserve(entries.size());
   for (const auto& k : keyed) sorted.push_back(std::move(entries[k.second]));
   entries = std::move(sorted);
@@ -28,26 +28,26 @@ void SortBy(std::vector<cat::ProgramRecord>& entries, KeyOf keyOf) {
 
 }  // namespace
 
-void SortPrograms(std::vector<cat::ProgramRecord>& entries, SortOrder order) {
+void SortPrograms(std::vector<records::ProgramRecord>& entries, SortOrder order) {
   if (entries.empty()) return;
   switch (order) {
     case SortOrder::kName:
       return;
     case SortOrder::kFileName:
-      return SortBy(entries, [](const cat::ProgramRecord& p) {
-        return std::pair(txt::UpperText(p.fileName), txt::UpperText(p.extension));
+      return SortBy(entries, [](const records::ProgramRecord& p) {
+        return std::pair(text::UpperText(p.fileName), text::UpperText(p.extension));
       });
     case SortOrder::kLength:
-      return SortBy(entries, [](const cat::ProgramRecord& p) { return p.length; });
+      return SortBy(entries, [](const records::ProgramRecord& p) { return p.length; });
     case SortOrder::kDate:
-      return SortBy(entries, [](const cat::ProgramRecord& p) { return p.stamp; });
+      return SortBy(entries, [](const records::ProgramRecord& p) { return p.stamp; });
     case SortOrder::kCategory: {
       std::map<uint16_t, std::string> names;  // one look-up per category, not per program
-      return SortBy(entries, [&names](const cat::ProgramRecord& p) {
+      return SortBy(entries, [&names](const records::ProgramRecord& p) {
         const auto id = static_cast<uint16_t>(p.category);
         auto found = names.find(id);
         if (found == names.end()) {
-          found = names.emplace(id, txt::UpperText(cat::CategoryNameOf(id))).first;
+          found = names.emplace(id, text::UpperText(entry_forms::CategoryNameOf(id))).first;
         }
         return std::pair(found->second, id);
       });
@@ -55,4 +55,4 @@ void SortPrograms(std::vector<cat::ProgramRecord>& entries, SortOrder order) {
   }
 }
 
-}  // namespace lst
+}  // namespace lister

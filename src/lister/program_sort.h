@@ -6,12 +6,12 @@
 
 #include "catalogue/records/records.h"
 
-namespace lst {
+namespace lister {
 
 enum class SortOrder { kName, kFileName, kLength, kDate, kCategory };
 
 // A stable sort of the entries, which come in load order; equal keys keep that order.
 // kName leaves them as loaded; kCategory goes by the categories' names.
-void SortPrograms(std::vector<cat::ProgramRecord>& entries, SortOrder order);
+void SortPrograms(std::vector<records::ProgramRecord>& entries, SortOrder order);
 
-}  // namespace lst
+}  // namespace lister

@@ -9,21 +9,21 @@
 #include "shell/farewell.h"
 #include "text/text.h"
 
-namespace lst {
+namespace lister {
 namespace {
 
 constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
                kHorizontal = '\xC4', kVertical = '\xB3';
 constexpr int kField = 59;
 
-void Colours(uint8_t fg, uint8_t bg = con::kBlack) {
-  con::SetTextAttr(con::Attr(fg, bg));
+void Colours(uint8_t fg, uint8_t bg = console::kBlack) {
+  console::SetTextAttr(console::Attr(fg, bg));
 }
 
 void BoxRow(const std::string& text) {
-  con::Write(text);
-  con::ClrEol();
-  con::WriteLn();
+  console::Write(text);
+  console::ClrEol();
+  console::WriteLn();
 }
 
 // The title box in black on blue, its field on light grey, indented by indent blanks.
@@ -31,12 +31,12 @@ void TitleBox(int indent) {
   const std::string pad(indent, ' ');
   std::string field = "  " + std::string(shell::kRaradTitle);
   field.resize(kField, ' ');
-  Colours(con::kBlack, con::kBlue);
+  Colours(console::kBlack, console::kBlue);
   BoxRow(pad + kTopLeft + std::string(kField, kHorizontal) + kTopRight + "  ");
-  con::Write(pad + kVertical);
-  Colours(con::kBlack, con::kLightGrey);
-  con::Write(field);
-  Colours(con::kBlack, con::kBlue);
+  console::Write(pad + kVertical);
+  Colours(console::kBlack, console::kLightGrey);
+  console::Write(field);
+  Colours(console::kBlack, console::kBlue);
   BoxRow(std::string(1, kVertical));
   BoxRow(pad + kBottomLeft + std::string(kField, kHorizontal) + kBottomRight);
 }
@@ -73,107 +73,107 @@ constexpr const char* kWildLines[] = {
     "         zvjezdica stoji ispred sloga prog. trazi sve programe/diskove"};
 
 void WildExplanation() {
-  Colours(con::kLightGrey);
-  con::Write("  <wild> ");
-  Colours(con::kGreen);
-  for (const char* line : kWildLines) con::WriteLn(line);
-  con::Write("         koji u sebi sadrze taj slog. Wild ");
-  Colours(con::kMagenta);
-  con::Write("NE SMIJE");
-  Colours(con::kGreen);
-  con::WriteLn(" imati praznine!!!");
-  con::WriteLn();
+  Colours(console::kLightGrey);
+  console::Write("  <wild> ");
+  Colours(console::kGreen);
+  for (const char* line : kWildLines) console::WriteLn(line);
+  console::Write("         koji u sebi sadrze taj slog. Wild ");
+  Colours(console::kMagenta);
+  console::Write("NE SMIJE");
+  Colours(console::kGreen);
+  console::WriteLn(" imati praznine!!!");
+  console::WriteLn();
 }
 
 void Figure(const std::string& label, int64_t value, const char* unit = "") {
-  Colours(con::kGreen);
-  con::Write(label);
-  Colours(con::kRed);
-  con::WriteLn(txt::GroupedNumberText(value) + unit);
+  Colours(console::kGreen);
+  console::Write(label);
+  Colours(console::kRed);
+  console::WriteLn(text::GroupedNumberText(value) + unit);
 }
 
 }  // namespace
 
 void ShowOptionHelp(bool full) {
   TitleBox(8);
-  Colours(con::kRed);
-  con::WriteLn();
-  con::WriteLn();
-  con::WriteLn(" Komandne opcije: ");
-  con::WriteLn();
+  Colours(console::kRed);
+  console::WriteLn();
+  console::WriteLn();
+  console::WriteLn(" Komandne opcije: ");
+  console::WriteLn();
   bool first = true;
   for (const OptionLine& line : kOptionLines) {
-    if (!first) con::WriteLn();
+    if (!first) console::WriteLn();
     first = false;
-    Colours(con::kLightGrey);
-    con::Write(line.option);
-    Colours(con::kGreen);
-    con::Write(line.description);
+    Colours(console::kLightGrey);
+    console::Write(line.option);
+    Colours(console::kGreen);
+    console::Write(line.description);
   }
-  Colours(con::kLightGrey);
+  Colours(console::kLightGrey);
   if (full) {
-    con::WriteLn();
-    con::WriteLn();
-    Colours(con::kBlue);
-    con::Write("<Pretisni bilo koju tipku za nastavak.....>");
-    Colours(con::kLightGrey);
-    con::ReadKey();
-    con::WriteChar('\r');
+    console::WriteLn();
+    console::WriteLn();
+    Colours(console::kBlue);
+    console::Write("<Pretisni bilo koju tipku za nastavak.....>");
+    Colours(console::kLightGrey);
+    console::ReadKey();
+    console::WriteChar('\r');
     WildExplanation();
-    Colours(con::kLightGrey);
+    Colours(console::kLightGrey);
   }
-  con::WriteLn();
+  console::WriteLn();
 }
 
 void ShowStatistics() {
-  Colours(con::kCyan);
-  con::WriteLn("Ucitavam programe..... ");
-  const std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  Colours(console::kCyan);
+  console::WriteLn("Ucitavam programe..... ");
+  const std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
   int64_t lengths = 0;
-  for (const cat::ProgramRecord& p : programs) lengths += p.length;
-  con::WriteLn("Ucitavam diskete..... ");
-  const std::vector<cat::DiskRecord> disks = cat::ReadDiskRecords();
+  for (const records::ProgramRecord& p : programs) lengths += p.length;
+  console::WriteLn("Ucitavam diskete..... ");
+  const std::vector<records::DiskRecord> disks = records::ReadDiskRecords();
   int64_t capacity = 0, free = 0;
-  for (const cat::DiskRecord& d : disks) capacity += d.totalBytes, free += d.freeBytes;
+  for (const records::DiskRecord& d : disks) capacity += d.totalBytes, free += d.freeBytes;
 
-  con::WriteLn();
-  Colours(con::kGreen);
-  con::Write("IME KATALOGA: ");
-  Colours(con::kRed);
-  con::WriteLn(cfg::Config().IME_KATALOGA);
-  con::WriteLn();
+  console::WriteLn();
+  Colours(console::kGreen);
+  console::Write("IME KATALOGA: ");
+  Colours(console::kRed);
+  console::WriteLn(config::Config().IME_KATALOGA);
+  console::WriteLn();
   Figure("Broj upisanih programa: ", static_cast<int64_t>(programs.size()));
   Figure("Ukupna duzina programa: ", lengths, " By");
-  con::WriteLn();
+  console::WriteLn();
   Figure("Broj upisanih disketa   : ", static_cast<int64_t>(disks.size()));
   Figure("Ukupni kapacitet disketa: ", capacity, " By");
   Figure("Ukupni slobodni prostor : ", free, " By");
   Figure("Ukupni zauzeti prostor  : ", capacity - free, " By");
-  Colours(con::kLightGrey);
+  Colours(console::kLightGrey);
 }
 
 void ShowParameterError() {
-  Colours(con::kLightGrey);
-  con::WriteLn("GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ");
+  Colours(console::kLightGrey);
+  console::WriteLn("GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ");
 }
 
 void ShowMissingConfiguration() {
-  Colours(con::kRed | con::kBlink);
-  con::Write("Startaj ZAVI.EXE za setiranje parametara...");
-  Colours(con::kLightGrey);
-  con::WriteLn();
+  Colours(console::kRed | console::kBlink);
+  console::Write("Startaj ZAVI.EXE za setiranje parametara...");
+  Colours(console::kLightGrey);
+  console::WriteLn();
 }
 
 void ShowListerClosing() {
   TitleBox(6);
-  con::WriteLn();
-  con::WriteLn();
-  Colours(con::kMagenta);
-  con::WriteLn("Upisi RARAD /? za komandne opcije.... ");
-  Colours(con::kLightGrey);
-  con::Sound(1000);
-  con::Delay(500);
-  con::NoSound();
+  console::WriteLn();
+  console::WriteLn();
+  Colours(console::kMagenta);
+  console::WriteLn("Upisi RARAD /? za komandne opcije.... ");
+  Colours(console::kLightGrey);
+  console::Sound(1000);
+  console::Delay(500);
+  console::NoSound();
 }
 
-}  // namespace lst
+}  // namespace lister

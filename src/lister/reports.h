@@ -4,7 +4,7 @@
 // ended the full-screen session (or never started one).
 #pragma once
 
-namespace lst {
+namespace lister {
 
 void ShowOptionHelp(bool full);  // full: the pattern explanation after a key
 void ShowStatistics();           // of the catalogue the configuration names
@@ -12,4 +12,4 @@ void ShowParameterError();
 void ShowMissingConfiguration();
 void ShowListerClosing();  // the title box, the hint and the 1000 Hz tone
 
-}  // namespace lst
+}  // namespace lister

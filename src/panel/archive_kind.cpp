@@ -2,10 +2,10 @@
 #include "panel/panel.h"
 #include "text/text.h"
 
-namespace pnl {
+namespace panel {
 
 uint8_t ArchiveKindOf(std::string_view dosName) {
-  std::string name = txt::UpperText(dosName);
+  std::string name = text::UpperText(dosName);
   auto has = [&](std::string_view ext) { return name.find(ext, 1) != std::string::npos; };
   // A volume extension: the letter and two digits (NAME.A01, NAME.R00).
   auto volume = [&](char letter) {
@@ -25,4 +25,4 @@ uint8_t ArchiveKindOf(std::string_view dosName) {
   return 0;
 }
 
-}  // namespace pnl
+}  // namespace panel

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pnl {
+namespace panel {
 
 using PanelLine = std::string;
 
@@ -116,4 +116,4 @@ int PageSize(uint8_t layout);
 // The next layout for Alt+M: 1, 2, 4, 6, 7, then 1 again.
 uint8_t NextLayout(uint8_t layout);
 
-}  // namespace pnl
+}  // namespace panel

@@ -4,11 +4,11 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace pnl {
+namespace panel {
 namespace {
 
 std::string Trimmed(std::string_view text) {
-  return txt::TrailingSpacesTrimmed(text);
+  return text::TrailingSpacesTrimmed(text);
 }
 
 int64_t DigitsOf(std::string_view text) {
@@ -24,23 +24,23 @@ int64_t DigitsOf(std::string_view text) {
 std::string NameField(std::string_view dosName) {
   size_t dot = dosName.find('.');
   if (dot == std::string_view::npos || dosName == "." || dosName == "..") {
-    return txt::SpacePaddedRight(dosName.substr(0, 12), 12);
+    return text::SpacePaddedRight(dosName.substr(0, 12), 12);
   }
-  std::string base = txt::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
-  return base + txt::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
+  std::string base = text::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
+  return base + text::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
 }
 
 PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp) {
-  return "  " + txt::SpacePaddedRight(NameField(dosName), 14) + "<DIR>    " +
-         txt::StampText(stamp) + " ";
+  return "  " + text::SpacePaddedRight(NameField(dosName), 14) + "<DIR>    " +
+         text::StampText(stamp) + " ";
 }
 
 PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp) {
   std::string field = NameField(dosName);
   bool hasDot = dosName.find('.') != std::string_view::npos;
   if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
-  return "  " + field + txt::SpacePaddedLeft(std::to_string(size), 10) + " " +
-         txt::StampText(stamp) + " ";
+  return "  " + field + text::SpacePaddedLeft(std::to_string(size), 10) + " " +
+         text::StampText(stamp) + " ";
 }
 
 std::string Columns(const PanelLine& line, int from, int to) {
@@ -134,4 +134,4 @@ uint8_t NextLayout(uint8_t layout) {
   }
 }
 
-}  // namespace pnl
+}  // namespace panel

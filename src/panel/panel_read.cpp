@@ -11,7 +11,7 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace pnl {
+namespace panel {
 namespace {
 
 void Report(const std::function<void(int)>& sink, int n) {
@@ -52,7 +52,7 @@ NameIndex IndexNames(const DirectoryPanel& panel) {
 // The first entry of the panel that a description line belongs to.
 std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view line) {
   std::optional<size_t> owner;
-  for (const std::string& name : desc::LineNames(line)) {
+  for (const std::string& name : descriptions::LineNames(line)) {
     auto found = index.find(name);
     if (found != index.end() && (!owner || found->second < *owner)) owner = found->second;
   }
@@ -65,7 +65,7 @@ void ApplyDescriptionWildcard(DirectoryPanel& panel) {
     if (IsParentLine(line)) return false;
     std::string_view text = std::string_view(line).substr(
         std::min(line.size(), size_t{kDescriptionColumn - 1}), kDescriptionWidth);
-    return txt::StarContainsCompare(panel.descriptionWildcard, text) != 0;
+    return text::StarContainsCompare(panel.descriptionWildcard, text) != 0;
   });
 }
 
@@ -84,7 +84,7 @@ void ClampCursor(DirectoryPanel& panel, int pageSize) {
 void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress) {
   std::unordered_set<std::string> listed;
   for (const PanelLine& line : panel.lines) listed.insert(PlainNameField(line));
-  uint8_t mask = cfg::Config().ATRIBUTI == 1
+  uint8_t mask = config::Config().ATRIBUTI == 1
                      ? dos::kArchive
                      : dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
   dos::SearchRec rec;
@@ -100,8 +100,8 @@ void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProg
 }
 
 void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
-  desc::LineReader file;
-  if (file.Open(desc::FilePath("")) != dos::kOk) return;
+  descriptions::LineReader file;
+  if (file.Open(descriptions::FilePath("")) != dos::kOk) return;
   int counter = 0;
   Report(progress.descriptions, counter);
   NameIndex index = IndexNames(panel);
@@ -111,7 +111,7 @@ void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
     if (!owner) continue;
     PanelLine& entry = panel.lines[*owner];
     std::string name = EntryName(entry);
-    entry += desc::DescriptionText(line, name.size());
+    entry += descriptions::DescriptionText(line, name.size());
     if (entry.size() > kLineCapacity) entry.resize(kLineCapacity);
   }
   ApplyDescriptionWildcard(panel);
@@ -137,7 +137,7 @@ void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress) {
   ReadPattern(panel, wildcard, progress);
   LoadDescriptions(panel, progress);
   dos::ChangeDir(panel.homeDirectory);
-  ClampCursor(panel, PageSize(cfg::Config().MOD_ISPISA));
+  ClampCursor(panel, PageSize(config::Config().MOD_ISPISA));
 }
 
-}  // namespace pnl
+}  // namespace panel

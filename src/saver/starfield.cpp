@@ -8,7 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/console/pixels.h"
 
-namespace sav {
+namespace saver {
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{100};
@@ -43,11 +43,11 @@ void Respawn(Star& s, Random& r) {
 }
 
 bool OnScreen(int x, int y) {
-  return x >= 0 && x < con::kPixelWidth && y >= 0 && y < con::kPixelHeight;
+  return x >= 0 && x < console::kPixelWidth && y >= 0 && y < console::kPixelHeight;
 }
 
 void Plot(uint8_t* pixels, int x, int y, uint8_t colour) {
-  if (OnScreen(x, y)) pixels[x + con::kPixelWidth * y] = colour;
+  if (OnScreen(x, y)) pixels[x + console::kPixelWidth * y] = colour;
 }
 
 int16_t Keep14Bits(int16_t v) {
@@ -99,11 +99,11 @@ int MsUntil(std::chrono::steady_clock::time_point end) {
 
 // Sleeps out the rest of the frame by the monotonic clock; gives the key that came early,
 // kept for the frame's key check.
-std::optional<key::Code> WaitFrame(std::chrono::steady_clock::time_point end) {
+std::optional<keys::Code> WaitFrame(std::chrono::steady_clock::time_point end) {
   int left = MsUntil(end);
   if (left <= 0) return std::nullopt;
-  std::optional<key::Code> k = con::WaitKey(left);
-  if (k && (left = MsUntil(end)) > 0) con::Delay(left);
+  std::optional<keys::Code> k = console::WaitKey(left);
+  if (k && (left = MsUntil(end)) > 0) console::Delay(left);
   return k;
 }
 
@@ -167,14 +167,14 @@ bool ControlKey(uint8_t ch) {
 }
 
 void RunStarfield(FieldState& state) {
-  int textMode = con::VideoMode();
-  con::ClrScr();
+  int textMode = console::VideoMode();
+  console::ClrScr();
   Starfield field;
   field.state = state;
   field.random.seed =
       static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   SpawnStars(field);
-  con::SetVideoMode(con::kGraphicsMode);
+  console::SetVideoMode(console::kGraphicsMode);
   FieldState& f = field.state;
   f.turnX = f.turnY = false;
   f.turnZ = true;
@@ -184,15 +184,15 @@ void RunStarfield(FieldState& state) {
     // A frame that came late (a slow terminal) moves the next one on rather than
     // drawing the missed ones without a pause.
     frameEnd = std::max(frameEnd, std::chrono::steady_clock::now() - kFrame) + kFrame;
-    std::optional<key::Code> k = WaitFrame(frameEnd);
-    StepStars(field, con::PixelMemory());
-    con::Flush();
+    std::optional<keys::Code> k = WaitFrame(frameEnd);
+    StepStars(field, console::PixelMemory());
+    console::Flush();
     int r = field.random.Next(100);
-    if (!k) k = con::PollKey();
+    if (!k) k = console::PollKey();
     if (!k && r != 30 && r != 60 && r != 90) continue;
     if (k) {
       // An extended key has no character: it ends the saver like any key not its own.
-      uint8_t ch = key::CharOf(*k);
+      uint8_t ch = keys::CharOf(*k);
       if (ch == 0 || ch == 0xE0) break;
       f.lastKey = ch;
     }
@@ -200,8 +200,8 @@ void RunStarfield(FieldState& state) {
     if (!ControlKey(f.lastKey)) break;
   }
   state = f;
-  con::SetVideoMode(3);
-  if (textMode != 3) con::SetVideoMode(textMode);
+  console::SetVideoMode(3);
+  if (textMode != 3) console::SetVideoMode(textMode);
 }
 
-}  // namespace sav
+}  // namespace saver

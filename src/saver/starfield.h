@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/console/keys.h"
+#include "platform/keys/keys.h"
 
-namespace sav {
+namespace saver {
 
 inline constexpr int kStarCount = 1000;
 inline constexpr int16_t kNearZ = 256;
@@ -54,4 +54,4 @@ bool ControlKey(uint8_t ch);
 // current before. The caller redraws its screen.
 void RunStarfield(FieldState& state);
 
-}  // namespace sav
+}  // namespace saver

@@ -26,49 +26,49 @@ std::string TitleField(std::string_view title) {
 
 // One row of the closing box: the whole terminal row blue.
 void BoxRow(std::string_view text) {
-  con::Write(text);
-  con::ClrEol();
-  con::WriteLn();
+  console::Write(text);
+  console::ClrEol();
+  console::WriteLn();
 }
 
 }  // namespace
 
 void ShowClosingScreen() {
-  con::EndFullScreen();
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::SetNormalColours();
-  con::ClrScr();
+  console::EndFullScreen();
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::SetNormalColours();
+  console::ClrScr();
 
-  con::SetTextAttr(con::Attr(con::kBlack, con::kBlue));
+  console::SetTextAttr(console::Attr(console::kBlack, console::kBlue));
   BoxRow("      " + Rule(kTopLeft, kTopRight) + "  ");
-  con::Write("      " + std::string(1, kVertical));
-  con::SetTextAttr(con::Attr(con::kBlack, con::kLightGrey));
-  con::Write(TitleField(kZaviTitle));
-  con::SetTextAttr(con::Attr(con::kBlack, con::kBlue));
+  console::Write("      " + std::string(1, kVertical));
+  console::SetTextAttr(console::Attr(console::kBlack, console::kLightGrey));
+  console::Write(TitleField(kZaviTitle));
+  console::SetTextAttr(console::Attr(console::kBlack, console::kBlue));
   BoxRow(std::string(1, kVertical) + "  ");
   BoxRow("      " + Rule(kBottomLeft, kBottomRight) + "  ");
 
-  con::SetTextAttr(con::Attr(con::kLightGrey, con::kBlack));
-  con::WriteLn();
-  con::WriteLn("Dobar vam DOS!");
+  console::SetTextAttr(console::Attr(console::kLightGrey, console::kBlack));
+  console::WriteLn();
+  console::WriteLn("Dobar vam DOS!");
 
-  con::Sound(1000);
-  con::Delay(500);
-  con::NoSound();
+  console::Sound(1000);
+  console::Delay(500);
+  console::NoSound();
 }
 
 void WriteBreakFarewell(std::string_view title) {
-  con::TextColor(con::kRed);
-  con::WriteLn("O.k.! O.k.! Samo bez panike! PPOOOOLLLAAAKKKKOOOO.......");
-  con::TextColor(con::kLightGrey);
-  con::WriteLn();
+  console::TextColor(console::kRed);
+  console::WriteLn("O.k.! O.k.! Samo bez panike! PPOOOOLLLAAAKKKKOOOO.......");
+  console::TextColor(console::kLightGrey);
+  console::WriteLn();
   const std::string shadow(2, kShade);
-  con::WriteLn(Rule(kTopLeft, kTopRight) + "  ");
-  con::WriteLn(kVertical + TitleField(title) + kVertical + shadow);
-  con::WriteLn(Rule(kBottomLeft, kBottomRight) + shadow);
-  con::WriteLn("   " + std::string(kBoxInside + 1, kShade));
-  con::WriteLn();
-  con::WriteLn("Dobar vam DOS!");
+  console::WriteLn(Rule(kTopLeft, kTopRight) + "  ");
+  console::WriteLn(kVertical + TitleField(title) + kVertical + shadow);
+  console::WriteLn(Rule(kBottomLeft, kBottomRight) + shadow);
+  console::WriteLn("   " + std::string(kBoxInside + 1, kShade));
+  console::WriteLn();
+  console::WriteLn("Dobar vam DOS!");
 }
 
 }  // namespace shell

@@ -29,7 +29,7 @@ HookState& S() {
 uint32_t (*tickSource)() = nullptr;
 
 uint32_t Now() {
-  return tickSource ? tickSource() : clk::Ticks();
+  return tickSource ? tickSource() : core::Ticks();
 }
 
 constexpr int kClockColumn = 73;
@@ -38,10 +38,10 @@ void OnBreak() {
   HookState& s = S();
   if (s.program == Program::kZavi && s.timerHooked) RemoveTimerHook();
   RemoveBreakHook();
-  con::SetVideoMode(s.startMode);
-  con::EndFullScreen();
+  console::SetVideoMode(s.startMode);
+  console::EndFullScreen();
   WriteBreakFarewell(s.program == Program::kZavi ? kZaviTitle : kRaradTitle);
-  rt::Exit(1);
+  core::Exit(1);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ uint32_t IdleTicks() {
 
 int ClockSleepMs() {
   if (!S().timerHooked || !S().clockOn) return -1;
-  return (100 - clk::CurrentTime().hundredths) * 10;
+  return (100 - core::CurrentTime().hundredths) * 10;
 }
 
 int MsUntilIdleTicks(uint32_t ticks) {
@@ -91,7 +91,7 @@ int MsUntilIdleTicks(uint32_t ticks) {
   return static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
 }
 
-std::string ClockText(const clk::TimeOfDay& time) {
+std::string ClockText(const core::TimeOfDay& time) {
   auto two = [](int n, char pad) {
     return std::string(1, n < 10 ? pad : static_cast<char>('0' + n / 10 % 10)) +
            static_cast<char>('0' + n % 10);
@@ -103,13 +103,13 @@ std::string ClockText(const clk::TimeOfDay& time) {
 // scrolls; cut at the window's right edge.
 void TimerTick() {
   if (!S().timerHooked || !S().clockOn) return;
-  const con::WindowRect w = con::CurrentWindow();
-  const std::string text = ClockText(clk::CurrentTime());
-  const uint8_t attr = con::TextAttr();
+  const console::WindowRect w = console::CurrentWindow();
+  const std::string text = ClockText(core::CurrentTime());
+  const uint8_t attr = console::TextAttr();
   for (size_t i = 0; i < text.size(); ++i) {
     int x = w.x1 + kClockColumn - 1 + static_cast<int>(i);
     if (x > w.x2) break;
-    uint8_t* cell = con::CellAt(x, w.y1);
+    uint8_t* cell = console::CellAt(x, w.y1);
     cell[0] = static_cast<uint8_t>(text[i]);
     cell[1] = attr;
   }
@@ -124,14 +124,14 @@ void InstallBreakHook(uint16_t startMode, Program program) {
   s.startMode = startMode;
   s.program = program;
   s.timerHooked = false;
-  ctrlbrk::SetBreakHandler(OnBreak);
-  ctrlbrk::CatchInterruptSignal();
+  core::SetBreakHandler(OnBreak);
+  core::CatchInterruptSignal();
 }
 
 // SIGINT stays caught: a late break only raises the flag, which nobody acts on, instead
 // of killing the program before it has put the terminal back.
 void RemoveBreakHook() {
-  ctrlbrk::ClearBreakHandler();
+  core::ClearBreakHandler();
 }
 
 }  // namespace shell

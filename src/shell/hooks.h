@@ -41,7 +41,7 @@ int MsUntilIdleTicks(uint32_t ticks);
 
 // The 8-character clock: hour with a leading blank below 10, minutes and seconds with a
 // leading zero (" 9:05:07", "10:00:00").
-std::string ClockText(const clk::TimeOfDay& time);
+std::string ClockText(const core::TimeOfDay& time);
 
 // Tests pin the tick count; nullptr gives the platform's back.
 void SetTickSourceForTests(uint32_t (*source)());

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace txt {
+namespace text {
 namespace {
 
 // Fields of a packed DOS date and time: date in the upper 16 bits (year - 1980 in bits
@@ -203,4 +203,4 @@ int StarContainsCompare(std::string_view pattern, std::string_view name) {
   return StarCompare(pattern, name, true);
 }
 
-}  // namespace txt
+}  // namespace text

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace txt {
+namespace text {
 
 std::string NumberText(int32_t n);
 int32_t TextNumber(std::string_view text);
@@ -34,4 +34,4 @@ int CompareNoCase(std::string_view a, std::string_view b);
 int StarPatternCompare(std::string_view pattern, std::string_view name);
 int StarContainsCompare(std::string_view pattern, std::string_view name);
 
-}  // namespace txt
+}  // namespace text

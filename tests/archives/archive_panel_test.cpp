@@ -23,14 +23,14 @@ class LoadingWindow : public ::testing::Test {
  protected:
   testing_support::TempDrive drive;
   testing_support::ScriptedScreen screen;
-  arc::ArchiveSession session;
-  pnl::DirectoryPanel panel;
+  archives::ArchiveSession session;
+  panel::DirectoryPanel panel;
 };
 
 TEST_F(LoadingWindow, RarGivesItsCountAndTotal) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
   std::filesystem::copy_file(rar, drive.Host("T.RAR"));
-  arc::ListArchiveLevel(session, panel, drive.Dos("T.RAR"), arc::kRar, "");
+  archives::ListArchiveLevel(session, panel, drive.Dos("T.RAR"), archive_readers::kRar, "");
   // Four lines (two directories, two files) and the sizes of the files of this level,
   // wrapped at the window's edge.
   std::string text = WindowText(screen);
@@ -44,7 +44,7 @@ TEST_F(LoadingWindow, ZipCommentIsWrittenLineByLine) {
   drive.File("A.TXT", "a");
   testing_support::Run("cd '" + drive.Host() + "' && zip -q P.ZIP A.TXT && printf " +
                        "'first line\\nsecond line\\n' | zip -q -z P.ZIP");
-  arc::ListArchiveLevel(session, panel, drive.Dos("P.ZIP"), arc::kZip, "");
+  archives::ListArchiveLevel(session, panel, drive.Dos("P.ZIP"), archive_readers::kZip, "");
   std::string text = WindowText(screen);
   EXPECT_NE(text.find("first line"), std::string::npos) << text;
   EXPECT_NE(text.find("|second line"), std::string::npos) << text;

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "archives/readers/member_path.h"
+#include "archive_readers/member_path.h"
 #include "config/config.h"
 #include "support/host_tools.h"
 #include "support/rar_writer.h"
@@ -22,10 +22,10 @@ using testing_support::ScriptedScreen;
 
 TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
   for (const char* good : {"A.TXT", "DOC/SUB/DEEP.TXT", "-DASH.TXT", "a..b", "DOC\\X"}) {
-    EXPECT_TRUE(arc::SafeMemberPath(good)) << good;
+    EXPECT_TRUE(archive_readers::SafeMemberPath(good)) << good;
   }
   for (const char* bad : {"", "../x", "DOC/../../x", "/etc/passwd", "\\X", "..", "A\nB", "A\x7f"}) {
-    EXPECT_FALSE(arc::SafeMemberPath(bad)) << bad;
+    EXPECT_FALSE(archive_readers::SafeMemberPath(bad)) << bad;
   }
 }
 
@@ -42,26 +42,28 @@ struct ArchiverCase {
   const char* deepLevel;
   const char* deepName;
   const char* deepText;
-  std::string cfg::CatalogueConfig::*setting;
+  std::string config::CatalogueConfig::*setting;
 };
 
 const ArchiverCase kCases[] = {
-    {"Unzip", arc::kZip, "unzip", "zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT", "PACK.ZIP",
-     "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::UNZIP_PATH},
-    {"Arj", arc::kArj, "arj", "arj a ../PACK.ARJ DOC/SUB/DEEP.TXT -- -DASH.TXT", "PACK.ARJ",
-     "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::ARJ_PATH},
-    {"Arc", arc::kArc, "arc", "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT",
-     "PACK.ARC", "", "DEEP.TXT", "two levels down\n", &cfg::CatalogueConfig::ARC_PATH},
-    {"Nomarch", arc::kArc, "nomarch",
+    {"Unzip", archive_readers::kZip, "unzip", "zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT",
+     "PACK.ZIP", "DOC\\SUB\\", "DEEP.TXT", "two levels down\n",
+     &config::CatalogueConfig::UNZIP_PATH},
+    {"Arj", archive_readers::kArj, "arj", "arj a ../PACK.ARJ DOC/SUB/DEEP.TXT -- -DASH.TXT",
+     "PACK.ARJ", "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &config::CatalogueConfig::ARJ_PATH},
+    {"Arc", archive_readers::kArc, "arc",
      "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT", "PACK.ARC", "", "DEEP.TXT",
-     "two levels down\n", &cfg::CatalogueConfig::ARC_PATH},
-    {"UnrarFree", arc::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt", "file2\n",
-     &cfg::CatalogueConfig::RAR_PATH},
-    {"UnrarFreeWritten", arc::kRar, "unrar-free", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
-     "two levels down\n", &cfg::CatalogueConfig::RAR_PATH},
+     "two levels down\n", &config::CatalogueConfig::ARC_PATH},
+    {"Nomarch", archive_readers::kArc, "nomarch",
+     "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT", "PACK.ARC", "", "DEEP.TXT",
+     "two levels down\n", &config::CatalogueConfig::ARC_PATH},
+    {"UnrarFree", archive_readers::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt",
+     "file2\n", &config::CatalogueConfig::RAR_PATH},
+    {"UnrarFreeWritten", archive_readers::kRar, "unrar-free", "written", "PACK.RAR", "DOC\\SUB\\",
+     "DEEP.TXT", "two levels down\n", &config::CatalogueConfig::RAR_PATH},
     // Debian's unrar may be unrar-free under another name, told by the file it links to.
-    {"Unrar", arc::kRar, "unrar", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
-     "two levels down\n", &cfg::CatalogueConfig::RAR_PATH},
+    {"Unrar", archive_readers::kRar, "unrar", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
+     "two levels down\n", &config::CatalogueConfig::RAR_PATH},
 };
 
 void PrintTo(const ArchiverCase& c, std::ostream* os) {
@@ -102,24 +104,24 @@ class Extract : public ::testing::TestWithParam<ArchiverCase> {
       std::filesystem::copy_file(rar, drive.Host(c.file));
     }
     ASSERT_TRUE(std::filesystem::exists(drive.Host(c.file))) << c.maker;
-    cfg::Config() = {};
-    cfg::Config().TMP_PATH = drive.Dos("TMP");
+    config::Config() = {};
+    config::Config().TMP_PATH = drive.Dos("TMP");
     std::string host = testing_support::Run(std::string("command -v ") + c.archiver);
-    cfg::Config().*c.setting = dos::DosPathOf(host.substr(0, host.find('\n')));
-    ASSERT_FALSE((cfg::Config().*c.setting).empty());
+    config::Config().*c.setting = dos::DosPathOf(host.substr(0, host.find('\n')));
+    ASSERT_FALSE((config::Config().*c.setting).empty());
     archive = drive.Dos(c.file);
   }
   // Lists the level and gives its line of the name.
-  pnl::PanelLine LineOf(const std::string& prefix, const std::string& name) {
-    session.level = arc::ListArchiveFile(archive, GetParam().kind, prefix);
+  panel::PanelLine LineOf(const std::string& prefix, const std::string& name) {
+    session.level = archive_readers::ListArchiveFile(archive, GetParam().kind, prefix);
     for (size_t i = 0; i < session.level.names.size(); ++i) {
       if (session.level.names[i] == name) return session.level.lines[i];
     }
     ADD_FAILURE() << name << " not listed at " << prefix;
     return {};
   }
-  std::string Take(const pnl::PanelLine& line) {
-    return arc::ExtractArchiveMember(session, line, GetParam().kind, archive);
+  std::string Take(const panel::PanelLine& line) {
+    return archives::ExtractArchiveMember(session, line, GetParam().kind, archive);
   }
   std::string ReadMember(const std::string& dir, const std::string& name) {
     dos::RecordFile f(1);
@@ -131,32 +133,32 @@ class Extract : public ::testing::TestWithParam<ArchiverCase> {
   HostRootDrive hostRoot;
   testing_support::TempDrive drive;
   ScriptedScreen screen;
-  arc::ArchiveSession session;
+  archives::ArchiveSession session;
   std::string archive;
 };
 
 TEST_P(Extract, MemberTwoLevelsDownByTheArchiverIntoAFreshDirectoryRemovedAfterwards) {
   const ArchiverCase& c = GetParam();
-  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
+  panel::PanelLine line = LineOf(c.deepLevel, c.deepName);
   drive.File(std::string("TMP/") + c.deepName, "an older file of the same name");
   std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
   EXPECT_EQ(dir.rfind(drive.Dos("TMP\\"), 0), 0u) << dir;
-  EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
+  EXPECT_EQ(ReadMember(dir, panel::EntryName(line)), c.deepText);
   EXPECT_EQ(drive.Read(std::string("TMP/") + c.deepName), "an older file of the same name");
-  arc::RemoveExtracted(dir);
+  archives::RemoveExtracted(dir);
   EXPECT_FALSE(dos::DirExists(dir));
 }
 
 TEST_P(Extract, NameBeginningWithADash) {
   if (!*GetParam().maker) GTEST_SKIP() << "the RAR fixture holds no name with a dash";
-  pnl::PanelLine line = LineOf("", "-DASH.TXT");
+  panel::PanelLine line = LineOf("", "-DASH.TXT");
   std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
   EXPECT_EQ(ReadMember(dir, "-DASH.TXT"), "dash\n");
-  arc::RemoveExtracted(dir);
+  archives::RemoveExtracted(dir);
 }
 
 TEST_P(Extract, ArchiveOnAnImageDriveIsCopiedForTheArchiver) {
@@ -165,12 +167,12 @@ TEST_P(Extract, ArchiveOnAnImageDriveIsCopiedForTheArchiver) {
   testing_support::TestMedium image(testing_support::MediumKind::kFatImage, 'F', "", 1, 2);
   image.Put(c.file, drive.Read(c.file));
   archive = image.Dos(c.file);
-  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
+  panel::PanelLine line = LineOf(c.deepLevel, c.deepName);
   std::string dir = Take(line);
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(screen.Waits(), 0u) << "a message: " << screen.Row(0, 12);
-  EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
-  arc::RemoveExtracted(dir);
+  EXPECT_EQ(ReadMember(dir, panel::EntryName(line)), c.deepText);
+  archives::RemoveExtracted(dir);
   EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP"))) << "the copy stayed behind";
 }
 
@@ -181,32 +183,32 @@ TEST_P(Extract, ArchiverMissingOrFailingIsNamedAndZipAndRarFallBack) {
   std::string falseProgram = dos::DosPathOf("/bin/false");
   for (const std::string& program : {drive.Dos("NOPE\\ARCHIVER"), falseProgram}) {
     SCOPED_TRACE(program);
-    cfg::Config().*c.setting = program;
-    pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
-    screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
+    config::Config().*c.setting = program;
+    panel::PanelLine line = LineOf(c.deepLevel, c.deepName);
+    screen.Script({{"", {keys::kEnter}}, {"", {keys::kEnter}}});
     std::string dir = Take(line);
     ASSERT_GE(screen.Waits(), 1u);
     EXPECT_TRUE(screen.Shows(0, program)) << screen.Row(0, 12);
     EXPECT_TRUE(screen.Shows(0, program == falseProgram ? "nije raspakirao" : "Nema arhivera"))
         << screen.Row(0, 12);
-    if (c.kind == arc::kZip || c.kind == arc::kRar) {
+    if (c.kind == archive_readers::kZip || c.kind == archive_readers::kRar) {
       EXPECT_EQ(screen.Waits(), 1u);
       ASSERT_FALSE(dir.empty());
-      EXPECT_EQ(ReadMember(dir, pnl::EntryName(line)), c.deepText);
+      EXPECT_EQ(ReadMember(dir, panel::EntryName(line)), c.deepText);
     } else {
       EXPECT_EQ(dir, "");
       EXPECT_TRUE(screen.Shows(1, "Raspakiranje nije uspjelo"));
     }
-    arc::RemoveExtracted(dir);
+    archives::RemoveExtracted(dir);
     EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP")));
   }
 }
 
 TEST_P(Extract, MemberClimbingOutIsRefusedWithAMessage) {
   const ArchiverCase& c = GetParam();
-  pnl::PanelLine line = LineOf(c.deepLevel, c.deepName);
-  session.level.members[static_cast<size_t>(arc::LevelIndex(session, line))] = "../x";
-  screen.Script({{"", {key::kEnter}}});
+  panel::PanelLine line = LineOf(c.deepLevel, c.deepName);
+  session.level.members[static_cast<size_t>(archives::LevelIndex(session, line))] = "../x";
+  screen.Script({{"", {keys::kEnter}}});
   EXPECT_EQ(Take(line), "");
   EXPECT_TRUE(screen.Shows(0, "../x"));
   EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP")));

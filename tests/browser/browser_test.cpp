@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config.h"
-#include "help/format/compile.h"
+#include "help_format/compile.h"
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
 #include "support/temp_drive.h"
@@ -12,19 +12,19 @@ namespace {
 
 using testing_support::TempDrive;
 
-using key::Alt;
-constexpr key::Code kProbe = key::kAltF1;  // connected to a snapshot of the browser
+using keys::Alt;
+constexpr keys::Code kProbe = keys::kAltF1;  // connected to a snapshot of the browser
 
 class BrowserKeys : public testing::Test {
  protected:
   void SetUp() override {
-    savedConfig_ = cfg::Config();
-    cfg::Config().MOD_ISPISA = 1;
-    cfg::Config().ATRIBUTI = 2;
-    cfg::Config().SC_SAVER = 0;
-    cfg::Config().KOPIRANJE_OPISA = 1;
+    savedConfig_ = config::Config();
+    config::Config().MOD_ISPISA = 1;
+    config::Config().ATRIBUTI = 2;
+    config::Config().SC_SAVER = 0;
+    config::Config().KOPIRANJE_OPISA = 1;
     browser_.connections = {};
-    browser_.connections[brw::Command::kDiskInfo] = [this](brw::Browser& b, key::Code) {
+    browser_.connections[browser::Command::kDiskInfo] = [this](browser::Browser& b, keys::Code) {
       snapshots_.push_back(b);
     };
     dos::UnmapDrive('A');
@@ -34,17 +34,17 @@ class BrowserKeys : public testing::Test {
     shell::RemoveTimerHook();
     shell::SetTickSourceForTests(nullptr);
     browser_.connections = {};
-    cfg::Config() = savedConfig_;
+    config::Config() = savedConfig_;
   }
 
   // Runs the browser on the keys, then Esc.
-  void Run(std::initializer_list<key::Code> keys, std::string_view below = "") {
+  void Run(std::initializer_list<keys::Code> keys, std::string_view below = "") {
     screen_.PushKeys(keys);
-    screen_.PushKey(key::kEsc);
-    brw::RunBrowser(browser_, drive_.Dos(below));
+    screen_.PushKey(keys::kEsc);
+    browser::RunBrowser(browser_, drive_.Dos(below));
   }
 
-  const brw::Browser& Snap(size_t i = 0) {
+  const browser::Browser& Snap(size_t i = 0) {
     if (i >= snapshots_.size()) throw std::runtime_error("no snapshot taken");
     return snapshots_[i];
   }
@@ -55,9 +55,9 @@ class BrowserKeys : public testing::Test {
 
   RecordingScreen screen_;
   TempDrive drive_{'T', std::string("PODACI.DSK")};
-  brw::Browser browser_;
-  std::vector<brw::Browser> snapshots_;
-  cfg::CatalogueConfig savedConfig_;
+  browser::Browser browser_;
+  std::vector<browser::Browser> snapshots_;
+  config::CatalogueConfig savedConfig_;
 };
 
 TEST_F(BrowserKeys, StartShowsFrameListAndTotals) {
@@ -92,7 +92,7 @@ TEST_F(BrowserKeys, UnreachableStartDirectoryGivesTheCurrentOne) {
 struct LayoutMove {
   const char* name;
   uint8_t layout;
-  std::vector<key::Code> keys;
+  std::vector<keys::Code> keys;
   int top, cursor;
 };
 
@@ -100,8 +100,8 @@ class LayoutMoves : public BrowserKeys, public testing::WithParamInterface<Layou
 
 TEST_P(LayoutMoves, MoveTheCursorByTheLayoutsGeometry) {
   Files(150);
-  cfg::Config().MOD_ISPISA = GetParam().layout;
-  for (key::Code k : GetParam().keys) screen_.PushKey(k);
+  config::Config().MOD_ISPISA = GetParam().layout;
+  for (keys::Code k : GetParam().keys) screen_.PushKey(k);
   Run({kProbe});
   EXPECT_EQ(Snap().panel.topIndex, GetParam().top);
   EXPECT_EQ(Snap().panel.cursorIndex, GetParam().cursor);
@@ -110,26 +110,27 @@ TEST_P(LayoutMoves, MoveTheCursorByTheLayoutsGeometry) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, LayoutMoves,
     testing::Values(
-        LayoutMove{"OneDownDownUp", 1, {key::kDown, key::kDown, key::kUp}, 1, 2},
-        LayoutMove{"OnePageDown", 1, {key::kPgDn}, 2, 20},
-        LayoutMove{"OneEndThenPageUp", 1, {key::kEnd, key::kPgUp}, 131, 131},
-        LayoutMove{"OneUpAtTopDoesNothing", 1, {key::kUp, key::kPgUp, key::kHome}, 1, 1},
-        LayoutMove{"TwoRightLeft", 2, {key::kRight, key::kRight, key::kLeft}, 20, 20},
-        LayoutMove{"TwoPageDown", 2, {key::kPgDn}, 2, 39},
-        LayoutMove{"FourRightMovesNineteen", 4, {key::kRight}, 1, 20},
-        LayoutMove{"FourEnd", 4, {key::kEnd}, 75, 150},
-        LayoutMove{"SixRightsScroll",
-                   6,
-                   {key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight},
-                   20,
-                   115},
-        LayoutMove{"SevenDownPageDown", 7, {key::kDown, key::kPgDn}, 3, 21},
-        LayoutMove{"EndThenDownDoesNothing", 1, {key::kEnd, key::kDown, key::kPgDn}, 132, 150}),
+        LayoutMove{"OneDownDownUp", 1, {keys::kDown, keys::kDown, keys::kUp}, 1, 2},
+        LayoutMove{"OnePageDown", 1, {keys::kPgDn}, 2, 20},
+        LayoutMove{"OneEndThenPageUp", 1, {keys::kEnd, keys::kPgUp}, 131, 131},
+        LayoutMove{"OneUpAtTopDoesNothing", 1, {keys::kUp, keys::kPgUp, keys::kHome}, 1, 1},
+        LayoutMove{"TwoRightLeft", 2, {keys::kRight, keys::kRight, keys::kLeft}, 20, 20},
+        LayoutMove{"TwoPageDown", 2, {keys::kPgDn}, 2, 39},
+        LayoutMove{"FourRightMovesNineteen", 4, {keys::kRight}, 1, 20},
+        LayoutMove{"FourEnd", 4, {keys::kEnd}, 75, 150},
+        LayoutMove{
+            "SixRightsScroll",
+            6,
+            {keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kRight},
+            20,
+            115},
+        LayoutMove{"SevenDownPageDown", 7, {keys::kDown, keys::kPgDn}, 3, 21},
+        LayoutMove{"EndThenDownDoesNothing", 1, {keys::kEnd, keys::kDown, keys::kPgDn}, 132, 150}),
     [](const testing::TestParamInfo<LayoutMove>& c) { return std::string(c.param.name); });
 
 TEST_F(BrowserKeys, RightInLayoutOneOpensTheEntry) {
   drive_.Dir("SUB");
-  Run({key::kRight, kProbe});
+  Run({keys::kRight, kProbe});
   EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos("SUB"));
 }
 
@@ -138,23 +139,23 @@ TEST_F(BrowserKeys, MarkingNumbersFollowTheOrderOfMarking) {
   drive_.File("B.TXT", "22");
   drive_.File("C.TXT", "333");
   drive_.File("D.TXT", "4444");
-  cfg::Config().MOD_ISPISA = 7;
-  Run({key::kIns, key::kIns, key::kIns, key::kHome, key::kIns, kProbe});
+  config::Config().MOD_ISPISA = 7;
+  Run({keys::kIns, keys::kIns, keys::kIns, keys::kHome, keys::kIns, kProbe});
   const auto& lines = Snap().panel.lines;
   auto numberOf = [&](const char* name) {
     for (const auto& l : lines) {
-      if (pnl::EntryName(l) == name) return pnl::MarkNumber(l);
+      if (panel::EntryName(l) == name) return panel::MarkNumber(l);
     }
     return -1;
   };
   // The directory order is the file system's; A, B, C are the first three lines.
-  std::string first = pnl::EntryName(lines[0]), second = pnl::EntryName(lines[1]),
-              third = pnl::EntryName(lines[2]);
+  std::string first = panel::EntryName(lines[0]), second = panel::EntryName(lines[1]),
+              third = panel::EntryName(lines[2]);
   EXPECT_EQ(numberOf(first.c_str()), 0);
   EXPECT_EQ(numberOf(second.c_str()), 1);
   EXPECT_EQ(numberOf(third.c_str()), 2);
   EXPECT_EQ(Snap().panel.markedCount, 2);
-  EXPECT_EQ(Snap().panel.markedBytes, pnl::EntryLength(lines[1]) + pnl::EntryLength(lines[2]));
+  EXPECT_EQ(Snap().panel.markedBytes, panel::EntryLength(lines[1]) + panel::EntryLength(lines[2]));
   EXPECT_EQ(Snap().panel.cursorIndex, 2);
   // Layout 7 shows the mark number behind the date.
   EXPECT_EQ(screen_.Text(34, 5, 5), " 1   ");
@@ -167,7 +168,7 @@ TEST_F(BrowserKeys, MarkingNumbersFollowTheOrderOfMarking) {
 TEST_F(BrowserKeys, InsOnParentDoesNothing) {
   drive_.Dir("SUB");
   drive_.File("SUB\\X.TXT");
-  Run({key::kIns, kProbe}, "SUB");
+  Run({keys::kIns, kProbe}, "SUB");
   EXPECT_EQ(Snap().panel.markedCount, 0);
   EXPECT_EQ(Snap().panel.cursorIndex, 1);
 }
@@ -177,10 +178,10 @@ TEST_F(BrowserKeys, GrayPlusMarksAllButParentAndGrayMinusClears) {
   drive_.Dir("SUB\\INNER");
   drive_.File("SUB\\X.TXT", "12");
   drive_.File("SUB\\Y.TXT", "345");
-  Run({key::kGrayPlus, kProbe, key::kGrayMinus, kProbe}, "SUB");
+  Run({keys::kGrayPlus, kProbe, keys::kGrayMinus, kProbe}, "SUB");
   EXPECT_EQ(Snap(0).panel.markedCount, 3);
   EXPECT_EQ(Snap(0).panel.markedBytes, 5);
-  EXPECT_FALSE(pnl::IsMarked(Snap(0).panel.lines[0]));
+  EXPECT_FALSE(panel::IsMarked(Snap(0).panel.lines[0]));
   EXPECT_EQ(Snap(1).panel.markedCount, 0);
   EXPECT_EQ(Snap(1).panel.markedBytes, 0);
 }
@@ -190,12 +191,12 @@ TEST_F(BrowserKeys, JumpModeFindsThePrefix) {
   drive_.File("CONFIG.SYS");
   drive_.File("COMMAND.COM");
   drive_.File("ZZZ.TXT");
-  Run({Alt('J'), key::kSpace, 0x2E63 /* c */, 0x186F /* o */, 0x326D /* m */, kProbe,
+  Run({Alt('J'), keys::kSpace, 0x2E63 /* c */, 0x186F /* o */, 0x326D /* m */, kProbe,
        0x2D78 /* x */, kProbe});
   EXPECT_TRUE(screen_.Showed(" JUMP nacin rada ukljucen "));
-  const brw::Browser& found = Snap(0);
+  const browser::Browser& found = Snap(0);
   EXPECT_EQ(found.input.jumpText, "COM");
-  EXPECT_EQ(pnl::EntryName(found.panel.lines[found.panel.cursorIndex - 1]), "COMMAND.COM");
+  EXPECT_EQ(panel::EntryName(found.panel.lines[found.panel.cursorIndex - 1]), "COMMAND.COM");
   // COMX matches nothing: the cursor stays.
   EXPECT_EQ(Snap(1).panel.cursorIndex, found.panel.cursorIndex);
   EXPECT_EQ(screen_.Text(1, 25, 13), "TRAZIS: COMX ");
@@ -205,14 +206,14 @@ TEST_F(BrowserKeys, JumpWithCoReachesCommandCom) {
   drive_.File("AUTOEXEC.BAT");
   drive_.File("COMMAND.COM");
   drive_.File("ZZZ.TXT");
-  Run({Alt('J'), key::kSpace, 0x2E63 /* c */, 0x186F /* o */, kProbe});
-  const brw::Browser& b = Snap();
-  EXPECT_EQ(pnl::EntryName(b.panel.lines[b.panel.cursorIndex - 1]), "COMMAND.COM");
+  Run({Alt('J'), keys::kSpace, 0x2E63 /* c */, 0x186F /* o */, kProbe});
+  const browser::Browser& b = Snap();
+  EXPECT_EQ(panel::EntryName(b.panel.lines[b.panel.cursorIndex - 1]), "COMMAND.COM");
 }
 
 TEST_F(BrowserKeys, JumpBackspaceAndEnterClear) {
   drive_.File("COMMAND.COM");
-  Run({Alt('J'), key::kSpace, 0x2E63, 0x186F, key::kBackspace, kProbe, key::kEnter, kProbe});
+  Run({Alt('J'), keys::kSpace, 0x2E63, 0x186F, keys::kBackspace, kProbe, keys::kEnter, kProbe});
   EXPECT_EQ(Snap(0).input.jumpText, "C");
   EXPECT_EQ(Snap(1).input.jumpText, "");
   EXPECT_EQ(screen_.RowText(25), std::string(80, ' '));
@@ -220,9 +221,9 @@ TEST_F(BrowserKeys, JumpBackspaceAndEnterClear) {
 
 TEST_F(BrowserKeys, AltJBackToPromptEmptiesTheJumpText) {
   drive_.File("COMMAND.COM");
-  Run({Alt('J'), key::kSpace, 0x2E63, Alt('J'), key::kSpace, kProbe});
+  Run({Alt('J'), keys::kSpace, 0x2E63, Alt('J'), keys::kSpace, kProbe});
   EXPECT_TRUE(screen_.Showed(" PROMPT nacin rada ukljucen "));
-  EXPECT_EQ(Snap().input.mode, brw::kPromptMode);
+  EXPECT_EQ(Snap().input.mode, browser::kPromptMode);
   EXPECT_EQ(Snap().input.jumpText, "");
 }
 
@@ -239,18 +240,18 @@ TEST_F(BrowserKeys, AltETwiceGivesBackAllFiles) {
 
 TEST_F(BrowserKeys, AltMGoesFromSixToSevenToOne) {
   Files(5);
-  cfg::Config().MOD_ISPISA = 6;
+  config::Config().MOD_ISPISA = 6;
   Run({Alt('M'), kProbe});
-  EXPECT_EQ(cfg::Config().MOD_ISPISA, 7);
-  screen_.PushKeys({Alt('M'), key::kEsc});
-  brw::RunBrowser(browser_, drive_.Dos());
-  EXPECT_EQ(cfg::Config().MOD_ISPISA, 1);
+  EXPECT_EQ(config::Config().MOD_ISPISA, 7);
+  screen_.PushKeys({Alt('M'), keys::kEsc});
+  browser::RunBrowser(browser_, drive_.Dos());
+  EXPECT_EQ(config::Config().MOD_ISPISA, 1);
 }
 
 TEST_F(BrowserKeys, AltMKeepsTheCursorOnTheSmallerPage) {
   Files(150);
-  cfg::Config().MOD_ISPISA = 6;
-  Run({key::kEnd, Alt('M'), kProbe});
+  config::Config().MOD_ISPISA = 6;
+  Run({keys::kEnd, Alt('M'), kProbe});
   EXPECT_EQ(Snap().panel.cursorIndex, 150);
   EXPECT_EQ(Snap().panel.topIndex, 132);
 }
@@ -259,10 +260,10 @@ TEST_F(BrowserKeys, EnterAndLeftWalkIntoAndOutOfSubdirectories) {
   drive_.Dir("DOS");
   drive_.File("DOS\\EDIT.COM");
   drive_.File("ROOT.TXT");
-  Run({key::kEnter, kProbe, key::kLeft, kProbe, key::kLeft, kProbe, key::kEnter, key::kEnter,
+  Run({keys::kEnter, kProbe, keys::kLeft, kProbe, keys::kLeft, kProbe, keys::kEnter, keys::kEnter,
        kProbe});
   EXPECT_EQ(Snap(0).panel.panelDirectory, drive_.Dos("DOS"));
-  EXPECT_TRUE(pnl::IsParentLine(Snap(0).panel.lines[0]));
+  EXPECT_TRUE(panel::IsParentLine(Snap(0).panel.lines[0]));
   EXPECT_EQ(Snap(1).panel.panelDirectory, drive_.Dos());
   EXPECT_EQ(Snap(2).panel.panelDirectory, drive_.Dos());  // a root has no "..": Left stays
   EXPECT_EQ(Snap(3).panel.panelDirectory, drive_.Dos());  // Enter on ".." leads back
@@ -270,7 +271,7 @@ TEST_F(BrowserKeys, EnterAndLeftWalkIntoAndOutOfSubdirectories) {
 
 TEST_F(BrowserKeys, DriveKeyOnAnUnmappedDriveShowsItsMessage) {
   drive_.File("STAY.TXT");
-  Run({key::AltDigit(1), key::kSpace, kProbe});
+  Run({keys::AltDigit(1), keys::kSpace, kProbe});
   EXPECT_TRUE(screen_.Showed("GRESKA!!! - A: drajv nije spreman... "));
   EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos());
 }
@@ -278,9 +279,9 @@ TEST_F(BrowserKeys, DriveKeyOnAnUnmappedDriveShowsItsMessage) {
 TEST_F(BrowserKeys, DriveKeyShowsThatDrive) {
   TempDrive other('B');
   other.File("ON.B");
-  Run({key::AltDigit(2), kProbe});
+  Run({keys::AltDigit(2), kProbe});
   EXPECT_EQ(Snap().panel.panelDirectory, "B:\\");
-  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "ON.B");
+  EXPECT_EQ(panel::EntryName(Snap().panel.lines[0]), "ON.B");
   EXPECT_EQ(screen_.RowText(2).substr(0, 10), " DISK   B:");
 }
 
@@ -288,16 +289,16 @@ TEST_F(BrowserKeys, AltHShowsHiddenFilesAndSaysSo) {
   drive_.File("SEEN.TXT");
   drive_.File("SECRET.TXT");
   drive_.Attr("SECRET.TXT", dos::kArchive | dos::kHidden);
-  cfg::Config().ATRIBUTI = 1;
-  Run({kProbe, Alt('H'), key::kSpace, kProbe});
+  config::Config().ATRIBUTI = 1;
+  Run({kProbe, Alt('H'), keys::kSpace, kProbe});
   EXPECT_EQ(Snap(0).panel.lines.size(), 1u);
   EXPECT_TRUE(screen_.Showed(" HIDDEN ukljucen "));
-  EXPECT_EQ(cfg::Config().ATRIBUTI, 2);
+  EXPECT_EQ(config::Config().ATRIBUTI, 2);
   EXPECT_EQ(Snap(1).panel.lines.size(), 2u);
 }
 
 TEST_F(BrowserKeys, AltZeroTogglesCopyingWithDescriptions) {
-  Run({key::AltDigit(0), key::kSpace, kProbe});
+  Run({keys::AltDigit(0), keys::kSpace, kProbe});
   EXPECT_TRUE(screen_.Showed("Kopiranje sa opisom iskljuceno"));
   EXPECT_EQ(Snap().copyWithDescriptions, 2);
 }
@@ -305,23 +306,23 @@ TEST_F(BrowserKeys, AltZeroTogglesCopyingWithDescriptions) {
 TEST_F(BrowserKeys, AltWReadsWithTheNewWildcard) {
   drive_.File("A.TXT");
   drive_.File("B.DOC");
-  screen_.PushKeys({Alt('W'), key::kUp});
+  screen_.PushKeys({Alt('W'), keys::kUp});
   screen_.PushText("*.TXT\r");
   Run({kProbe});
   EXPECT_EQ(Snap().panel.fileWildcard, "*.TXT");
   ASSERT_EQ(Snap().panel.lines.size(), 1u);
-  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "A.TXT");
+  EXPECT_EQ(panel::EntryName(Snap().panel.lines[0]), "A.TXT");
 }
 
 TEST_F(BrowserKeys, AltVKeepsOnlyMatchingDescriptions) {
   drive_.File("A.TXT");
   drive_.File("B.TXT");
   drive_.File("DESCRIPT.ION", "A.TXT dobra igra\r\nB.TXT alat\r\n");
-  screen_.PushKeys({Alt('V'), key::kUp});
+  screen_.PushKeys({Alt('V'), keys::kUp});
   screen_.PushText("*IGRA\r");
   Run({kProbe});
   ASSERT_EQ(Snap().panel.lines.size(), 1u);
-  EXPECT_EQ(pnl::EntryName(Snap().panel.lines[0]), "A.TXT");
+  EXPECT_EQ(panel::EntryName(Snap().panel.lines[0]), "A.TXT");
   EXPECT_EQ(Snap().panel.listedCount, 3);
 }
 
@@ -329,7 +330,7 @@ TEST_F(BrowserKeys, AltPTakesThePickedDirectory) {
   drive_.Dir("GAMES");
   drive_.File("GAMES\\X.DAT");
   std::string before = dos::CurrentDir();
-  Run({Alt('P'), key::kEnter, key::kF10, kProbe});
+  Run({Alt('P'), keys::kEnter, keys::kF10, kProbe});
   EXPECT_EQ(Snap().panel.panelDirectory, drive_.Dos("GAMES"));
   EXPECT_EQ(dos::CurrentDir(), before);
 }
@@ -337,24 +338,24 @@ TEST_F(BrowserKeys, AltPTakesThePickedDirectory) {
 TEST_F(BrowserKeys, ConnectedCommandsRunAndTheTableRereads) {
   drive_.File("NEW.TXT");
   int ran = 0;
-  browser_.connections[brw::Command::kDiskEntry] = [&](brw::Browser&, key::Code) {
+  browser_.connections[browser::Command::kDiskEntry] = [&](browser::Browser&, keys::Code) {
     ++ran;
     drive_.File("MADE.TXT");  // what the command wrote shows after the new read
   };
-  Run({Alt('D'), kProbe, key::kF9, kProbe});
+  Run({Alt('D'), kProbe, keys::kF9, kProbe});
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(Snap(0).panel.lines.size(), 2u);
   EXPECT_EQ(Snap(1).panel.lines.size(), 2u);  // F9 unconnected: nothing happens
 }
 
 TEST_F(BrowserKeys, RunsWithTheCommandsItIsGiven) {
-  brw::Connections given;
+  browser::Connections given;
   std::vector<std::string> seen;
-  given[brw::Command::kDiskInfo] = [&](brw::Browser& b, key::Code) {
+  given[browser::Command::kDiskInfo] = [&](browser::Browser& b, keys::Code) {
     seen.push_back(b.panel.panelDirectory);
   };
-  screen_.PushKeys({kProbe, kProbe, key::kEsc});
-  brw::RunBrowser(given, drive_.Dos());
+  screen_.PushKeys({kProbe, kProbe, keys::kEsc});
+  browser::RunBrowser(given, drive_.Dos());
   EXPECT_EQ(seen, (std::vector<std::string>{drive_.Dos(), drive_.Dos()}));
 }
 
@@ -365,7 +366,7 @@ TEST_F(BrowserKeys, FileActionKeysPassKeyNameNameAndDirectory) {
                                         const std::string& dir) {
     calls.push_back(k + "|" + name + "|" + dir);
   };
-  Run({key::kF3, key::AltFKey(8), key::kEnter});
+  Run({keys::kF3, keys::AltFKey(8), keys::kEnter});
   EXPECT_EQ(calls,
             (std::vector<std::string>{"F3|README.|" + drive_.Dos(), "AF8|README.|" + drive_.Dos(),
                                       "|README|" + drive_.Dos()}));
@@ -375,7 +376,7 @@ TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
   std::vector<std::string> calls;
   browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
                                         const std::string&) { calls.push_back(k + name); };
-  Run({key::kF3, key::AltFKey(3)});
+  Run({keys::kF3, keys::AltFKey(3)});
   EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
 }
 
@@ -384,10 +385,10 @@ TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
 TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   drive_.File("A.ZIP");
   std::vector<std::string> calls;
-  browser_.connections.openArchiveEntry = [](brw::Browser& b) {
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) {
     b.panel.archiveKind = 1;  // the archive's own line stands for its member
   };
-  browser_.connections.extractMember = [&](const pnl::PanelLine&, uint8_t kind,
+  browser_.connections.extractMember = [&](const panel::PanelLine&, uint8_t kind,
                                            const std::string&) {
     calls.push_back("out " + std::to_string(kind));
     return std::string("C:\\TMP\\X1");
@@ -399,7 +400,7 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   browser_.connections.releaseMember = [&](const std::string& dir) {
     calls.push_back("gone " + dir);
   };
-  Run({key::kEnter, key::kF5, key::AltFKey(4)});
+  Run({keys::kEnter, keys::kF5, keys::AltFKey(4)});
   EXPECT_EQ(calls,
             (std::vector<std::string>{"out 1", "F5|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1", "out 1",
                                       "AF4|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
@@ -409,33 +410,33 @@ TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   drive_.File("DATA.A01");
   drive_.File("NOTES.ASM");
   int opened = 0;
-  browser_.connections.openArchiveEntry = [&](brw::Browser&) { ++opened; };
-  Run({key::kEnter, key::kDown, Alt('A')});
+  browser_.connections.openArchiveEntry = [&](browser::Browser&) { ++opened; };
+  Run({keys::kEnter, keys::kDown, Alt('A')});
   EXPECT_EQ(opened, 2);
 }
 
 // F1 shows the browser's topic (2), inside an archive the archive panel's (7).
 TEST_F(BrowserKeys, F1ShowsTheTopicOfThePanelAndRedraws) {
-  hlp::CompiledHelp help;
+  help_format::CompiledHelp help;
   std::string error;
-  ASSERT_TRUE(hlp::CompileHelp({{"000-sadrzaj.txt", "SADRZAJ\n"},
-                                {"001-x.txt", "PRVA\n"},
-                                {"002-preglednik.txt", "PREGLEDNIK PROBA\n"},
-                                {"007-arhive.txt", "ARHIVE PROBA\n"}},
-                               help, error))
+  ASSERT_TRUE(help_format::CompileHelp({{"000-sadrzaj.txt", "SADRZAJ\n"},
+                                        {"001-x.txt", "PRVA\n"},
+                                        {"002-preglednik.txt", "PREGLEDNIK PROBA\n"},
+                                        {"007-arhive.txt", "ARHIVE PROBA\n"}},
+                                       help, error))
       << error;
   drive_.File("KATALOG.NDX", std::string(help.index.begin(), help.index.end()));
   drive_.File("KATALOG.HLW", std::string(help.codes.begin(), help.codes.end()));
   drive_.File("A.ZIP");
-  cfg::Config().PATH_KATALOGA = drive_.Dos();
-  browser_.connections.openArchiveEntry = [](brw::Browser& b) { b.panel.archiveKind = 1; };
+  config::Config().PATH_KATALOGA = drive_.Dos();
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) { b.panel.archiveKind = 1; };
   for (bool inArchive : {false, true}) {
     SCOPED_TRACE(inArchive);
     screen_.frames.clear();
     if (inArchive) {
-      Run({key::kEnter, key::kF1, key::kEsc});
+      Run({keys::kEnter, keys::kF1, keys::kEsc});
     } else {
-      Run({key::kF1, key::kEsc});
+      Run({keys::kF1, keys::kEsc});
     }
     std::string topic = inArchive ? "ARHIVE PROBA" : "PREGLEDNIK PROBA";
     bool shown = false, other = false;
@@ -458,53 +459,53 @@ uint32_t FakeTicks() {
 }
 
 TEST_F(BrowserKeys, SaverRunsWhenTheIdleCountReachesTheMinutes) {
-  cfg::Config().SC_SAVER = 1;
+  config::Config().SC_SAVER = 1;
   fakeTicks = 0;
   shell::SetTickSourceForTests(FakeTicks);
   shell::InstallTimerHook();
   bool pressed = false;
   screen_.onEmptyPoll = [&] {
     fakeTicks += 50;
-    if (fakeTicks > 10000) throw con::ScriptExhausted();
+    if (fakeTicks > 10000) throw console::ScriptExhausted();
     // A key at tick 1000 restarts the count.
     if (fakeTicks == 1000 && !pressed) {
       pressed = true;
-      screen_.PushKey(key::kDown);
+      screen_.PushKey(keys::kDown);
     }
   };
   std::vector<uint32_t> firedAt;
   browser_.connections.runSaver = [&] {
     firedAt.push_back(fakeTicks);
-    screen_.PushKey(key::kEsc);
+    screen_.PushKey(keys::kEsc);
   };
-  brw::RunBrowser(browser_, drive_.Dos());
+  browser::RunBrowser(browser_, drive_.Dos());
   ASSERT_EQ(firedAt.size(), 1u);
   EXPECT_GE(firedAt[0], 1000u + 1092u);
   EXPECT_LT(firedAt[0], 1000u + 1092u + 50u);
-  EXPECT_EQ(brw::SaverTicks(5), 5460u);
+  EXPECT_EQ(browser::SaverTicks(5), 5460u);
 }
 
-clk::TimeOfDay pinnedTime;
-clk::TimeOfDay PinnedTime() {
+core::TimeOfDay pinnedTime;
+core::TimeOfDay PinnedTime() {
   return pinnedTime;
 }
 
 // Idle at the panel the key wait sleeps until the clock's next second, or until the saver's
 // moment when that comes first; it never polls.
 TEST_F(BrowserKeys, IdleWaitSleepsUntilTheNextSecondOrTheSaver) {
-  clk::SetTimeSourceForTests(PinnedTime);
+  core::SetTimeSourceForTests(PinnedTime);
   pinnedTime = {10, 0, 0, 25};
   fakeTicks = 0;
   shell::SetTickSourceForTests(FakeTicks);
   shell::InstallTimerHook();
-  cfg::Config().SC_SAVER = 1;  // 1092 ticks
+  config::Config().SC_SAVER = 1;  // 1092 ticks
   screen_.onEmptyPoll = [&] {
     if (fakeTicks != 0) return;
     fakeTicks = 1092 - 2;  // two ticks before the saver: 110 ms
-    screen_.PushKey(key::kEsc);
+    screen_.PushKey(keys::kEsc);
   };
-  brw::RunBrowser(browser_, drive_.Dos());
-  clk::SetTimeSourceForTests(nullptr);
+  browser::RunBrowser(browser_, drive_.Dos());
+  core::SetTimeSourceForTests(nullptr);
   EXPECT_EQ(screen_.Waits(), (std::vector<int>{750, 110}));
   EXPECT_EQ(screen_.Text(73, 1, 8), "10:00:00");
 }
@@ -514,7 +515,7 @@ TEST_F(BrowserKeys, EscLeavesAtOnce) {
   Run({});
   EXPECT_EQ(screen_.PendingKeys(), 0u);
   EXPECT_TRUE(screen_.frames.empty());  // no question asked
-  con::Flush();
+  console::Flush();
   EXPECT_TRUE(screen_.CursorShown());
   EXPECT_EQ(screen_.CursorY(), 24);
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11);
 
-pnl::PanelLine Described(pnl::PanelLine line, const std::string& description) {
+panel::PanelLine Described(panel::PanelLine line, const std::string& description) {
   return line + description;
 }
 
@@ -22,11 +22,11 @@ struct CellCase {
 class Cells : public testing::TestWithParam<CellCase> {};
 
 TEST_P(Cells, ShowTheirLayoutsColumns) {
-  pnl::PanelLine line =
+  panel::PanelLine line =
       GetParam().directory
-          ? pnl::DirectoryLine("GAMES", kStamp)
-          : Described(pnl::FileLine("PROG.EXE", dos::kArchive, 5000, kStamp), "Igra");
-  EXPECT_EQ(brw::CellText(line, GetParam().layout), GetParam().want);
+          ? panel::DirectoryLine("GAMES", kStamp)
+          : Described(panel::FileLine("PROG.EXE", dos::kArchive, 5000, kStamp), "Igra");
+  EXPECT_EQ(browser::CellText(line, GetParam().layout), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,51 +43,54 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Cells, LayoutSevenShowsTheMarkNumber) {
-  pnl::PanelLine line = pnl::FileLine("A.TXT", dos::kArchive, 1, kStamp);
+  panel::PanelLine line = panel::FileLine("A.TXT", dos::kArchive, 1, kStamp);
   line = line + std::string(41, ' ') + "7";
-  line[0] = pnl::kMarkChar;
-  EXPECT_EQ(brw::CellText(line, 7).substr(0, 1), std::string(1, pnl::kMarkChar));
-  EXPECT_EQ(brw::CellText(line, 7).substr(33, 5), " 7   ");
+  line[0] = panel::kMarkChar;
+  EXPECT_EQ(browser::CellText(line, 7).substr(0, 1), std::string(1, panel::kMarkChar));
+  EXPECT_EQ(browser::CellText(line, 7).substr(33, 5), " 7   ");
 }
 
 TEST(Frame, LabelLosesItsDot) {
-  EXPECT_EQ(brw::FrameLabel("MYDISK01.ABC"), "MYDISK01ABC");
-  EXPECT_EQ(brw::FrameLabel("DATA"), "DATA");
-  EXPECT_EQ(brw::FrameLabel("PODACI.DSK"), "PODACI  DSK");
-  EXPECT_EQ(brw::FrameLabel(""), "<bez imena>");
+  EXPECT_EQ(browser::FrameLabel("MYDISK01.ABC"), "MYDISK01ABC");
+  EXPECT_EQ(browser::FrameLabel("DATA"), "DATA");
+  EXPECT_EQ(browser::FrameLabel("PODACI.DSK"), "PODACI  DSK");
+  EXPECT_EQ(browser::FrameLabel(""), "<bez imena>");
 }
 
 TEST(Colours, ByTypeAndExtension) {
-  EXPECT_EQ(brw::EntryColour(pnl::DirectoryLine("X.EXE", 0)), con::kYellow);
-  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.EXE", dos::kArchive, 1, 0)), con::kLightGreen);
-  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.BAT", dos::kArchive, 1, 0)), con::kCyan);
-  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.COM", dos::kArchive, 1, 0)), con::kBrown);
-  EXPECT_EQ(brw::EntryColour(pnl::FileLine("X.TXT", dos::kArchive, 1, 0)), con::kLightGrey);
+  EXPECT_EQ(browser::EntryColour(panel::DirectoryLine("X.EXE", 0)), console::kYellow);
+  EXPECT_EQ(browser::EntryColour(panel::FileLine("X.EXE", dos::kArchive, 1, 0)),
+            console::kLightGreen);
+  EXPECT_EQ(browser::EntryColour(panel::FileLine("X.BAT", dos::kArchive, 1, 0)), console::kCyan);
+  EXPECT_EQ(browser::EntryColour(panel::FileLine("X.COM", dos::kArchive, 1, 0)), console::kBrown);
+  EXPECT_EQ(browser::EntryColour(panel::FileLine("X.TXT", dos::kArchive, 1, 0)),
+            console::kLightGrey);
 }
 
 class PanelList : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = cfg::Config();
+    saved_ = config::Config();
     for (int i = 1; i <= 25; ++i) {
-      panel_.lines.push_back(pnl::FileLine("F" + std::to_string(i) + ".EXE", dos::kArchive, 1, 0));
+      panel_.lines.push_back(
+          panel::FileLine("F" + std::to_string(i) + ".EXE", dos::kArchive, 1, 0));
     }
-    panel_.lines.insert(panel_.lines.begin(), pnl::DirectoryLine("SUB", 0));
+    panel_.lines.insert(panel_.lines.begin(), panel::DirectoryLine("SUB", 0));
     panel_.panelDirectory = "C:\\WORK";
   }
-  void TearDown() override { cfg::Config() = saved_; }
+  void TearDown() override { config::Config() = saved_; }
 
-  con::HeadlessBackend screen_;
-  pnl::DirectoryPanel panel_;
-  brw::InputLine input_;
-  cfg::CatalogueConfig saved_;
+  console::HeadlessBackend screen_;
+  panel::DirectoryPanel panel_;
+  browser::InputLine input_;
+  config::CatalogueConfig saved_;
 };
 
 TEST_F(PanelList, OneColumnRowsColoursAndCursor) {
-  cfg::Config().MOD_ISPISA = 1;
+  config::Config().MOD_ISPISA = 1;
   panel_.cursorIndex = 3;
-  panel_.lines[3][0] = pnl::kMarkChar;
-  brw::DrawPanelList(panel_, input_);
+  panel_.lines[3][0] = panel::kMarkChar;
+  browser::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(1, 4, 8), "  SUB   ");
   EXPECT_EQ(screen_.AttrAt(3, 4), 0x1E);       // directory: yellow on blue
   EXPECT_EQ(screen_.AttrAt(3, 5), 0x1A);       // EXE: light green on blue
@@ -98,8 +101,8 @@ TEST_F(PanelList, OneColumnRowsColoursAndCursor) {
 }
 
 TEST_F(PanelList, FourColumnsPlaceCellsByNineteen) {
-  cfg::Config().MOD_ISPISA = 4;
-  brw::DrawPanelList(panel_, input_);
+  config::Config().MOD_ISPISA = 4;
+  browser::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(1, 4, 20), " SUB          <DIR>\xB3");
   EXPECT_EQ(screen_.Text(21, 4, 4), " F19");  // entry 20 opens the second column
   EXPECT_EQ(screen_.Text(21, 10, 4), " F25");
@@ -108,12 +111,12 @@ TEST_F(PanelList, FourColumnsPlaceCellsByNineteen) {
 }
 
 TEST_F(PanelList, TotalsAndEmptyInputLine) {
-  cfg::Config().MOD_ISPISA = 1;
+  config::Config().MOD_ISPISA = 1;
   panel_.listedBytes = 1234567;
   panel_.listedCount = 25;
   panel_.markedCount = 1;
   panel_.markedBytes = 10;
-  brw::DrawPanelList(panel_, input_);
+  browser::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(13, 23, 33), "1,234,567 bajta u 25 datoteka    ");
   EXPECT_EQ(screen_.Text(13, 24, 21), "10 bajta u 1 datoteci");
   EXPECT_EQ(screen_.AttrAt(13, 23), 0x31);  // blue on cyan
@@ -122,29 +125,29 @@ TEST_F(PanelList, TotalsAndEmptyInputLine) {
 }
 
 TEST_F(PanelList, InputLineShowsCommandOrJumpText) {
-  cfg::Config().MOD_ISPISA = 1;
+  config::Config().MOD_ISPISA = 1;
   input_.commandText = "dir /w";
   input_.commandCursor = 3;
-  brw::DrawPanelList(panel_, input_);
+  browser::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(1, 25, 16), "C:\\WORK> dir /w ");
   EXPECT_EQ(screen_.AttrAt(1, 25), 0x17);
-  con::Flush();
+  console::Flush();
   EXPECT_TRUE(screen_.CursorShown());
   EXPECT_EQ(screen_.CursorX(), 13);
-  input_.mode = brw::kJumpMode;
+  input_.mode = browser::kJumpMode;
   input_.jumpText = "CO";
-  brw::DrawPanelList(panel_, input_);
+  browser::DrawPanelList(panel_, input_);
   EXPECT_EQ(screen_.Text(1, 25, 11), "TRAZIS: CO ");
-  con::Flush();
+  console::Flush();
   EXPECT_EQ(screen_.CursorX(), 11);
 }
 
 TEST_F(PanelList, LongCommandKeepsItsCursorOnTheRow) {
-  cfg::Config().MOD_ISPISA = 1;
+  config::Config().MOD_ISPISA = 1;
   input_.commandText = std::string(120, 'x');
   input_.commandCursor = 120;
-  brw::DrawPanelList(panel_, input_);
-  con::Flush();
+  browser::DrawPanelList(panel_, input_);
+  console::Flush();
   EXPECT_EQ(screen_.CursorY(), 25);
   EXPECT_EQ(screen_.CursorX(), 79);
   EXPECT_EQ(screen_.Text(1, 4, 5), "  SUB");  // nothing scrolled

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "config/config.h"
-#include "platform/console/keychar.h"
+#include "platform/keys/keychar.h"
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
 #include "support/file_bytes.h"
@@ -19,22 +19,22 @@ namespace {
 using testing_support::FileBytes;
 using testing_support::TempDrive;
 
-constexpr key::Code kProbe = key::kAltF1;
-constexpr key::Code kAnyKey = 0x3920;  // the key after a command
+constexpr keys::Code kProbe = keys::kAltF1;
+constexpr keys::Code kAnyKey = 0x3920;  // the key after a command
 
 class CommandLine : public testing::Test {
  protected:
   void SetUp() override {
-    savedConfig_ = cfg::Config();
-    cfg::Config().MOD_ISPISA = 1;
-    cfg::Config().SC_SAVER = 0;
+    savedConfig_ = config::Config();
+    config::Config().MOD_ISPISA = 1;
+    config::Config().SC_SAVER = 0;
     // The user's shell is the POSIX one whatever runs the tests.
     oldShell_ = std::getenv("SHELL") ? std::getenv("SHELL") : "";
     unsetenv("COMSPEC");
     setenv("SHELL", "/bin/sh", 1);
     dos::MapDrive('C', dos::DriveSpec{"/", std::nullopt, std::nullopt, 0});  // holds the shell
-    cml::ConnectCommandLine(browser_.connections, history_);
-    browser_.connections[brw::Command::kDiskInfo] = [this](brw::Browser& b, key::Code) {
+    cmdline::ConnectCommandLine(browser_.connections, history_);
+    browser_.connections[browser::Command::kDiskInfo] = [this](browser::Browser& b, keys::Code) {
       snapshots_.push_back(b);
       row25_.push_back(screen_.RowText(25));
       cursor_.push_back(screen_.CursorX());
@@ -45,38 +45,38 @@ class CommandLine : public testing::Test {
     shell::RemoveTimerHook();
     dos::UnmapDrive('C');
     if (!oldShell_.empty()) setenv("SHELL", oldShell_.c_str(), 1);
-    cfg::Config() = savedConfig_;
+    config::Config() = savedConfig_;
   }
 
-  void Run(std::initializer_list<key::Code> keys, std::string_view below = "") {
+  void Run(std::initializer_list<keys::Code> keys, std::string_view below = "") {
     screen_.PushKeys(keys);
-    screen_.PushKey(key::kEsc);
-    brw::RunBrowser(browser_, drive_.Dos(below));
+    screen_.PushKey(keys::kEsc);
+    browser::RunBrowser(browser_, drive_.Dos(below));
   }
   void Type(std::string_view text) {
-    for (char c : text) screen_.PushKey(con::KeyForChar(static_cast<uint8_t>(c)));
+    for (char c : text) screen_.PushKey(keys::KeyForChar(static_cast<uint8_t>(c)));
   }
 
   RecordingScreen screen_;
   TempDrive drive_{'T', std::string("PODACI")};
-  brw::Browser browser_;
-  cml::LineState history_;
-  std::vector<brw::Browser> snapshots_;
+  browser::Browser browser_;
+  cmdline::LineState history_;
+  std::vector<browser::Browser> snapshots_;
   std::vector<std::string> row25_;
   std::vector<int> cursor_;
-  cfg::CatalogueConfig savedConfig_;
+  config::CatalogueConfig savedConfig_;
   std::string oldShell_;
 };
 
 TEST_F(CommandLine, EditingKeysOnRow25) {
   drive_.File("A.TXT");
   Type("dir");
-  screen_.PushKeys({key::kLeft, key::kLeft});
+  screen_.PushKeys({keys::kLeft, keys::kLeft});
   Type("X");
-  screen_.PushKeys({key::kHome});
+  screen_.PushKeys({keys::kHome});
   Type("@");
-  screen_.PushKeys({key::kEnd, key::kBackspace, kProbe, key::kHome, key::kRight, key::kDel, kProbe,
-                    key::kCtrlBackspace, kProbe});
+  screen_.PushKeys({keys::kEnd, keys::kBackspace, kProbe, keys::kHome, keys::kRight, keys::kDel,
+                    kProbe, keys::kCtrlBackspace, kProbe});
   Run({});
   ASSERT_EQ(snapshots_.size(), 3u);
   EXPECT_EQ(snapshots_[0].input.commandText, "@dXi");
@@ -94,12 +94,12 @@ TEST_F(CommandLine, HistoryWalkWithAndWithoutPrefix) {
   drive_.File("A.TXT");
   for (const char* c : {"echo one", "true", "echo two"}) {
     Type(c);
-    screen_.PushKeys({key::kEnter, kAnyKey});
+    screen_.PushKeys({keys::kEnter, kAnyKey});
   }
-  screen_.PushKeys({key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe, key::kCtrlRight, kProbe});
-  screen_.PushKeys({key::kCtrlBackspace});
+  screen_.PushKeys({keys::kCtrlLeft, kProbe, keys::kCtrlLeft, kProbe, keys::kCtrlRight, kProbe});
+  screen_.PushKeys({keys::kCtrlBackspace});
   Type("EC");
-  screen_.PushKeys({key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe, key::kCtrlLeft, kProbe});
+  screen_.PushKeys({keys::kCtrlLeft, kProbe, keys::kCtrlLeft, kProbe, keys::kCtrlLeft, kProbe});
   Run({});
   ASSERT_EQ(snapshots_.size(), 6u);
   EXPECT_EQ(snapshots_[0].input.commandText, "echo two");
@@ -115,7 +115,7 @@ TEST_F(CommandLine, HistoryKeepsTheLast21) {
   drive_.File("A.TXT");
   for (int i = 1; i <= 22; ++i) {
     Type(": " + std::to_string(i));
-    screen_.PushKeys({key::kEnter, kAnyKey});
+    screen_.PushKeys({keys::kEnter, kAnyKey});
   }
   Run({kProbe});
   ASSERT_EQ(snapshots_[0].commandHistory.size(), 21u);
@@ -128,15 +128,15 @@ TEST_F(CommandLine, HistoryKeepsTheLast21) {
 TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
   std::ofstream(drive_.Host("it's a file.txt")) << "inside\n";
   Type("cat ");
-  screen_.PushKeys({key::kShiftTab, kProbe});
+  screen_.PushKeys({keys::kShiftTab, kProbe});
   Type(" > out.txt");
-  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  screen_.PushKeys({keys::kEnter, kAnyKey, kProbe});
   Run({});
   ASSERT_EQ(snapshots_.size(), 2u);
   EXPECT_EQ(snapshots_[0].input.commandText, "cat 'it'\\''s a file.txt'");
   EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "inside\n");
   bool listed = false;
-  for (const auto& line : snapshots_[1].panel.lines) listed |= pnl::EntryName(line) == "OUT.TXT";
+  for (const auto& line : snapshots_[1].panel.lines) listed |= panel::EntryName(line) == "OUT.TXT";
   EXPECT_TRUE(listed);
   EXPECT_TRUE(screen_.Showed(" Pretisni bilo koju tipku za povratak u SHELL... ", 2));
 }
@@ -150,11 +150,12 @@ TEST_F(CommandLine, TabCompletesHostNamesAndCycles) {
   drive_.File("OTHER.TXT");
   drive_.File("CONF\\GAME.EXE");
   Type("ls c");
-  screen_.PushKeys({key::kTab, kProbe, key::kTab, kProbe, key::kTab, kProbe, key::kTab, kProbe});
+  screen_.PushKeys(
+      {keys::kTab, kProbe, keys::kTab, kProbe, keys::kTab, kProbe, keys::kTab, kProbe});
   Type("X");
-  screen_.PushKeys({key::kCtrlBackspace});
+  screen_.PushKeys({keys::kCtrlBackspace});
   Type("ls CONF/G");
-  screen_.PushKeys({key::kTab, kProbe});
+  screen_.PushKeys({keys::kTab, kProbe});
   Run({});
   ASSERT_EQ(snapshots_.size(), 5u);
   std::set<std::string> cycled;
@@ -174,11 +175,11 @@ TEST_F(CommandLine, PanelFollowsCdAndStaysAfterAFailure) {
   drive_.Dir("SUB");
   drive_.File("SUB\\IN.TXT");
   Type("cd SUB");
-  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  screen_.PushKeys({keys::kEnter, kAnyKey, kProbe});
   Type("cd nowhere; exit 3");
-  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  screen_.PushKeys({keys::kEnter, kAnyKey, kProbe});
   Type("cd .. && rmdir SUB/IN.TXT SUB 2>/dev/null; rm SUB/IN.TXT && rmdir SUB");
-  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  screen_.PushKeys({keys::kEnter, kAnyKey, kProbe});
   Run({});
   ASSERT_EQ(snapshots_.size(), 3u);
   EXPECT_EQ(snapshots_[2].panel.panelDirectory, drive_.Dos());
@@ -194,7 +195,7 @@ TEST_F(CommandLine, DirectoryRemovedByTheCommand) {
   drive_.Dir("GONE");
   drive_.File("GONE\\X.TXT");
   Type("rm X.TXT && rmdir ../GONE");
-  screen_.PushKeys({key::kEnter, kAnyKey, kProbe});
+  screen_.PushKeys({keys::kEnter, kAnyKey, kProbe});
   Run({}, "GONE");
   EXPECT_FALSE(std::filesystem::exists(drive_.Host("GONE")));
   EXPECT_TRUE(screen_.Showed("GRESKA!!! Ne mogu uci u direktorij!"));

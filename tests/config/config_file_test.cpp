@@ -23,10 +23,10 @@ class ConfigFile : public testing::Test {
  protected:
   void SetUp() override { drive_.MakeCurrent(); }
 
-  cfg::CatalogueConfig Read(const std::string& bytes) {
+  config::CatalogueConfig Read(const std::string& bytes) {
     drive_.File("C:\\DORVEX.CFG", bytes);
-    cfg::CatalogueConfig c;
-    cfg::ReadConfigFile("C:\\DORVEX.CFG", c);
+    config::CatalogueConfig c;
+    config::ReadConfigFile("C:\\DORVEX.CFG", c);
     return c;
   }
 
@@ -34,16 +34,16 @@ class ConfigFile : public testing::Test {
 };
 
 TEST(CatalogueFilePath, PathWithOneBackslashNameAndExtension) {
-  cfg::Config().PATH_KATALOGA = "C:\\KAT";
-  cfg::Config().IME_KATALOGA = "MOJ";
-  EXPECT_EQ(cfg::CatalogueFilePath(".CSD"), "C:\\KAT\\MOJ.CSD");
-  cfg::Config().PATH_KATALOGA = "C:\\KAT\\";
-  EXPECT_EQ(cfg::CatalogueFilePath(".CSP"), "C:\\KAT\\MOJ.CSP");
-  EXPECT_EQ(cfg::CatalogueFilePath(".CSV"), "C:\\KAT\\MOJ.CSV");
+  config::Config().PATH_KATALOGA = "C:\\KAT";
+  config::Config().IME_KATALOGA = "MOJ";
+  EXPECT_EQ(config::CatalogueFilePath(".CSD"), "C:\\KAT\\MOJ.CSD");
+  config::Config().PATH_KATALOGA = "C:\\KAT\\";
+  EXPECT_EQ(config::CatalogueFilePath(".CSP"), "C:\\KAT\\MOJ.CSP");
+  EXPECT_EQ(config::CatalogueFilePath(".CSV"), "C:\\KAT\\MOJ.CSV");
 }
 
 TEST_F(ConfigFile, WriterProducesTheExampleFileByteForByte) {
-  ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", ExampleConfig()), dos::kOk);
+  ASSERT_EQ(config::WriteConfigFile("C:\\DORVEX.CFG", ExampleConfig()), dos::kOk);
   EXPECT_EQ(drive_.Read("C:\\DORVEX.CFG"), kExampleFile);
 }
 
@@ -52,24 +52,24 @@ TEST_F(ConfigFile, ReaderTakesTheExampleFileFieldByField) {
 }
 
 TEST_F(ConfigFile, WhatTheWriterWritesTheReaderReadsBack) {
-  cfg::CatalogueConfig c = ExampleConfig();
+  config::CatalogueConfig c = ExampleConfig();
   c.TMP_PATH.clear();  // a tool that was not found, an empty line in the middle
   c.MOD_ISPISA = 7;
   c.ATRIBUTI = 255;
   c.SC_SAVER = 0;
-  ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", c), dos::kOk);
-  cfg::CatalogueConfig back;
-  cfg::ReadConfigFile("C:\\DORVEX.CFG", back);
+  ASSERT_EQ(config::WriteConfigFile("C:\\DORVEX.CFG", c), dos::kOk);
+  config::CatalogueConfig back;
+  config::ReadConfigFile("C:\\DORVEX.CFG", back);
   EXPECT_EQ(back, c);
 }
 
 TEST_F(ConfigFile, WriterCutsTextsToWhatTheReaderKeeps) {
-  cfg::CatalogueConfig c = ExampleConfig();
+  config::CatalogueConfig c = ExampleConfig();
   c.PATH_KATALOGA = "C:\\" + std::string(300, 'P');
   c.IME_KATALOGA = "DUGACKOIME";
-  ASSERT_EQ(cfg::WriteConfigFile("C:\\DORVEX.CFG", c), dos::kOk);
-  cfg::CatalogueConfig back;
-  cfg::ReadConfigFile("C:\\DORVEX.CFG", back);
+  ASSERT_EQ(config::WriteConfigFile("C:\\DORVEX.CFG", c), dos::kOk);
+  config::CatalogueConfig back;
+  config::ReadConfigFile("C:\\DORVEX.CFG", back);
   EXPECT_EQ(back.PATH_KATALOGA, c.PATH_KATALOGA.substr(0, 255));
   EXPECT_EQ(back.IME_KATALOGA, "DUGACKOI");
   EXPECT_EQ(back.TMP_PATH, "C:\\TEMP");
@@ -77,7 +77,7 @@ TEST_F(ConfigFile, WriterCutsTextsToWhatTheReaderKeeps) {
 }
 
 TEST_F(ConfigFile, WriterReportsADirectoryThatDoesNotExist) {
-  EXPECT_NE(cfg::WriteConfigFile("C:\\NEMA\\DORVEX.CFG", ExampleConfig()), dos::kOk);
+  EXPECT_NE(config::WriteConfigFile("C:\\NEMA\\DORVEX.CFG", ExampleConfig()), dos::kOk);
   EXPECT_FALSE(dos::FileExists("C:\\NEMA\\DORVEX.CFG"));
 }
 
@@ -89,7 +89,7 @@ struct CodeCase {
 class CodeLine : public ConfigFile, public testing::WithParamInterface<CodeCase> {};
 
 TEST_P(CodeLine, CountsOnlyDigitsAndKeepsTheLowByte) {
-  cfg::CatalogueConfig c = Read(FileWithCodes(std::string(GetParam().line) + "\r\n3\r\n"));
+  config::CatalogueConfig c = Read(FileWithCodes(std::string(GetParam().line) + "\r\n3\r\n"));
   EXPECT_EQ(c.MOD_ISPISA, GetParam().stored) << GetParam().line;
   EXPECT_EQ(c.LABEL, 3);  // the next line is still the next field
 }
@@ -107,17 +107,17 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeLine,
                          });
 
 TEST_F(ConfigFile, NineLineFileLoadsWithEveryCodeZero) {
-  cfg::CatalogueConfig before = ExampleConfig();  // codes set, to see them cleared
+  config::CatalogueConfig before = ExampleConfig();  // codes set, to see them cleared
   drive_.File("C:\\DORVEX.CFG", FileWithCodes(""));
-  cfg::ReadConfigFile("C:\\DORVEX.CFG", before);
-  cfg::CatalogueConfig expected;
+  config::ReadConfigFile("C:\\DORVEX.CFG", before);
+  config::CatalogueConfig expected;
   expected.PATH_KATALOGA = "C:\\KAT";
   expected.IME_KATALOGA = "POPIS";
   EXPECT_EQ(before, expected);
 }
 
 TEST_F(ConfigFile, FileEndingInsideTheTextsLeavesTheRestEmpty) {
-  cfg::CatalogueConfig c = Read("C:\\KAT\r\nC:\\TEMP");  // no line end on the last line
+  config::CatalogueConfig c = Read("C:\\KAT\r\nC:\\TEMP");  // no line end on the last line
   EXPECT_EQ(c.PATH_KATALOGA, "C:\\KAT");
   EXPECT_EQ(c.TMP_PATH, "C:\\TEMP");
   EXPECT_EQ(c.IME_KATALOGA, "");
@@ -128,7 +128,7 @@ TEST_F(ConfigFile, FileEndingInsideTheTextsLeavesTheRestEmpty) {
 // A path longer than the form shows is read whole; only a line past 255 is cut.
 TEST_F(ConfigFile, LongTextLinesAreCutAndTheNextLineIsTheNextField) {
   const std::string path70 = "C:\\" + std::string(67, 'A');
-  cfg::CatalogueConfig c =
+  config::CatalogueConfig c =
       Read(path70 + "\r\nC:\\TEMP\r\nPOPISPOPIS\r\nC:\\ARJ.EXE\r\n\r\n\r\n\r\n\r\n\r\n2\r\n");
   EXPECT_EQ(c.PATH_KATALOGA, path70);
   EXPECT_EQ(c.TMP_PATH, "C:\\TEMP");
@@ -138,7 +138,7 @@ TEST_F(ConfigFile, LongTextLinesAreCutAndTheNextLineIsTheNextField) {
 }
 
 TEST_F(ConfigFile, BareLineFeedsEndLinesToo) {
-  cfg::CatalogueConfig c = Read("C:\\KAT\nC:\\TEMP\nPOPIS\n\n\n\n\n\n\n6\n");
+  config::CatalogueConfig c = Read("C:\\KAT\nC:\\TEMP\nPOPIS\n\n\n\n\n\n\n6\n");
   EXPECT_EQ(c.IME_KATALOGA, "POPIS");
   EXPECT_EQ(c.MOD_ISPISA, 6);
 }

@@ -18,8 +18,8 @@ inline const char kExampleFile[] =
     "C:\\UTIL\\RAR.EXE\r\n"
     "1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n5\r\n";
 
-inline cfg::CatalogueConfig ExampleConfig() {
-  cfg::CatalogueConfig c;
+inline config::CatalogueConfig ExampleConfig() {
+  config::CatalogueConfig c;
   c.PATH_KATALOGA = "C:\\KAT";
   c.TMP_PATH = "C:\\TEMP";
   c.IME_KATALOGA = "POPIS";

@@ -24,9 +24,9 @@ class Search : public testing::Test {
     drive_.MakeCurrent();
     for (const char* dir : {"C:\\CUR", "C:\\P1", "C:\\P2", "C:\\UTIL"}) drive_.Dir(dir);
     ASSERT_EQ(dos::ChangeDir("C:\\CUR"), dos::kOk);
-    cfg::Config() = {};
+    config::Config() = {};
   }
-  void TearDown() override { cfg::Config() = {}; }
+  void TearDown() override { config::Config() = {}; }
 
   // PATH as the host has it: the host directories of the given DOS directories.
   std::string HostPathList(std::initializer_list<const char*> dirs) {
@@ -45,59 +45,59 @@ TEST(JoinSearchDir, PutsABackslashOnlyWhereNeeded) {
   for (const Case& c :
        {Case{"C:\\UTIL", "C:\\UTIL\\ARJ.EXE"}, Case{"C:\\UTIL\\", "C:\\UTIL\\ARJ.EXE"},
         Case{"C:\\", "C:\\ARJ.EXE"}, Case{"C:", "C:ARJ.EXE"}}) {
-    EXPECT_EQ(cfg::JoinSearchDir(c.dir, "ARJ.EXE"), c.joined) << c.dir;
+    EXPECT_EQ(config::JoinSearchDir(c.dir, "ARJ.EXE"), c.joined) << c.dir;
   }
 }
 
 TEST_F(Search, FirstDirectoryOfTheListThatHoldsTheFileWins) {
   drive_.File("C:\\P2\\DORVEX.CFG", OneCode("P2"));
-  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
+  EXPECT_EQ(config::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
   drive_.File("C:\\P1\\DORVEX.CFG", OneCode("P1"));
-  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P1\\DORVEX.CFG");
-  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", ";;C:\\UTIL;"), "");
+  EXPECT_EQ(config::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P1\\DORVEX.CFG");
+  EXPECT_EQ(config::FindInSearchList("DORVEX.CFG", ";;C:\\UTIL;"), "");
 }
 
 TEST_F(Search, ADirectoryOfThatNameIsNoHit) {
   drive_.Dir("C:\\P1\\DORVEX.CFG");
   drive_.File("C:\\P2\\DORVEX.CFG", OneCode("P2"));
-  EXPECT_EQ(cfg::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
+  EXPECT_EQ(config::FindInSearchList("DORVEX.CFG", "C:\\P1;C:\\P2"), "C:\\P2\\DORVEX.CFG");
 }
 
 TEST_F(Search, LoadConfigPrefersTheCurrentDirectoryToPath) {
   drive_.File("C:\\P1\\DORVEX.CFG", OneCode("C:\\FROMPATH"));
   drive_.File("C:\\CUR\\DORVEX.CFG", OneCode("C:\\FROMCUR"));
   ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
-  ASSERT_TRUE(cfg::LoadConfig());
-  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMCUR");
-  EXPECT_EQ(cfg::Config().MOD_ISPISA, 1);
+  ASSERT_TRUE(config::LoadConfig());
+  EXPECT_EQ(config::Config().PATH_KATALOGA, "C:\\FROMCUR");
+  EXPECT_EQ(config::Config().MOD_ISPISA, 1);
 }
 
 TEST_F(Search, LoadConfigFallsBackToTheFirstPathDirectoryHoldingOne) {
   drive_.File("C:\\P2\\DORVEX.CFG", OneCode("C:\\FROMP2"));
   ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\P2"}));
-  ASSERT_TRUE(cfg::LoadConfig());
-  EXPECT_EQ(cfg::Config().PATH_KATALOGA, "C:\\FROMP2");
+  ASSERT_TRUE(config::LoadConfig());
+  EXPECT_EQ(config::Config().PATH_KATALOGA, "C:\\FROMP2");
 }
 
 TEST_F(Search, LoadConfigWithoutAFileTurnsTheSaverOffAndLeavesTheRest) {
   ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
-  cfg::Config().IME_KATALOGA = "STARO";
-  cfg::Config().SC_SAVER = 10;
-  EXPECT_FALSE(cfg::LoadConfig());
-  EXPECT_EQ(cfg::Config().SC_SAVER, 0);
-  EXPECT_EQ(cfg::Config().IME_KATALOGA, "STARO");
+  config::Config().IME_KATALOGA = "STARO";
+  config::Config().SC_SAVER = 10;
+  EXPECT_FALSE(config::LoadConfig());
+  EXPECT_EQ(config::Config().SC_SAVER, 0);
+  EXPECT_EQ(config::Config().IME_KATALOGA, "STARO");
 }
 
 TEST_F(Search, ProgramInTheCurrentDirectoryKeepsItsBareName) {
   drive_.File("C:\\CUR\\ARJ.EXE", "MZ");
   drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
-  EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\UTIL"), "ARJ.EXE");
-  EXPECT_EQ(cfg::FindProgram("RAR.EXE", "C:\\UTIL"), "");
+  EXPECT_EQ(config::FindProgram("ARJ.EXE", "C:\\UTIL"), "ARJ.EXE");
+  EXPECT_EQ(config::FindProgram("RAR.EXE", "C:\\UTIL"), "");
 }
 
 TEST_F(Search, ProgramAlongTheListGetsItsDirectory) {
   drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
-  EXPECT_EQ(cfg::FindProgram("ARJ.EXE", "C:\\P1;C:\\UTIL"), "C:\\UTIL\\ARJ.EXE");
+  EXPECT_EQ(config::FindProgram("ARJ.EXE", "C:\\P1;C:\\UTIL"), "C:\\UTIL\\ARJ.EXE");
 }
 
 TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
@@ -105,10 +105,10 @@ TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
   drive_.File("C:\\UTIL\\LHA.COM", "MZ");
   ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\UTIL"}));
   ScopedEnv temp("TEMP", drive_.Host("C:\\P2"));
-  cfg::CatalogueConfig c;
-  cfg::ApplyFirstRunDefaults(c);
+  config::CatalogueConfig c;
+  config::ApplyFirstRunDefaults(c);
 
-  cfg::CatalogueConfig expected = ExampleConfig();
+  config::CatalogueConfig expected = ExampleConfig();
   expected.PATH_KATALOGA = "C:\\CUR";
   expected.TMP_PATH = "C:\\P2";
   expected.ZIP_PATH = expected.UNZIP_PATH = expected.ARC_PATH = expected.RAR_PATH = "";
@@ -123,8 +123,8 @@ TEST_F(Search, FirstRunDefaultsKeepDeepDirectoriesWhole) {
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
   ScopedEnv temp("TEMP", drive_.Host(dir));
-  cfg::CatalogueConfig c;
-  cfg::ApplyFirstRunDefaults(c);
+  config::CatalogueConfig c;
+  config::ApplyFirstRunDefaults(c);
   ASSERT_GT(dir.size(), 60u);
   EXPECT_EQ(c.PATH_KATALOGA, dir);
   EXPECT_EQ(c.TMP_PATH, dir);

@@ -14,8 +14,8 @@ using testing_support::TempDrive;
 
 std::vector<std::string> LinesOf(const TempDrive& drive, const std::string& bytes) {
   drive.File("DESCRIPT.ION", bytes);
-  desc::LineReader reader;
-  EXPECT_EQ(reader.Open(desc::FilePath(drive.Dos())), dos::kOk);
+  descriptions::LineReader reader;
+  EXPECT_EQ(reader.Open(descriptions::FilePath(drive.Dos())), dos::kOk);
   std::vector<std::string> lines;
   for (std::string line; reader.Next(line);) lines.push_back(line);
   return lines;
@@ -39,22 +39,22 @@ TEST(DescriptionLines, LongLinesAreCutAndReadPastTheBuffer) {
   std::string longLine(10000, 'x');  // longer than the 4096-byte buffer
   std::vector<std::string> lines = LinesOf(drive, "A.B a\r\n" + longLine + "\r\nC.D c\r\n");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], std::string(desc::kLineCapacity, 'x'));
+  EXPECT_EQ(lines[1], std::string(descriptions::kLineCapacity, 'x'));
   EXPECT_EQ(lines[2], "C.D c");
 }
 
 TEST(DescriptionLines, MissingFileCannotBeOpened) {
   TempDrive drive;
-  desc::LineReader reader;
-  EXPECT_NE(reader.Open(desc::FilePath(drive.Dos())), dos::kOk);
+  descriptions::LineReader reader;
+  EXPECT_NE(reader.Open(descriptions::FilePath(drive.Dos())), dos::kOk);
   std::string line;
   EXPECT_FALSE(reader.Next(line));
 }
 
 TEST(DescriptionFilePath, AddsTheBackslashOnce) {
-  EXPECT_EQ(desc::FilePath("A:\\GAMES"), "A:\\GAMES\\descript.ion");
-  EXPECT_EQ(desc::FilePath("A:\\"), "A:\\descript.ion");
-  EXPECT_EQ(desc::FilePath(""), "descript.ion");
+  EXPECT_EQ(descriptions::FilePath("A:\\GAMES"), "A:\\GAMES\\descript.ion");
+  EXPECT_EQ(descriptions::FilePath("A:\\"), "A:\\descript.ion");
+  EXPECT_EQ(descriptions::FilePath(""), "descript.ion");
 }
 
 // ---- Matching ------------------------------------------------------------------------
@@ -69,7 +69,7 @@ struct MatchCase {
 class DescriptionMatch : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(DescriptionMatch, NameAtTheFirstOrSecondCharacter) {
-  EXPECT_EQ(desc::BelongsTo(GetParam().line, GetParam().entry), GetParam().belongs);
+  EXPECT_EQ(descriptions::BelongsTo(GetParam().line, GetParam().entry), GetParam().belongs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,44 +96,44 @@ TEST(DescriptionText, Utf8LinesShowAndCutByCharacters) {
       "a\xC5\xA1"
       "a vode \xE2\x80\x93 opis \xC3\xBC"
       "nd \xC3\x9F";
-  EXPECT_EQ(desc::DescriptionText(line, 5), "Casa vode - opis \x81nd \xE1");
+  EXPECT_EQ(descriptions::DescriptionText(line, 5), "Casa vode - opis \x81nd \xE1");
   // Forty characters of two bytes each are forty characters.
   std::string wide;
   for (int i = 0; i < 50; ++i) wide += "\xC3\xA9";  // é, CP437 0x82
-  EXPECT_EQ(desc::DescriptionText("A.TXT " + wide, 5), std::string(40, '\x82'));
+  EXPECT_EQ(descriptions::DescriptionText("A.TXT " + wide, 5), std::string(40, '\x82'));
   // Text that is no UTF-8 (a DOS program's CP437) stays byte for byte.
-  EXPECT_EQ(desc::DescriptionText("A.TXT \x81"
-                                  "ber \x9B",
-                                  5),
+  EXPECT_EQ(descriptions::DescriptionText("A.TXT \x81"
+                                          "ber \x9B",
+                                          5),
             "\x81"
             "ber \x9B");
 }
 
 TEST(DescriptionText, TwoAfterTheNameInAWindowThenForty) {
-  EXPECT_EQ(desc::DescriptionText("A.B   opis", 3), "opis");
-  EXPECT_EQ(desc::DescriptionText("A.B", 3), "");
-  EXPECT_EQ(desc::DescriptionText("A.B ", 3), "");
-  EXPECT_EQ(desc::DescriptionText("A.B " + std::string(50, 'd'), 3), std::string(40, 'd'));
+  EXPECT_EQ(descriptions::DescriptionText("A.B   opis", 3), "opis");
+  EXPECT_EQ(descriptions::DescriptionText("A.B", 3), "");
+  EXPECT_EQ(descriptions::DescriptionText("A.B ", 3), "");
+  EXPECT_EQ(descriptions::DescriptionText("A.B " + std::string(50, 'd'), 3), std::string(40, 'd'));
   std::string late = "A " + std::string(60, ' ') + "late";
-  EXPECT_EQ(desc::DescriptionText(late, 1, 60), "");
-  EXPECT_EQ(desc::DescriptionText(late, 1), "late");
+  EXPECT_EQ(descriptions::DescriptionText(late, 1, 60), "");
+  EXPECT_EQ(descriptions::DescriptionText(late, 1), "late");
 }
 
 TEST(DescriptionLookup, FirstLineOfTheNameAndNameWithPoint) {
   TempDrive drive;
   drive.File("DESCRIPT.ION", "OTHER x\r\nreadme.txt prva\r\nREADME.TXT druga\r\nREADME bez\r\n");
-  std::string path = desc::FilePath(drive.Dos());
-  EXPECT_EQ(desc::Lookup(path, "README.TXT"), "prva");
-  EXPECT_EQ(desc::Lookup(path, "README."), "bez");
-  EXPECT_EQ(desc::Lookup(path, "NONE.TXT"), "");
-  EXPECT_EQ(desc::Lookup(desc::FilePath(drive.Dos("NODIR")), "README.TXT"), "");
+  std::string path = descriptions::FilePath(drive.Dos());
+  EXPECT_EQ(descriptions::Lookup(path, "README.TXT"), "prva");
+  EXPECT_EQ(descriptions::Lookup(path, "README."), "bez");
+  EXPECT_EQ(descriptions::Lookup(path, "NONE.TXT"), "");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(drive.Dos("NODIR")), "README.TXT"), "");
 }
 
 // ---- Writing -------------------------------------------------------------------------
 
 class DescriptionWrite : public testing::Test {
  protected:
-  std::string Path() const { return desc::FilePath(drive_.Dos()); }
+  std::string Path() const { return descriptions::FilePath(drive_.Dos()); }
   std::string Bytes() const { return drive_.Read("descript.ion"); }
   uint8_t Attr() const {
     uint8_t attr = 0;
@@ -155,7 +155,7 @@ class DescriptionWrite : public testing::Test {
 };
 
 TEST_F(DescriptionWrite, SetCreatesTheFileHidden) {
-  ASSERT_EQ(desc::SetLine(Path(), "GAME.EXE", "Igra"), dos::kOk);
+  ASSERT_EQ(descriptions::SetLine(Path(), "GAME.EXE", "Igra"), dos::kOk);
   EXPECT_EQ(Bytes(), "GAME.EXE Igra\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
   ExpectNoLeftovers();
@@ -163,7 +163,7 @@ TEST_F(DescriptionWrite, SetCreatesTheFileHidden) {
 
 TEST_F(DescriptionWrite, SetReplacesEveryLineOfTheNameAndKeepsTheOthers) {
   drive_.File("DESCRIPT.ION", "game.exe staro\r\nTOOL.EXE alat\nGAME.EXE opet\r\nlast");
-  ASSERT_EQ(desc::SetLine(Path(), "GAME.EXE", "Nova igra"), dos::kOk);
+  ASSERT_EQ(descriptions::SetLine(Path(), "GAME.EXE", "Nova igra"), dos::kOk);
   EXPECT_EQ(Bytes(), "TOOL.EXE alat\r\nlast\r\nGAME.EXE Nova igra\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
   ExpectNoLeftovers();
@@ -171,41 +171,42 @@ TEST_F(DescriptionWrite, SetReplacesEveryLineOfTheNameAndKeepsTheOthers) {
 
 TEST_F(DescriptionWrite, AppendKeepsThePresentLineOfTheName) {
   drive_.File("DESCRIPT.ION", "GAME.EXE prvi\r\n");
-  ASSERT_EQ(desc::AppendLine(Path(), "GAME.EXE", "drugi"), dos::kOk);
+  ASSERT_EQ(descriptions::AppendLine(Path(), "GAME.EXE", "drugi"), dos::kOk);
   EXPECT_EQ(Bytes(), "GAME.EXE prvi\r\nGAME.EXE drugi\r\n");
 }
 
 TEST_F(DescriptionWrite, RemovingTheLastLineDeletesTheFile) {
   drive_.File("DESCRIPT.ION", "GAME.EXE igra\r\nTOOL.EXE alat\r\n");
-  ASSERT_EQ(desc::RemoveLine(Path(), "TOOL.EXE"), dos::kOk);
+  ASSERT_EQ(descriptions::RemoveLine(Path(), "TOOL.EXE"), dos::kOk);
   EXPECT_EQ(Bytes(), "GAME.EXE igra\r\n");
-  ASSERT_EQ(desc::SetLine(Path(), "game.exe", ""), dos::kOk);
+  ASSERT_EQ(descriptions::SetLine(Path(), "game.exe", ""), dos::kOk);
   EXPECT_FALSE(dos::FileExists(Path()));
   ExpectNoLeftovers();
   // Nothing to remove from a missing file, and nothing is created.
-  EXPECT_EQ(desc::RemoveLine(Path(), "GAME.EXE"), dos::kOk);
+  EXPECT_EQ(descriptions::RemoveLine(Path(), "GAME.EXE"), dos::kOk);
   EXPECT_FALSE(dos::FileExists(Path()));
 }
 
 // B.TXT's removal keeps AB.TXT's line, whose name merely ends in B.TXT.
 TEST_F(DescriptionWrite, RemovingANameKeepsTheLineOfALongerName) {
   drive_.File("DESCRIPT.ION", "AB.TXT prvi\r\nB.TXT drugi\r\n");
-  ASSERT_EQ(desc::RemoveLine(Path(), "B.TXT"), dos::kOk);
+  ASSERT_EQ(descriptions::RemoveLine(Path(), "B.TXT"), dos::kOk);
   EXPECT_EQ(Bytes(), "AB.TXT prvi\r\n");
-  EXPECT_EQ(desc::Lookup(Path(), "B.TXT"), "");
+  EXPECT_EQ(descriptions::Lookup(Path(), "B.TXT"), "");
 }
 
 TEST_F(DescriptionWrite, RenameGivesTheLinesToTheNewName) {
   drive_.File("DESCRIPT.ION", "OLD.TXT opis\r\nOLD.TXTX drugo\r\n old.txt  opet\r\n");
-  ASSERT_EQ(desc::RenameLine(Path(), "OLD.TXT", "NEW.TXT"), dos::kOk);
+  ASSERT_EQ(descriptions::RenameLine(Path(), "OLD.TXT", "NEW.TXT"), dos::kOk);
   EXPECT_EQ(Bytes(), "NEW.TXT opis\r\nOLD.TXTX drugo\r\nNEW.TXT  opet\r\n");
-  EXPECT_EQ(desc::Lookup(Path(), "NEW.TXT"), "opis");
+  EXPECT_EQ(descriptions::Lookup(Path(), "NEW.TXT"), "opis");
 }
 
 TEST_F(DescriptionWrite, ManyNamesInOneRewriteMatchWithoutRegardToCase) {
   drive_.File("DESCRIPT.ION", "a.txt staro\r\nKEEP.ME ostaje\r\nB.TXT staro\r\nC.TX ostaje\r\n");
-  ASSERT_EQ(desc::SetLines(Path(), {{"A.TXT", "novi a"}, {"B.TXT", ""}, {"C.TXT", "novi c"}}),
-            dos::kOk);
+  ASSERT_EQ(
+      descriptions::SetLines(Path(), {{"A.TXT", "novi a"}, {"B.TXT", ""}, {"C.TXT", "novi c"}}),
+      dos::kOk);
   EXPECT_EQ(Bytes(), "KEEP.ME ostaje\r\nC.TX ostaje\r\nA.TXT novi a\r\nC.TXT novi c\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
   ExpectNoLeftovers();
@@ -213,10 +214,10 @@ TEST_F(DescriptionWrite, ManyNamesInOneRewriteMatchWithoutRegardToCase) {
 
 TEST_F(DescriptionWrite, AllDescriptionsAreWhatEachLookUpGives) {
   drive_.File("DESCRIPT.ION", "a.txt Prvi\r\nA.TXT drugi\r\n\"B C.TXT\" navodnici\r\nD.TXT\r\n");
-  auto all = desc::LookupAll(Path());
+  auto all = descriptions::LookupAll(Path());
   for (const char* name : {"A.TXT", "B", "D.TXT", "NONE.TXT"}) {
     auto it = all.find(name);
-    EXPECT_EQ(it == all.end() ? "" : it->second, desc::Lookup(Path(), name)) << name;
+    EXPECT_EQ(it == all.end() ? "" : it->second, descriptions::Lookup(Path(), name)) << name;
   }
   EXPECT_EQ(all.at("A.TXT"), "Prvi");
 }
@@ -224,13 +225,13 @@ TEST_F(DescriptionWrite, AllDescriptionsAreWhatEachLookUpGives) {
 TEST_F(DescriptionWrite, LongLinesOfOtherFilesAreWrittenBackCut) {
   std::string longLine = "BIG.DAT " + std::string(300, 'b');
   drive_.File("DESCRIPT.ION", longLine + "\r\n");
-  ASSERT_EQ(desc::SetLine(Path(), "A.B", "x"), dos::kOk);
-  EXPECT_EQ(Bytes(), longLine.substr(0, desc::kLineCapacity) + "\r\nA.B x\r\n");
+  ASSERT_EQ(descriptions::SetLine(Path(), "A.B", "x"), dos::kOk);
+  EXPECT_EQ(Bytes(), longLine.substr(0, descriptions::kLineCapacity) + "\r\nA.B x\r\n");
 }
 
 TEST_F(DescriptionWrite, MissingDirectoryIsAnErrorAndWritesNothing) {
-  std::string path = desc::FilePath(drive_.Dos("NODIR"));
-  EXPECT_NE(desc::SetLine(path, "A.B", "x"), dos::kOk);
+  std::string path = descriptions::FilePath(drive_.Dos("NODIR"));
+  EXPECT_NE(descriptions::SetLine(path, "A.B", "x"), dos::kOk);
   EXPECT_FALSE(dos::DirExists(drive_.Dos("NODIR")));
   ExpectNoLeftovers();
 }
@@ -238,7 +239,7 @@ TEST_F(DescriptionWrite, MissingDirectoryIsAnErrorAndWritesNothing) {
 TEST_F(DescriptionWrite, ReadOnlyFileIsRewrittenToo) {
   drive_.File("DESCRIPT.ION", "A.B stari\r\n");
   ASSERT_EQ(dos::SetAttr(Path(), dos::kReadOnly | dos::kHidden), dos::kOk);
-  ASSERT_EQ(desc::SetLine(Path(), "A.B", "novi"), dos::kOk);
+  ASSERT_EQ(descriptions::SetLine(Path(), "A.B", "novi"), dos::kOk);
   EXPECT_EQ(Bytes(), "A.B novi\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
 }

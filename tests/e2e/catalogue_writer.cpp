@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "platform/dos/drives.h"
@@ -18,26 +18,27 @@
 namespace {
 
 int Enter(const std::string& prefix, int count, const std::string& extension) {
-  ctg::EnsureCategoryFile();  // the root, which keeps the totals
+  category_tree::EnsureCategoryFile();  // the root, which keeps the totals
   for (int i = 1; i <= count; ++i) {
-    cat::CatalogueChange change;
-    cat::ProgramRecord p;
-    p.number = cat::NextProgramNumber();
+    records::CatalogueChange change;
+    records::ProgramRecord p;
+    p.number = records::NextProgramNumber();
     p.name = prefix + std::to_string(i);
     p.fileName = p.name.substr(0, 8);
     p.extension = extension;
     p.firstDisk = 1;
     p.category = 0;
     p.length = 100;
-    cat::InsertProgramRecord(p);
+    records::InsertProgramRecord(p);
     change.Commit();
   }
   return 0;
 }
 
 int List() {
-  for (const cat::ProgramRecord& p : cat::ReadProgramRecords()) std::printf("%s\n", p.name.c_str());
-  const ctg::CategoryList root = ctg::CategoryEntries(0);
+  for (const records::ProgramRecord& p : records::ReadProgramRecords())
+    std::printf("%s\n", p.name.c_str());
+  const category_tree::CategoryList root = category_tree::CategoryEntries(0);
   std::printf("TOTALS %d %d\n", root.current.programCount, root.current.totalLength);
   return 0;
 }
@@ -46,7 +47,7 @@ int List() {
 
 int main(int argc, char** argv) {
   dos::InitDrives();
-  if (!cfg::LoadConfig()) return 2;
+  if (!config::LoadConfig()) return 2;
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "enter" && (argc == 4 || argc == 5)) {
     return Enter(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "ZIP");

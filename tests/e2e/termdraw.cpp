@@ -15,64 +15,64 @@
 namespace {
 
 void DrawScreen() {
-  con::SetVideoMode(3);
-  con::SetTextAttr(0x6E);  // yellow on brown
-  con::Write(" Proba ekrana");
-  con::ClrEol();
-  con::SetTextAttr(0x7F);  // white on light grey
-  con::GotoXY(3, 3);
-  con::Write("\xC9\xCD\xCD\xCD\xCD\xBB");
-  con::GotoXY(3, 4);
-  con::Write("\xBA");
-  con::SetTextAttr(0x70);
-  con::Write("Okvir");
-  con::SetTextAttr(0x7F);
-  con::Write("\xBA");
-  con::GotoXY(3, 5);
-  con::Write("\xC8\xCD\xCD\xCD\xCD\xBC");
-  con::SetTextAttr(0x07);
-  con::GotoXY(3, 7);
-  con::Write("\xB0\xB1\xB2\xDB \xDA\xC4\xBF\xB3\xC0\xD9");
-  con::GotoXY(1, 25);
-  con::Write("kraj");  // the bottom row must show too
+  console::SetVideoMode(3);
+  console::SetTextAttr(0x6E);  // yellow on brown
+  console::Write(" Proba ekrana");
+  console::ClrEol();
+  console::SetTextAttr(0x7F);  // white on light grey
+  console::GotoXY(3, 3);
+  console::Write("\xC9\xCD\xCD\xCD\xCD\xBB");
+  console::GotoXY(3, 4);
+  console::Write("\xBA");
+  console::SetTextAttr(0x70);
+  console::Write("Okvir");
+  console::SetTextAttr(0x7F);
+  console::Write("\xBA");
+  console::GotoXY(3, 5);
+  console::Write("\xC8\xCD\xCD\xCD\xCD\xBC");
+  console::SetTextAttr(0x07);
+  console::GotoXY(3, 7);
+  console::Write("\xB0\xB1\xB2\xDB \xDA\xC4\xBF\xB3\xC0\xD9");
+  console::GotoXY(1, 25);
+  console::Write("kraj");  // the bottom row must show too
 }
 
-void ShowKey(key::Code k) {
+void ShowKey(keys::Code k) {
   char text[16];
   std::snprintf(text, sizeof text, "Tipka: %04X", k);
-  con::GotoXY(3, 12);
-  con::Write(text);
+  console::GotoXY(3, 12);
+  console::Write(text);
 }
 
 }  // namespace
 
 int main() {
-  con::StartTerminal();
-  ctrlbrk::SetBreakHandler([] {
-    con::GotoXY(3, 14);
-    con::Write("Ctrl-Break");
+  console::StartTerminal();
+  core::SetBreakHandler([] {
+    console::GotoXY(3, 14);
+    console::Write("Ctrl-Break");
   });
   DrawScreen();
   for (;;) {
-    key::Code k = con::ReadKey();
-    switch (key::CharOf(k)) {
+    keys::Code k = console::ReadKey();
+    switch (keys::CharOf(k)) {
       case 'q':
-        con::EndFullScreen();
-        con::SetTextAttr(0x1F);
-        con::Write("Kraj.");
-        con::ClrEol();
-        con::SetTextAttr(0x07);
-        con::WriteLn();
-        rt::Exit(0);
+        console::EndFullScreen();
+        console::SetTextAttr(0x1F);
+        console::Write("Kraj.");
+        console::ClrEol();
+        console::SetTextAttr(0x07);
+        console::WriteLn();
+        core::Exit(0);
       case 'e':
-        rt::RuntimeError(100);
+        core::RuntimeError(100);
       case 't':
         throw std::runtime_error("termdraw: uncaught");
       case 's': {
         const char* out = std::getenv("TERMDRAW_CHILD_OUT");
-        con::Suspend();
+        console::Suspend();
         if (out) std::system(("stty -a > '" + std::string(out) + "'").c_str());
-        con::Resume();
+        console::Resume();
         break;
       }
       default:

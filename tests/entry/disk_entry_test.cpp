@@ -6,10 +6,10 @@
 
 #include <fstream>
 
-#include "catalogue/forms/disk_form.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
+#include "entry_forms/disk_form.h"
 #include "support/catalogue_dir.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -17,18 +17,18 @@
 
 namespace {
 
-using cat::DiskRecord;
+using records::DiskRecord;
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::Step;
 using testing_support::TestMedium;
 
 constexpr uint32_t kSerial = 0x00ABCDEF;
-const Step kEnter{"", {key::kEnter}};
-const Step kEsc{"", {key::kEsc}};
+const Step kEnter{"", {keys::kEnter}};
+const Step kEsc{"", {keys::kEsc}};
 const Step kYes{"D", {}};
 const Step kNo{"N", {}};
-const Step kToStore{"", {key::kEnd, key::kEnter}};
+const Step kToStore{"", {keys::kEnd, keys::kEnter}};
 
 DiskRecord Stored(int32_t index, std::string name, uint32_t serial = 5, uint8_t medium = 2) {
   return {std::move(name), index, 1457664, 1000, medium, serial};
@@ -40,8 +40,8 @@ class DiskEntry : public testing_support::MediaTest {
     MediaTest::SetUp();
     if (IsSkipped()) return;
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "NEW.DSK", kSerial, 2);
-    cfg::Config().LABEL = 1;
-    cfg::Config().LABELA = 5;
+    config::Config().LABEL = 1;
+    config::Config().LABELA = 5;
   }
   std::string Label() const {
     std::string label;
@@ -58,23 +58,23 @@ class DiskEntry : public testing_support::MediaTest {
 };
 
 TEST_P(DiskEntry, NewDiskGetsTheLowestFreeIndexAndItsHiddenIndexFile) {
-  cat::InsertDiskRecord(Stored(1, "ONE"));
-  cat::InsertDiskRecord(Stored(3, "THREE"));
+  records::InsertDiskRecord(Stored(1, "ONE"));
+  records::InsertDiskRecord(Stored(3, "THREE"));
   screen.Script({kToStore});
-  ent::DiskEntryCommand('A', current);
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(screen.Waits(), 1u);
   int64_t total = dos::DiskSize('A'), free = dos::DiskFree('A');
   EXPECT_EQ(screen.Row(0, 5).substr(19, 36),
             std::string(" Upis diska u katalog...  ") + std::string(10, ' '));
-  EXPECT_EQ(FormRow(0, 3), txt::SpacePaddedRight(" Opis diska  : NEWDSK", 36));
+  EXPECT_EQ(FormRow(0, 3), text::SpacePaddedRight(" Opis diska  : NEWDSK", 36));
   EXPECT_EQ(FormRow(0, 5),
-            txt::SpacePaddedRight(" Duzina      : " + txt::GroupedNumberText(total) + " By", 36));
+            text::SpacePaddedRight(" Duzina      : " + text::GroupedNumberText(total) + " By", 36));
   EXPECT_EQ(FormRow(0, 6),
-            txt::SpacePaddedRight(" Slobodno    : " + txt::GroupedNumberText(free) + " By", 36));
-  EXPECT_EQ(FormRow(0, 9), txt::SpacePaddedRight(" Serijski br.: 11,259,375", 36));
-  EXPECT_EQ(FormRow(0, 10), txt::SpacePaddedRight(" Indeks      : 2", 36));
-  EXPECT_EQ(FormRow(0, 12), txt::SpacePaddedRight("   TRAZENJE PREMA SERIJSKOM BROJU ", 36));
-  EXPECT_EQ(FormRow(0, 14), txt::SpacePaddedRight("        ZAVI DISKA U KATALOG ", 36));
+            text::SpacePaddedRight(" Slobodno    : " + text::GroupedNumberText(free) + " By", 36));
+  EXPECT_EQ(FormRow(0, 9), text::SpacePaddedRight(" Serijski br.: 11,259,375", 36));
+  EXPECT_EQ(FormRow(0, 10), text::SpacePaddedRight(" Indeks      : 2", 36));
+  EXPECT_EQ(FormRow(0, 12), text::SpacePaddedRight("   TRAZENJE PREMA SERIJSKOM BROJU ", 36));
+  EXPECT_EQ(FormRow(0, 14), text::SpacePaddedRight("        ZAVI DISKA U KATALOG ", 36));
 
   // Stored in index order, field by field as the bytes of ".CSD" give them.
   std::optional<testcat::Bytes> csd = catalogue.Read(".CSD");
@@ -94,29 +94,29 @@ TEST_P(DiskEntry, NewDiskGetsTheLowestFreeIndexAndItsHiddenIndexFile) {
 
   EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);
   EXPECT_EQ(Label(), "NEW.DSK");  // LABEL 1: never
-  EXPECT_EQ(cat::ProbeDisk('A').indexFile, "A:\\000002.CAT");
+  EXPECT_EQ(probe::ProbeDisk('A').indexFile, "A:\\000002.CAT");
 }
 
 TEST_P(DiskEntry, TypedNameBecomesTheLabelOnOrdinaryEntry) {
-  cfg::Config().LABEL = 2;
-  screen.Script({kEnter, {"", {key::kUp}}, {"IGRE 7", {key::kEnter}}, kToStore});
-  ent::DiskEntryCommand('A', current);
-  EXPECT_EQ(cat::FindDiskByIndex(1)->name, "IGRE 7");
+  config::Config().LABEL = 2;
+  screen.Script({kEnter, {"", {keys::kUp}}, {"IGRE 7", {keys::kEnter}}, kToStore});
+  entry::DiskEntryCommand('A', current);
+  EXPECT_EQ(records::FindDiskByIndex(1)->name, "IGRE 7");
   EXPECT_EQ(Label(), "IGRE 7");
 }
 
 TEST_P(DiskEntry, LabelOptionsForSeveralDisks) {
-  cfg::Config().LABEL = 2;
+  config::Config().LABEL = 2;
   screen.Script({kToStore});
-  ent::EnterDisk('A', true, current);
+  entry::EnterDisk('A', true, current);
   EXPECT_EQ(Label(), "NEW.DSK");
 
   // LABEL 3 asks; no leaves the label.
-  cfg::Config().LABEL = 3;
-  cfg::Config().LABELA = 3;
+  config::Config().LABEL = 3;
+  config::Config().LABELA = 3;
   auto second = std::make_unique<TestMedium>(GetParam(), 'A', "OTHER", kSerial + 1, 2);
   screen.Script({kToStore, kNo, kYes});
-  ent::EnterDisk('A', true, current);
+  entry::EnterDisk('A', true, current);
   ASSERT_EQ(screen.Waits(), 3u);
   EXPECT_TRUE(screen.Shows(1, "Da li da promjenim ime diskete (LABEL) u OTHER? (D/N)"));
   EXPECT_TRUE(screen.Shows(2, "Da li da stavim indeks datoteku na disk? (D/N)"));
@@ -126,64 +126,64 @@ TEST_P(DiskEntry, LabelOptionsForSeveralDisks) {
 
 TEST_P(DiskEntry, EscInTheFormStoresNothingAndWritesNothing) {
   screen.Script({kEsc});
-  ent::DiskEntryCommand('A', current);
-  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  entry::DiskEntryCommand('A', current);
+  EXPECT_TRUE(records::ReadDiskRecords().empty());
   EXPECT_FALSE(disk->Has("000001.CAT"));
-  EXPECT_EQ(cat::ProbeDisk('A').disk.index, 0);
+  EXPECT_EQ(probe::ProbeDisk('A').disk.index, 0);
 }
 
 TEST_P(DiskEntry, SecondEntryShowsTheDiskAsCatalogued) {
   screen.Script({kToStore});
-  ent::DiskEntryCommand('A', current);
+  entry::DiskEntryCommand('A', current);
   screen.Script({kEsc});
-  ent::DiskEntryCommand('A', current);
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, "Disk je vec upisan!!!"));
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
 }
 
 TEST_P(DiskEntry, SameNameScreenSpaceEscAndEnter) {
-  cat::InsertDiskRecord(Stored(1, "NEW*"));
+  records::InsertDiskRecord(Stored(1, "NEW*"));
   // Space: back to the form, nothing stored; then Esc leaves the form.
   screen.Script({kToStore, {" ", {}}, kEsc});
-  ent::EnterDisk('A', false, current);
+  entry::EnterDisk('A', false, current);
   ASSERT_EQ(screen.Waits(), 3u);
   EXPECT_EQ(screen.Row(1, 2).substr(0, 48), " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
   EXPECT_EQ(screen.Row(1, 6).substr(0, 19), " OPIS        : NEW*");
   EXPECT_EQ(screen.Row(1, 12).substr(0, 35), " disk koji se upisuje              ");
   EXPECT_EQ(screen.Row(1, 14).substr(0, 21), " OPIS        : NEWDSK");
   EXPECT_EQ(screen.Row(1, 20).substr(0, 20), "  ENTER-Upis      ES");
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
 
   // Esc on the screen ends the entry with nothing stored.
   screen.Script({kToStore, kEsc});
-  ent::EnterDisk('A', false, current);
+  entry::EnterDisk('A', false, current);
   EXPECT_EQ(screen.Waits(), 2u);
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
   EXPECT_FALSE(disk->Has("000002.CAT"));
 
   // Enter stores the second disk as well.
   screen.Script({kToStore, kEnter});
-  ent::EnterDisk('A', false, current);
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 2u);
+  entry::EnterDisk('A', false, current);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 2u);
   EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);
 }
 
 TEST_P(DiskEntry, StaleIndexFileIsDeletedAndTheDiskEnteredAsNew) {
   disk->Put("000009.CAT", "", dos::kHidden | dos::kReadOnly);
   screen.Script({kYes, kToStore});
-  ent::DiskEntryCommand('A', current);
+  entry::DiskEntryCommand('A', current);
   EXPECT_TRUE(screen.Shows(0, "Nasao sam indeks nepostojeceg diska. Da ga obrisem (D/N)?"));
   EXPECT_FALSE(disk->Has("000009.CAT"));
   EXPECT_EQ(disk->Attr("000001.CAT"), dos::kHidden);
-  EXPECT_EQ(cat::FindDiskByIndex(1)->name, "NEWDSK");
+  EXPECT_EQ(records::FindDiskByIndex(1)->name, "NEWDSK");
 }
 
 TEST_P(DiskEntry, ChangedDiskIsRewrittenWithItsOldName) {
   disk->Put("000004.CAT", "", dos::kHidden);
-  cat::InsertDiskRecord(Stored(4, "IGRE", 77));
+  records::InsertDiskRecord(Stored(4, "IGRE", 77));
   screen.Script({kYes});
-  ent::DiskEntryCommand('A', current);
+  entry::DiskEntryCommand('A', current);
   EXPECT_TRUE(screen.Shows(0, "Disk je upisan, ali se podaci razlikuju."));
   DiskRecord expected{"IGRE",
                       4,
@@ -191,21 +191,21 @@ TEST_P(DiskEntry, ChangedDiskIsRewrittenWithItsOldName) {
                       static_cast<int32_t>(dos::DiskFree('A')),
                       2,
                       kSerial};
-  EXPECT_EQ(cat::FindDiskByIndex(4), expected);
+  EXPECT_EQ(records::FindDiskByIndex(4), expected);
   EXPECT_EQ(current, expected);
 }
 
 TEST_P(DiskEntry, SerialSearchTakesOverTheStoredDisk) {
-  cat::InsertDiskRecord(Stored(1, "OTHER MEDIUM", kSerial, 1));
-  cat::InsertDiskRecord(Stored(2, "FIRST", kSerial));
-  cat::InsertDiskRecord(Stored(3, "SECOND", kSerial));
-  screen.Script({{"", {key::kDown, key::kEnter}}, kNo, kYes});
-  ent::DiskEntryCommand('A', current);
+  records::InsertDiskRecord(Stored(1, "OTHER MEDIUM", kSerial, 1));
+  records::InsertDiskRecord(Stored(2, "FIRST", kSerial));
+  records::InsertDiskRecord(Stored(3, "SECOND", kSerial));
+  screen.Script({{"", {keys::kDown, keys::kEnter}}, kNo, kYes});
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(screen.Waits(), 3u);
   EXPECT_TRUE(screen.Shows(1, "Da li je to: \"FIRST\""));
   EXPECT_TRUE(screen.Shows(2, "Da li je to: \"SECOND\""));
   EXPECT_EQ(current, Stored(3, "SECOND", kSerial));
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 3u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 3u);
   EXPECT_FALSE(disk->Has("000003.CAT"));
 }
 
@@ -215,28 +215,28 @@ TEST_P(DiskEntry, HelpFromTheForm) {
     std::filesystem::copy_file(std::string(DORVEX_BINARY_DIR) + "/bin/" + name,
                                catalogue.HostDir() + "/" + name);
   }
-  screen.Script({{"", {key::kF1}}, kEsc, kEsc});
-  ent::DiskEntryCommand('A', current);
+  screen.Script({{"", {keys::kF1}}, kEsc, kEsc});
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(screen.Waits(), 3u);
   EXPECT_TRUE(screen.Shows(1, "UPIS DISKA U KATALOG"));
-  EXPECT_EQ(FormRow(2, 10), txt::SpacePaddedRight(" Indeks      : 1", 36));
+  EXPECT_EQ(FormRow(2, 10), text::SpacePaddedRight(" Indeks      : 1", 36));
 }
 
 TEST_P(DiskEntry, RemovalDeletesTheRecordAndTheIndexFileTheProbeFound) {
   screen.Script({kToStore});
-  ent::DiskEntryCommand('A', current);
-  cat::InsertDiskRecord(Stored(2, "KEEP"));
+  entry::DiskEntryCommand('A', current);
+  records::InsertDiskRecord(Stored(2, "KEEP"));
   disk->Put("000001.CAT", "", dos::kHidden | dos::kReadOnly);
   screen.Script({kYes});
-  ent::RemoveDisk('A');
+  entry::RemoveDisk('A');
   EXPECT_TRUE(screen.Shows(0, "Da li sigurno zelis maknuti ovaj disk iz kataloga? (D/N)? "));
   EXPECT_FALSE(disk->Has("000001.CAT"));
-  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(2, "KEEP")});
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Stored(2, "KEEP")});
 
   screen.Script({kEsc});
-  ent::RemoveDisk('A');
+  entry::RemoveDisk('A');
   EXPECT_TRUE(screen.Shows(0, "Disk nije upisan u katalog!!!"));
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, DiskEntry,
@@ -252,11 +252,11 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
   TestMedium disk(MediumKind::kFatImage, 'A', "OLD", kSerial, 2);
-  cfg::Config().LABEL = 5;
-  cfg::Config().LABELA = 5;
+  config::Config().LABEL = 5;
+  config::Config().LABELA = 5;
   DiskRecord current;
-  screen.Script({kEnter, {"", {key::kUp}}, {"IGRE.01", {key::kEnter}}, kToStore});
-  ent::DiskEntryCommand('A', current);
+  screen.Script({kEnter, {"", {keys::kUp}}, {"IGRE.01", {keys::kEnter}}, kToStore});
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(current.index, 1);
 
   std::string mtools = "MTOOLS_SKIP_CHECK=1 ";
@@ -277,8 +277,8 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
 
   // Removal takes both away again.
   screen.Script({kYes});
-  ent::RemoveDisk('A');
-  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  entry::RemoveDisk('A');
+  EXPECT_TRUE(records::ReadDiskRecords().empty());
   all = testing_support::Run(mtools + "mdir -a -i " + disk.Image() + " :: 2>&1");
   EXPECT_EQ(all.find("000001"), std::string::npos) << all;
 }
@@ -286,8 +286,8 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
 // A catalogue and a screen, with label and index file always written.
 struct EntryWorld {
   EntryWorld() {
-    cfg::Config().LABEL = 5;
-    cfg::Config().LABELA = 5;
+    config::Config().LABEL = 5;
+    config::Config().LABELA = 5;
   }
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
@@ -300,9 +300,9 @@ TEST_F(DiskEntryScreens, DriveNotReadyEntersNothing) {
   dos::UnmapDrive('Q');
   for (auto command : {+[](char d) {
                          DiskRecord r;
-                         ent::DiskEntryCommand(d, r);
+                         entry::DiskEntryCommand(d, r);
                        },
-                       +[](char d) { ent::RemoveDisk(d); }}) {
+                       +[](char d) { entry::RemoveDisk(d); }}) {
     screen.Script({kEsc});
     command('Q');
     ASSERT_EQ(screen.Waits(), 1u);
@@ -315,10 +315,10 @@ class CdromEntry : public testing_support::MediaTest, protected EntryWorld {};
 
 TEST_P(CdromEntry, StoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
   TestMedium cd(GetParam(), 'D', "GAMES", 7, 4);
-  cat::InsertDiskRecord(Stored(1, "FIRST"));
+  records::InsertDiskRecord(Stored(1, "FIRST"));
   screen.Script({kToStore});
-  ent::DiskEntryCommand('D', current);
-  std::optional<DiskRecord> stored = cat::FindDiskByIndex(2);
+  entry::DiskEntryCommand('D', current);
+  std::optional<DiskRecord> stored = records::FindDiskByIndex(2);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->medium, 4);
   EXPECT_NE(stored->serial, 0u);
@@ -328,8 +328,8 @@ TEST_P(CdromEntry, StoredWithoutLabelOrIndexFileAndRemovedByItsMatch) {
   EXPECT_EQ(label, "GAMES");
 
   screen.Script({kYes});
-  ent::RemoveDisk('D');
-  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "FIRST")});
+  entry::RemoveDisk('D');
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "FIRST")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, CdromEntry,
@@ -350,13 +350,13 @@ TEST_F(DiskEntryScreens, WriteProtectedDiskReportsTheLabelAndAsksToRetryTheIndex
     ~Protect() { testing_support::Run("chattr -i " + image + " 2>/dev/null; chmod u+w " + image); }
   } protect(disk.Image());
   if (access(disk.Image().c_str(), W_OK) == 0) GTEST_SKIP() << "the image stays writable";
-  screen.Script({{"", {key::kEnd, key::kEnter}}, kEsc, kYes, kNo});
-  ent::DiskEntryCommand('A', current);
+  screen.Script({{"", {keys::kEnd, keys::kEnter}}, kEsc, kYes, kNo});
+  entry::DiskEntryCommand('A', current);
   ASSERT_EQ(screen.Waits(), 4u);
   EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Nisam uspio zapisati ime diska (LABEL)... "));
   EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Da probam ponovo? (D/N): "));
   EXPECT_TRUE(screen.Shows(3, "GRESKA!!! Da probam ponovo? (D/N): "));
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 1u);
+  EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
   EXPECT_FALSE(disk.Has("000001.CAT"));
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/categories/categories.h"
-#include "catalogue/forms/program_form.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/set_support.h"
+#include "entry_forms/program_form.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 #include "support/catalogue_dir.h"
@@ -34,32 +34,32 @@ using testset::StoredLinkIndexes;
 using testset::StoredLinks;
 using testset::StoredPrograms;
 
-const Step kEnter{"", {key::kEnter}};
-const Step kEsc{"", {key::kEsc}};
-const Step kToStore{"", {key::kEnd, key::kEnter}};
+const Step kEnter{"", {keys::kEnter}};
+const Step kEsc{"", {keys::kEsc}};
+const Step kToStore{"", {keys::kEnd, keys::kEnter}};
 
 class DiskSet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
-    cfg::Config().LABEL = 1;
-    cfg::Config().LABELA = 5;
-    ctg::CurrentCategory() = 7;
+    config::Config().LABEL = 1;
+    config::Config().LABELA = 5;
+    category_tree::CurrentCategory() = 7;
     floppies = std::make_unique<Floppies>(3);
   }
-  void TearDown() override { ctg::CurrentCategory() = 0; }
+  void TearDown() override { category_tree::CurrentCategory() = 0; }
 
   // Runs Alt+I in A:\ with the given count and the steps after it, with a form that stores
   // (or leaves, when store is false) and notes what it was given.
   void RunDiskSet(const std::string& count, std::vector<Step> after, bool store = true) {
-    after.insert(after.begin(), Step{count, {key::kEnter}});
+    after.insert(after.begin(), Step{count, {keys::kEnter}});
     screen.Script(std::move(after));
-    ent::EnterDiskSet("A:\\",
-                      [&](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
-                        ++formCalls;
-                        formGotLinks = l != nullptr;
-                        return store && testset::StoreLikeTheForm(p, l);
-                      });
+    entry::EnterDiskSet(
+        "A:\\", [&](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
+          ++formCalls;
+          formGotLinks = l != nullptr;
+          return store && testset::StoreLikeTheForm(p, l);
+        });
   }
 
   testcat::CatalogueDir catalogue;
@@ -73,7 +73,7 @@ TEST_F(DiskSet, ThreeDisksOneNewStoreOneProgramWithTwoLinksAfterTheOthers) {
   floppies->Catalogue(0, 1, "PRVI");
   floppies->Catalogue(2, 2, "TRECI");
   // Another program's block is there already: the new one goes after it.
-  cat::InsertProgramWithLinks({"STARI", "", "", 1, 4, "", 0, 0, 0, 9, 0}, {{5}, {6}, {7}});
+  records::InsertProgramWithLinks({"STARI", "", "", 1, 4, "", 0, 0, 0, 9, 0}, {{5}, {6}, {7}});
   floppies->Insert(0);
   screen.onWait = [&](const std::string& row12) {
     if (row12.find("Ubaci 2. disketu (CD) u drajv A.") != std::string::npos) floppies->Insert(1);
@@ -87,9 +87,9 @@ TEST_F(DiskSet, ThreeDisksOneNewStoreOneProgramWithTwoLinksAfterTheOthers) {
   ASSERT_EQ(formCalls, 1);
   EXPECT_TRUE(formGotLinks);
 
-  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
   ASSERT_EQ(programs.size(), 2u);
-  const cat::ProgramRecord& p = programs[0];
+  const records::ProgramRecord& p = programs[0];
   EXPECT_EQ(p.number, 1);
   EXPECT_EQ(p.name, "");
   EXPECT_EQ(p.fileName, "");
@@ -103,13 +103,13 @@ TEST_F(DiskSet, ThreeDisksOneNewStoreOneProgramWithTwoLinksAfterTheOthers) {
   EXPECT_EQ(p.archive, 0);
   EXPECT_EQ(StoredLinks(catalogue), (std::vector<int32_t>{5, 6, 7, 3, 2}));
   EXPECT_EQ(StoredLinkIndexes(catalogue),
-            (std::vector<cat::LinkIndexRecord>{{1, 3, 2}, {9, 0, 3}}));
+            (std::vector<records::LinkIndexRecord>{{1, 3, 2}, {9, 0, 3}}));
   // The new disk took the lowest free index and got its index file.
-  ASSERT_TRUE(cat::FindDiskByIndex(3));
-  EXPECT_EQ(cat::FindDiskByIndex(3)->serial, 0x1001u);
-  EXPECT_EQ(cat::ProbeDisk('A').disk.index, 2);
+  ASSERT_TRUE(records::FindDiskByIndex(3));
+  EXPECT_EQ(records::FindDiskByIndex(3)->serial, 0x1001u);
+  EXPECT_EQ(probe::ProbeDisk('A').disk.index, 2);
   floppies->Insert(1);
-  EXPECT_EQ(cat::ProbeDisk('A').disk.index, 3);
+  EXPECT_EQ(probe::ProbeDisk('A').disk.index, 3);
 }
 
 TEST_F(DiskSet, OneDiskIsAProgramWithoutLinks) {
@@ -119,7 +119,7 @@ TEST_F(DiskSet, OneDiskIsAProgramWithoutLinks) {
   EXPECT_EQ(screen.Waits(), 1u);
   ASSERT_EQ(formCalls, 1);
   EXPECT_FALSE(formGotLinks);
-  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
   ASSERT_EQ(programs.size(), 1u);
   EXPECT_EQ(programs[0].diskCount, 1);
   EXPECT_EQ(programs[0].firstDisk, 4);
@@ -132,12 +132,12 @@ TEST_F(DiskSet, OneDiskIsAProgramWithoutLinks) {
 TEST_F(DiskSet, TheProgramFormStoresTheSetWithOrWithoutLinks) {
   floppies->Catalogue(0, 1, "PRVI");
   floppies->Catalogue(1, 2, "DRUGI");
-  auto form = [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
-    return cat::ProgramEntryForm(p, true, false, l);
+  auto form = [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
+    return entry_forms::ProgramEntryForm(p, true, false, l);
   };
   floppies->Insert(0);
-  screen.Script({{"1", {key::kEnter}}, kToStore});
-  ent::EnterDiskSet("A:\\", form);
+  screen.Script({{"1", {keys::kEnter}}, kToStore});
+  entry::EnterDiskSet("A:\\", form);
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_TRUE(screen.Shows(1, " Broj disketa: 1"));
   EXPECT_FALSE(catalogue.Read(".CSI"));
@@ -145,16 +145,16 @@ TEST_F(DiskSet, TheProgramFormStoresTheSetWithOrWithoutLinks) {
   screen.onWait = [&](const std::string& row12) {
     if (row12.find("Ubaci 2.") != std::string::npos) floppies->Insert(1);
   };
-  screen.Script({{"2", {key::kEnter}}, kEnter, kEnter, {"DVA DISKA", {key::kEnter}}, kToStore});
+  screen.Script({{"2", {keys::kEnter}}, kEnter, kEnter, {"DVA DISKA", {keys::kEnter}}, kToStore});
   floppies->Insert(0);
-  ent::EnterDiskSet("A:\\", form);
-  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  entry::EnterDiskSet("A:\\", form);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(programs[1].name, "DVA DISKA");
   EXPECT_EQ(programs[1].diskCount, 2);
   EXPECT_EQ(programs[1].length, floppies->Used(0) + floppies->Used(1));
   EXPECT_EQ(StoredLinks(catalogue), std::vector<int32_t>{2});
-  EXPECT_EQ(StoredLinkIndexes(catalogue), (std::vector<cat::LinkIndexRecord>{{2, 0, 1}}));
+  EXPECT_EQ(StoredLinkIndexes(catalogue), (std::vector<records::LinkIndexRecord>{{2, 0, 1}}));
 }
 
 TEST_F(DiskSet, NoCountEndsTheCommandBeforeAnyDisk) {
@@ -164,9 +164,10 @@ TEST_F(DiskSet, NoCountEndsTheCommandBeforeAnyDisk) {
     EXPECT_EQ(screen.Waits(), 1u) << count;
   }
   screen.Script({kEsc});
-  ent::EnterDiskSet("A:\\", [&](cat::ProgramRecord&, const std::vector<cat::DiskLinkRecord>*) {
-    return ++formCalls, true;
-  });
+  entry::EnterDiskSet("A:\\",
+                      [&](records::ProgramRecord&, const std::vector<records::DiskLinkRecord>*) {
+                        return ++formCalls, true;
+                      });
   EXPECT_EQ(formCalls, 0);
   EXPECT_FALSE(catalogue.Read(".CSD"));
   EXPECT_FALSE(catalogue.Read(".CSP"));
@@ -175,7 +176,7 @@ TEST_F(DiskSet, NoCountEndsTheCommandBeforeAnyDisk) {
 TEST_F(DiskSet, LeavingTheFormOrADiskStoresNothing) {
   floppies->Catalogue(0, 1, "PRVI");
   floppies->Catalogue(1, 2, "DRUGI");
-  cat::InsertProgramWithLinks({"STARI", "", "", 1, 2, "", 0, 0, 0, 9, 0}, {{5}});
+  records::InsertProgramWithLinks({"STARI", "", "", 1, 2, "", 0, 0, 0, 9, 0}, {{5}});
   testcat::Bytes links = *catalogue.Read(".CSL"), index = *catalogue.Read(".CSI");
   floppies->Insert(0);
   screen.onWait = [&](const std::string& row12) {
@@ -224,7 +225,7 @@ TEST_F(DiskSet, KilledWhileTheDisksAreVisitedLeavesNoLinks) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(cat::ReadDiskRecords().size(), 2u);  // with the one entered before the kill
+  EXPECT_EQ(records::ReadDiskRecords().size(), 2u);  // with the one entered before the kill
   EXPECT_FALSE(catalogue.Read(".CSP"));
   EXPECT_FALSE(catalogue.Read(".CSL"));
   EXPECT_FALSE(catalogue.Read(".CSI"));

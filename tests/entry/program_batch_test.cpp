@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/program_entry.h"
@@ -28,9 +28,9 @@ constexpr int kStored = 2000;
 class ProgramBatch : public testing::Test {
  protected:
   void SetUp() override {
-    cfg::Config().ZAVI = 1;
-    cfg::Config().IME = 1;
-    ctg::CurrentCategory() = 0;
+    config::Config().ZAVI = 1;
+    config::Config().IME = 1;
+    category_tree::CurrentCategory() = 0;
     for (int i = 0; i < kFiles; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "F%07d.ZIP", i);
@@ -38,30 +38,30 @@ class ProgramBatch : public testing::Test {
     }
     drive.File("000001.CAT");
     dos::SetAttr("A:\\000001.CAT", dos::kHidden);
-    cat::InsertDiskRecord({"PROGS", 1, static_cast<int32_t>(dos::DiskSize('A')),
-                           static_cast<int32_t>(dos::DiskFree('A')), 2, 0x1234u});
-    ctg::EnsureCategoryFile();
-    std::vector<cat::ProgramRecord> programs(kStored);
+    records::InsertDiskRecord({"PROGS", 1, static_cast<int32_t>(dos::DiskSize('A')),
+                               static_cast<int32_t>(dos::DiskFree('A')), 2, 0x1234u});
+    category_tree::EnsureCategoryFile();
+    std::vector<records::ProgramRecord> programs(kStored);
     for (int i = 0; i < kStored; ++i) {
       programs[static_cast<size_t>(i)].fileName = "S" + std::to_string(i);
       programs[static_cast<size_t>(i)].number = i + 1;
     }
-    catalogue.Write(".CSP", testcat::FileOf(programs, cat::kProgramRecordSize,
-                                            [](const cat::ProgramRecord& p, uint8_t* out) {
-                                              cat::Encode(p, out);
+    catalogue.Write(".CSP", testcat::FileOf(programs, records::kProgramRecordSize,
+                                            [](const records::ProgramRecord& p, uint8_t* out) {
+                                              records::Encode(p, out);
                                             }));
-    ctg::ChangeCategoryTotals(0, kStored, 0);
+    category_tree::ChangeCategoryTotals(0, kStored, 0);
     csp = *catalogue.Read(".CSP");
     csv = *catalogue.Read(".CSV");
     panel.panelDirectory = "A:\\";
-    pnl::ReadDirectory(panel);
-    for (pnl::PanelLine& line : panel.lines) {
-      if (pnl::Extension(line) == "ZIP") line[0] = pnl::kMarkChar;
+    panel::ReadDirectory(panel);
+    for (panel::PanelLine& line : panel.lines) {
+      if (panel::Extension(line) == "ZIP") line[0] = panel::kMarkChar;
     }
   }
   void Batch() {
     screen.PushText("D");
-    ent::EnterEachMarked(panel, current, nullptr);
+    entry::EnterEachMarked(panel, current, nullptr);
   }
   void PutBack() const {
     catalogue.Remove(".CSC");
@@ -71,10 +71,10 @@ class ProgramBatch : public testing::Test {
 
   testcat::CatalogueDir catalogue;
   testing_support::TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
-  con::HeadlessBackend screen;
-  cat::DiskRecord current;
+  console::HeadlessBackend screen;
+  records::DiskRecord current;
   testcat::Bytes csp, csv;
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
 };
 
 TEST_F(ProgramBatch, AKilledBatchLeavesNoneOrAllOfItsPrograms) {
@@ -83,7 +83,7 @@ TEST_F(ProgramBatch, AKilledBatchLeavesNoneOrAllOfItsPrograms) {
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                   std::chrono::steady_clock::now() - start)
                   .count();
-  ASSERT_EQ(cat::ReadProgramRecords().size(), size_t{kStored + kFiles});
+  ASSERT_EQ(records::ReadProgramRecords().size(), size_t{kStored + kFiles});
 
   std::mt19937 rng(7);
   int none = 0, all = 0;
@@ -100,12 +100,12 @@ TEST_F(ProgramBatch, AKilledBatchLeavesNoneOrAllOfItsPrograms) {
     int status = 0;
     waitpid(child, &status, 0);
     // The next operation completes or drops what the kill left.
-    size_t count = cat::ReadProgramRecords().size();
+    size_t count = records::ReadProgramRecords().size();
     ASSERT_TRUE(count == kStored || count == kStored + kFiles) << count;
     (count == kStored ? none : all) += 1;
     std::optional<testcat::Bytes> categories = catalogue.Read(".CSV");
-    ASSERT_TRUE(categories && categories->size() >= ctg::kCategoryRecordSize);
-    EXPECT_EQ(ctg::DecodeCategoryRecord(categories->data()).programCount,
+    ASSERT_TRUE(categories && categories->size() >= category_tree::kCategoryRecordSize);
+    EXPECT_EQ(category_tree::DecodeCategoryRecord(categories->data()).programCount,
               static_cast<int32_t>(count));
   }
   std::printf("kills before the batch was in place: %d, after: %d\n", none, all);

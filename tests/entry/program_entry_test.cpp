@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <random>
 
-#include "catalogue/categories/categories.h"
-#include "catalogue/forms/program_form.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_entry.h"
+#include "entry_forms/program_form.h"
 #include "platform/dos/dos.h"
 #include "support/catalogue_dir.h"
 #include "support/host_tools.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using cat::ProgramRecord;
+using records::ProgramRecord;
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::Step;
@@ -30,9 +30,9 @@ using testing_support::TempDrive;
 using testing_support::TestMedium;
 
 const Step kYes{"D", {}};
-const Step kEsc{"", {key::kEsc}};
-const Step kEnter{"", {key::kEnter}};
-const Step kToStore{"", {key::kEnd, key::kEnter}};
+const Step kEsc{"", {keys::kEsc}};
+const Step kEnter{"", {keys::kEnter}};
+const Step kToStore{"", {keys::kEnd, keys::kEnter}};
 const uint32_t kOld = dos::PackStamp(2001, 2, 3, 4, 5, 6);
 const uint32_t kNew = dos::PackStamp(2031, 5, 6, 7, 8, 10);  // newer than any directory made
 
@@ -42,26 +42,26 @@ template <class Base>
 class EntryFixture : public Base {
  protected:
   void Configure() {
-    cfg::Config().IME = 1;
-    cfg::Config().ZAVI = 1;
-    cfg::Config().LABEL = 1;
-    cfg::Config().LABELA = 5;
-    ctg::CurrentCategory() = 0;
-    ctg::EnsureCategoryFile();
+    config::Config().IME = 1;
+    config::Config().ZAVI = 1;
+    config::Config().LABEL = 1;
+    config::Config().LABELA = 5;
+    category_tree::CurrentCategory() = 0;
+    category_tree::EnsureCategoryFile();
   }
   // The disk in A: into the catalogue, as disk 1.
   void CatalogueTheDisk() {
     screen.Script({kToStore});
-    ent::DiskEntryCommand('A', disk);
+    entry::DiskEntryCommand('A', disk);
     ASSERT_EQ(disk.index, 1);
   }
-  pnl::DirectoryPanel Marked(const std::vector<std::string>& names) {
-    pnl::DirectoryPanel panel;
+  panel::DirectoryPanel Marked(const std::vector<std::string>& names) {
+    panel::DirectoryPanel panel;
     panel.panelDirectory = "A:\\";
-    pnl::ReadDirectory(panel);
+    panel::ReadDirectory(panel);
     for (const std::string& name : names) {
-      for (pnl::PanelLine& line : panel.lines) {
-        if (pnl::EntryName(line) == name) line[0] = pnl::kMarkChar;
+      for (panel::PanelLine& line : panel.lines) {
+        if (panel::EntryName(line) == name) line[0] = panel::kMarkChar;
       }
     }
     return panel;
@@ -88,7 +88,7 @@ class EntryFixture : public Base {
 
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
-  cat::DiskRecord disk;
+  records::DiskRecord disk;
 };
 
 // Files placed through DOS on a host directory and on a FAT image.
@@ -139,7 +139,7 @@ TEST(ProgramName, EachNamingCode) {
         Case{3, "README", "TXT", "Upute", "Upute"}, Case{3, "README", "", "", "README"},
         Case{4, "README", "TXT", "Upute", ""},
         Case{3, "X", "", std::string(35, 'd'), std::string(30, 'd')}}) {
-    EXPECT_EQ(ent::ProgramNameFor(c.file, c.ext, c.description, c.ime), c.name)
+    EXPECT_EQ(entry::ProgramNameFor(c.file, c.ext, c.description, c.ime), c.name)
         << int(c.ime) << " " << c.file << "." << c.ext;
   }
 }
@@ -151,10 +151,10 @@ TEST_P(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
   };
   for (const Case& c : {Case{1, "README", "GAME.ZIP", "TOOL.ARJ"}, Case{2, "", "Igra za djecu", ""},
                         Case{3, "README", "Igra za djecu", "TOOL.ARJ"}, Case{4, "", "", ""}}) {
-    cfg::Config().IME = c.ime;
+    config::Config().IME = c.ime;
     catalogue.Remove(".CSP");
     screen.Script({kYes});
-    ent::EnterEachMarked(Marked({"README", "GAME.ZIP", "TOOL.ARJ", "SUB"}), disk, nullptr);
+    entry::EnterEachMarked(Marked({"README", "GAME.ZIP", "TOOL.ARJ", "SUB"}), disk, nullptr);
     EXPECT_EQ(screen.Waits(), 1u) << "only the question, no form";
     // In panel order: the directory first (not entered), then the files by name.
     EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{
@@ -168,76 +168,77 @@ TEST_P(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
 TEST_P(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
   // TOOL.ARJ stored already: its screen comes in the batch; Esc leaves it out, and a
   // second Ctrl+F9 finds the batch's own programs.
-  cat::InsertProgramRecord(Expected("STARI", "TOOL", "ARJ", 1, kOld, 5));
+  records::InsertProgramRecord(Expected("STARI", "TOOL", "ARJ", 1, kOld, 5));
   screen.Script({kYes, kEsc});
-  ent::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_EQ(screen.Row(1, 1),
-            txt::SpacePaddedRight(" GRESKA!!! Ovaj program je vec upisan od prije...", 80));
-  EXPECT_EQ(screen.Row(1, 4), txt::SpacePaddedRight(" IME         : STARI", 80));
-  EXPECT_EQ(screen.Row(1, 5), txt::SpacePaddedRight(" IME DATOTEKE: TOOL.ARJ", 80));
-  EXPECT_EQ(screen.Row(1, 17), txt::SpacePaddedRight(" IME FAJLA   : TOOL.ARJ", 80));
-  EXPECT_EQ(screen.Row(1, 18), txt::SpacePaddedRight(" DUZINA      : 70", 80));
-  EXPECT_EQ(screen.Row(1, 22), txt::SpacePaddedRight(" PRVI DISK   : PROGS", 80));
+            text::SpacePaddedRight(" GRESKA!!! Ovaj program je vec upisan od prije...", 80));
+  EXPECT_EQ(screen.Row(1, 4), text::SpacePaddedRight(" IME         : STARI", 80));
+  EXPECT_EQ(screen.Row(1, 5), text::SpacePaddedRight(" IME DATOTEKE: TOOL.ARJ", 80));
+  EXPECT_EQ(screen.Row(1, 17), text::SpacePaddedRight(" IME FAJLA   : TOOL.ARJ", 80));
+  EXPECT_EQ(screen.Row(1, 18), text::SpacePaddedRight(" DUZINA      : 70", 80));
+  EXPECT_EQ(screen.Row(1, 22), text::SpacePaddedRight(" PRVI DISK   : PROGS", 80));
   EXPECT_EQ(screen.Row(1, 25).substr(0, 74),
             "  ENTER-Upis      ESC-Izlaz bez snimanja      SPACE-Modificiranje programa");
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[1].fileName, "README");
 
   screen.Script({kYes, kEnter, kEnter});
-  ent::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"README", "TOOL.ARJ"}), disk, nullptr);
   EXPECT_EQ(screen.Waits(), 3u);
   EXPECT_TRUE(screen.Shows(1, " IME DATOTEKE: README "));
   EXPECT_EQ(Stored().size(), 4u);
 }
 
 TEST_P(ProgramEntry, FormEditsNameLengthAndDescriptionAndStores) {
-  cfg::Config().ZAVI = 2;
+  config::Config().ZAVI = 2;
   screen.Script({kYes,
-                 {"", {key::kEnter, key::kUp}},
-                 {"Citaj me", {key::kEnter, key::kDown, key::kEnter}},
-                 {"", {key::kUp}},
-                 {"1.234.56", {key::kEnter, key::kDown, key::kEnter}},
-                 {"Upute", {key::kEnter}},
+                 {"", {keys::kEnter, keys::kUp}},
+                 {"Citaj me", {keys::kEnter, keys::kDown, keys::kEnter}},
+                 {"", {keys::kUp}},
+                 {"1.234.56", {keys::kEnter, keys::kDown, keys::kEnter}},
+                 {"Upute", {keys::kEnter}},
                  kToStore});
-  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"README"}), disk, nullptr);
   ASSERT_EQ(screen.Waits(), 7u);
   EXPECT_EQ(FormRow(1, 1).substr(0, 29), " Upis programa u katalog...  ");
-  EXPECT_EQ(FormRow(1, 3), txt::SpacePaddedRight(" Ime programa: README", 60));
-  EXPECT_EQ(FormRow(1, 4), txt::SpacePaddedRight(" Ime datoteke: README", 60));
-  EXPECT_EQ(FormRow(1, 5), txt::SpacePaddedRight(" Prva disketa: PROGS", 60));
-  EXPECT_EQ(FormRow(1, 6), txt::SpacePaddedRight(" Broj disketa: 1", 60));
-  EXPECT_EQ(FormRow(1, 7), txt::SpacePaddedRight(" Duzina      : 1,000", 60));
-  EXPECT_EQ(FormRow(1, 9), txt::SpacePaddedRight(" Vrsta       : <ROOT>", 60));
-  EXPECT_EQ(FormRow(1, 10), txt::SpacePaddedRight(" Datum       : " + txt::StampText(kOld), 60));
-  EXPECT_EQ(FormRow(1, 11), txt::SpacePaddedRight(" Arhiva      : <datoteka nije arhivirana>", 60));
+  EXPECT_EQ(FormRow(1, 3), text::SpacePaddedRight(" Ime programa: README", 60));
+  EXPECT_EQ(FormRow(1, 4), text::SpacePaddedRight(" Ime datoteke: README", 60));
+  EXPECT_EQ(FormRow(1, 5), text::SpacePaddedRight(" Prva disketa: PROGS", 60));
+  EXPECT_EQ(FormRow(1, 6), text::SpacePaddedRight(" Broj disketa: 1", 60));
+  EXPECT_EQ(FormRow(1, 7), text::SpacePaddedRight(" Duzina      : 1,000", 60));
+  EXPECT_EQ(FormRow(1, 9), text::SpacePaddedRight(" Vrsta       : <ROOT>", 60));
+  EXPECT_EQ(FormRow(1, 10), text::SpacePaddedRight(" Datum       : " + text::StampText(kOld), 60));
+  EXPECT_EQ(FormRow(1, 11),
+            text::SpacePaddedRight(" Arhiva      : <datoteka nije arhivirana>", 60));
   EXPECT_EQ(FormRow(1, 13),
-            txt::SpacePaddedRight(std::string(17, ' ') + " ZAVI PROGRAMA U KATALOG ", 60));
+            text::SpacePaddedRight(std::string(17, ' ') + " ZAVI PROGRAMA U KATALOG ", 60));
   EXPECT_EQ(
       Stored(),
       (std::vector<ProgramRecord>{Expected("Citaj me", "README", "", 1, kOld, 123456, "Upute")}));
 }
 
 TEST_P(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
-  cfg::Config().ZAVI = 2;
-  cat::InsertProgramRecord(Expected("STARI", "README", "", 1, kOld, 5));
+  config::Config().ZAVI = 2;
+  records::InsertProgramRecord(Expected("STARI", "README", "", 1, kOld, 5));
   // Space goes back to the form with the typed name; Esc on the second screen leaves.
   screen.Script({kYes,
-                 {"", {key::kEnter, key::kUp}},
-                 {"Novo", {key::kEnter}},
+                 {"", {keys::kEnter, keys::kUp}},
+                 {"Novo", {keys::kEnter}},
                  kToStore,
                  {" ", {}},
                  kToStore,
                  kEsc});
-  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"README"}), disk, nullptr);
   ASSERT_EQ(screen.Waits(), 7u);
   EXPECT_TRUE(screen.Shows(4, " IME         : Novo"));
-  EXPECT_EQ(FormRow(5, 3), txt::SpacePaddedRight(" Ime programa: Novo", 60));
+  EXPECT_EQ(FormRow(5, 3), text::SpacePaddedRight(" Ime programa: Novo", 60));
   EXPECT_EQ(Stored().size(), 1u);
 
   // Enter stores all the same, added to its category's totals.
   screen.Script({kYes, kToStore, kEnter});
-  ent::EnterEachMarked(Marked({"README"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"README"}), disk, nullptr);
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[1].number, 2);
   std::optional<testcat::Bytes> csv = catalogue.Read(".CSV");
@@ -248,36 +249,37 @@ TEST_P(ProgramEntry, ComparisonScreenSpaceKeepsTheEditsEscStoresNothing) {
 }
 
 TEST_P(ProgramEntry, ChosenCategoryCarriesToTheNextEntry) {
-  cfg::Config().ZAVI = 2;
-  ctg::AddCategory("igre", 0);
+  config::Config().ZAVI = 2;
+  category_tree::AddCategory("igre", 0);
   // Item 4, into IGRE, Ctrl+Enter chooses it; stored. The next form starts in it.
   screen.Script({kYes,
-                 {"", {key::kDown, key::kDown, key::kDown, key::kEnter}},
-                 {"", {key::kEnter, key::kCtrlEnter}},
+                 {"", {keys::kDown, keys::kDown, keys::kDown, keys::kEnter}},
+                 {"", {keys::kEnter, keys::kCtrlEnter}},
                  kToStore,
                  kYes,
                  kToStore});
-  ent::EnterEachMarked(Marked({"GAME.ZIP"}), disk, nullptr);
-  ent::EnterEachMarked(Marked({"TOOL.ARJ"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"GAME.ZIP"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"TOOL.ARJ"}), disk, nullptr);
   ASSERT_EQ(screen.Waits(), 6u);
-  EXPECT_EQ(FormRow(5, 9), txt::SpacePaddedRight(" Vrsta       : IGRE", 60));
+  EXPECT_EQ(FormRow(5, 9), text::SpacePaddedRight(" Vrsta       : IGRE", 60));
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[0].category, 1);
   EXPECT_EQ(Stored()[1].category, 1);
-  EXPECT_EQ(ctg::CurrentCategory(), 1);
+  EXPECT_EQ(category_tree::CurrentCategory(), 1);
 }
 
 TEST_P(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
   // Inside an archive's level nothing is opened: the line's length and its date and hour.
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = "A:\\";
   panel.archiveKind = 1;
   panel.archiveName = "GAME.ZIP";
-  panel.lines = {pnl::DirectoryLine("..", 0), pnl::FileLine("SETUP.EXE", dos::kArchive, 4321, kNew),
-                 pnl::FileLine("NOTES", dos::kArchive, 12, kOld)};
-  for (pnl::PanelLine& line : panel.lines) line[0] = pnl::kMarkChar;
+  panel.lines = {panel::DirectoryLine("..", 0),
+                 panel::FileLine("SETUP.EXE", dos::kArchive, 4321, kNew),
+                 panel::FileLine("NOTES", dos::kArchive, 12, kOld)};
+  for (panel::PanelLine& line : panel.lines) line[0] = panel::kMarkChar;
   screen.Script({kYes});
-  ent::EnterEachMarked(panel, disk, nullptr);
+  entry::EnterEachMarked(panel, disk, nullptr);
   EXPECT_EQ(Stored(),
             (std::vector<ProgramRecord>{
                 Expected("SETUP.EXE", "SETUP", "EXE", 1, dos::PackStamp(2031, 5, 6, 7, 0, 0), 4321),
@@ -295,45 +297,45 @@ TEST_F(HostEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
                        "' && arj a -v50K -y SET.ARJ DATA.BIN >/dev/null 2>&1");
   ASSERT_TRUE(dos::FileExists("A:\\SET.A01"));
   std::vector<std::string> handed;
-  ent::VolumeSetEntry set = [&handed](const std::string& name, const std::string& extension,
-                                      const std::string& directory,
-                                      const std::string& description) {
+  entry::VolumeSetEntry set = [&handed](const std::string& name, const std::string& extension,
+                                        const std::string& directory,
+                                        const std::string& description) {
     handed.push_back(name + "|" + extension + "|" + directory + "|" + description);
   };
   // The first volume goes to the set; a one-volume archive and the volumes after the first
   // are files like any other.
   screen.Script({kYes});
-  ent::EnterEachMarked(Marked({"SET.ARJ", "TOOL.ARJ"}), disk, set);
+  entry::EnterEachMarked(Marked({"SET.ARJ", "TOOL.ARJ"}), disk, set);
   EXPECT_EQ(handed, std::vector<std::string>{"SET|ARJ|A:\\|"});
   ASSERT_EQ(Stored().size(), 1u);
   EXPECT_EQ(Stored()[0].fileName, "TOOL");
 
   // Without a set entry, the first volume is entered as a file.
   screen.Script({kYes});
-  ent::EnterEachMarked(Marked({"SET.ARJ"}), disk, nullptr);
+  entry::EnterEachMarked(Marked({"SET.ARJ"}), disk, nullptr);
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[1].fileName, "SET");
 }
 
 TEST_P(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
   screen.Script({});
-  ent::EnterMarkedAsOne(Marked({"README", "GAME.ZIP"}), disk);
+  entry::EnterMarkedAsOne(Marked({"README", "GAME.ZIP"}), disk);
   EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{
                           Expected("GAME.ZIP", "GAME", "ZIP", 1, kNew, 3500, "Igra za djecu")}));
   screen.Script({kEnter});
-  ent::EnterMarkedAsOne(Marked({}), disk);
+  entry::EnterMarkedAsOne(Marked({}), disk);
   EXPECT_TRUE(screen.Shows(0, "Nisi oznacio niti jednu datoteku"));
 }
 
 TEST_P(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
   TempDrive other{'B', dos::DriveSpec{{}, "NOVI", 0x99u, 2}};
   other.File("X.TXT", "x");
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = "B:\\";
-  pnl::ReadDirectory(panel);
-  for (pnl::PanelLine& line : panel.lines) line[0] = pnl::kMarkChar;
-  screen.Script({kYes, kEsc, {"", {key::kEnter}}});
-  ent::EnterEachMarked(panel, disk, nullptr);
+  panel::ReadDirectory(panel);
+  for (panel::PanelLine& line : panel.lines) line[0] = panel::kMarkChar;
+  screen.Script({kYes, kEsc, {"", {keys::kEnter}}});
+  entry::EnterEachMarked(panel, disk, nullptr);
   ASSERT_EQ(screen.Waits(), 3u);
   EXPECT_TRUE(screen.Shows(2, "Disk nije upisan u katalog!!!"));
   EXPECT_TRUE(Stored().empty());
@@ -358,11 +360,11 @@ TEST_F(HostEntry, TreeTotalsPassOverLinksPipesAndLoops) {
   fs::create_symlink("ONE.TXT", drive.Host("TREE/ALSO.TXT"));
   ASSERT_EQ(mkfifo(drive.Host("TREE/PIPE").c_str(), 0600), 0);
   uint32_t latest = 0;
-  EXPECT_EQ(ent::TreeTotals("A:\\TREE\\", latest), 3000);
+  EXPECT_EQ(entry::TreeTotals("A:\\TREE\\", latest), 3000);
   EXPECT_EQ(latest, kNew);
 
   screen.Script({});
-  ent::EnterDirectoryTree("A:\\TREE\\");
+  entry::EnterDirectoryTree("A:\\TREE\\");
   EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{Expected("", "", "", 1, kNew, 3000)}));
 }
 

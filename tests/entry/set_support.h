@@ -30,7 +30,7 @@ namespace testset {
 class SetScreen : public testing_support::ScriptedScreen {
  public:
   std::function<void(const std::string& row12)> onWait;
-  key::Code WaitKey() override {
+  keys::Code WaitKey() override {
     if (onWait && PendingKeys() == 0) onWait(RowText(12));
     return ScriptedScreen::WaitKey();
   }
@@ -78,11 +78,11 @@ class Floppies {
   // Puts floppy k into the catalogue as a disk entry would: its index file, its record.
   void Catalogue(int k, int32_t index, const std::string& name) {
     Insert(k);
-    PutFile("A:\\" + cat::IndexFileName(index), "", dos::kHidden);
-    cat::DiskRecord disk = cat::ProbeDisk('A').disk;
+    PutFile("A:\\" + records::IndexFileName(index), "", dos::kHidden);
+    records::DiskRecord disk = probe::ProbeDisk('A').disk;
     disk.name = name;
     disk.index = index;
-    cat::InsertDiskRecord(disk);
+    records::InsertDiskRecord(disk);
   }
   const std::string& Image(int k) const { return paths_[static_cast<size_t>(k)]; }
   int32_t Used(int k) const { return static_cast<int32_t>(used_[static_cast<size_t>(k)]); }
@@ -94,13 +94,13 @@ class Floppies {
 };
 
 // Stores as ProgramEntryForm (save set, name not given) does when its item 5 is chosen.
-inline bool StoreLikeTheForm(cat::ProgramRecord& program,
-                             const std::vector<cat::DiskLinkRecord>* links) {
+inline bool StoreLikeTheForm(records::ProgramRecord& program,
+                             const std::vector<records::DiskLinkRecord>* links) {
   program.name = program.fileName;
   if (links) {
-    cat::InsertProgramWithLinks(program, *links);
+    records::InsertProgramWithLinks(program, *links);
   } else {
-    cat::InsertProgramRecord(program);
+    records::InsertProgramRecord(program);
   }
   return true;
 }
@@ -110,7 +110,7 @@ inline bool StoreLikeTheForm(cat::ProgramRecord& program,
 inline int32_t I32(const uint8_t* p) {
   return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
-inline std::vector<cat::ProgramRecord> StoredPrograms(const testcat::CatalogueDir& c) {
+inline std::vector<records::ProgramRecord> StoredPrograms(const testcat::CatalogueDir& c) {
   testcat::Bytes b = c.Read(".CSP").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 108, 0u);
   return testcat::ProgramsIn(b);
@@ -124,8 +124,8 @@ inline std::vector<int32_t> StoredLinks(const testcat::CatalogueDir& c) {
   return links;
 }
 
-inline std::vector<cat::LinkIndexRecord> StoredLinkIndexes(const testcat::CatalogueDir& c) {
-  std::vector<cat::LinkIndexRecord> index;
+inline std::vector<records::LinkIndexRecord> StoredLinkIndexes(const testcat::CatalogueDir& c) {
+  std::vector<records::LinkIndexRecord> index;
   testcat::Bytes b = c.Read(".CSI").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 9, 0u);
   for (size_t at = 0; at + 9 <= b.size(); at += 9) {

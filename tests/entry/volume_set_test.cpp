@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "archives/readers/volumes.h"
-#include "catalogue/categories/categories.h"
-#include "catalogue/forms/program_form.h"
+#include "archive_readers/volumes.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_set.h"
 #include "entry/program_entry.h"
 #include "entry/set_support.h"
+#include "entry_forms/program_form.h"
 #include "panel/panel.h"
 #include "support/catalogue_dir.h"
 #include "support/file_bytes.h"
@@ -35,30 +35,31 @@ using testset::StoredLinks;
 using testset::StoredPrograms;
 
 constexpr uint32_t kFirstStamp = 0x3A214C20;
-const Step kEnter{"", {key::kEnter}};
-const Step kToStore{"", {key::kEnd, key::kEnter}};
+const Step kEnter{"", {keys::kEnter}};
+const Step kToStore{"", {keys::kEnd, keys::kEnter}};
 
 class VolumeSet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
-    cfg::Config().LABEL = 1;
-    cfg::Config().LABELA = 5;
-    ctg::CurrentCategory() = 3;
+    config::Config().LABEL = 1;
+    config::Config().LABELA = 5;
+    category_tree::CurrentCategory() = 3;
     floppies = std::make_unique<Floppies>(2);
   }
-  void TearDown() override { ctg::CurrentCategory() = 0; }
+  void TearDown() override { category_tree::CurrentCategory() = 0; }
 
   // Ctrl+F9 on name.extension in directory, with a form that stores and counts its calls.
   void Enter(const std::string& name, const std::string& extension, const std::string& directory,
              std::vector<Step> steps = {}) {
     screen.Script(std::move(steps));
-    ent::EnterVolumeSet(name, extension, directory, "dijelovi arhive",
-                        [&](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
-                          ++formCalls;
-                          EXPECT_TRUE(l);
-                          return testset::StoreLikeTheForm(p, l);
-                        });
+    entry::EnterVolumeSet(
+        name, extension, directory, "dijelovi arhive",
+        [&](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
+          ++formCalls;
+          EXPECT_TRUE(l);
+          return testset::StoreLikeTheForm(p, l);
+        });
   }
 
   SetScreen screen;
@@ -69,9 +70,9 @@ class VolumeSet : public ::testing::Test {
 // The stored program and its links: one program of count volumes on the disks given.
 void ExpectStored(const testcat::CatalogueDir& catalogue, const std::string& name,
                   const std::string& extension, int64_t length, const std::vector<int32_t>& disks) {
-  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
   ASSERT_EQ(programs.size(), 1u) << name;
-  const cat::ProgramRecord& p = programs[0];
+  const records::ProgramRecord& p = programs[0];
   EXPECT_EQ(p.name, name);  // the form starts it as the file name
   EXPECT_EQ(p.fileName, name);
   EXPECT_EQ(p.extension, extension);
@@ -84,8 +85,9 @@ void ExpectStored(const testcat::CatalogueDir& catalogue, const std::string& nam
   EXPECT_EQ(p.number, 1);
   EXPECT_EQ(p.archive, 0);
   EXPECT_EQ(StoredLinks(catalogue), std::vector<int32_t>(disks.begin() + 1, disks.end()));
-  EXPECT_EQ(StoredLinkIndexes(catalogue),
-            (std::vector<cat::LinkIndexRecord>{{1, 0, static_cast<uint8_t>(disks.size() - 1)}}));
+  EXPECT_EQ(
+      StoredLinkIndexes(catalogue),
+      (std::vector<records::LinkIndexRecord>{{1, 0, static_cast<uint8_t>(disks.size() - 1)}}));
 }
 
 struct RealSet {
@@ -113,13 +115,14 @@ TEST_F(VolumeSet, RealSetsInOneDirectoryAreOneProgramLinkedToTheirDisk) {
     std::string dosFirst = std::string(set.name) + "." + set.extension;
     int64_t total = 0;
     for (int n = 0; n < set.volumes; ++n) {
-      std::string bytes = FileBytes(root / set.folder /
-                                    (n ? *arc::VolumeName(set.first, n) : std::string(set.first)));
-      PutFile(dir + "\\" + (n ? *arc::VolumeName(dosFirst, n) : dosFirst), bytes);
+      std::string bytes =
+          FileBytes(root / set.folder /
+                    (n ? *archive_readers::VolumeName(set.first, n) : std::string(set.first)));
+      PutFile(dir + "\\" + (n ? *archive_readers::VolumeName(dosFirst, n) : dosFirst), bytes);
       total += static_cast<int64_t>(bytes.size());
     }
     // One more name of the form that is not part of the set: the last volume ends it.
-    PutFile(dir + "\\" + *arc::VolumeName(dosFirst, set.volumes), "stray");
+    PutFile(dir + "\\" + *archive_readers::VolumeName(dosFirst, set.volumes), "stray");
     dos::SetStamp(dir + "\\" + dosFirst, kFirstStamp);
     floppies->Catalogue(0, 1, "PRVI");  // as the disk is now
     formCalls = 0;
@@ -150,7 +153,8 @@ TEST_F(VolumeSet, SetsUnderLongNamesAreFollowedByThem) {
     std::vector<std::string> copy = {"mcopy", "-i", floppies->Image(0)};
     int64_t total = 0;
     for (int n = 0; n < set.volumes; ++n) {
-      fs::path file = root / set.folder / (n ? *arc::VolumeName(set.first, n) : set.first);
+      fs::path file =
+          root / set.folder / (n ? *archive_readers::VolumeName(set.first, n) : set.first);
       copy.push_back(file.string());
       total += static_cast<int64_t>(fs::file_size(file));
     }
@@ -199,7 +203,7 @@ class MadeSet : public VolumeSet {
   void Put(int k, int from, int to) {
     floppies->Insert(k);
     for (int n = from; n < to; ++n) {
-      PutFile("A:\\" + (n ? *arc::VolumeName("SET.ARJ", n) : std::string("SET.ARJ")),
+      PutFile("A:\\" + (n ? *archive_readers::VolumeName("SET.ARJ", n) : std::string("SET.ARJ")),
               volumes[static_cast<size_t>(n)]);
     }
     if (from == 0) dos::SetStamp("A:\\SET.ARJ", kFirstStamp);
@@ -230,7 +234,7 @@ TEST_F(MadeSet, VolumesOnANewSecondFloppyAreFoundAfterItIsEntered) {
   EXPECT_TRUE(screen.Shows(1, "Upis diska u katalog..."));
   EXPECT_TRUE(screen.Shows(2, "Vrati 1. disketu u drajv... (PRVI)."));
   ExpectStored(catalogue, "SET", "ARJ", Size(0, 4), {1, 1, 2, 2});
-  EXPECT_EQ(cat::ProbeDisk('A').disk.index, 2);  // the second floppy was entered on the way
+  EXPECT_EQ(probe::ProbeDisk('A').disk.index, 2);  // the second floppy was entered on the way
 }
 
 TEST_F(MadeSet, AVolumeNotFoundAndNotRetriedEndsTheSet) {
@@ -251,7 +255,7 @@ TEST_F(MadeSet, ADiskLeftOutOfTheCatalogueStoresNothing) {
   screen.onWait = [&](const std::string& row12) {
     if (row12.find("Ubaci sljedecu") != std::string::npos) floppies->Insert(1);
   };
-  Enter("SET", "ARJ", "A:\\", {kEnter, {"", {key::kEsc}}, kEnter, kEnter});
+  Enter("SET", "ARJ", "A:\\", {kEnter, {"", {keys::kEsc}}, kEnter, kEnter});
   ASSERT_EQ(screen.Waits(), 4u);
   EXPECT_TRUE(screen.Shows(2, "Disk nije upisan u katalog!!!"));
   EXPECT_TRUE(screen.Shows(3, "Vrati 1. disketu u drajv... (PRVI)."));
@@ -267,10 +271,11 @@ TEST_F(MadeSet, TheProgramFormStoresTheSetWithItsLinks) {
   Put(0, 0, 4);
   floppies->Catalogue(0, 1, "PRVI");
   screen.Script({kToStore});
-  ent::EnterVolumeSet("SET", "ARJ", "A:\\", "dijelovi arhive",
-                      [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
-                        return cat::ProgramEntryForm(p, true, false, l);
-                      });
+  entry::EnterVolumeSet(
+      "SET", "ARJ", "A:\\", "dijelovi arhive",
+      [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
+        return entry_forms::ProgramEntryForm(p, true, false, l);
+      });
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, " Ime programa: SET "));
   EXPECT_TRUE(screen.Shows(0, " Broj disketa: 4"));
@@ -283,30 +288,31 @@ TEST_F(MadeSet, MarkedSetAmongMarkedFilesIsEnteredAsOneProgram) {
   Put(0, 0, 4);
   PutFile("A:\\README", std::string(700, 'r'));
   floppies->Catalogue(0, 1, "PRVI");
-  cfg::Config().ZAVI = 1;
-  cfg::Config().IME = 1;
-  pnl::DirectoryPanel panel;
+  config::Config().ZAVI = 1;
+  config::Config().IME = 1;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = "A:\\";
-  pnl::ReadDirectory(panel);
-  for (pnl::PanelLine& line : panel.lines) {
-    std::string name = pnl::EntryName(line);
-    if (name == "README" || name == "SET.ARJ") line[0] = pnl::kMarkChar;
+  panel::ReadDirectory(panel);
+  for (panel::PanelLine& line : panel.lines) {
+    std::string name = panel::EntryName(line);
+    if (name == "README" || name == "SET.ARJ") line[0] = panel::kMarkChar;
   }
-  cat::DiskRecord current;
+  records::DiskRecord current;
   screen.Script({{"D", {}}, kToStore});
-  ent::EnterEachMarked(panel, current,
-                       [](const std::string& name, const std::string& extension,
-                          const std::string& directory, const std::string& description) {
-                         ent::EnterVolumeSet(
-                             name, extension, directory, description,
-                             [](cat::ProgramRecord& p, const std::vector<cat::DiskLinkRecord>* l) {
-                               return cat::ProgramEntryForm(p, true, false, l);
-                             });
-                       });
-  cfg::Config().ZAVI = 2;
+  entry::EnterEachMarked(
+      panel, current,
+      [](const std::string& name, const std::string& extension, const std::string& directory,
+         const std::string& description) {
+        entry::EnterVolumeSet(
+            name, extension, directory, description,
+            [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
+              return entry_forms::ProgramEntryForm(p, true, false, l);
+            });
+      });
+  config::Config().ZAVI = 2;
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_TRUE(screen.Shows(1, " Broj disketa: 4"));
-  std::vector<cat::ProgramRecord> programs = StoredPrograms(catalogue);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
   ASSERT_EQ(programs.size(), 2u);
   if (programs[0].fileName != "README") std::swap(programs[0], programs[1]);
   EXPECT_EQ(programs[0].fileName, "README");
@@ -318,7 +324,7 @@ TEST_F(MadeSet, MarkedSetAmongMarkedFilesIsEnteredAsOneProgram) {
   EXPECT_EQ(programs[1].length, Size(0, 4));
   EXPECT_EQ(StoredLinks(catalogue), (std::vector<int32_t>{1, 1, 1}));
   EXPECT_EQ(StoredLinkIndexes(catalogue),
-            (std::vector<cat::LinkIndexRecord>{{programs[1].number, 0, 3}}));
+            (std::vector<records::LinkIndexRecord>{{programs[1].number, 0, 3}}));
 }
 
 // RAR 1.5 volumes of a main header (volume flag) and an end block that says whether
@@ -336,8 +342,9 @@ TEST_F(VolumeSet, ASetOfMoreVolumesThanADiskCountHoldsIsRefused) {
     std::string dir = "A:\\BIG" + std::to_string(volumes);
     ASSERT_EQ(dos::MkDir(dir), dos::kOk);
     for (int n = 0; n < volumes; ++n) {
-      PutFile(dir + "\\" + (n ? *arc::VolumeName("BIG.RAR", n) : std::string("BIG.RAR")),
-              RarVolume(n + 1 < volumes));
+      PutFile(
+          dir + "\\" + (n ? *archive_readers::VolumeName("BIG.RAR", n) : std::string("BIG.RAR")),
+          RarVolume(n + 1 < volumes));
     }
     dos::SetStamp(dir + "\\BIG.RAR", kFirstStamp);
     floppies->Catalogue(0, 1, "PRVI");

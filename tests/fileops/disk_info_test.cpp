@@ -18,7 +18,7 @@ using testing_support::Step;
 using testing_support::TestMedium;
 
 testing_support::Step kEsc() {
-  return {"", {key::kEsc}};
+  return {"", {keys::kEsc}};
 }
 
 class DiskInfo : public testing_support::MediaTest {
@@ -42,49 +42,49 @@ class DiskInfo : public testing_support::MediaTest {
 };
 
 TEST_P(DiskInfo, DiskNotCataloguedShowsTheShortBox) {
-  screen.Script({{"", {key::kEsc}}});
-  fop::ShowDiskInfo('A');
+  screen.Script({{"", {keys::kEsc}}});
+  fileops::ShowDiskInfo('A');
   ASSERT_EQ(screen.Waits(), 1u);
   int64_t total = dos::DiskSize('A'), free = dos::DiskFree('A');
   EXPECT_EQ(BoxRow(8, 2), Padded("  Ime diska: MYDISK01.ABC"));
-  EXPECT_EQ(BoxRow(8, 4), Padded("  Kapacitet: " + txt::GroupedNumberText(total) + " By"));
-  EXPECT_EQ(BoxRow(8, 5), Padded("  Zauzeto  : " + txt::GroupedNumberText(total - free) + " By"));
-  EXPECT_EQ(BoxRow(8, 6), Padded("  Slobodno : " + txt::GroupedNumberText(free) + " By"));
+  EXPECT_EQ(BoxRow(8, 4), Padded("  Kapacitet: " + text::GroupedNumberText(total) + " By"));
+  EXPECT_EQ(BoxRow(8, 5), Padded("  Zauzeto  : " + text::GroupedNumberText(total - free) + " By"));
+  EXPECT_EQ(BoxRow(8, 6), Padded("  Slobodno : " + text::GroupedNumberText(free) + " By"));
   EXPECT_EQ(BoxRow(8, 7), Padded("  Ser.broj : 74,565"));
-  EXPECT_EQ(BoxRow(8, 8), Padded("  Medij    : " + txt::DiskKindName(2)));
+  EXPECT_EQ(BoxRow(8, 8), Padded("  Medij    : " + text::DiskKindName(2)));
   EXPECT_FALSE(screen.Shows(0, "UPISANO U KATALOGU"));
   EXPECT_EQ(screen.Row(0, 17).substr(18, 1), "\xC8");  // the frame's lower left corner
 }
 
 TEST_P(DiskInfo, CataloguedDisketteShowsNewFiguresAboveAndStoredOnesBelow) {
   disk->Put("000042.CAT", "", dos::kHidden);
-  cat::DiskProbe probe = cat::ProbeDisk('A');
-  cat::DiskRecord stored = probe.disk;
+  probe::DiskProbe probe = probe::ProbeDisk('A');
+  records::DiskRecord stored = probe.disk;
   stored.name = "IGRE 1";
   stored.freeBytes = 1000;
   stored.serial = 99;
-  cat::InsertDiskRecord(stored);
-  screen.Script({{"", {key::kEnter}}});
-  fop::ShowDiskInfo('A');
+  records::InsertDiskRecord(stored);
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::ShowDiskInfo('A');
   ASSERT_EQ(screen.Waits(), 1u);
   int64_t total = probe.disk.totalBytes, free = probe.disk.freeBytes;
   auto row = [&](int r) { return BoxRow(4, r, 50); };
   EXPECT_EQ(row(2), Padded("  Ime diska: MYDISK01.ABC", 50));
-  EXPECT_EQ(row(6), Padded("  Slobodno : " + txt::GroupedNumberText(free) + " By", 50));
+  EXPECT_EQ(row(6), Padded("  Slobodno : " + text::GroupedNumberText(free) + " By", 50));
   EXPECT_EQ(row(7), Padded("  Ser.broj : 99", 50));  // from the catalogue
   EXPECT_EQ(row(10), Padded("  UPISANO U KATALOGU: ", 50));
   EXPECT_EQ(row(11), Padded("  ------------------- ", 50));
   EXPECT_EQ(row(12), Padded("  Ime diska: IGRE 1", 50));
-  EXPECT_EQ(row(14), Padded("  Kapacitet: " + txt::GroupedNumberText(total) + " By", 50));
-  EXPECT_EQ(row(15), Padded("  Zauzeto  : " + txt::GroupedNumberText(total - 1000) + " By", 50));
+  EXPECT_EQ(row(14), Padded("  Kapacitet: " + text::GroupedNumberText(total) + " By", 50));
+  EXPECT_EQ(row(15), Padded("  Zauzeto  : " + text::GroupedNumberText(total - 1000) + " By", 50));
   EXPECT_EQ(row(16), Padded("  Slobodno : 1,000 By", 50));
   EXPECT_EQ(row(17), Padded("  Ser.broj : 99", 50));
-  EXPECT_EQ(row(18), Padded("  Medij    : " + txt::DiskKindName(2), 50));
+  EXPECT_EQ(row(18), Padded("  Medij    : " + text::DiskKindName(2), 50));
 }
 
 TEST_P(DiskInfo, NewLabelStartsFromThePresentOneAndIsWritten) {
-  screen.Script({{"", {key::kUp}}, {"igre.01", {key::kEnter}}});
-  fop::NewDiskLabel('A');
+  screen.Script({{"", {keys::kUp}}, {"igre.01", {keys::kEnter}}});
+  fileops::NewDiskLabel('A');
   EXPECT_TRUE(screen.Shows(0, "NOVO IME DISKA: MYDISK01ABC"));
   std::string label;
   dos::GetVolumeLabel('A', label);
@@ -92,8 +92,8 @@ TEST_P(DiskInfo, NewLabelStartsFromThePresentOneAndIsWritten) {
 }
 
 TEST_P(DiskInfo, NewLabelLeftWithEscChangesNothing) {
-  screen.Script({{"X", {key::kEsc}}});
-  fop::NewDiskLabel('A');
+  screen.Script({{"X", {keys::kEsc}}});
+  fileops::NewDiskLabel('A');
   std::string label;
   dos::GetVolumeLabel('A', label);
   EXPECT_EQ(label, "MYDISK01.ABC");
@@ -115,19 +115,19 @@ class CdromInfo : public testing_support::MediaTest {
 TEST_P(CdromInfo, CataloguedByChecksum) {
   TestMedium cd(GetParam(), 'D', "GAMES", 7, 4);
   screen.Script({kEsc()});
-  fop::ShowDiskInfo('D');
+  fileops::ShowDiskInfo('D');
   EXPECT_TRUE(screen.Shows(0, "  Medij    : CD-ROM"));
   EXPECT_FALSE(screen.Shows(0, "UPISANO U KATALOGU"));
 
-  cat::DiskRecord stored = cat::ProbeDisk('D').disk;
+  records::DiskRecord stored = probe::ProbeDisk('D').disk;
   stored.name = "IGRE NA CD-u";
   stored.index = 3;
-  cat::InsertDiskRecord(stored);
+  records::InsertDiskRecord(stored);
   screen.Script({kEsc()});
-  fop::ShowDiskInfo('D');
+  fileops::ShowDiskInfo('D');
   EXPECT_TRUE(screen.Shows(0, "UPISANO U KATALOGU"));
   EXPECT_EQ(screen.Row(0, 15).substr(19, 20), "  Ime diska: GAMES  ");
-  EXPECT_TRUE(screen.Shows(0, "  Ser.broj : " + txt::GroupedNumberText(stored.serial)));
+  EXPECT_TRUE(screen.Shows(0, "  Ser.broj : " + text::GroupedNumberText(stored.serial)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, CdromInfo,
@@ -142,8 +142,8 @@ class DiskInfoScreens : public ::testing::Test {
 
 TEST_F(DiskInfoScreens, DriveNotReadyShowsTheDriveMessage) {
   dos::UnmapDrive('Q');
-  for (auto command : {fop::ShowDiskInfo, fop::NewDiskLabel}) {
-    screen.Script({{"", {key::kEsc}}});
+  for (auto command : {fileops::ShowDiskInfo, fileops::NewDiskLabel}) {
+    screen.Script({{"", {keys::kEsc}}});
     command('Q');
     ASSERT_EQ(screen.Waits(), 1u);
     EXPECT_TRUE(screen.Shows(0, "GRESKA!!! - Q: drajv nije spreman... "));
@@ -152,8 +152,8 @@ TEST_F(DiskInfoScreens, DriveNotReadyShowsTheDriveMessage) {
 
 TEST_F(DiskInfoScreens, NewLabelOnACdromIsReportedNotShownAsDone) {
   TestMedium cd(MediumKind::kHostDir, 'D', "", 7, 4);
-  screen.Script({{"GAMES", {key::kEnter}}, {"", {key::kEsc}}});
-  fop::NewDiskLabel('D');
+  screen.Script({{"GAMES", {keys::kEnter}}, {"", {keys::kEsc}}});
+  fileops::NewDiskLabel('D');
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_TRUE(screen.Shows(0, "NOVO IME DISKA: "));
   EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Nisam uspio zapisati novo ime diska (LABEL)"));

@@ -61,8 +61,8 @@ TEST_P(CopyFile, CopiesBytesAndAttributesWithoutLeftovers) {
   for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
   Put("S:\\BIG.DAT", big, dos::kReadOnly | dos::kArchive);
   Put("S:\\EMPTY.TXT", "");
-  EXPECT_EQ(fop::CopyFile("BIG.DAT", "S:\\", "A:\\"), fop::CopyResult::kCopied);
-  EXPECT_EQ(fop::CopyFile("EMPTY.TXT", "S:", "A:\\"), fop::CopyResult::kCopied);
+  EXPECT_EQ(fileops::CopyFile("BIG.DAT", "S:\\", "A:\\"), fileops::CopyResult::kCopied);
+  EXPECT_EQ(fileops::CopyFile("EMPTY.TXT", "S:", "A:\\"), fileops::CopyResult::kCopied);
   EXPECT_EQ(Bytes("A:\\BIG.DAT"), big);
   EXPECT_EQ(disk->Attr("BIG.DAT"), dos::kReadOnly | dos::kArchive);
   EXPECT_EQ(Bytes("A:\\EMPTY.TXT"), "");
@@ -74,11 +74,11 @@ TEST_P(CopyFile, NoToTheOverwriteKeepsTheOldTarget) {
   Put("S:\\A.TXT", "new");
   disk->Put("A.TXT", "old");
   screen.Script({{"N", {}}});
-  EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "A:\\"), fop::CopyResult::kSkipped);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kSkipped);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! A.TXT vec postoji... Da presnimim? (D/N)"));
   EXPECT_EQ(Bytes("A:\\A.TXT"), "old");
   screen.Script({{"D", {}}});
-  EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "A:\\"), fop::CopyResult::kCopied);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kCopied);
   EXPECT_EQ(Bytes("A:\\A.TXT"), "new");
   EXPECT_EQ(EntriesIn("A:"), 1);
 }
@@ -86,8 +86,8 @@ TEST_P(CopyFile, NoToTheOverwriteKeepsTheOldTarget) {
 TEST_P(CopyFile, EscapeConfirmedLeavesNoPartialFile) {
   Put("S:\\A.TXT", std::string(100000, 'a'));
   screen.Script({{"D", {}}});
-  screen.PushKey(key::kEsc);
-  EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "A:\\"), fop::CopyResult::kStopped);
+  screen.PushKey(keys::kEsc);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kStopped);
   EXPECT_TRUE(screen.Shows(0, "Da li stvarno zelis prekinuti? (D/N)"));
   EXPECT_EQ(EntriesIn("A:"), 0);
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
@@ -107,8 +107,8 @@ TEST(CopyFileOntoItself, ThroughASecondDriveLetterIsRefused) {
   f.Write("keep", 4);
   f.Close();
   ScriptedScreen screen;
-  screen.Script({{"D", {}}, {"", {key::kEnter}}});
-  EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "B:\\"), fop::CopyResult::kFailed);
+  screen.Script({{"D", {}}, {"", {keys::kEnter}}});
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "B:\\"), fileops::CopyResult::kFailed);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
   EXPECT_EQ(Bytes("S:\\A.TXT"), "keep");
   dos::UnmapDrive('B');
@@ -133,7 +133,7 @@ TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   int64_t before = dos::DiskFree('A');
   ScriptedScreen screen;
   screen.Script({{"D", {}}, {"N", {}}});  // overwrite; no retry
-  EXPECT_EQ(fop::CopyFile("A.TXT", "S:\\", "A:\\"), fop::CopyResult::kFailed);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kFailed);
   EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Da probam ponovo? (D/N):"));
   EXPECT_EQ(Bytes("A:\\A.TXT"), "old target");
   EXPECT_EQ(EntriesIn("A:"), 2);
@@ -154,7 +154,7 @@ TEST(BarCells, RoundsAndNeverDividesByZeroOrOverflows) {
                {3'000'000'000LL, 4'000'000'000LL, 36},
                {46'000'000, 46'000'000, 48}};
   for (const Case& c : cases) {
-    EXPECT_EQ(fop::BarCells(c.position, c.size), c.cells) << c.position << "/" << c.size;
+    EXPECT_EQ(fileops::BarCells(c.position, c.size), c.cells) << c.position << "/" << c.size;
   }
 }
 

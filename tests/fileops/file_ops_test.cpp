@@ -34,35 +34,35 @@ class FileOps : public testing_support::MediaTest {
   std::string Dir() const { return disk->Dos("GAMES"); }
   std::string Descriptions() const {
     dos::RecordFile f(1);
-    if (f.OpenRead(desc::FilePath(Dir())) != dos::kOk) return "<none>";
+    if (f.OpenRead(descriptions::FilePath(Dir())) != dos::kOk) return "<none>";
     std::string bytes(4096, '\0');
     bytes.resize(f.ReadSome(bytes.data(), static_cast<uint32_t>(bytes.size())));
     return bytes;
   }
   std::string Description(std::string_view name) const {
-    return desc::Lookup(desc::FilePath(Dir()), name);
+    return descriptions::Lookup(descriptions::FilePath(Dir()), name);
   }
   ScriptedScreen screen;
   std::unique_ptr<TestMedium> disk;
 };
 
 TEST_P(FileOps, DeleteTakesTheFileAndOnlyItsLine) {
-  EXPECT_EQ(fop::DeleteFile(Dir(), "A.TX"), dos::kOk);
+  EXPECT_EQ(fileops::DeleteFile(Dir(), "A.TX"), dos::kOk);
   EXPECT_FALSE(disk->Has("GAMES\\A.TX"));
   EXPECT_EQ(Descriptions(), "a.txt Prvi\r\nB.TXT Treci\r\n");
   // A read-only file goes too; the last described file takes DESCRIPT.ION with it.
-  EXPECT_EQ(fop::DeleteFile(Dir(), "B.TXT"), dos::kOk);
-  EXPECT_EQ(fop::DeleteFile(Dir(), "A.TXT"), dos::kOk);
+  EXPECT_EQ(fileops::DeleteFile(Dir(), "B.TXT"), dos::kOk);
+  EXPECT_EQ(fileops::DeleteFile(Dir(), "A.TXT"), dos::kOk);
   EXPECT_FALSE(disk->Has("GAMES\\B.TXT"));
   EXPECT_EQ(Descriptions(), "<none>");
-  EXPECT_EQ(fop::DeleteFile(Dir(), "NOEXT."), dos::kOk);  // the panel's form of the name
-  EXPECT_NE(fop::DeleteFile(Dir(), "GONE.TXT"), dos::kOk);
+  EXPECT_EQ(fileops::DeleteFile(Dir(), "NOEXT."), dos::kOk);  // the panel's form of the name
+  EXPECT_NE(fileops::DeleteFile(Dir(), "GONE.TXT"), dos::kOk);
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(FileOps, RenameGivesTheLineToTheNewName) {
-  screen.Script({{"", {key::kUp}}, {"c.txt", {key::kEnter}}});
-  fop::RenameFile(Dir(), "A.TXT");
+  screen.Script({{"", {keys::kUp}}, {"c.txt", {keys::kEnter}}});
+  fileops::RenameFile(Dir(), "A.TXT");
   EXPECT_FALSE(disk->Has("GAMES\\A.TXT"));
   EXPECT_TRUE(disk->Has("GAMES\\C.TXT"));
   EXPECT_EQ(Descriptions(), "C.TXT Prvi\r\nA.TX Drugi\r\nB.TXT Treci\r\n");
@@ -70,8 +70,8 @@ TEST_P(FileOps, RenameGivesTheLineToTheNewName) {
 }
 
 TEST_P(FileOps, RenameNeverReplacesAndSkipsTheLineAfterAFailure) {
-  screen.Script({{"", {key::kUp}}, {"B.TXT", {key::kEnter}}, {"", {key::kEnter}}});
-  fop::RenameFile(Dir(), "A.TXT");
+  screen.Script({{"", {keys::kUp}}, {"B.TXT", {keys::kEnter}}, {"", {keys::kEnter}}});
+  fileops::RenameFile(Dir(), "A.TXT");
   EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Promjeni imena nije uspjela!!!"));
   EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
   EXPECT_EQ(disk->Attr("GAMES\\B.TXT") & dos::kReadOnly, dos::kReadOnly);  // untouched
@@ -81,8 +81,8 @@ TEST_P(FileOps, RenameNeverReplacesAndSkipsTheLineAfterAFailure) {
 TEST_P(FileOps, RenameRefusesNamesThatAreNoNames) {
   for (const char* bad : {"", "..", ".", "X\\Y", "X/Y", "C:X", "*.TXT", "A?.TXT", "A B"}) {
     SCOPED_TRACE(bad);
-    screen.Script({{"", {key::kUp}}, {bad, {key::kEnter}}, {"", {key::kEnter}}});
-    fop::RenameFile(Dir(), "A.TXT");
+    screen.Script({{"", {keys::kUp}}, {bad, {keys::kEnter}}, {"", {keys::kEnter}}});
+    fileops::RenameFile(Dir(), "A.TXT");
     EXPECT_TRUE(screen.Shows(2, "GRESKA!!! Nedozvoljeno ime!!!"));
     EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
   }
@@ -90,37 +90,37 @@ TEST_P(FileOps, RenameRefusesNamesThatAreNoNames) {
 }
 
 TEST_P(FileOps, EscapeInTheRenameChangesNothing) {
-  screen.Script({{"X", {key::kEsc}}});
-  fop::RenameFile(Dir(), "A.TXT");
+  screen.Script({{"X", {keys::kEsc}}});
+  fileops::RenameFile(Dir(), "A.TXT");
   EXPECT_TRUE(disk->Has("GAMES\\A.TXT"));
   EXPECT_TRUE(screen.Shows(0, " Novo ime: A.TXT"));
 }
 
 TEST_P(FileOps, EditedDescriptionReplacesTheOldLine) {
-  screen.Script({{"", {key::kUp}}, {"Nova igra", {key::kEnter}}});
-  fop::SetDescription("A.TXT", Dir(), "", false);
+  screen.Script({{"", {keys::kUp}}, {"Nova igra", {keys::kEnter}}});
+  fileops::SetDescription("A.TXT", Dir(), "", false);
   EXPECT_TRUE(screen.Shows(0, "Unesi novi opis: Prvi"));
   EXPECT_EQ(Descriptions(), "A.TX Drugi\r\nB.TXT Treci\r\nA.TXT Nova igra\r\n");
   // Esc writes nothing; an empty description removes the line.
-  screen.Script({{"", {key::kUp, key::kEsc}}});
-  fop::SetDescription("A.TXT", Dir(), "", false);
+  screen.Script({{"", {keys::kUp, keys::kEsc}}});
+  fileops::SetDescription("A.TXT", Dir(), "", false);
   EXPECT_EQ(Description("A.TXT"), "Nova igra");
-  fop::SetDescription("A.TXT", Dir(), "", true);
+  fileops::SetDescription("A.TXT", Dir(), "", true);
   EXPECT_EQ(Descriptions(), "A.TX Drugi\r\nB.TXT Treci\r\n");
-  fop::SetDescription("NOEXT.", Dir(), "Bez tocke", true);
+  fileops::SetDescription("NOEXT.", Dir(), "Bez tocke", true);
   EXPECT_EQ(Description("NOEXT"), "Bez tocke");
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 // A panel of GAMES with the given entries marked in the given order.
-pnl::DirectoryPanel MarkedPanel(const std::string& dir, std::vector<std::string> marked) {
-  pnl::DirectoryPanel p;
+panel::DirectoryPanel MarkedPanel(const std::string& dir, std::vector<std::string> marked) {
+  panel::DirectoryPanel p;
   p.panelDirectory = dir;
-  pnl::ReadDirectory(p);
+  panel::ReadDirectory(p);
   for (size_t m = 0; m < marked.size(); ++m) {
-    for (pnl::PanelLine& line : p.lines) {
-      if (pnl::EntryName(line) != marked[m]) continue;
-      line[0] = pnl::kMarkChar;
+    for (panel::PanelLine& line : p.lines) {
+      if (panel::EntryName(line) != marked[m]) continue;
+      line[0] = panel::kMarkChar;
       line.resize(80, ' ');
       line += std::to_string(m + 1);
       ++p.markedCount;
@@ -130,11 +130,11 @@ pnl::DirectoryPanel MarkedPanel(const std::string& dir, std::vector<std::string>
 }
 
 TEST_P(FileOps, MarkedEntriesTakeTheNumberedTextInMarkingOrder) {
-  pnl::DirectoryPanel p = MarkedPanel(Dir(), {"B.TXT", "NOEXT", "A.TXT"});
+  panel::DirectoryPanel p = MarkedPanel(Dir(), {"B.TXT", "NOEXT", "A.TXT"});
   ASSERT_EQ(p.markedCount, 3);
   // The text offered is that of the first marked entry.
-  screen.Script({{"D", {}}, {"", {key::kUp}}, {"Disk ### od 3", {key::kEnter}}});
-  fop::DescribeEntries(p);
+  screen.Script({{"D", {}}, {"", {keys::kUp}}, {"Disk ### od 3", {keys::kEnter}}});
+  fileops::DescribeEntries(p);
   EXPECT_TRUE(screen.Shows(1, "Unesi novi opis: Treci"));
   EXPECT_EQ(Descriptions(),
             "A.TX Drugi\r\nA.TXT Disk 3 od 3\r\nB.TXT Disk 1 od 3\r\nNOEXT Disk 2 od 3\r\n");
@@ -142,17 +142,17 @@ TEST_P(FileOps, MarkedEntriesTakeTheNumberedTextInMarkingOrder) {
 }
 
 TEST_P(FileOps, NoToTheQuestionDescribesNothing) {
-  pnl::DirectoryPanel p = MarkedPanel(Dir(), {"A.TXT"});
+  panel::DirectoryPanel p = MarkedPanel(Dir(), {"A.TXT"});
   screen.Script({{"N", {}}});
-  fop::DescribeEntries(p);
+  fileops::DescribeEntries(p);
   EXPECT_EQ(screen.Waits(), 1u);
   EXPECT_EQ(Description("A.TXT"), "Prvi");
 }
 
 TEST(NumberedDescription, FirstMarkIsReplacedAndTheTextCut) {
-  EXPECT_EQ(fop::NumberedDescription("Disk ###/### igre", 12), "Disk 12/### igre");
-  EXPECT_EQ(fop::NumberedDescription("bez oznake", 7), "bez oznake");
-  EXPECT_EQ(fop::NumberedDescription(std::string(79, 'x') + "###", 123).size(), 80u);
+  EXPECT_EQ(fileops::NumberedDescription("Disk ###/### igre", 12), "Disk 12/### igre");
+  EXPECT_EQ(fileops::NumberedDescription("bez oznake", 7), "bez oznake");
+  EXPECT_EQ(fileops::NumberedDescription(std::string(79, 'x') + "###", 123).size(), 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, FileOps,

@@ -20,15 +20,15 @@ using testing_support::TempDrive;
 using testing_support::TestMedium;
 
 // The panel of directory with the named entries marked.
-pnl::DirectoryPanel MarkedPanel(const std::string& directory,
-                                const std::vector<std::string>& names) {
-  pnl::DirectoryPanel p;
+panel::DirectoryPanel MarkedPanel(const std::string& directory,
+                                  const std::vector<std::string>& names) {
+  panel::DirectoryPanel p;
   p.panelDirectory = directory;
-  pnl::ReadDirectory(p);
-  for (pnl::PanelLine& line : p.lines) {
+  panel::ReadDirectory(p);
+  for (panel::PanelLine& line : p.lines) {
     for (const std::string& n : names) {
-      if (pnl::EntryName(line) != n) continue;
-      line[0] = pnl::kMarkChar;
+      if (panel::EntryName(line) != n) continue;
+      line[0] = panel::kMarkChar;
       ++p.markedCount;
     }
   }
@@ -56,18 +56,18 @@ class MarkedEntries : public testing_support::MediaTest {
     disk->Put("TOP\\DESCRIPT.ION", "KEEP.TXT ostaje\r\nGONE.TXT ide\r\nL1 stablo\r\n",
               dos::kHidden);
   }
-  pnl::DirectoryPanel Marked(const std::vector<std::string>& names) {
+  panel::DirectoryPanel Marked(const std::vector<std::string>& names) {
     return MarkedPanel(disk->Dos("TOP"), names);
   }
   std::string TopDescription(std::string_view name) {
-    return desc::Lookup(desc::FilePath(disk->Dos("TOP")), name);
+    return descriptions::Lookup(descriptions::FilePath(disk->Dos("TOP")), name);
   }
   ScriptedScreen screen;
   std::unique_ptr<TestMedium> disk;
 };
 
 TEST_P(MarkedEntries, FilesAndTheWholeTreeWithTheirLines) {
-  fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), true);
+  fileops::DeleteMarked(Marked({"GONE.TXT", "L1"}), true);
   EXPECT_EQ(screen.Waits(), 0u);  // no message
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
@@ -79,7 +79,7 @@ TEST_P(MarkedEntries, FilesAndTheWholeTreeWithTheirLines) {
 }
 
 TEST_P(MarkedEntries, WithoutSubdirectoriesMarkedDirectoriesStay) {
-  fop::DeleteMarked(Marked({"GONE.TXT", "L1"}), false);
+  fileops::DeleteMarked(Marked({"GONE.TXT", "L1"}), false);
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));
   EXPECT_EQ(TopDescription("L1"), "stablo");
@@ -87,7 +87,7 @@ TEST_P(MarkedEntries, WithoutSubdirectoriesMarkedDirectoriesStay) {
 }
 
 TEST_P(MarkedEntries, MarkedDescriptionFileGoesLastAndWhole) {
-  fop::DeleteMarked(Marked({"DESCRIPT.ION", "KEEP.TXT"}), true);
+  fileops::DeleteMarked(Marked({"DESCRIPT.ION", "KEEP.TXT"}), true);
   EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("TOP\\DESCRIPT.ION"));
   EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
@@ -95,12 +95,12 @@ TEST_P(MarkedEntries, MarkedDescriptionFileGoesLastAndWhole) {
 }
 
 TEST_P(MarkedEntries, ProgressCountsTheMarkedEntries) {
-  pnl::DirectoryPanel p = Marked({"GONE.TXT", "KEEP.TXT", "L1"});
+  panel::DirectoryPanel p = Marked({"GONE.TXT", "KEEP.TXT", "L1"});
   std::string last;
-  for (const pnl::PanelLine& line : p.lines) {
-    if (pnl::IsMarked(line)) last = pnl::EntryName(line);
+  for (const panel::PanelLine& line : p.lines) {
+    if (panel::IsMarked(line)) last = panel::EntryName(line);
   }
-  fop::DeleteMarked(p, true);
+  fileops::DeleteMarked(p, true);
   // The box (interior from column 15 of row 10) as the last entry left it.
   std::string row = screen.RowText(10);
   EXPECT_EQ(row.substr(14, 1 + last.size()), " " + last);
@@ -110,30 +110,31 @@ TEST_P(MarkedEntries, ProgressCountsTheMarkedEntries) {
 TEST_P(MarkedEntries, DialogF1FlipsTheBoxAndEscDeletesNothing) {
   bool sub = true;
   std::string unused;
-  screen.Script({{"", {key::kF1}}, {"", {key::kF1}}, {"", {key::kF1, key::kEsc}}});
-  EXPECT_FALSE(fop::AskMarked(fop::Operation::kDelete, sub, unused));
+  screen.Script({{"", {keys::kF1}}, {"", {keys::kF1}}, {"", {keys::kF1, keys::kEsc}}});
+  EXPECT_FALSE(fileops::AskMarked(fileops::Operation::kDelete, sub, unused));
   EXPECT_TRUE(screen.Shows(0, "[x] Brisanje poddirektorija (F1)"));
   EXPECT_TRUE(screen.Shows(1, "[ ] Brisanje poddirektorija (F1)"));
   EXPECT_TRUE(screen.Shows(0, "     ENTER -Brisanje datoteka/direktorija        ESC -Izlaz"));
-  screen.Script({{"", {key::kEnter}}});
-  EXPECT_TRUE(fop::AskMarked(fop::Operation::kDelete, sub, unused));
+  screen.Script({{"", {keys::kEnter}}});
+  EXPECT_TRUE(fileops::AskMarked(fileops::Operation::kDelete, sub, unused));
 }
 
 TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   disk->Put("DEST\\DESCRIPT.ION", "KEEP.TXT stari opis\r\nOTHER.TXT drugi\r\n", dos::kHidden);
-  fop::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"), true, true);
+  fileops::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"), true, true);
   EXPECT_EQ(screen.Waits(), 0u);
   std::string dest = disk->Dos("DEST");
-  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "KEEP.TXT"), "ostaje");  // replaced, not added
-  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "GONE.TXT"), "ide");
-  EXPECT_EQ(desc::Lookup(desc::FilePath(dest), "OTHER.TXT"), "drugi");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(dest), "KEEP.TXT"),
+            "ostaje");  // replaced, not added
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(dest), "GONE.TXT"), "ide");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(dest), "OTHER.TXT"), "drugi");
   EXPECT_EQ(disk->Attr("DEST\\GONE.TXT"), dos::kReadOnly);
   std::string dir = "DEST";
   for (const char* level : {"L1", "L2", "L3"}) {
     dir += std::string("\\") + level;
     EXPECT_EQ(disk->Attr(dir + "\\F.DAT"), dos::kHidden | dos::kReadOnly) << dir;
-    EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos(dir)), "F.DAT"), "opis") << dir;
+    EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(disk->Dos(dir)), "F.DAT"), "opis") << dir;
   }
   EXPECT_TRUE(disk->Has("TOP\\L1\\L2\\L3\\F.DAT"));  // a copy leaves the source
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
@@ -141,7 +142,7 @@ TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
 
 TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
-  fop::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), false, false);
+  fileops::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), false, false);
   EXPECT_TRUE(disk->Has("DEST\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("DEST\\DESCRIPT.ION"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("DEST\\L1")));
@@ -149,26 +150,27 @@ TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
 }
 
 TEST_P(MarkedEntries, CopyIntoItsOwnSubdirectoryIsRefused) {
-  screen.Script({{"", {key::kEnter}}});
-  fop::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"), true, true);
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"), true, true);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1\\L2\\L1")));
-  screen.Script({{"", {key::kEnter}}});
-  fop::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"), true, true);
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"), true, true);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, MoveTakesFilesTreesAndLinesAcross) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
-  fop::CopyMarked(Marked({"GONE.TXT", "L1"}), disk->Dos("DEST"), true, true, true);
+  fileops::CopyMarked(Marked({"GONE.TXT", "L1"}), disk->Dos("DEST"), true, true, true);
   EXPECT_EQ(screen.Waits(), 0u);
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
   EXPECT_EQ(disk->Attr("DEST\\GONE.TXT"), dos::kReadOnly);
   EXPECT_EQ(disk->Attr("DEST\\L1\\L2\\L3\\F.DAT"), dos::kHidden | dos::kReadOnly);
-  EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos("DEST\\L1\\L2")), "F.DAT"), "opis");
-  EXPECT_EQ(desc::Lookup(desc::FilePath(disk->Dos("DEST")), "GONE.TXT"), "ide");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(disk->Dos("DEST\\L1\\L2")), "F.DAT"),
+            "opis");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(disk->Dos("DEST")), "GONE.TXT"), "ide");
   EXPECT_EQ(TopDescription("GONE.TXT"), "");
   EXPECT_EQ(TopDescription("KEEP.TXT"), "ostaje");
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
@@ -183,14 +185,14 @@ TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
   f.Write("other", 5);
   f.Close();
   screen.Script({{"N", {}}});
-  fop::CopyMarked(Marked({"GONE.TXT", "KEEP.TXT", "L1"}), "S:\\", true, true, true);
+  fileops::CopyMarked(Marked({"GONE.TXT", "KEEP.TXT", "L1"}), "S:\\", true, true, true);
   EXPECT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! GONE.TXT vec postoji... Da presnimim? (D/N)"));
   EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_EQ(TopDescription("GONE.TXT"), "ide");
   EXPECT_FALSE(disk->Has("TOP\\KEEP.TXT"));
   EXPECT_EQ(TopDescription("KEEP.TXT"), "");
-  EXPECT_EQ(desc::Lookup(desc::FilePath("S:\\"), "KEEP.TXT"), "ostaje");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath("S:\\"), "KEEP.TXT"), "ostaje");
   EXPECT_TRUE(dos::FileExists("S:\\L1\\L2\\L3\\F.DAT"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
@@ -202,7 +204,7 @@ TEST_P(MarkedEntries, ProgressBoxIsRedrawnAfterTheOverwriteQuestion) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   disk->Put("DEST\\KEEP.TXT", "old");
   screen.Script({{"D", {}}});
-  fop::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("DEST"), true, true);
+  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("DEST"), true, true);
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! KEEP.TXT vec postoji... Da presnimim? (D/N)"));
   uint32_t size = 0;
@@ -220,8 +222,8 @@ TEST_P(MarkedEntries, ProgressBoxIsRedrawnAfterTheOverwriteQuestion) {
 TEST_P(MarkedEntries, CopyDialogTakesTheTargetInUpperCase) {
   bool sub = true;
   std::string target = "A:\\OLD";
-  screen.Script({{"", {key::kUp}}, {"a:\\dest x", {key::kBackspace, key::kEnter}}});
-  EXPECT_TRUE(fop::AskMarked(fop::Operation::kCopy, sub, target));
+  screen.Script({{"", {keys::kUp}}, {"a:\\dest x", {keys::kBackspace, keys::kEnter}}});
+  EXPECT_TRUE(fileops::AskMarked(fileops::Operation::kCopy, sub, target));
   EXPECT_TRUE(screen.Shows(0, "CILJNI DIREKTORIJ: A:\\OLD"));
   EXPECT_TRUE(screen.Shows(0, "[x] Kopiranje poddirektorija (F1)"));
   EXPECT_EQ(target, "A:\\DEST");  // no blank typed; Backspace took the X
@@ -244,12 +246,12 @@ TEST(DeleteTreeLinks, LinkLoopIsNotFollowed) {
   std::filesystem::create_symlink(dos::HostPath(disk.Dos("OUTSIDE.DAT")),
                                   dos::HostPath(disk.Dos("T")) + "/out.lnk");
   ScriptedScreen screen;
-  screen.Script({{"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}}});
-  fop::DeleteTree(disk.Dos("T"));
+  screen.Script({{"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}}});
+  fileops::DeleteTree(disk.Dos("T"));
   EXPECT_GE(screen.Waits(), 2u);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Preskocena veza: "));
   EXPECT_TRUE(disk.Has("OUTSIDE.DAT"));
@@ -275,7 +277,7 @@ class TreeLinks : public ::testing::TestWithParam<MediumKind> {
   }
   bool OnImage() const { return GetParam() == MediumKind::kFatImage; }
   void CopyT(bool move) {
-    fop::CopyMarked(MarkedPanel("S:\\", {"T"}), target->Dos("DEST"), true, true, move);
+    fileops::CopyMarked(MarkedPanel("S:\\", {"T"}), target->Dos("DEST"), true, true, move);
   }
   // The link the copy made, or "" when there is none.
   std::string LinkText(const std::string& dos) {
@@ -288,7 +290,7 @@ class TreeLinks : public ::testing::TestWithParam<MediumKind> {
 };
 
 TEST_P(TreeLinks, CopyTakesLinksAsLinksWhereTheDriveHoldsThem) {
-  screen.Script({{"", {key::kEnter}}, {"", {key::kEnter}}});
+  screen.Script({{"", {keys::kEnter}}, {"", {keys::kEnter}}});
   CopyT(false);
   EXPECT_TRUE(target->Has("DEST\\T\\SUB\\F.DAT"));
   if (OnImage()) {
@@ -306,11 +308,11 @@ TEST_P(TreeLinks, CopyTakesLinksAsLinksWhereTheDriveHoldsThem) {
 }
 
 TEST_P(TreeLinks, MoveTakesLinksAlongOrLeavesThemWithTheirDirectory) {
-  screen.Script({{"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}},
-                 {"", {key::kEnter}}});
+  screen.Script({{"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}},
+                 {"", {keys::kEnter}}});
   CopyT(true);
   EXPECT_TRUE(target->Has("DEST\\T\\SUB\\F.DAT"));
   EXPECT_FALSE(fs::exists(source.Host("T/SUB/F.DAT")));
@@ -341,7 +343,7 @@ TEST(MarkedLink, MovedOnOneDriveByRenamingTheLink) {
   std::string root = dos::HostPath(disk.Dos());
   fs::create_symlink("FILE.DAT", root + "/LINK.DAT");
   ScriptedScreen screen;
-  fop::CopyMarked(MarkedPanel("A:\\", {"LINK.DAT"}), "A:\\DEST", true, true, true);
+  fileops::CopyMarked(MarkedPanel("A:\\", {"LINK.DAT"}), "A:\\DEST", true, true, true);
   EXPECT_EQ(screen.Waits(), 0u);
   EXPECT_FALSE(fs::is_symlink(root + "/LINK.DAT"));
   ASSERT_TRUE(fs::is_symlink(dos::HostPath("A:\\DEST\\LINK.DAT")));
@@ -355,10 +357,10 @@ TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {
   dos::DriveSpec same;
   same.hostRoot = dos::HostPath(disk.Dos());
   dos::MapDrive('B', same);
-  pnl::DirectoryPanel p = MarkedPanel("A:\\", {"A.TXT"});
+  panel::DirectoryPanel p = MarkedPanel("A:\\", {"A.TXT"});
   ScriptedScreen screen;
-  screen.Script({{"", {key::kEnter}}});
-  fop::CopyMarked(p, "B:\\", true, true);
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::CopyMarked(p, "B:\\", true, true);
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
   dos::UnmapDrive('B');
   uint32_t size = 0;

@@ -74,18 +74,18 @@ std::string Describe(const std::string& hostDir, const std::string& name) {
 
 // The child: the panel of S:\TOP with every file and L1 marked, moved into target.
 [[noreturn]] void MoveMarked(const std::string& source, const std::string& target) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   screen.onEmptyPoll = [] {};
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = source;
-  pnl::ReadDirectory(panel);
-  for (pnl::PanelLine& line : panel.lines) {
-    if (pnl::IsParentLine(line) || pnl::EntryName(line) == "DESCRIPT.ION") continue;
-    line[0] = pnl::kMarkChar;
+  panel::ReadDirectory(panel);
+  for (panel::PanelLine& line : panel.lines) {
+    if (panel::IsParentLine(line) || panel::EntryName(line) == "DESCRIPT.ION") continue;
+    line[0] = panel::kMarkChar;
     ++panel.markedCount;
   }
   try {
-    fop::CopyMarked(panel, target, true, true, true);
+    fileops::CopyMarked(panel, target, true, true, true);
   } catch (...) {
     _exit(2);  // a question or a message: nothing here should ask
   }

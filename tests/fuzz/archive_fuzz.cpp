@@ -7,19 +7,19 @@
 #include <cstdint>
 #include <string>
 
-#include "archives/readers/archive.h"
-#include "archives/readers/volumes.h"
+#include "archive_readers/archive.h"
+#include "archive_readers/volumes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  arc::MemoryBytes bytes(std::string_view(reinterpret_cast<const char*>(data), size));
-  arc::Listing top = arc::ListArchive(bytes, ARCHIVE_KIND, "");
+  archive_readers::MemoryBytes bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  archive_readers::Listing top = archive_readers::ListArchive(bytes, ARCHIVE_KIND, "");
   for (size_t i = 0; i < top.lines.size(); ++i) {
-    if (pnl::IsDirectoryLine(top.lines[i]) && top.names[i] != "..") {
-      arc::ListArchive(bytes, ARCHIVE_KIND, top.names[i] + "\\");
+    if (panel::IsDirectoryLine(top.lines[i]) && top.names[i] != "..") {
+      archive_readers::ListArchive(bytes, ARCHIVE_KIND, top.names[i] + "\\");
       break;
     }
   }
-  arc::IsMultiVolume(bytes, ARCHIVE_KIND);
-  arc::HasNextVolume(bytes, ARCHIVE_KIND);
+  archive_readers::IsMultiVolume(bytes, ARCHIVE_KIND);
+  archive_readers::HasNextVolume(bytes, ARCHIVE_KIND);
   return 0;
 }

@@ -8,20 +8,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "help/format/helpfile.h"
-#include "help/format/lzw.h"
-#include "help/textview.h"
+#include "help_format/helpfile.h"
+#include "help_format/lzw.h"
+#include "help_viewer/textview.h"
 #include "platform/console/headless.h"
 
 namespace {
 
 void Walk(std::span<const uint8_t> text, int topic, int first, int selected) {
-  hlp::HelpView view;
+  help_viewer::HelpView view;
   view.first = first;
   view.selected = selected;
-  hlp::DrawTopicText(text, topic, view);
+  help_viewer::DrawTopicText(text, topic, view);
   for (int k = 0; k <= view.links + 1; ++k) {
-    int target = hlp::LinkTarget(text, k);
+    int target = help_viewer::LinkTarget(text, k);
     if (target < -1 || target > 0xFFFF) __builtin_trap();
   }
 }
@@ -29,7 +29,7 @@ void Walk(std::span<const uint8_t> text, int topic, int first, int selected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static con::HeadlessBackend screen;
+  static console::HeadlessBackend screen;
   if (size < 5) return 0;
   const size_t length = static_cast<size_t>(data[0] | data[1] << 8);
   const int topic = data[2] & 1 ? data[2] : 0;
@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int selected = data[4] % 8;
   std::span<const uint8_t> rest(data + 5, size - 5);
 
-  std::vector<uint16_t> codes = hlp::ParseCodes(rest);
+  std::vector<uint16_t> codes = help_format::ParseCodes(rest);
   std::vector<uint8_t> text(length, 0);
-  size_t written = hlp::DecodeCodes(codes, text);
+  size_t written = help_format::DecodeCodes(codes, text);
   if (written > text.size()) __builtin_trap();
   text.resize(std::min(text.size(), written + 1));
-  hlp::DrawHelpFrame();
+  help_viewer::DrawHelpFrame();
   Walk(text, topic, first, selected);
   if (data[2] & 2) Walk(rest, topic, first, selected);
   return 0;

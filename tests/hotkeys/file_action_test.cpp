@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "config/config.h"
+#include "hotkey_table/ext_table.h"
 #include "hotkeys/hotkeys.h"
-#include "hotkeys/table/ext_table.h"
 #include "platform/dos/dos.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
@@ -24,14 +24,14 @@ using testing_support::TempDrive;
 class FileAction : public testing::Test {
  protected:
   void SetUp() override {
-    cfg::Config().PATH_KATALOGA = drive_.Dos();
+    config::Config().PATH_KATALOGA = drive_.Dos();
     drive_.Dir("K:\\BIN");
     const std::string program = drive_.Host("K:\\BIN") + "/recargs";
     std::ofstream(program) << "#!/bin/sh\necho $# > \"$RECORD\"\n"
                               "for a; do echo \"$a\"; done >> \"$RECORD\"\n";
     chmod(program.c_str(), 0755);
   }
-  void TearDown() override { cfg::Config() = {}; }
+  void TearDown() override { config::Config() = {}; }
   std::string Recorded() const {
     std::ifstream in(record_);
     std::stringstream text;
@@ -54,8 +54,8 @@ TEST_F(FileAction, TheFileReachesTheCommandAsExactlyOneArgument) {
   std::string dos = dos::DosPathOf(drive_.Host("K:\\") + host);
   ASSERT_FALSE(dos.empty());
   size_t slash = dos.rfind('\\');
-  ext::WriteExtensionTable(ext::ExtensionTablePath(), {"F3   : recargs"});
-  ext::FileAction("F3", dos.substr(slash + 1), dos.substr(0, slash));
+  hotkey_table::WriteExtensionTable(hotkey_table::ExtensionTablePath(), {"F3   : recargs"});
+  hotkeys::FileAction("F3", dos.substr(slash + 1), dos.substr(0, slash));
   EXPECT_EQ(Recorded(), "1\n" + drive_.Host("K:\\") + host + "\n");
   EXPECT_FALSE(std::ifstream(drive_.Host("K:\\") + "/pwned").good());
   EXPECT_EQ(screen_.Waits(), 0u);
@@ -65,17 +65,18 @@ TEST_F(FileAction, TheFileReachesTheCommandAsExactlyOneArgument) {
 // runs in lower case.
 TEST_F(FileAction, EnterFindsTheEntryOfTheExtensionAndRunsOldUpperCaseCommands) {
   drive_.File("K:\\README.TXT", "text");
-  ext::WriteExtensionTable(ext::ExtensionTablePath(), {"TXT  : RECARGS"});
-  ext::FileAction("TXT", "README", "K:\\");
+  hotkey_table::WriteExtensionTable(hotkey_table::ExtensionTablePath(), {"TXT  : RECARGS"});
+  hotkeys::FileAction("TXT", "README", "K:\\");
   std::string expected = drive_.Host("K:\\README.TXT");
   EXPECT_EQ(Recorded(), "1\n" + expected + "\n");
 }
 
 TEST_F(FileAction, NoEntryOrACommandThatDoesNotStartIsShown) {
-  ext::WriteExtensionTable(ext::ExtensionTablePath(), {"F4   : nosuchprogram-xyz"});
-  screen_.Script({{"", {key::kEsc}}, {"", {key::kEsc}}});
-  ext::FileAction("F3", "A.TXT", "K:\\");
-  ext::FileAction("F4", "A.TXT", "K:\\");
+  hotkey_table::WriteExtensionTable(hotkey_table::ExtensionTablePath(),
+                                    {"F4   : nosuchprogram-xyz"});
+  screen_.Script({{"", {keys::kEsc}}, {"", {keys::kEsc}}});
+  hotkeys::FileAction("F3", "A.TXT", "K:\\");
+  hotkeys::FileAction("F4", "A.TXT", "K:\\");
   ASSERT_EQ(screen_.Waits(), 2u);
   EXPECT_TRUE(screen_.Shows(0, "OPREZ!!! Nema naredbe za F3"));
   EXPECT_TRUE(screen_.Shows(1, "izlazni kod 127"));
@@ -84,8 +85,8 @@ TEST_F(FileAction, NoEntryOrACommandThatDoesNotStartIsShown) {
 
 // Alt+F3 on an empty list: the command runs with an empty argument.
 TEST_F(FileAction, AnEmptyNameIsAnEmptyArgument) {
-  ext::WriteExtensionTable(ext::ExtensionTablePath(), {"AF3  : recargs"});
-  ext::FileAction("AF3", "", "K:\\");
+  hotkey_table::WriteExtensionTable(hotkey_table::ExtensionTablePath(), {"AF3  : recargs"});
+  hotkeys::FileAction("AF3", "", "K:\\");
   EXPECT_EQ(Recorded(), "1\n\n");
 }
 

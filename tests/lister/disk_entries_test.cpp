@@ -11,7 +11,7 @@
 
 namespace {
 
-using cat::DiskRecord;
+using records::DiskRecord;
 
 DiskRecord Disk(int32_t index, std::string name, int32_t total, int32_t free) {
   return {std::move(name), index, total, free, 2, 0};
@@ -26,12 +26,12 @@ std::vector<std::string> Names(const std::vector<DiskRecord>& disks) {
 // The load as the list once did it: each passing disk walked in from the first entry
 // and put in front of the first one not below it over their common length.
 std::vector<std::string> LiteralLoad(const std::vector<DiskRecord>& file,
-                                     const lst::DiskFilter& filter) {
+                                     const lister::DiskFilter& filter) {
   std::vector<DiskRecord> entries;
   for (const DiskRecord& d : file) {
-    if (!lst::DiskPasses(filter, d)) continue;
+    if (!lister::DiskPasses(filter, d)) continue;
     auto at = entries.begin();
-    while (at != entries.end() && txt::ComparePrefixNoCase(at->name, d.name) < 0) ++at;
+    while (at != entries.end() && text::ComparePrefixNoCase(at->name, d.name) < 0) ++at;
     entries.insert(at, d);
   }
   return Names(entries);
@@ -42,69 +42,71 @@ TEST(DiskEntries, LoadKeepsTheListOrderOfNamesAndTheFilter) {
   const std::vector<DiskRecord> file = {Disk(1, "IGRE", 1000, 0),    Disk(2, "igre", 1000, 500),
                                         Disk(3, "IGRE 2", 1000, 10), Disk(4, "ALATI", 2000, 100),
                                         Disk(5, "Igre", 1000, 1000), Disk(6, "AL", 300, 300)};
-  for (const DiskRecord& d : file) cat::InsertDiskRecord(d);
-  const lst::DiskFilter all;
-  EXPECT_EQ(Names(lst::LoadDiskEntries(all)),
+  for (const DiskRecord& d : file) records::InsertDiskRecord(d);
+  const lister::DiskFilter all;
+  EXPECT_EQ(Names(lister::LoadDiskEntries(all)),
             (std::vector<std::string>{"AL", "ALATI", "Igre", "IGRE 2", "igre", "IGRE"}));
-  EXPECT_EQ(Names(lst::LoadDiskEntries(all)), LiteralLoad(file, all));
-  lst::DiskFilter some;
+  EXPECT_EQ(Names(lister::LoadDiskEntries(all)), LiteralLoad(file, all));
+  lister::DiskFilter some;
   some.namePattern = "I*";
   some.freeFrom = 10;
   some.freeTo = 500;
-  EXPECT_EQ(Names(lst::LoadDiskEntries(some)), (std::vector<std::string>{"IGRE 2", "igre"}));
+  EXPECT_EQ(Names(lister::LoadDiskEntries(some)), (std::vector<std::string>{"IGRE 2", "igre"}));
   catalogue.Remove(".CSD");
-  EXPECT_TRUE(lst::LoadDiskEntries(all).empty());
+  EXPECT_TRUE(lister::LoadDiskEntries(all).empty());
 }
 
 TEST(DiskEntries, RowHoldsTheFiguresInTheirColumns) {
-  EXPECT_EQ(lst::DiskRowText({"IGRE", 7, 1457664, 1024, 2, 0}),
+  EXPECT_EQ(lister::DiskRowText({"IGRE", 7, 1457664, 1024, 2, 0}),
             " IGRE                 \xB3   1,457,664 \xB3        1,024 \xB3    1,456,640\xB3 " +
-                txt::DiskKindName(2));
+                text::DiskKindName(2));
   // A name past 20 characters pushes the rest of its row to the right.
-  const std::string longer = lst::DiskRowText({std::string(25, 'N'), 7, 1457664, 1024, 2, 0});
+  const std::string longer = lister::DiskRowText({std::string(25, 'N'), 7, 1457664, 1024, 2, 0});
   EXPECT_EQ(longer.find('\xB3'), 27u);
-  EXPECT_EQ(std::string(lst::kDiskHeadings).find('\xB3'), 22u);
+  EXPECT_EQ(std::string(lister::kDiskHeadings).find('\xB3'), 22u);
 }
 
 TEST(DiskEntries, TotalsAreSumsIn64BitsAndCountTheEmptyDisks) {
   const std::vector<DiskRecord> disks = {Disk(1, "A", INT32_MAX, INT32_MAX),
                                          Disk(2, "B", INT32_MAX, 1), Disk(3, "C", 0, 0)};
-  const lst::DiskTotals t = lst::SumDisks(disks);
+  const lister::DiskTotals t = lister::SumDisks(disks);
   EXPECT_EQ(t.count, 3);
   EXPECT_EQ(t.totalBytes, 2 * int64_t{INT32_MAX});
   EXPECT_EQ(t.freeBytes, int64_t{INT32_MAX} + 1);
   EXPECT_EQ(t.emptyDisks, 2);
-  EXPECT_EQ(lst::SumDisks({}).count, 0);
+  EXPECT_EQ(lister::SumDisks({}).count, 0);
 }
 
 TEST(DiskEntries, EachSortOrder) {
   const std::vector<DiskRecord> disks = {Disk(1, "beta", 100, 10), Disk(2, "Alfa", 300, 250),
                                          Disk(3, "gama", 200, 20), Disk(4, "ALFA 2", 50, 50)};
   struct Case {
-    lst::DiskOrder order;
+    lister::DiskOrder order;
     std::vector<int32_t> indexes;
   } cases[] = {
-      {lst::DiskOrder::kName, {2, 4, 1, 3}},          {lst::DiskOrder::kCapacity, {2, 3, 1, 4}},
-      {lst::DiskOrder::kFree, {2, 4, 3, 1}},          {lst::DiskOrder::kUsed, {3, 1, 2, 4}},
-      {lst::DiskOrder::kFreeAscending, {1, 3, 4, 2}},
+      {lister::DiskOrder::kName, {2, 4, 1, 3}},
+      {lister::DiskOrder::kCapacity, {2, 3, 1, 4}},
+      {lister::DiskOrder::kFree, {2, 4, 3, 1}},
+      {lister::DiskOrder::kUsed, {3, 1, 2, 4}},
+      {lister::DiskOrder::kFreeAscending, {1, 3, 4, 2}},
   };
   for (const Case& c : cases) {
     std::vector<DiskRecord> sorted = disks;
-    lst::SortDisks(sorted, c.order);
+    lister::SortDisks(sorted, c.order);
     std::vector<int32_t> indexes;
     for (const DiskRecord& d : sorted) indexes.push_back(d.index);
     EXPECT_EQ(indexes, c.indexes) << static_cast<int>(c.order);
   }
   // Used space of full 2 GB disks is taken in 64 bits: no wrap puts them last.
   std::vector<DiskRecord> big = {Disk(1, "S", 10, 0), Disk(2, "B", INT32_MAX, -5)};
-  lst::SortDisks(big, lst::DiskOrder::kUsed);
+  lister::SortDisks(big, lister::DiskOrder::kUsed);
   EXPECT_EQ(big[0].index, 2);
 }
 
 TEST(DiskEntries, PrintoutHasTheRowsWithPlainBarsAndTheTotals) {
   const std::vector<DiskRecord> disks = {Disk(1, "IGRE", 2000000000, 0),
                                          Disk(2, "ALATI", 2000000000, 1000)};
-  const lst::PrintedList list = lst::DiskPrintout(disks, "TEST", "24.12.2026");
+  const lister::PrintedList list = lister::DiskPrintout(disks, "TEST", "24.12.2026");
   EXPECT_EQ(list.catalogue, "TEST");
   EXPECT_EQ(list.title, "Lista diskova");
   EXPECT_EQ(list.headings.find('\xB3'), std::string::npos);

@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using cat::DiskRecord;
+using records::DiskRecord;
 using testing_support::Step;
 
 // The script's screen, with something another program does just before one of its waits.
@@ -29,7 +29,7 @@ class ScriptedScreen : public testing_support::ScriptedScreen {
     wait_ = wait;
     act_ = std::move(act);
   }
-  key::Code WaitKey() override {
+  keys::Code WaitKey() override {
     if (PendingKeys() == 0) {
       if (act_ && Waits() == wait_) std::exchange(act_, nullptr)();
       std::vector<uint8_t> attrs;
@@ -57,8 +57,8 @@ DiskRecord Disk(int32_t index, std::string name, int32_t total = 1457664, int32_
   return {std::move(name), index, total, free, 2, static_cast<uint32_t>(index)};
 }
 
-cat::ProgramRecord ProgramOn(int32_t number, int32_t disk) {
-  cat::ProgramRecord p;
+records::ProgramRecord ProgramOn(int32_t number, int32_t disk) {
+  records::ProgramRecord p;
   p.name = "PROGRAM " + std::to_string(number);
   p.firstDisk = disk;
   p.number = number;
@@ -68,24 +68,24 @@ cat::ProgramRecord ProgramOn(int32_t number, int32_t disk) {
 class DiskListScreen : public ::testing::Test {
  protected:
   void Store(const std::vector<DiskRecord>& disks) {
-    for (const DiskRecord& d : disks) cat::InsertDiskRecord(d);
+    for (const DiskRecord& d : disks) records::InsertDiskRecord(d);
   }
   // Runs the list (all disks) with the script; Space's disks are noted.
   void Run(std::vector<Step> steps, bool filtered = false) {
     screen.Script(std::move(steps));
-    lst::DiskList(filtered, filter, [this](int32_t disk) { programsOf.push_back(disk); });
+    lister::DiskList(filtered, filter, [this](int32_t disk) { programsOf.push_back(disk); });
   }
   std::string Name(size_t wait, int row) { return screen.Row(wait, row).substr(1, 20); }
 
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
-  lst::DiskFilter filter;
+  lister::DiskFilter filter;
   std::vector<int32_t> programsOf;
 };
 
 TEST_F(DiskListScreen, FrameAndRowsInTheirColours) {
   Store({Disk(1, "IGRE"), Disk(2, "ALATI")});
-  Run({{"", {key::kEsc}}});
+  Run({{"", {keys::kEsc}}});
   EXPECT_EQ(screen.Row(0, 1).substr(0, 40), "Lista upisanih diskova...      (F1-Info)");
   EXPECT_EQ(screen.Row(0, 2).substr(0, 24), " Ime diska (opis)     \xB3 ");
   EXPECT_EQ(screen.AttrAt(0, 1, 2), 0x17);
@@ -105,13 +105,13 @@ TEST_F(DiskListScreen, TheTopFollowsTheCursor) {
   disks[0].name = "D101" + std::string(26, 'X');
   disks[21].name = "D122" + std::string(26, 'X');
   Store(disks);
-  std::vector<key::Code> down(21, key::kDown);
+  std::vector<keys::Code> down(21, keys::kDown);
   Run({{"", down},
-       {"", {key::kDown}},
-       {"", {key::kEnd}},
-       {"", {key::kPgUp}},
-       {"", {key::kHome}},
-       {"", {key::kEsc}}});
+       {"", {keys::kDown}},
+       {"", {keys::kEnd}},
+       {"", {keys::kPgUp}},
+       {"", {keys::kHome}},
+       {"", {keys::kEsc}}});
   EXPECT_EQ(Name(1, 3).substr(0, 4), "D101");
   EXPECT_EQ(screen.Row(1, 3).size(), 80u);
   EXPECT_EQ(screen.Row(0, 25).substr(0, 12), " F5-Ispis po");  // not cleared by row 24
@@ -129,10 +129,10 @@ TEST_F(DiskListScreen, TheTopFollowsTheCursor) {
 // An empty catalogue: the keys that need a disk do nothing; the totals show zeros.
 TEST_F(DiskListScreen, AnEmptyListTakesOnlyItsOwnKeys) {
   Run({{"",
-        {key::kEnter, key::kCtrlEnter, key::kDel, key::kSpace, key::Alt('S'), key::Alt('P'),
-         key::kDown, key::kEnd, key::kF1}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}}});
+        {keys::kEnter, keys::kCtrlEnter, keys::kDel, keys::kSpace, keys::Alt('S'), keys::Alt('P'),
+         keys::kDown, keys::kEnd, keys::kF1}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(programsOf.empty());
   EXPECT_EQ(screen.Waits(), 3u);  // the list, the totals box, the list
   EXPECT_TRUE(screen.Shows(1, " Broj disketa: 0"));
@@ -141,17 +141,17 @@ TEST_F(DiskListScreen, AnEmptyListTakesOnlyItsOwnKeys) {
 
 TEST_F(DiskListScreen, DetailsAndTotals) {
   Store({Disk(1, "PUNI", INT32_MAX, 0), Disk(2, "PRAZNI", INT32_MAX, INT32_MAX)});
-  catalogue.Write(
-      ".CSD", testcat::FileOf(cat::ReadDiskRecords(), 48, [](const DiskRecord& d, uint8_t* out) {
-        DiskRecord signedSerial = d;
-        if (d.index == 2) signedSerial.serial = 0xFFFFFFFE;
-        cat::Encode(signedSerial, out);
-      }));
-  Run({{"", {key::kEnter}},
-       {"", {key::kEsc}},
-       {"", {key::kF1}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}}});
+  catalogue.Write(".CSD", testcat::FileOf(records::ReadDiskRecords(), 48,
+                                          [](const DiskRecord& d, uint8_t* out) {
+                                            DiskRecord signedSerial = d;
+                                            if (d.index == 2) signedSerial.serial = 0xFFFFFFFE;
+                                            records::Encode(signedSerial, out);
+                                          }));
+  Run({{"", {keys::kEnter}},
+       {"", {keys::kEsc}},
+       {"", {keys::kF1}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(screen.Shows(1, " OPIS        : PRAZNI"));
   EXPECT_TRUE(screen.Shows(1, " SERIJSKI BR.: -2"));
   EXPECT_TRUE(screen.Shows(1, " ZAUZETO     : 0 By"));
@@ -166,18 +166,18 @@ TEST_F(DiskListScreen, DetailsAndTotals) {
 TEST_F(DiskListScreen, FilterFormNarrowsTheList) {
   Store(
       {Disk(1, "MALI", 1000, 10), Disk(2, "VELIKI", 2000000000, 10), Disk(3, "SREDNJI", 5000, 0)});
-  Run({{"", {key::kF5}},
-       {"", {key::kDown, key::kEnter, key::kUp}},
-       {"1000", {key::kEnter}},
-       {"", {key::kDown, key::kEnter, key::kUp}},
-       {"2147483647", {key::kEnter}},
-       {"", {key::kDown, key::kEnter, key::kUp}},
-       {"5", {key::kEsc}},
-       {"", {key::kEnd}},
-       {"", {key::kEnter, key::kUp}},
-       {"10", {key::kEnter}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}}});
+  Run({{"", {keys::kF5}},
+       {"", {keys::kDown, keys::kEnter, keys::kUp}},
+       {"1000", {keys::kEnter}},
+       {"", {keys::kDown, keys::kEnter, keys::kUp}},
+       {"2147483647", {keys::kEnter}},
+       {"", {keys::kDown, keys::kEnter, keys::kUp}},
+       {"5", {keys::kEsc}},
+       {"", {keys::kEnd}},
+       {"", {keys::kEnter, keys::kUp}},
+       {"10", {keys::kEnter}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}}});
   EXPECT_EQ(filter.totalFrom, 1000);
   EXPECT_EQ(filter.totalTo, 2147483647);
   EXPECT_EQ(filter.freeFrom, 0);  // the Esc
@@ -190,7 +190,7 @@ TEST_F(DiskListScreen, FilterFormNarrowsTheList) {
   EXPECT_EQ(Name(11, 5).substr(0, 6), "VELIKI");
   // Opened filtered, the list keeps the filter: SREDNJI has no free byte left.
   filter.freeFrom = 1;
-  Run({{"", {key::kEsc}}}, true);
+  Run({{"", {keys::kEsc}}}, true);
   EXPECT_EQ(Name(0, 3).substr(0, 4), "MALI");
   EXPECT_EQ(Name(0, 4).substr(0, 6), "VELIKI");
 }
@@ -199,13 +199,13 @@ TEST_F(DiskListScreen, FilterFormNarrowsTheList) {
 // front of it meanwhile; the list is loaded again and the cursor stays on the disk.
 TEST_F(DiskListScreen, ChangeIsStoredByIndexAndTheListLoadedAgain) {
   Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
-  screen.AtWait(3, [] { cat::InsertDiskRecord(Disk(3, "AAA")); });
-  Run({{"", {key::kDown, key::kCtrlEnter}},
-       {"", {key::kEnter, key::kUp}},
-       {"ZABAVA", {key::kEnter, key::kEnd}},
-       {"", {key::kEnter}},
-       {"", {key::kEsc}}});
-  EXPECT_EQ(cat::ReadDiskRecords(),
+  screen.AtWait(3, [] { records::InsertDiskRecord(Disk(3, "AAA")); });
+  Run({{"", {keys::kDown, keys::kCtrlEnter}},
+       {"", {keys::kEnter, keys::kUp}},
+       {"ZABAVA", {keys::kEnter, keys::kEnd}},
+       {"", {keys::kEnter}},
+       {"", {keys::kEsc}}});
+  EXPECT_EQ(records::ReadDiskRecords(),
             (std::vector<DiskRecord>{Disk(1, "ALATI"), Disk(2, "ZABAVA"), Disk(3, "AAA")}));
   EXPECT_EQ(Name(4, 3).substr(0, 3), "AAA");
   EXPECT_EQ(Name(4, 5).substr(0, 6), "ZABAVA");
@@ -214,15 +214,15 @@ TEST_F(DiskListScreen, ChangeIsStoredByIndexAndTheListLoadedAgain) {
 
 TEST_F(DiskListScreen, ChangeOfADiskAnotherProgramDeletedIsNotStored) {
   Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
-  screen.AtWait(3, [] { cat::DeleteDiskRecord(2); });
-  Run({{"", {key::kDown, key::kCtrlEnter}},
-       {"", {key::kEnter, key::kUp}},
-       {"NOVO", {key::kEnter, key::kEnd}},
-       {"", {key::kEnter}},
-       {"", {key::kEnter}},
-       {"", {key::kEsc}}});
+  screen.AtWait(3, [] { records::DeleteDiskRecord(2); });
+  Run({{"", {keys::kDown, keys::kCtrlEnter}},
+       {"", {keys::kEnter, keys::kUp}},
+       {"NOVO", {keys::kEnter, keys::kEnd}},
+       {"", {keys::kEnter}},
+       {"", {keys::kEnter}},
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(screen.Shows(4, "GRESKA!!! Taj disk vise nije u katalogu..."));
-  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
   EXPECT_EQ(Name(5, 3).substr(0, 5), "ALATI");
   EXPECT_EQ(screen.AttrAt(5, 2, 3), kHighlight);
 }
@@ -231,33 +231,33 @@ TEST_F(DiskListScreen, ChangeOfADiskAnotherProgramDeletedIsNotStored) {
 // with them; the cursor stays within the shorter list.
 TEST_F(DiskListScreen, DeletionAsksAgainForTheProgramsOfTheDisk) {
   Store({Disk(1, "ALATI"), Disk(2, "IGRE"), Disk(3, "ZVUK")});
-  cat::InsertProgramRecord(ProgramOn(1, 2));
-  cat::InsertProgramRecord(ProgramOn(2, 2));
-  cat::InsertProgramRecord(ProgramOn(3, 1));
-  Run({{"", {key::kEnd, key::kDel}},
+  records::InsertProgramRecord(ProgramOn(1, 2));
+  records::InsertProgramRecord(ProgramOn(2, 2));
+  records::InsertProgramRecord(ProgramOn(3, 1));
+  Run({{"", {keys::kEnd, keys::kDel}},
        {"d", {}},
-       {"", {key::kDel}},
+       {"", {keys::kDel}},
        {"D", {}},
        {"N", {}},
-       {"", {key::kDel}},
+       {"", {keys::kDel}},
        {"D", {}},
        {"D", {}},
-       {"", {key::kEsc}}});
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(screen.Shows(1, "Da li si siguran da zelis obrisati taj disk??? (D/N):"));
   EXPECT_EQ(Name(2, 4).substr(0, 4), "IGRE");  // ZVUK gone, the cursor on the new last
   EXPECT_EQ(screen.AttrAt(2, 2, 4), kHighlight);
   EXPECT_TRUE(screen.Shows(4, "OPREZ!!! Na disku je programa: 2. Obrisati i njih? (D/N):"));
   EXPECT_EQ(Name(5, 4).substr(0, 4), "IGRE");  // N: still there
-  EXPECT_EQ(cat::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
-  ASSERT_EQ(cat::ReadProgramRecords().size(), 1u);
-  EXPECT_EQ(cat::ReadProgramRecords()[0].number, 3);
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Disk(1, "ALATI")});
+  ASSERT_EQ(records::ReadProgramRecords().size(), 1u);
+  EXPECT_EQ(records::ReadProgramRecords()[0].number, 3);
   EXPECT_EQ(Name(8, 3).substr(0, 5), "ALATI");
 }
 
 TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
   Store({Disk(1, "ALATI")});
-  Run({{"", {key::kDel}}, {"D", {}}, {"", {key::kEnter, key::kEsc}}});
-  EXPECT_TRUE(cat::ReadDiskRecords().empty());
+  Run({{"", {keys::kDel}}, {"D", {}}, {"", {keys::kEnter, keys::kEsc}}});
+  EXPECT_TRUE(records::ReadDiskRecords().empty());
   EXPECT_EQ(screen.AttrAt(2, 2, 3), kRow);
   EXPECT_EQ(Name(2, 3), std::string(20, ' '));
 }
@@ -266,13 +266,13 @@ TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
 // load order, and the cursor stays on its disk wherever the order puts it.
 TEST_F(DiskListScreen, SortMenuKeepsTheCursorOnItsDisk) {
   Store({Disk(1, "A", 100, 0), Disk(2, "B", 300, 0), Disk(3, "C", 200, 0), Disk(4, "D", 100, 0)});
-  Run({{"", {key::kDown, key::Alt('S')}},
-       {"", {key::kDown, key::kEnter}},
-       {"", {key::Alt('S')}},
-       {"", {key::kEsc}},
-       {"", {key::Alt('S')}},
-       {"", {key::kUp, key::kEnter}},
-       {"", {key::kEsc}}});
+  Run({{"", {keys::kDown, keys::Alt('S')}},
+       {"", {keys::kDown, keys::kEnter}},
+       {"", {keys::Alt('S')}},
+       {"", {keys::kEsc}},
+       {"", {keys::Alt('S')}},
+       {"", {keys::kUp, keys::kEnter}},
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(screen.Shows(1, "        PO KAPACITETU"));
   auto column = [this](size_t wait) {
     std::string names;
@@ -295,18 +295,18 @@ TEST_F(DiskListScreen, HelpFromEachOfItsScreens) {
                   catalogue.HostDir() + "/" + name);
   }
   Store({Disk(1, "ALATI")});
-  Run({{"", {key::kF1}},
-       {"", {key::kF1}},
-       {"", {key::kEsc}},
-       {"", {key::kF5}},
-       {"", {key::kF1}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}},
-       {"", {key::Alt('S')}},
-       {"", {key::kF1}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}},
-       {"", {key::kEsc}}});
+  Run({{"", {keys::kF1}},
+       {"", {keys::kF1}},
+       {"", {keys::kEsc}},
+       {"", {keys::kF5}},
+       {"", {keys::kF1}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}},
+       {"", {keys::Alt('S')}},
+       {"", {keys::kF1}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}},
+       {"", {keys::kEsc}}});
   EXPECT_TRUE(screen.Shows(2, "LISTA DISKOVA (RARAD)"));
   EXPECT_TRUE(screen.Shows(3, "Lista upisanih diskova..."));
   EXPECT_TRUE(screen.Shows(5, "LISTA DISKOVA (RARAD)"));
@@ -320,7 +320,7 @@ TEST_F(DiskListScreen, HelpFromEachOfItsScreens) {
 
 TEST_F(DiskListScreen, SpaceHandsTheDiskToTheProgramList) {
   Store({Disk(7, "ALATI"), Disk(9, "IGRE")});
-  Run({{"", {key::kDown, key::kSpace}}, {"", {key::kEsc}}});
+  Run({{"", {keys::kDown, keys::kSpace}}, {"", {keys::kEsc}}});
   EXPECT_EQ(programsOf, std::vector<int32_t>{9});
 }
 
@@ -334,7 +334,7 @@ TEST_F(DiskListScreen, PrintingWithoutAPrinterWritesTheFile) {
   fs::current_path(dir);
   testing_support::ScopedEnv path("PATH", dir.string());
   Store({Disk(1, "ALATI"), Disk(2, "IGRE")});
-  Run({{"", {key::Alt('P')}}, {"", {key::kEnter}}, {"", {key::kEsc}}});
+  Run({{"", {keys::Alt('P')}}, {"", {keys::kEnter}}, {"", {keys::kEsc}}});
   fs::current_path(was);
   EXPECT_TRUE(screen.Shows(1, "Nema printera: lista je upisana u datoteku DISKOVI.PRN"));
   std::ifstream in(dir / "DISKOVI.PRN");

@@ -14,7 +14,7 @@ std::vector<size_t> LiteralOrder(const std::vector<std::string>& names) {
   std::vector<size_t> order;
   for (size_t i = 0; i < names.size(); ++i) {
     auto at = order.begin();
-    while (at != order.end() && txt::ComparePrefixNoCase(names[*at], names[i]) < 0) ++at;
+    while (at != order.end() && text::ComparePrefixNoCase(names[*at], names[i]) < 0) ++at;
     order.insert(at, i);
   }
   return order;
@@ -38,7 +38,7 @@ TEST(ProgramListOrder, TiesAndPrefixesFollowTheFileOrder) {
       {{"ABC", "AB", "ABZ"}, {"ABZ", "AB", "ABC"}},
       {{}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Named(c.names, lst::ProgramListOrder(c.names)), c.shown);
+  for (const Case& c : cases) EXPECT_EQ(Named(c.names, lister::ProgramListOrder(c.names)), c.shown);
 }
 
 TEST(ProgramListOrder, MatchesTheLiteralInsertionOnRandomNames) {
@@ -51,7 +51,7 @@ TEST(ProgramListOrder, MatchesTheLiteralInsertionOnRandomNames) {
       name.resize(random() % 5);
       for (char& ch : name) ch = letters[random() % letters.size()];
     }
-    ASSERT_EQ(lst::ProgramListOrder(names), LiteralOrder(names)) << "round " << round;
+    ASSERT_EQ(lister::ProgramListOrder(names), LiteralOrder(names)) << "round " << round;
   }
 }
 

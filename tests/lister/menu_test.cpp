@@ -13,13 +13,13 @@ constexpr uint8_t kItem = 0x30;      // black on cyan
 constexpr uint8_t kSelected = 0x6E;  // yellow on brown
 
 TEST(ListerMenu, EnterOpensTheSelectedItemAndTheMenuComesBack) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   std::vector<std::string> opened;
-  std::vector<lst::StartItem> items = {
+  std::vector<lister::StartItem> items = {
       {"        RARAD PROGRAMA    ", [&] { opened.push_back("programs"); }},
       {"        RARAD DISKOVA     ", [&] { opened.push_back("disks"); }}};
   // Up on the first item and Down on the last do nothing; other keys neither.
-  screen.PushKeys({key::kUp, key::kEnter, key::kDown, key::kDown, 'x', key::kEnter});
+  screen.PushKeys({keys::kUp, keys::kEnter, keys::kDown, keys::kDown, 'x', keys::kEnter});
   screen.onEmptyPoll = [&] {
     EXPECT_EQ(screen.Text(25, 9, 30), "       Ispis kataloga ...     ");
     EXPECT_EQ(screen.AttrAt(25, 9), 0x17);
@@ -28,22 +28,22 @@ TEST(ListerMenu, EnterOpensTheSelectedItemAndTheMenuComesBack) {
     EXPECT_EQ(screen.Text(25, 13, 30), "        RARAD DISKOVA         ");
     EXPECT_EQ(screen.AttrAt(54, 13), kSelected);  // the item opened last stays selected
     screen.onEmptyPoll = nullptr;
-    screen.PushKey(key::kEsc);
+    screen.PushKey(keys::kEsc);
   };
-  lst::ListerMenu(items);
+  lister::ListerMenu(items);
   EXPECT_EQ(opened, (std::vector<std::string>{"programs", "disks"}));
 }
 
 TEST(ChooseFromMenu, GivesTheItemTakenOrNoneAfterEsc) {
-  con::HeadlessBackend screen;
-  lst::Menu menu;
+  console::HeadlessBackend screen;
+  lister::Menu menu;
   menu.items = {"a", "b", "c"};
-  screen.PushKeys({key::kDown, key::kDown, key::kDown, key::kEnter});
-  EXPECT_EQ(lst::ChooseFromMenu(menu), 2);
-  screen.PushKeys({key::kUp, key::kEnter});
-  EXPECT_EQ(lst::ChooseFromMenu(menu, 2), 1);
-  screen.PushKeys({key::kDown, key::kEsc});
-  EXPECT_EQ(lst::ChooseFromMenu(menu), -1);
+  screen.PushKeys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
+  EXPECT_EQ(lister::ChooseFromMenu(menu), 2);
+  screen.PushKeys({keys::kUp, keys::kEnter});
+  EXPECT_EQ(lister::ChooseFromMenu(menu, 2), 1);
+  screen.PushKeys({keys::kDown, keys::kEsc});
+  EXPECT_EQ(lister::ChooseFromMenu(menu), -1);
 }
 
 }  // namespace

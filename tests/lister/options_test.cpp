@@ -10,8 +10,8 @@
 
 namespace {
 
-using lst::Action;
-using lst::ParseCommandLine;
+using lister::Action;
+using lister::ParseCommandLine;
 using Params = std::vector<std::string>;
 
 struct ActionCase {
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::NamedCase{});
 
 TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
-  const lst::CommandLine line =
+  const lister::CommandLine line =
       ParseCommandLine({"/LPI", std::string(35, 'N'), "/lpf", "ABCDEFGHIJKLMN", "/LPO",
                         std::string(45, 'D'), "/LPD", "1.000", "2,000", "/K", "LONGNAME1"});
   EXPECT_EQ(line.action, Action::kPrograms);
@@ -73,7 +73,7 @@ TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
 
 TEST(CommandLine, ArgumentsAreTakenInOrderAndAMissingOneIsEmpty) {
   // /LPI takes "/LPF" as its pattern; the following "*.EXE" is a stray word.
-  lst::CommandLine line = ParseCommandLine({"/LPI", "/LPF", "*.EXE"});
+  lister::CommandLine line = ParseCommandLine({"/LPI", "/LPF", "*.EXE"});
   EXPECT_EQ(line.programs.namePattern, "/LPF");
   EXPECT_EQ(line.programs.filePattern, "*");
   line = ParseCommandLine({"/LPO"});
@@ -85,7 +85,7 @@ TEST(CommandLine, ArgumentsAreTakenInOrderAndAMissingOneIsEmpty) {
 }
 
 TEST(CommandLine, DiskRangesAndTheCategoryTree) {
-  lst::CommandLine line = ParseCommandLine({"/LDF", "1000", "1000", "/LDS", "5", "2147483647"});
+  lister::CommandLine line = ParseCommandLine({"/LDF", "1000", "1000", "/LDS", "5", "2147483647"});
   EXPECT_EQ(line.action, Action::kDisks);
   EXPECT_EQ(line.disks.totalFrom, 1000);
   EXPECT_EQ(line.disks.totalTo, 1000);
@@ -96,21 +96,21 @@ TEST(CommandLine, DiskRangesAndTheCategoryTree) {
 }
 
 TEST(CommandLine, DateRangeRunsToTheEndOfItsLastDay) {
-  const lst::CommandLine line = ParseCommandLine({"/LPDA", "01.01.1996", "31.12.1996"});
+  const lister::CommandLine line = ParseCommandLine({"/LPDA", "01.01.1996", "31.12.1996"});
   ASSERT_EQ(line.action, Action::kPrograms);
-  EXPECT_EQ(line.programs.stampFrom, txt::DateTextToStamp("01.01.1996"));
+  EXPECT_EQ(line.programs.stampFrom, text::DateTextToStamp("01.01.1996"));
   // 31.12.1996 at 23:59:58 is inside, the next day is not.
-  const uint32_t lastDay = txt::DateTextToStamp("31.12.1996");
+  const uint32_t lastDay = text::DateTextToStamp("31.12.1996");
   EXPECT_EQ(line.programs.stampTo, lastDay | (23u << 11 | 59u << 5 | 29u));
-  EXPECT_LT(line.programs.stampTo, txt::DateTextToStamp("01.01.1997"));
+  EXPECT_LT(line.programs.stampTo, text::DateTextToStamp("01.01.1997"));
 }
 
 TEST(DateStamp, TakesRealDaysOnly) {
-  EXPECT_EQ(lst::DateStamp("29.02.1996"), txt::DateTextToStamp("29.02.1996"));
-  EXPECT_EQ(lst::DateStamp("31-12-2107"), txt::DateTextToStamp("31.12.2107"));
+  EXPECT_EQ(lister::DateStamp("29.02.1996"), text::DateTextToStamp("29.02.1996"));
+  EXPECT_EQ(lister::DateStamp("31-12-2107"), text::DateTextToStamp("31.12.2107"));
   for (const char* wrong : {"29.02.1997", "00.01.1996", "32.01.1996", "01.13.1996", "1.1.1996",
                             "01.01.2108", "", "aa.bb.cccc", "29.02.2100"}) {
-    EXPECT_EQ(lst::DateStamp(wrong), std::nullopt) << wrong;
+    EXPECT_EQ(lister::DateStamp(wrong), std::nullopt) << wrong;
   }
 }
 

@@ -27,16 +27,16 @@ std::vector<std::string> Split(const std::string& text, char at) {
   return parts;
 }
 
-lst::PrintedList Disks(int rows) {
-  lst::PrintedList list{"TEST",       "Lista diskova",
-                        "24.12.2026", "Ime diska | Kapacitet",
-                        {},           "Broj disketa: " + std::to_string(rows)};
+lister::PrintedList Disks(int rows) {
+  lister::PrintedList list{"TEST",       "Lista diskova",
+                           "24.12.2026", "Ime diska | Kapacitet",
+                           {},           "Broj disketa: " + std::to_string(rows)};
   for (int i = 1; i <= rows; ++i) list.rows.push_back("DISK " + std::to_string(i));
   return list;
 }
 
 TEST(PrintPages, EveryPageHasItsHeaderAndAtMostSixtyLines) {
-  const std::vector<std::string> pages = Split(lst::PageText(Disks(120)), '\f');
+  const std::vector<std::string> pages = Split(lister::PageText(Disks(120)), '\f');
   ASSERT_EQ(pages.size(), 3u);  // 57 rows a page: 57 + 57 + 6 and the total
   std::vector<std::string> rows;
   for (size_t p = 0; p < pages.size(); ++p) {
@@ -58,7 +58,7 @@ TEST(PrintPages, EveryPageHasItsHeaderAndAtMostSixtyLines) {
 
 TEST(PrintPages, TheTotalIsNotPartedFromItsRule) {
   // 56 rows leave one line on the first page: the rule and the total go to the second.
-  const std::vector<std::string> pages = Split(lst::PageText(Disks(56)), '\f');
+  const std::vector<std::string> pages = Split(lister::PageText(Disks(56)), '\f');
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(Split(pages[0], '\n').size(), 59u);
   const std::vector<std::string> second = Split(pages[1], '\n');
@@ -66,11 +66,11 @@ TEST(PrintPages, TheTotalIsNotPartedFromItsRule) {
   EXPECT_EQ(second[3], std::string(80, '-'));
   EXPECT_EQ(second[4], "Broj disketa: 56");
   // An empty list is one page with the total.
-  EXPECT_EQ(Split(lst::PageText(Disks(0)), '\n').size(), 5u);
+  EXPECT_EQ(Split(lister::PageText(Disks(0)), '\n').size(), 5u);
 }
 
 TEST(PrintPages, PrintDateIsTodayInDayMonthYear) {
-  EXPECT_TRUE(std::regex_match(lst::PrintDate(), std::regex(R"(\d\d\.\d\d\.\d{4})")));
+  EXPECT_TRUE(std::regex_match(lister::PrintDate(), std::regex(R"(\d\d\.\d\d\.\d{4})")));
 }
 
 class PrintPagesOnHost : public testing::Test {
@@ -86,10 +86,10 @@ class PrintPagesOnHost : public testing::Test {
 
 TEST_F(PrintPagesOnHost, WithoutASpoolerThePagesGoIntoTheFileInUtf8) {
   ScopedEnv path("PATH", (dir_ / "bin").string());
-  lst::PrintedList list = Disks(60);
+  lister::PrintedList list = Disks(60);
   list.rows[0] = "\x87IP \xB3 1";  // the PC's characters: ç, │
   const std::string file = (dir_ / "DISKOVI.PRN").string();
-  const lst::PrintOutcome outcome = lst::PrintPages(list, file);
+  const lister::PrintOutcome outcome = lister::PrintPages(list, file);
   EXPECT_EQ(outcome.error, 0);
   EXPECT_EQ(outcome.file, file);
   const std::vector<std::string> pages = Split(FileBytes(file), '\f');
@@ -107,7 +107,7 @@ TEST_F(PrintPagesOnHost, AnInstalledLpTakesTheJobAndNoFileIsWritten) {
   fs::permissions(lp, fs::perms::owner_all);
   ScopedEnv path("PATH", (dir_ / "bin").string());
   const std::string file = (dir_ / "DISKOVI.PRN").string();
-  const lst::PrintOutcome outcome = lst::PrintPages(Disks(3), file);
+  const lister::PrintOutcome outcome = lister::PrintPages(Disks(3), file);
   EXPECT_EQ(outcome.error, 0);
   EXPECT_TRUE(outcome.file.empty());
   EXPECT_FALSE(fs::exists(file));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "platform/console/headless.h"
@@ -19,10 +19,10 @@
 
 namespace {
 
-using cat::ProgramRecord;
-using ctg::CategoryRecord;
-using lst::ProgramFilter;
-using lst::ProgramListMode;
+using category_tree::CategoryRecord;
+using lister::ProgramFilter;
+using lister::ProgramListMode;
+using records::ProgramRecord;
 
 constexpr uint8_t kBar = 0x1E;                                              // yellow on blue
 constexpr uint8_t kCategory = 0x70;                                         // black on light grey
@@ -53,42 +53,43 @@ ProgramRecord Program(int32_t number, std::string name, int16_t category, int32_
 class ProgramList : public ::testing::Test {
  protected:
   testcat::CatalogueDir dir;
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   ProgramFilter filter;
 
   // The tree IGRE (id 1) with AKCIJA (id 3) below it, then UTILITIES (id 2).
   void GivenCategories() {
-    dir.Write(".CSV",
-              testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"},
-                                               {0, 1, 0, 0, "IGRE"},
-                                               {1, 3, 0, 0, "AKCIJA"},
-                                               {0, 2, 0, 0, "UTILITIES"}},
-                                              ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord));
+    dir.Write(".CSV", testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"},
+                                                       {0, 1, 0, 0, "IGRE"},
+                                                       {1, 3, 0, 0, "AKCIJA"},
+                                                       {0, 2, 0, 0, "UTILITIES"}},
+                                                      category_tree::kCategoryRecordSize,
+                                                      category_tree::EncodeCategoryRecord));
   }
   void Given(const std::vector<ProgramRecord>& programs) {
-    for (const ProgramRecord& p : programs) cat::InsertProgramRecord(p);
+    for (const ProgramRecord& p : programs) records::InsertProgramRecord(p);
   }
-  void Run(std::initializer_list<key::Code> keys, ProgramListMode mode) {
+  void Run(std::initializer_list<keys::Code> keys, ProgramListMode mode) {
     screen.PushKeys(keys);
-    screen.PushKey(key::kEsc);
-    lst::ProgramList(mode, filter);
+    screen.PushKey(keys::kEsc);
+    lister::ProgramList(mode, filter);
     EXPECT_EQ(screen.PendingKeys(), 0u);
   }
   std::string Row(int y) { return screen.RowText(y); }
   std::string Status() { return Row(25); }
   CategoryRecord CategoryAt(int position) {
     std::optional<testcat::Bytes> bytes = dir.Read(".CSV");
-    return ctg::DecodeCategoryRecord(bytes->data() + position * ctg::kCategoryRecordSize);
+    return category_tree::DecodeCategoryRecord(bytes->data() +
+                                               position * category_tree::kCategoryRecordSize);
   }
 };
 
 TEST_F(ProgramList, FreshCatalogueCreatesTheRootAndShowsNothing) {
   // Keys that need an entry or a category do nothing on the empty lists.
-  Run({key::kEnter, key::kRight, key::Alt('R'), key::kTab, key::kDel, key::kDown},
+  Run({keys::kEnter, keys::kRight, keys::Alt('R'), keys::kTab, keys::kDel, keys::kDown},
       ProgramListMode::kBrowse);
-  EXPECT_EQ(dir.Read(".CSV"),
-            testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"}}, ctg::kCategoryRecordSize,
-                                            ctg::EncodeCategoryRecord));
+  EXPECT_EQ(dir.Read(".CSV"), testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"}},
+                                                              category_tree::kCategoryRecordSize,
+                                                              category_tree::EncodeCategoryRecord));
   EXPECT_EQ(Row(1),
             "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)");
   EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));
@@ -108,23 +109,23 @@ TEST_F(ProgramList, ThreeLayoutsOfARow) {
   Given({p});
   const std::string bar = "\xB3";
   struct Case {
-    std::vector<key::Code> keys;
+    std::vector<keys::Code> keys;
     std::string header, row;
   };
   for (const Case& c : {Case{{},
                              "Ime datoteke      Duzina BRD Datum    Opis           ",
                              "EDITOR   EXE" + bar + "  1,234,567" + bar + " 3" + bar + "05-03-96." +
                                  bar + "opis EDITOR"},
-                        Case{{key::kTab, key::kLeft, key::kLeft},
+                        Case{{keys::kTab, keys::kLeft, keys::kLeft},
                              "Ime programa                       Duzina       Datum     BRD",
                              "EDITOR" + std::string(25, ' ') + bar + "  1,234,567 " + bar +
                                  " 05-03-96. " + bar + "  3"},
-                        Case{{key::kTab, key::kRight, key::kRight, key::kRight},
+                        Case{{keys::kTab, keys::kRight, keys::kRight, keys::kRight},
                              "Ime programa                        Opis             ",
                              "EDITOR" + std::string(25, ' ') + bar + " opis EDITOR"}}) {
-    for (key::Code k : c.keys) screen.PushKey(k);
-    screen.PushKey(key::kEsc);
-    lst::ProgramList(ProgramListMode::kBrowse, filter);
+    for (keys::Code k : c.keys) screen.PushKey(k);
+    screen.PushKey(keys::kEsc);
+    lister::ProgramList(ProgramListMode::kBrowse, filter);
     EXPECT_EQ(Row(12), Padded(c.header));  // 1 program: Tab keeps the small panel
     EXPECT_EQ(Row(13), Padded(c.row));
   }
@@ -140,7 +141,7 @@ TEST_F(ProgramList, SelectionOfFiveShowsTheLargePanelAndTabKeepsTheSmallOne) {
   EXPECT_EQ(Row(24), Padded(" CWD: <svi programi>"));
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 5, DUZINA: 50 By)"));
 
-  Run({key::kTab, key::kTab}, ProgramListMode::kSelection);
+  Run({keys::kTab, keys::kTab}, ProgramListMode::kSelection);
   EXPECT_EQ(Row(12), Padded("Ime datoteke      Duzina BRD Datum    Opis           "));
   EXPECT_EQ(screen.AttrAt(1, 13), kSelected);
   EXPECT_EQ(screen.AttrAt(1, 3), kCategory);
@@ -149,7 +150,7 @@ TEST_F(ProgramList, SelectionOfFiveShowsTheLargePanelAndTabKeepsTheSmallOne) {
 TEST_F(ProgramList, SelectionWithoutMatchesKeepsTheCategoryPanel) {
   Given({Program(1, "EDITOR", 0, 10)});
   filter.namePattern = "NIX*";
-  Run({key::kTab}, ProgramListMode::kSelection);
+  Run({keys::kTab}, ProgramListMode::kSelection);
   EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
   EXPECT_EQ(screen.AttrAt(1, 13), kProgram);
@@ -159,24 +160,24 @@ TEST_F(ProgramList, WalkingTheCategoryTree) {
   GivenCategories();
   Given({Program(1, "ROOTPROG", 0, 1), Program(2, "QUAKE", 1, 2), Program(3, "DOOM", 3, 4)});
   struct Case {
-    std::vector<key::Code> keys;
+    std::vector<keys::Code> keys;
     std::string cwd, firstCategory, firstProgram;
   };
   for (const Case& c : {
            Case{{}, "<ROOT>", "IGRE", "ROOTPROG"},
-           Case{{key::kEnter}, "IGRE", "(..)", "QUAKE"},
-           Case{{key::kEnter, key::kDown, key::kRight}, "AKCIJA", "(..)", "DOOM"},
-           Case{{key::kEnter, key::kDown, key::kEnter, key::kEnter}, "IGRE", "(..)", "QUAKE"},
-           Case{{key::kEnter, key::kDown, key::kEnter, key::kLeft, key::kLeft},
+           Case{{keys::kEnter}, "IGRE", "(..)", "QUAKE"},
+           Case{{keys::kEnter, keys::kDown, keys::kRight}, "AKCIJA", "(..)", "DOOM"},
+           Case{{keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}, "IGRE", "(..)", "QUAKE"},
+           Case{{keys::kEnter, keys::kDown, keys::kEnter, keys::kLeft, keys::kLeft},
                 "<ROOT>",
                 "IGRE",
                 "ROOTPROG"},
-           Case{{key::kEnter, key::kRight}, "<ROOT>", "IGRE", "ROOTPROG"},  // Right on (..)
-           Case{{key::kDown, key::kEnter}, "UTILITIES", "(..)", ""},
+           Case{{keys::kEnter, keys::kRight}, "<ROOT>", "IGRE", "ROOTPROG"},  // Right on (..)
+           Case{{keys::kDown, keys::kEnter}, "UTILITIES", "(..)", ""},
        }) {
-    for (key::Code k : c.keys) screen.PushKey(k);
-    screen.PushKey(key::kEsc);
-    lst::ProgramList(ProgramListMode::kBrowse, filter);
+    for (keys::Code k : c.keys) screen.PushKey(k);
+    screen.PushKey(keys::kEsc);
+    lister::ProgramList(ProgramListMode::kBrowse, filter);
     EXPECT_EQ(Row(24), Padded(" CWD: " + c.cwd)) << c.cwd;
     EXPECT_EQ(Row(3).substr(0, c.firstCategory.size()), c.firstCategory) << c.cwd;
     EXPECT_EQ(Row(13).substr(0, 8), (c.firstProgram + std::string(8, ' ')).substr(0, 8)) << c.cwd;
@@ -184,14 +185,14 @@ TEST_F(ProgramList, WalkingTheCategoryTree) {
 }
 
 TEST_F(ProgramList, DetailsAndDisksOfAProgram) {
-  cat::InsertDiskRecord({"PRVI", 1, 1457664, 1000, 2, 0});
-  cat::InsertDiskRecord({"TRECI", 3, 737280, 0, 1, 0});
+  records::InsertDiskRecord({"PRVI", 1, 1457664, 1000, 2, 0});
+  records::InsertDiskRecord({"TRECI", 3, 737280, 0, 1, 0});
   ProgramRecord p = Program(1, "EDITOR", 0, 4096);
   p.diskCount = 3;  // on disks 1, 2 and 3; disk 2 is not in the catalogue
-  cat::InsertProgramWithLinks(p, {{2}, {3}});
+  records::InsertProgramWithLinks(p, {{2}, {3}});
   filter.category = -1;
 
-  screen.PushKeys({key::kEnter});
+  screen.PushKeys({keys::kEnter});
   screen.onEmptyPoll = [&] {
     EXPECT_EQ(screen.Text(10, 8, 46), " IME..........: EDITOR                        ");
     EXPECT_EQ(screen.Text(10, 9, 30), " IME FAJLA....: EDITOR.EXE    ");
@@ -208,11 +209,11 @@ TEST_F(ProgramList, DetailsAndDisksOfAProgram) {
       EXPECT_EQ(screen.Text(4, 8, 5), "TRECI");
       EXPECT_EQ(screen.Text(4, 9, 5), "     ");  // disk 2 shows no row
       screen.onEmptyPoll = nullptr;
-      screen.PushKeys({key::kEsc, key::kEsc});
+      screen.PushKeys({keys::kEsc, keys::kEsc});
     };
-    screen.PushKeys({key::kEsc, key::kSpace});
+    screen.PushKeys({keys::kEsc, keys::kSpace});
   };
-  lst::ProgramList(ProgramListMode::kSelection, filter);
+  lister::ProgramList(ProgramListMode::kSelection, filter);
   EXPECT_EQ(screen.PendingKeys(), 0u);
 }
 
@@ -221,34 +222,34 @@ TEST_F(ProgramList, DeletingProgramsTakesThemFromTheTotals) {
   Given({Program(1, "ALFA", 1, 100), Program(2, "BETA", 1, 20), Program(3, "GAMA", 1, 3)});
   filter.category = 1;
   // The last entry goes, the cursor moves to the new last one, which goes too.
-  Run({key::kEnd, key::kDel, 'n', key::kDel, 'd', key::kDel, 'D'}, ProgramListMode::kSelection);
+  Run({keys::kEnd, keys::kDel, 'n', keys::kDel, 'd', keys::kDel, 'D'}, ProgramListMode::kSelection);
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 1, DUZINA: 100 By)"));
   EXPECT_EQ(screen.AttrAt(1, 3), kSelected);
   EXPECT_EQ(CategoryAt(1).programCount, 1);
   EXPECT_EQ(CategoryAt(1).totalLength, 100);
-  ASSERT_EQ(cat::ReadProgramRecords().size(), 1u);
+  ASSERT_EQ(records::ReadProgramRecords().size(), 1u);
 
   // The only entry deleted: keys that need one do nothing.
-  Run({key::kDel, 'd', key::kEnter, key::kSpace, key::kDel, key::Alt('S')},
+  Run({keys::kDel, 'd', keys::kEnter, keys::kSpace, keys::kDel, keys::Alt('S')},
       ProgramListMode::kSelection);
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 0, DUZINA: 0 By)"));
-  EXPECT_TRUE(cat::ReadProgramRecords().empty());
+  EXPECT_TRUE(records::ReadProgramRecords().empty());
   EXPECT_EQ(CategoryAt(1).programCount, 0);
 }
 
 TEST_F(ProgramList, ADeletionShowsWhatAnotherProgramChangedMeanwhile) {
   Given({Program(1, "ALFA", 0, 1), Program(2, "BETA", 0, 2)});
   filter.category = -1;
-  screen.PushKeys({key::kDown});
+  screen.PushKeys({keys::kDown});
   screen.onEmptyPoll = [&] {
     // Another program deletes ALFA and enters GAMA while the list shows both.
-    cat::DeleteProgram(1);
-    cat::InsertProgramRecord(Program(3, "GAMA", 0, 30));
+    records::DeleteProgram(1);
+    records::InsertProgramRecord(Program(3, "GAMA", 0, 30));
     screen.onEmptyPoll = nullptr;
-    screen.PushKeys({key::kDel, 'd', key::kEsc});
+    screen.PushKeys({keys::kDel, 'd', keys::kEsc});
   };
-  lst::ProgramList(ProgramListMode::kSelection, filter);
-  const std::vector<ProgramRecord> left = cat::ReadProgramRecords();
+  lister::ProgramList(ProgramListMode::kSelection, filter);
+  const std::vector<ProgramRecord> left = records::ReadProgramRecords();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].name, "GAMA");  // BETA went by its number, not by its row
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 1, DUZINA: 30 By)"));
@@ -258,7 +259,7 @@ TEST_F(ProgramList, DeletingACategory) {
   GivenCategories();
   Given({Program(1, "QUAKE", 1, 2)});
   // IGRE has a subcategory; AKCIJA is empty and goes; then IGRE still holds QUAKE.
-  screen.PushKeys({key::kEnter, key::kDel});
+  screen.PushKeys({keys::kEnter, keys::kDel});
   screen.onEmptyPoll = [&] {
     EXPECT_NE(Row(12).find("GRESKA!!! Direktorij nije prazan!!!"), std::string::npos);
     screen.onEmptyPoll = [&] {
@@ -267,22 +268,22 @@ TEST_F(ProgramList, DeletingACategory) {
       screen.onEmptyPoll = [&] {
         EXPECT_NE(Row(12).find("GRESKA!!! U direktoriju ima programa!!!"), std::string::npos);
         screen.onEmptyPoll = nullptr;
-        screen.PushKeys({key::kEnter, key::kEsc});
+        screen.PushKeys({keys::kEnter, keys::kEsc});
       };
-      screen.PushKeys({key::kDel});
+      screen.PushKeys({keys::kDel});
     };
-    screen.PushKeys({key::kEnter, key::kDown, key::kEnter, key::kDel, 'd'});
+    screen.PushKeys({keys::kEnter, keys::kDown, keys::kEnter, keys::kDel, 'd'});
   };
-  lst::ProgramList(ProgramListMode::kBrowse, filter);
+  lister::ProgramList(ProgramListMode::kBrowse, filter);
   EXPECT_EQ(CategoryAt(1).name, "IGRE");
-  EXPECT_EQ(dir.Read(".CSV")->size(), 3u * ctg::kCategoryRecordSize);
+  EXPECT_EQ(dir.Read(".CSV")->size(), 3u * category_tree::kCategoryRecordSize);
 }
 
 TEST_F(ProgramList, F5ShowsEveryProgram) {
   GivenCategories();
   Given({Program(1, "ALFA", 0, 1), Program(2, "BETA", 1, 2)});
   filter.namePattern = "B*";
-  Run({key::kF5}, ProgramListMode::kSelection);
+  Run({keys::kF5}, ProgramListMode::kSelection);
   EXPECT_EQ(Row(24), Padded(" CWD: <svi programi>"));
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 3 By)"));
   EXPECT_EQ(filter.namePattern, "*");
@@ -292,7 +293,7 @@ TEST_F(ProgramList, ProgramsOfADisk) {
   ProgramRecord twoDisks = Program(2, "BETA", 0, 2, 7);
   twoDisks.diskCount = 2;
   Given({Program(1, "ALFA", 0, 1, 5), Program(3, "GAMA", 0, 3, 7)});
-  cat::InsertProgramWithLinks(twoDisks, {{5}});
+  records::InsertProgramWithLinks(twoDisks, {{5}});
   filter.onDisk = 5;
   Run({}, ProgramListMode::kSelection);
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 3 By)"));
@@ -320,11 +321,11 @@ TEST_F(ProgramList, SortingKeepsTheCursorOnItsProgram) {
                         Case{4, "BETA", "ZZZ", "AAA"},     // by category
                         Case{0, "ZZZ", "BETA", "AAA"}}) {  // by name
     // The cursor on ALFA (the first by name); after the sort it is still on ALFA.
-    screen.PushKey(key::Alt('S'));
-    for (int i = 0; i < 4; ++i) screen.PushKey(key::kUp);
-    for (int i = 0; i < s.item; ++i) screen.PushKey(key::kDown);
-    screen.PushKeys({key::kEnter, key::kEsc});
-    lst::ProgramList(ProgramListMode::kSelection, filter);
+    screen.PushKey(keys::Alt('S'));
+    for (int i = 0; i < 4; ++i) screen.PushKey(keys::kUp);
+    for (int i = 0; i < s.item; ++i) screen.PushKey(keys::kDown);
+    screen.PushKeys({keys::kEnter, keys::kEsc});
+    lister::ProgramList(ProgramListMode::kSelection, filter);
     EXPECT_EQ(Row(3).substr(0, 3), s.first.substr(0, 3)) << s.item;
     EXPECT_EQ(Row(4).substr(0, 3), s.second.substr(0, 3)) << s.item;
     EXPECT_EQ(Row(5).substr(0, 3), s.third.substr(0, 3)) << s.item;
@@ -345,14 +346,14 @@ TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
   testing_support::ScopedEnv path("PATH", (work / "bin").string());  // no lp, no lpr
   Given({Program(1, "BETA", 0, 2000), Program(2, "ALFA", 0, 1000)});
   filter.category = -1;
-  screen.PushKeys({key::kLeft, key::Alt('P')});
+  screen.PushKeys({keys::kLeft, keys::Alt('P')});
   screen.onEmptyPoll = [&] {
     EXPECT_NE(Row(12).find("Nema printera: lista je upisana u datoteku PROGRAMI.PRN"),
               std::string::npos);
     screen.onEmptyPoll = nullptr;
-    screen.PushKeys({key::kEnter, key::kEsc});
+    screen.PushKeys({keys::kEnter, keys::kEsc});
   };
-  lst::ProgramList(ProgramListMode::kSelection, filter);
+  lister::ProgramList(ProgramListMode::kSelection, filter);
   fs::current_path(before);
 
   std::ifstream in(work / "PROGRAMI.PRN");
@@ -372,16 +373,16 @@ TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
 // the store item; End selects the store item, Enter on it confirms the change.
 TEST_F(ProgramList, AChangeKeepsTheNameAndMovesTheTotals) {
   GivenCategories();
-  cfg::Config().ZAVI = 1;  // the setting that stores a new program without the form
+  config::Config().ZAVI = 1;  // the setting that stores a new program without the form
   Given({Program(1, "EDITOR DE LUXE", 0, 100), Program(2, "ZETA", 0, 5)});
   filter.category = -1;
   // Length 1234567890 (ten digits), then category IGRE chosen in the tree.
-  screen.PushKeys({key::kCtrlEnter, key::kDown, key::kEnter, key::kUp});
+  screen.PushKeys({keys::kCtrlEnter, keys::kDown, keys::kEnter, keys::kUp});
   screen.PushText("1234567890");
-  screen.PushKeys({key::kEnter, key::kDown, key::kDown, key::kEnter, key::kEnter, key::kCtrlEnter,
-                   key::kEnd, key::kEnter});
+  screen.PushKeys({keys::kEnter, keys::kDown, keys::kDown, keys::kEnter, keys::kEnter,
+                   keys::kCtrlEnter, keys::kEnd, keys::kEnter});
   Run({}, ProgramListMode::kSelection);
-  const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+  const std::vector<ProgramRecord> stored = records::ReadProgramRecords();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].name, "EDITOR DE LUXE");  // not its file name
   EXPECT_EQ(stored[0].length, 1234567890);
@@ -393,11 +394,11 @@ TEST_F(ProgramList, AChangeKeepsTheNameAndMovesTheTotals) {
   EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 2, DUZINA: 1,234,567,895 By)"));
 
   // A change of the length alone moves the totals too; Esc in the form changes nothing.
-  screen.PushKeys({key::kCtrlEnter, key::kDown, key::kEnter, key::kUp});
+  screen.PushKeys({keys::kCtrlEnter, keys::kDown, keys::kEnter, keys::kUp});
   screen.PushText("7");
-  screen.PushKeys({key::kEnter, key::kEnd, key::kEnter, key::kCtrlEnter, key::kEsc});
+  screen.PushKeys({keys::kEnter, keys::kEnd, keys::kEnter, keys::kCtrlEnter, keys::kEsc});
   Run({}, ProgramListMode::kSelection);
-  EXPECT_EQ(cat::ReadProgramRecords()[0].length, 7);
+  EXPECT_EQ(records::ReadProgramRecords()[0].length, 7);
   EXPECT_EQ(CategoryAt(1).totalLength, 7);
   EXPECT_EQ(CategoryAt(1).programCount, 1);
 }
@@ -407,47 +408,47 @@ TEST_F(ProgramList, AChangeGoesToTheProgramOfItsNumber) {
   filter.category = -1;
   std::vector<std::function<void()>> steps = {
       [&] {  // the form shows BETA, the second row; another program deletes ALFA
-        cat::DeleteProgram(1);
-        screen.PushKeys({key::kEnter, key::kUp});
+        records::DeleteProgram(1);
+        screen.PushKeys({keys::kEnter, keys::kUp});
         screen.PushText("BETA-NOVI");
-        screen.PushKeys({key::kEnter, key::kEnd, key::kEnter});
+        screen.PushKeys({keys::kEnter, keys::kEnd, keys::kEnter});
       },
       [&] {  // stored over BETA, not over the second row of the file (GAMA)
-        const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+        const std::vector<ProgramRecord> stored = records::ReadProgramRecords();
         ASSERT_EQ(stored.size(), 2u);
         EXPECT_EQ(stored[0].name, "BETA-NOVI");
         EXPECT_EQ(stored[1].name, "GAMA");
-        screen.PushKeys({key::kUp, key::kCtrlEnter});
+        screen.PushKeys({keys::kUp, keys::kCtrlEnter});
       },
       [&] {  // while the form shows BETA-NOVI, another program deletes it
-        cat::DeleteProgram(2);
-        screen.PushKeys({key::kEnd, key::kEnter});
+        records::DeleteProgram(2);
+        screen.PushKeys({keys::kEnd, keys::kEnter});
       },
       [&] {
         EXPECT_NE(Row(12).find("GRESKA!!! Program vise nije u katalogu."), std::string::npos);
-        screen.PushKeys({key::kEnter, key::kEsc});
+        screen.PushKeys({keys::kEnter, keys::kEsc});
       }};
   size_t step = 0;
   screen.onEmptyPoll = [&] {
     ASSERT_LT(step, steps.size());
     steps[step++]();
   };
-  screen.PushKeys({key::kDown, key::kCtrlEnter});
-  lst::ProgramList(ProgramListMode::kSelection, filter);
+  screen.PushKeys({keys::kDown, keys::kCtrlEnter});
+  lister::ProgramList(ProgramListMode::kSelection, filter);
   EXPECT_EQ(step, steps.size());
-  const std::vector<ProgramRecord> stored = cat::ReadProgramRecords();
+  const std::vector<ProgramRecord> stored = records::ReadProgramRecords();
   ASSERT_EQ(stored.size(), 1u);  // the change brought nothing back
   EXPECT_EQ(stored[0].name, "GAMA");
 }
 
 TEST_F(ProgramList, AddingAndRenamingCategoriesInThePanel) {
   GivenCategories();
-  screen.PushKeys({key::kEnter, key::kIns});  // into IGRE, a new category there
+  screen.PushKeys({keys::kEnter, keys::kIns});  // into IGRE, a new category there
   screen.PushText("strategija");
-  screen.PushKeys({key::kEnter, key::kDown, key::Alt('R'), key::kUp});  // AKCIJA renamed
+  screen.PushKeys({keys::kEnter, keys::kDown, keys::Alt('R'), keys::kUp});  // AKCIJA renamed
   screen.PushText("pucacine");
-  screen.PushKeys({key::kEnter});
-  Run({key::kHome, key::Alt('R')}, ProgramListMode::kBrowse);  // on (..): nothing
+  screen.PushKeys({keys::kEnter});
+  Run({keys::kHome, keys::Alt('R')}, ProgramListMode::kBrowse);  // on (..): nothing
   EXPECT_EQ(Row(3).substr(0, 4), "(..)");
   EXPECT_EQ(Row(4).substr(0, 8), "PUCACINE");
   EXPECT_EQ(Row(5).substr(0, 10), "STRATEGIJA");
@@ -482,13 +483,13 @@ TEST_F(ProgramList, F1ShowsTheListsHelpInBothPanels) {
       return;
     }
     ++shown;
-    screen.PushKey(key::kEsc);  // out of the help
-    screen.PushKeys(shown == 1 ? std::initializer_list<key::Code>{key::kTab, key::kF1}
-                               : std::initializer_list<key::Code>{key::kEsc});
+    screen.PushKey(keys::kEsc);  // out of the help
+    screen.PushKeys(shown == 1 ? std::initializer_list<keys::Code>{keys::kTab, keys::kF1}
+                               : std::initializer_list<keys::Code>{keys::kEsc});
     if (shown == 2) screen.onEmptyPoll = nullptr;
   };
-  screen.PushKey(key::kF1);
-  lst::ProgramList(ProgramListMode::kBrowse, filter);
+  screen.PushKey(keys::kF1);
+  lister::ProgramList(ProgramListMode::kBrowse, filter);
   EXPECT_EQ(shown, 2);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using cat::ProgramRecord;
+using records::ProgramRecord;
 
 ProgramRecord Program(int32_t number, std::string name, int32_t length = 1) {
   ProgramRecord p;
@@ -26,11 +26,11 @@ ProgramRecord Program(int32_t number, std::string name, int32_t length = 1) {
 // The programs as one file, in the given order (the store keeps number order).
 void Write(const testcat::CatalogueDir& dir, const std::vector<ProgramRecord>& programs) {
   dir.Write(".CSP",
-            testcat::FileOf(programs, cat::kProgramRecordSize,
-                            [](const ProgramRecord& p, uint8_t* out) { cat::Encode(p, out); }));
+            testcat::FileOf(programs, records::kProgramRecordSize,
+                            [](const ProgramRecord& p, uint8_t* out) { records::Encode(p, out); }));
 }
 
-std::vector<std::string> Names(const lst::LoadedPrograms& loaded) {
+std::vector<std::string> Names(const lister::LoadedPrograms& loaded) {
   std::vector<std::string> names;
   for (const ProgramRecord& p : loaded.entries) names.push_back(p.name);
   return names;
@@ -52,10 +52,10 @@ TEST(LoadPrograms, OrderIsTheInsertionBeforeTheFirstEntryNotBelowOverTheCommonLe
   std::vector<std::string> literal;
   for (const ProgramRecord& p : programs) {
     auto at = literal.begin();
-    while (at != literal.end() && txt::ComparePrefixNoCase(*at, p.name) < 0) ++at;
+    while (at != literal.end() && text::ComparePrefixNoCase(*at, p.name) < 0) ++at;
     literal.insert(at, p.name);
   }
-  EXPECT_EQ(Names(lst::LoadPrograms(lst::ProgramFilter{})), literal);
+  EXPECT_EQ(Names(lister::LoadPrograms(lister::ProgramFilter{})), literal);
 }
 
 TEST(LoadPrograms, ProgressEveryStepAndAtTheEndTotalsInSixtyFourBits) {
@@ -64,8 +64,8 @@ TEST(LoadPrograms, ProgressEveryStepAndAtTheEndTotalsInSixtyFourBits) {
   for (int32_t n = 1; n <= 1100; ++n) programs.push_back(Program(n, "P", 2000000000));
   Write(dir, programs);
   std::vector<int32_t> shown;
-  const lst::LoadedPrograms loaded =
-      lst::LoadPrograms(lst::ProgramFilter{}, [&](int32_t count) { shown.push_back(count); });
+  const lister::LoadedPrograms loaded =
+      lister::LoadPrograms(lister::ProgramFilter{}, [&](int32_t count) { shown.push_back(count); });
   EXPECT_EQ(shown, (std::vector<int32_t>{512, 1024, 1100}));
   EXPECT_EQ(loaded.totalLength, 1100 * int64_t{2000000000});
 }
@@ -78,11 +78,11 @@ TEST(LoadPrograms, ProgramsOfADiskByTheirFirstDiskOrTheirLinks) {
   two.diskCount = 3;
   three.firstDisk = 7;
   three.diskCount = 1;  // a link without a second disk in its count is not looked at
-  cat::InsertProgramWithLinks(one, {});
-  cat::InsertProgramWithLinks(two, {{8}, {5}});
-  cat::InsertProgramWithLinks(three, {});
-  cat::InsertLinkIndex({3, 0, 2});  // pointing at TWO's links
-  lst::ProgramFilter filter;
+  records::InsertProgramWithLinks(one, {});
+  records::InsertProgramWithLinks(two, {{8}, {5}});
+  records::InsertProgramWithLinks(three, {});
+  records::InsertLinkIndex({3, 0, 2});  // pointing at TWO's links
+  lister::ProgramFilter filter;
   struct Case {
     uint16_t disk;
     std::vector<std::string> names;
@@ -90,13 +90,13 @@ TEST(LoadPrograms, ProgramsOfADiskByTheirFirstDiskOrTheirLinks) {
   for (const Case& c : {Case{5, {"ONE", "TWO"}}, Case{7, {"THREE", "TWO"}}, Case{8, {"TWO"}},
                         Case{9, {}}, Case{0, {"ONE", "THREE", "TWO"}}}) {
     filter.onDisk = c.disk;
-    EXPECT_EQ(Names(lst::LoadPrograms(filter)), c.names) << c.disk;
+    EXPECT_EQ(Names(lister::LoadPrograms(filter)), c.names) << c.disk;
   }
   // A block cut short by the end of ".CSL" gives the links there are.
-  const lst::DiskLinks links = lst::DiskLinks::Read();
+  const lister::DiskLinks links = lister::DiskLinks::Read();
   EXPECT_EQ(links.FurtherDisks(2), (std::vector<int32_t>{8, 5}));
   dir.Write(".CSL", {8, 0, 0, 0});
-  EXPECT_EQ(lst::DiskLinks::Read().FurtherDisks(2), (std::vector<int32_t>{8}));
+  EXPECT_EQ(lister::DiskLinks::Read().FurtherDisks(2), (std::vector<int32_t>{8}));
 }
 
 }  // namespace

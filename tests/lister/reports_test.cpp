@@ -16,13 +16,13 @@ namespace {
 using testing_support::StreamLines;
 
 struct PlainScreen {
-  con::HeadlessBackend screen;
-  PlainScreen() { con::EndFullScreen(); }
+  console::HeadlessBackend screen;
+  PlainScreen() { console::EndFullScreen(); }
 };
 
 TEST(OptionHelp, ShortHelpIsTheBoxAndTheOptionTable) {
   PlainScreen plain;
-  lst::ShowOptionHelp(false);
+  lister::ShowOptionHelp(false);
   const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 3u + 4 + 17);
   EXPECT_EQ(lines[1], "        │  Brolentix Ispis 5.0" + std::string(38, ' ') + "│");
@@ -36,7 +36,7 @@ TEST(OptionHelp, ShortHelpIsTheBoxAndTheOptionTable) {
 
 TEST(OptionHelp, OptionInLightGreyDescriptionInGreen) {
   PlainScreen plain;
-  lst::ShowOptionHelp(false);
+  lister::ShowOptionHelp(false);
   const std::string& text = plain.screen.StreamText();
   const size_t at = text.find("  /LPI  <wild> ");
   ASSERT_NE(at, std::string::npos);
@@ -47,7 +47,7 @@ TEST(OptionHelp, OptionInLightGreyDescriptionInGreen) {
 TEST(OptionHelp, FullHelpWaitsForAKeyThenExplainsPatterns) {
   PlainScreen plain;
   plain.screen.PushKeys({0x3920});
-  lst::ShowOptionHelp(true);
+  lister::ShowOptionHelp(true);
   EXPECT_EQ(plain.screen.PendingKeys(), 0u);
   const std::string& text = plain.screen.StreamText();
   const size_t prompt = text.find("<Pretisni bilo koju tipku za nastavak.....>\r  <wild> znaci");
@@ -59,16 +59,16 @@ TEST(OptionHelp, FullHelpWaitsForAKeyThenExplainsPatterns) {
 TEST(Statistics, CountsAndSumsInSixtyFourBits) {
   testcat::CatalogueDir dir;
   for (int i = 0; i < 3; ++i) {
-    cat::ProgramRecord p;
+    records::ProgramRecord p;
     p.name = "PROGRAM " + std::to_string(i);
     p.number = i + 1;
     p.length = 2000000000;  // three of them pass 2^31
-    cat::InsertProgramRecord(p);
+    records::InsertProgramRecord(p);
   }
-  cat::InsertDiskRecord({"CD 1", 1, 2000000000, 100, 4, 0});
-  cat::InsertDiskRecord({"CD 2", 2, 2000000000, 1000000, 4, 0});
+  records::InsertDiskRecord({"CD 1", 1, 2000000000, 100, 4, 0});
+  records::InsertDiskRecord({"CD 2", 2, 2000000000, 1000000, 4, 0});
   PlainScreen plain;
-  lst::ShowStatistics();
+  lister::ShowStatistics();
   const std::vector<std::string> lines = StreamLines(plain.screen);
   EXPECT_EQ(
       lines,
@@ -83,7 +83,7 @@ TEST(Statistics, MissingFilesShowZeros) {
   testcat::CatalogueDir dir;
   dir.Write(".CSP", {});
   PlainScreen plain;
-  lst::ShowStatistics();
+  lister::ShowStatistics();
   const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[5], "Broj upisanih programa: 0");
@@ -92,7 +92,7 @@ TEST(Statistics, MissingFilesShowZeros) {
 
 TEST(ListerClosing, BoxHintAndTone) {
   PlainScreen plain;
-  lst::ShowListerClosing();
+  lister::ShowListerClosing();
   const std::vector<std::string> lines = StreamLines(plain.screen);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("      ┌", 0), 0u);
@@ -104,8 +104,8 @@ TEST(ListerClosing, BoxHintAndTone) {
 
 TEST(ListerMessages, ParameterErrorAndMissingConfiguration) {
   PlainScreen plain;
-  lst::ShowParameterError();
-  lst::ShowMissingConfiguration();
+  lister::ShowParameterError();
+  lister::ShowMissingConfiguration();
   EXPECT_EQ(StreamLines(plain.screen),
             (std::vector<std::string>{"GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ",
                                       "Startaj ZAVI.EXE za setiranje parametara..."}));

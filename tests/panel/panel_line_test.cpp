@@ -43,7 +43,7 @@ class FileLineColumns : public testing::TestWithParam<FileCase> {};
 
 TEST_P(FileLineColumns, FollowTheFixedLayout) {
   const FileCase& c = GetParam();
-  pnl::PanelLine line = pnl::FileLine(c.name, c.attr, c.size, kStamp);
+  panel::PanelLine line = panel::FileLine(c.name, c.attr, c.size, kStamp);
   ASSERT_EQ(line.size(), 39u);
   EXPECT_EQ(line.substr(0, 2), "  ");
   EXPECT_EQ(line.substr(2, 12), c.nameField);
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
     FileCaseName);
 
 TEST(DirectoryLine, ShowsDirInColumnsSeventeenToTwentyOne) {
-  pnl::PanelLine line = pnl::DirectoryLine("GAMES.OLD", kStamp);
+  panel::PanelLine line = panel::DirectoryLine("GAMES.OLD", kStamp);
   EXPECT_EQ(line, "  GAMES    OLD  <DIR>    " + kStampText + " ");
-  EXPECT_TRUE(pnl::IsDirectoryLine(line));
-  EXPECT_FALSE(pnl::IsParentLine(line));
-  pnl::PanelLine parent = pnl::DirectoryLine("..", kStamp);
+  EXPECT_TRUE(panel::IsDirectoryLine(line));
+  EXPECT_FALSE(panel::IsParentLine(line));
+  panel::PanelLine parent = panel::DirectoryLine("..", kStamp);
   EXPECT_EQ(parent.substr(0, 16), "  ..            ");
-  EXPECT_TRUE(pnl::IsParentLine(parent));
-  EXPECT_EQ(pnl::EntryLength(parent), 0);
+  EXPECT_TRUE(panel::IsParentLine(parent));
+  EXPECT_EQ(panel::EntryLength(parent), 0);
 }
 
 struct NameCase {
@@ -88,9 +88,9 @@ struct NameCase {
 class NamesReadBack : public testing::TestWithParam<NameCase> {};
 
 TEST_P(NamesReadBack, FromTheNameField) {
-  pnl::PanelLine line = pnl::FileLine(GetParam().dosName, dos::kReadOnly, 3, kStamp);
-  EXPECT_EQ(pnl::EntryName(line), GetParam().entry);
-  EXPECT_EQ(pnl::DottedName(line), GetParam().dotted);
+  panel::PanelLine line = panel::FileLine(GetParam().dosName, dos::kReadOnly, 3, kStamp);
+  EXPECT_EQ(panel::EntryName(line), GetParam().entry);
+  EXPECT_EQ(panel::DottedName(line), GetParam().dotted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NamesReadBack,
@@ -103,31 +103,31 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesReadBack,
                          });
 
 TEST(PanelLine, MarkNumberAndDescriptionColumns) {
-  pnl::PanelLine line = pnl::FileLine("A.TXT", dos::kArchive, 2048, kStamp);
-  EXPECT_EQ(pnl::MarkNumber(line), 0);
-  EXPECT_EQ(pnl::LineDescription(line), "");
+  panel::PanelLine line = panel::FileLine("A.TXT", dos::kArchive, 2048, kStamp);
+  EXPECT_EQ(panel::MarkNumber(line), 0);
+  EXPECT_EQ(panel::LineDescription(line), "");
   line += "Opis datoteke";
-  EXPECT_EQ(pnl::LineDescription(line), "Opis datoteke");
-  EXPECT_EQ(pnl::EntryLength(line), 2048);
+  EXPECT_EQ(panel::LineDescription(line), "Opis datoteke");
+  EXPECT_EQ(panel::EntryLength(line), 2048);
   line = line.substr(0, 39) + std::string(41, ' ') + "12";
-  line[0] = pnl::kMarkChar;
-  EXPECT_TRUE(pnl::IsMarked(line));
-  EXPECT_EQ(pnl::MarkNumber(line), 12);
+  line[0] = panel::kMarkChar;
+  EXPECT_TRUE(panel::IsMarked(line));
+  EXPECT_EQ(panel::MarkNumber(line), 12);
 }
 
 TEST(Layouts, PageSizesAndAltMOrder) {
-  EXPECT_EQ(pnl::PageSize(1), 19);
-  EXPECT_EQ(pnl::PageSize(2), 38);
-  EXPECT_EQ(pnl::PageSize(4), 76);
-  EXPECT_EQ(pnl::PageSize(6), 114);
-  EXPECT_EQ(pnl::PageSize(7), 19);
-  EXPECT_EQ(pnl::PageSize(0), 19);  // an unknown code shows as layout 1
-  EXPECT_EQ(pnl::NextLayout(1), 2);
-  EXPECT_EQ(pnl::NextLayout(2), 4);
-  EXPECT_EQ(pnl::NextLayout(4), 6);
-  EXPECT_EQ(pnl::NextLayout(6), 7);
-  EXPECT_EQ(pnl::NextLayout(7), 1);
-  EXPECT_EQ(pnl::NextLayout(3), 1);
+  EXPECT_EQ(panel::PageSize(1), 19);
+  EXPECT_EQ(panel::PageSize(2), 38);
+  EXPECT_EQ(panel::PageSize(4), 76);
+  EXPECT_EQ(panel::PageSize(6), 114);
+  EXPECT_EQ(panel::PageSize(7), 19);
+  EXPECT_EQ(panel::PageSize(0), 19);  // an unknown code shows as layout 1
+  EXPECT_EQ(panel::NextLayout(1), 2);
+  EXPECT_EQ(panel::NextLayout(2), 4);
+  EXPECT_EQ(panel::NextLayout(4), 6);
+  EXPECT_EQ(panel::NextLayout(6), 7);
+  EXPECT_EQ(panel::NextLayout(7), 1);
+  EXPECT_EQ(panel::NextLayout(3), 1);
 }
 
 }  // namespace

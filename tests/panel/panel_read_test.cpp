@@ -15,34 +15,35 @@ constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11 | 59u <
 class ReadDirectory : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = cfg::Config();
-    cfg::Config().MOD_ISPISA = 1;
-    cfg::Config().ATRIBUTI = 2;
+    saved_ = config::Config();
+    config::Config().MOD_ISPISA = 1;
+    config::Config().ATRIBUTI = 2;
   }
-  void TearDown() override { cfg::Config() = saved_; }
+  void TearDown() override { config::Config() = saved_; }
 
-  pnl::DirectoryPanel Read(std::string_view below = "") {
-    pnl::DirectoryPanel panel;
+  panel::DirectoryPanel Read(std::string_view below = "") {
+    panel::DirectoryPanel panel;
     panel.panelDirectory = drive_.Dos(below);
-    pnl::ReadDirectory(panel);
+    panel::ReadDirectory(panel);
     return panel;
   }
 
-  static std::vector<std::string> Names(const pnl::DirectoryPanel& panel) {
+  static std::vector<std::string> Names(const panel::DirectoryPanel& panel) {
     std::vector<std::string> names;
-    for (const auto& line : panel.lines) names.push_back(pnl::EntryName(line));
+    for (const auto& line : panel.lines) names.push_back(panel::EntryName(line));
     return names;
   }
 
-  static const pnl::PanelLine& Line(const pnl::DirectoryPanel& panel, std::string_view name) {
-    auto found = std::find_if(panel.lines.begin(), panel.lines.end(),
-                              [&](const pnl::PanelLine& l) { return pnl::EntryName(l) == name; });
+  static const panel::PanelLine& Line(const panel::DirectoryPanel& panel, std::string_view name) {
+    auto found =
+        std::find_if(panel.lines.begin(), panel.lines.end(),
+                     [&](const panel::PanelLine& l) { return panel::EntryName(l) == name; });
     if (found == panel.lines.end()) throw std::runtime_error("no entry " + std::string(name));
     return *found;
   }
 
   TempDrive drive_;
-  cfg::CatalogueConfig saved_;
+  config::CatalogueConfig saved_;
 };
 
 TEST_F(ReadDirectory, DirectoriesFirstThenFilesWithTotals) {
@@ -51,12 +52,12 @@ TEST_F(ReadDirectory, DirectoriesFirstThenFilesWithTotals) {
   drive_.File("A.EXE", "1234567890");
   drive_.Dir("ADIR");
   drive_.Stamp("A.EXE", kStamp);
-  pnl::DirectoryPanel panel = Read();
+  panel::DirectoryPanel panel = Read();
   std::vector<std::string> names = Names(panel);
   ASSERT_EQ(names.size(), 4u);
-  EXPECT_TRUE(pnl::IsDirectoryLine(panel.lines[0]));
-  EXPECT_TRUE(pnl::IsDirectoryLine(panel.lines[1]));
-  EXPECT_FALSE(pnl::IsDirectoryLine(panel.lines[2]));
+  EXPECT_TRUE(panel::IsDirectoryLine(panel.lines[0]));
+  EXPECT_TRUE(panel::IsDirectoryLine(panel.lines[1]));
+  EXPECT_FALSE(panel::IsDirectoryLine(panel.lines[2]));
   EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);  // a root has no ".."
   EXPECT_EQ(panel.listedCount, 2);
   EXPECT_EQ(panel.listedBytes, 15);
@@ -76,18 +77,18 @@ TEST_F(ReadDirectory, HiddenAndSystemDirectoriesAreNotListed) {
 TEST_F(ReadDirectory, SubdirectoryListsItsParent) {
   drive_.Dir("SUB");
   drive_.File("SUB\\X.DAT", "x");
-  pnl::DirectoryPanel panel = Read("SUB");
+  panel::DirectoryPanel panel = Read("SUB");
   ASSERT_EQ(panel.lines.size(), 2u);
-  EXPECT_TRUE(pnl::IsParentLine(panel.lines[0]));
+  EXPECT_TRUE(panel::IsParentLine(panel.lines[0]));
   EXPECT_EQ(panel.lines[0].substr(14, 11), "  <DIR>    ");
   EXPECT_EQ(panel.panelDirectory, drive_.Dos("SUB"));
 }
 
 TEST_F(ReadDirectory, EmptyRootGivesAnEmptyListAndCursorOne) {
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = drive_.Dos();
   panel.cursorIndex = 7;
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   EXPECT_TRUE(panel.lines.empty());
   EXPECT_EQ(panel.cursorIndex, 1);
   EXPECT_EQ(panel.listedCount, 0);
@@ -95,28 +96,28 @@ TEST_F(ReadDirectory, EmptyRootGivesAnEmptyListAndCursorOne) {
 
 TEST_F(ReadDirectory, CursorKeptInsideTheNewList) {
   for (int i = 0; i < 25; ++i) drive_.File("F" + std::to_string(i) + ".DAT");
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = drive_.Dos();
   panel.cursorIndex = 12;
   panel.topIndex = 3;
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   EXPECT_EQ(panel.cursorIndex, 12);
   EXPECT_EQ(panel.topIndex, 3);
   // Past the end: the last line, unless that lies beyond the first page.
   panel.cursorIndex = 40;
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   EXPECT_EQ(panel.cursorIndex, 1);
   EXPECT_EQ(panel.topIndex, 1);
-  cfg::Config().MOD_ISPISA = 2;
+  config::Config().MOD_ISPISA = 2;
   panel.cursorIndex = 40;
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   EXPECT_EQ(panel.cursorIndex, 25);
 }
 
 TEST_F(ReadDirectory, UnreachableDirectoryShowsTheCurrentOne) {
   drive_.File("HERE.TXT");
   dos::ChangeDir(drive_.Dos());
-  pnl::DirectoryPanel panel = Read("GONE");
+  panel::DirectoryPanel panel = Read("GONE");
   EXPECT_EQ(panel.panelDirectory, drive_.Dos());
   EXPECT_EQ(Names(panel), std::vector<std::string>{"HERE.TXT"});
   EXPECT_EQ(dos::CurrentDir(), drive_.Dos());
@@ -128,8 +129,8 @@ TEST_F(ReadDirectory, AttributeMarkerRules) {
   drive_.File("PLAIN.TXT");
   drive_.Attr("README.TXT", dos::kArchive | dos::kReadOnly);
   drive_.Attr("README", dos::kArchive | dos::kReadOnly);
-  pnl::DirectoryPanel panel = Read();
-  EXPECT_EQ(Line(panel, "README.TXT")[10], pnl::kAttributeMarker);
+  panel::DirectoryPanel panel = Read();
+  EXPECT_EQ(Line(panel, "README.TXT")[10], panel::kAttributeMarker);
   EXPECT_EQ(Line(panel, "README")[10], ' ');
   EXPECT_EQ(Line(panel, "PLAIN.TXT")[10], ' ');
 }
@@ -141,10 +142,10 @@ TEST_F(ReadDirectory, EachFileOnceWhateverPatternsMatchIt) {
   drive_.File("TEXT.TXT");
   drive_.File("LOCKED.EXE");
   drive_.Attr("LOCKED.EXE", dos::kArchive | dos::kReadOnly);
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = drive_.Dos();
   panel.fileWildcard = "*.EXE;*.COM;*.BAT;*.E*;L*.*";
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   std::vector<std::string> names = Names(panel);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"CMD.COM", "GO.BAT", "LOCKED.EXE", "RUN.EXE"}));
@@ -155,9 +156,9 @@ TEST_F(ReadDirectory, HiddenFilesOnlyWithTheHiddenSetting) {
   drive_.File("SEEN.TXT");
   drive_.File("SECRET.TXT");
   drive_.Attr("SECRET.TXT", dos::kArchive | dos::kHidden);
-  cfg::Config().ATRIBUTI = 1;
+  config::Config().ATRIBUTI = 1;
   EXPECT_EQ(Names(Read()), std::vector<std::string>{"SEEN.TXT"});
-  cfg::Config().ATRIBUTI = 2;
+  config::Config().ATRIBUTI = 2;
   EXPECT_EQ(Names(Read()).size(), 2u);
 }
 
@@ -173,11 +174,11 @@ TEST_F(Descriptions, AttachByNameInAnyCase) {
               "EMPTY.DAT     \r\n"
               "LONG.DOC 0123456789012345678901234567890123456789XYZ\r\n"
               "note bez ekstenzije\n");
-  pnl::DirectoryPanel panel = Read();
+  panel::DirectoryPanel panel = Read();
   EXPECT_EQ(Line(panel, "README.TXT").substr(39), "Uputstvo za Upotrebu");
   EXPECT_EQ(Line(panel, "EMPTY.DAT").size(), 39u);
   EXPECT_EQ(Line(panel, "LONG.DOC").substr(39), "0123456789012345678901234567890123456789");
-  EXPECT_EQ(pnl::LineDescription(Line(panel, "NOTE")), "bez ekstenzije");
+  EXPECT_EQ(panel::LineDescription(Line(panel, "NOTE")), "bez ekstenzije");
 }
 
 TEST_F(Descriptions, ANameMustEndWhereTheLinesNameEnds) {
@@ -186,12 +187,12 @@ TEST_F(Descriptions, ANameMustEndWhereTheLinesNameEnds) {
   drive_.File("DESCRIPT.ION",
               "A.TXT opis od A.TXT\r\n"
               "A.TX\topis od A.TX\r\n");
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = drive_.Dos();
   panel.fileWildcard = "A.TX";
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   ASSERT_EQ(panel.lines.size(), 1u);
-  EXPECT_EQ(pnl::LineDescription(panel.lines[0]), "opis od A.TX");
+  EXPECT_EQ(panel::LineDescription(panel.lines[0]), "opis od A.TX");
 }
 
 TEST_F(Descriptions, QuotedNameAndSecondLine) {
@@ -201,9 +202,9 @@ TEST_F(Descriptions, QuotedNameAndSecondLine) {
               "\"Q.TXT\" navodnici\r\n"
               "TWICE.TXT prvi\r\n"
               "TWICE.TXT drugi\r\n");
-  pnl::DirectoryPanel panel = Read();
+  panel::DirectoryPanel panel = Read();
   // The text starts two characters after the name's length, wherever the name stood.
-  EXPECT_EQ(pnl::LineDescription(Line(panel, "Q.TXT")), "\" navodnici");
+  EXPECT_EQ(panel::LineDescription(Line(panel, "Q.TXT")), "\" navodnici");
   EXPECT_EQ(Line(panel, "TWICE.TXT").substr(39), "prvidrugi");
 }
 
@@ -212,10 +213,10 @@ TEST_F(Descriptions, WildcardKeepsParentAndCountsEveryFile) {
   drive_.File("SUB\\GAME.EXE", "123");
   drive_.File("SUB\\TOOL.EXE", "45");
   drive_.File("SUB\\DESCRIPT.ION", "GAME.EXE Dobra IGRA\r\nTOOL.EXE alat\r\n");
-  pnl::DirectoryPanel panel;
+  panel::DirectoryPanel panel;
   panel.panelDirectory = drive_.Dos("SUB");
   panel.descriptionWildcard = "*igra";
-  pnl::ReadDirectory(panel);
+  panel::ReadDirectory(panel);
   EXPECT_EQ(Names(panel), (std::vector<std::string>{"..", "GAME.EXE"}));
   EXPECT_EQ(panel.listedCount, 3);  // DESCRIPT.ION, GAME.EXE and TOOL.EXE were read
   EXPECT_EQ(panel.listedBytes, 5 + 36);

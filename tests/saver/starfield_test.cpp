@@ -11,14 +11,14 @@
 
 namespace {
 
-using sav::FieldState;
-using sav::Starfield;
+using saver::FieldState;
+using saver::Starfield;
 
 // Depth within the visible range and position within 14 bits after every step.
 void ExpectInRange(const Starfield& field) {
-  for (const sav::Star& s : field.stars) {
-    EXPECT_GE(s.z, sav::kNearZ);
-    EXPECT_LE(s.z, sav::kFarZ);
+  for (const saver::Star& s : field.stars) {
+    EXPECT_GE(s.z, saver::kNearZ);
+    EXPECT_LE(s.z, saver::kFarZ);
     for (int16_t v : {s.x, s.y}) {
       EXPECT_GE(v, -8192);
       EXPECT_LE(v, 8191);
@@ -32,15 +32,15 @@ void ExpectInRange(const Starfield& field) {
 TEST(StarfieldFrames, StarsMoveOutwardAndBrighten) {
   Starfield field;
   field.random.seed = 12345;
-  sav::SpawnStars(field);
+  saver::SpawnStars(field);
   field.state.turnZ = false;
-  std::vector<uint8_t> pixels(con::kPixelBytes, 0);
-  sav::StepStars(field, pixels.data());
-  std::vector<sav::Star> before(field.stars.begin(), field.stars.end());
-  sav::StepStars(field, pixels.data());
+  std::vector<uint8_t> pixels(console::kPixelBytes, 0);
+  saver::StepStars(field, pixels.data());
+  std::vector<saver::Star> before(field.stars.begin(), field.stars.end());
+  saver::StepStars(field, pixels.data());
   int outward = 0, compared = 0, shown = 0, lit = 0;
-  for (int i = 0; i < sav::kStarCount; ++i) {
-    const sav::Star &a = before[i], &b = field.stars[i];
+  for (int i = 0; i < saver::kStarCount; ++i) {
+    const saver::Star &a = before[i], &b = field.stars[i];
     if (b.z > a.z) continue;  // respawned
     ++compared;
     double da = std::hypot(a.screenX - 160.0, a.screenY - 100.0);
@@ -65,63 +65,63 @@ TEST(StarfieldFrames, StarsMoveOutwardAndBrighten) {
 TEST(StarfieldFrames, ExtremeTurnsStayInRange) {
   Starfield field;
   field.random.seed = 7;
-  sav::SpawnStars(field);
+  saver::SpawnStars(field);
   FieldState& f = field.state;
   f.turnX = f.turnY = f.turnZ = true;
   f.sinX = -32768, f.sinY = 32767, f.sinZ = -32768;
   f.cosX = 32767, f.cosY = -4, f.cosZ = 32767;
   f.speed = 65535;
-  std::vector<uint8_t> pixels(con::kPixelBytes, 0);
-  for (int frame = 0; frame < 50; ++frame) sav::StepStars(field, pixels.data());
+  std::vector<uint8_t> pixels(console::kPixelBytes, 0);
+  for (int frame = 0; frame < 50; ++frame) saver::StepStars(field, pixels.data());
   ExpectInRange(field);
 }
 
 TEST(StarfieldControl, KeysSteerTheField) {
   FieldState f;
   f.lastKey = 'x';
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_TRUE(f.turnX);  // x and z turn now
   EXPECT_TRUE(f.turnZ);
   f.lastKey = 'z';
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_FALSE(f.turnZ);
   f.lastKey = '+';
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_EQ(f.speed, 288);
-  sav::ApplyControl(f, 60);  // a random frame repeats "+" and turns about y
+  saver::ApplyControl(f, 60);  // a random frame repeats "+" and turns about y
   EXPECT_EQ(f.speed, 320);
   EXPECT_TRUE(f.turnY);
   f.lastKey = '-';
   f.speed = 20;
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_EQ(f.speed, 0);
   f.lastKey = '+';
   f.speed = 65530;
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_EQ(f.speed, 65535);
 }
 
 TEST(StarfieldControl, SineStepRecomputesEveryCosine) {
   FieldState f;  // only z turns at the start
   f.lastKey = '.';
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_EQ(f.sinZ, 620);
   EXPECT_EQ(f.cosZ, 32754);
   EXPECT_EQ(f.sinX, 640);
   EXPECT_EQ(f.cosX, 32753);
   EXPECT_EQ(f.cosY, 32753);
   f.lastKey = ',';
-  sav::ApplyControl(f, 0);
+  saver::ApplyControl(f, 0);
   EXPECT_EQ(f.sinZ, 640);
 }
 
 TEST(StarfieldControl, OwnKeysOnly) {
-  for (char c : std::string("+-,.xyz")) EXPECT_TRUE(sav::ControlKey(c)) << c;
-  for (char c : std::string("XYZaq 1")) EXPECT_FALSE(sav::ControlKey(c)) << c;
+  for (char c : std::string("+-,.xyz")) EXPECT_TRUE(saver::ControlKey(c)) << c;
+  for (char c : std::string("XYZaq 1")) EXPECT_FALSE(saver::ControlKey(c)) << c;
 }
 
 struct EndingKey {
-  key::Code code;
+  keys::Code code;
   const char* name;
 };
 
@@ -130,12 +130,12 @@ class StarfieldRun : public ::testing::TestWithParam<EndingKey> {};
 // The saver steers with its keys, ends on any other, and leaves the text mode and the
 // state of the field for its next run; it sleeps between frames.
 TEST_P(StarfieldRun, EndsOnAKeyNotItsOwn) {
-  con::HeadlessBackend screen;
-  con::CellAt(1, 1)[0] = 'A';
+  console::HeadlessBackend screen;
+  console::CellAt(1, 1)[0] = 'A';
   screen.PushKeys({0x0D2B /* + */, 0x2D78 /* x */, GetParam().code});
   FieldState state;
-  sav::RunStarfield(state);
-  EXPECT_EQ(con::VideoMode(), 3);
+  saver::RunStarfield(state);
+  EXPECT_EQ(console::VideoMode(), 3);
   EXPECT_EQ(state.speed, 288);
   EXPECT_TRUE(state.turnX);
   ASSERT_FALSE(screen.Waits().empty());
@@ -144,8 +144,9 @@ TEST_P(StarfieldRun, EndsOnAKeyNotItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StarfieldRun,
-                         ::testing::Values(EndingKey{0x2D58, "UpperX"}, EndingKey{key::kUp, "Up"},
-                                           EndingKey{key::kEsc, "Esc"}, EndingKey{key::kF1, "F1"}),
+                         ::testing::Values(EndingKey{0x2D58, "UpperX"}, EndingKey{keys::kUp, "Up"},
+                                           EndingKey{keys::kEsc, "Esc"},
+                                           EndingKey{keys::kF1, "F1"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

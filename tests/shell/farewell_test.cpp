@@ -19,13 +19,13 @@ std::string Times(int n, const std::string& glyph) {
 }
 
 // The plain-console output as lines, each ended.
-std::vector<std::string> Lines(const con::HeadlessBackend& screen) {
+std::vector<std::string> Lines(const console::HeadlessBackend& screen) {
   EXPECT_TRUE(screen.StreamText().ends_with("\r\n")) << "output ends inside a line";
   return testing_support::StreamLines(screen);
 }
 
 TEST(ClosingScreen, BoxAndGreetingStayOnThePlainConsole) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   shell::ShowClosingScreen();
   EXPECT_TRUE(screen.SessionEnded());
   const std::string title = "  Brolentix Upis 5.0" + std::string(38, ' ');
@@ -39,7 +39,7 @@ TEST(ClosingScreen, BoxAndGreetingStayOnThePlainConsole) {
 }
 
 TEST(ClosingScreen, BoxIsBlackOnBlueWithTheTitleOnLightGrey) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   shell::ShowClosingScreen();
   const std::vector<uint8_t>& attrs = screen.StreamAttrs();
   const size_t row = 68 + 2;  // each box row and its CR LF
@@ -53,7 +53,7 @@ TEST(ClosingScreen, BoxIsBlackOnBlueWithTheTitleOnLightGrey) {
 }
 
 TEST(ClosingScreen, EndsWithAHalfSecondTone) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   shell::ShowClosingScreen();
   ASSERT_EQ(screen.Tones().size(), 1u);
   EXPECT_EQ(screen.Tones()[0].hz, 1000);
@@ -68,8 +68,8 @@ struct FarewellCase {
 class BreakFarewell : public testing::TestWithParam<FarewellCase> {};
 
 TEST_P(BreakFarewell, RedLineThenTheTitleInAShadowedBox) {
-  con::HeadlessBackend screen;
-  con::EndFullScreen();
+  console::HeadlessBackend screen;
+  console::EndFullScreen();
   shell::WriteBreakFarewell(GetParam().title);
   const std::string field = std::string("  ") + GetParam().field;
   ASSERT_EQ(field.size(), 58u);

@@ -9,8 +9,8 @@
 
 namespace {
 
-clk::TimeOfDay pinnedTime;
-clk::TimeOfDay PinnedTime() {
+core::TimeOfDay pinnedTime;
+core::TimeOfDay PinnedTime() {
   return pinnedTime;
 }
 
@@ -22,21 +22,21 @@ uint32_t PinnedTicks() {
 class Timer : public testing::Test {
  protected:
   void SetUp() override {
-    clk::SetTimeSourceForTests(PinnedTime);
+    core::SetTimeSourceForTests(PinnedTime);
     shell::SetTickSourceForTests(PinnedTicks);
   }
   void TearDown() override {
     shell::ClockOff();
     shell::RemoveTimerHook();
     shell::SetTickSourceForTests(nullptr);
-    clk::SetTimeSourceForTests(nullptr);
+    core::SetTimeSourceForTests(nullptr);
   }
 
-  con::HeadlessBackend screen_;
+  console::HeadlessBackend screen_;
 };
 
 struct ClockCase {
-  clk::TimeOfDay time;
+  core::TimeOfDay time;
   const char* shown;
 };
 
@@ -44,8 +44,8 @@ class ClockAt : public Timer, public testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockAt, FillsColumns73To80OfRow1InTheCurrentColours) {
   pinnedTime = GetParam().time;
-  con::SetTextAttr(0x1E);
-  con::GotoXY(5, 7);
+  console::SetTextAttr(0x1E);
+  console::GotoXY(5, 7);
   shell::InstallTimerHook();
   shell::ClockOn();
   shell::TimerTick();
@@ -53,8 +53,8 @@ TEST_P(ClockAt, FillsColumns73To80OfRow1InTheCurrentColours) {
   EXPECT_EQ(screen_.Text(1, 1, 72), std::string(72, ' '));
   for (int x = 73; x <= 80; ++x) EXPECT_EQ(screen_.AttrAt(x, 1), 0x1E) << x;
   EXPECT_EQ(screen_.AttrAt(72, 1), 0x07);
-  EXPECT_EQ(con::WhereX(), 5);  // the cursor stays where the program left it
-  EXPECT_EQ(con::WhereY(), 7);
+  EXPECT_EQ(console::WhereX(), 5);  // the cursor stays where the program left it
+  EXPECT_EQ(console::WhereY(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ClockAt,
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockAt,
                                          ClockCase{{0, 0, 9, 50}, " 0:00:09"},
                                          ClockCase{{23, 59, 59, 99}, "23:59:59"}),
                          [](const testing::TestParamInfo<ClockCase>& c) {
-                           const clk::TimeOfDay& at = c.param.time;
+                           const core::TimeOfDay& at = c.param.time;
                            char name[32];
                            std::snprintf(name, sizeof name, "At%02d_%02d_%02d_%02d", at.hour,
                                          at.minute, at.second, at.hundredths);
@@ -87,7 +87,7 @@ TEST_F(Timer, ClockOnlyWhileHookedAndSwitchedOn) {
 
 TEST_F(Timer, ClockFollowsTheCurrentWindowAndNeverScrollsIt) {
   pinnedTime = {9, 5, 7, 0};
-  con::Window(1, 4, 80, 4);  // one row: a write past its end would scroll it
+  console::Window(1, 4, 80, 4);  // one row: a write past its end would scroll it
   shell::InstallTimerHook();
   shell::ClockOn();
   shell::TimerTick();

@@ -22,8 +22,8 @@ class CatalogueDir {
 
   // Points the configuration at this catalogue.
   void Select() const {
-    cfg::Config().PATH_KATALOGA = drive_.Dos();
-    cfg::Config().IME_KATALOGA = "TEST";
+    config::Config().PATH_KATALOGA = drive_.Dos();
+    config::Config().IME_KATALOGA = "TEST";
   }
   // The catalogue file with the extension (".CSP").
   std::string DosPath(std::string_view extension) const {

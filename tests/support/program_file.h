@@ -10,17 +10,17 @@
 
 namespace testcat {
 
-inline std::vector<cat::ProgramRecord> ProgramsIn(const std::vector<uint8_t>& csp) {
+inline std::vector<records::ProgramRecord> ProgramsIn(const std::vector<uint8_t>& csp) {
   auto i32 = [](const uint8_t* p) {
     return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
   };
   auto text = [](const uint8_t* p, size_t capacity) {
     return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], capacity));
   };
-  std::vector<cat::ProgramRecord> programs;
+  std::vector<records::ProgramRecord> programs;
   for (size_t at = 0; at + 108 <= csp.size(); at += 108) {
     const uint8_t* r = csp.data() + at;
-    cat::ProgramRecord p;
+    records::ProgramRecord p;
     p.name = text(r, 30);
     p.fileName = text(r + 31, 8);
     p.extension = text(r + 40, 3);

@@ -10,15 +10,15 @@
 namespace testing_support {
 
 // The stream split at CR LF; a last line that was not ended comes last.
-inline std::vector<std::string> StreamLines(const con::HeadlessBackend& screen) {
+inline std::vector<std::string> StreamLines(const console::HeadlessBackend& screen) {
   std::vector<std::string> lines;
   const std::string& text = screen.StreamText();
   size_t start = 0, end;
   while ((end = text.find("\r\n", start)) != std::string::npos) {
-    lines.push_back(cp437::ToUtf8(text.substr(start, end - start)));
+    lines.push_back(core::Cp437ToUtf8(text.substr(start, end - start)));
     start = end + 2;
   }
-  if (start < text.size()) lines.push_back(cp437::ToUtf8(text.substr(start)));
+  if (start < text.size()) lines.push_back(core::Cp437ToUtf8(text.substr(start)));
   return lines;
 }
 

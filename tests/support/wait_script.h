@@ -13,24 +13,24 @@ namespace testing_support {
 
 struct Step {
   std::string text;
-  std::vector<key::Code> keys;
+  std::vector<keys::Code> keys;
 };
 
-class ScriptedScreen : public con::HeadlessBackend {
+class ScriptedScreen : public console::HeadlessBackend {
  public:
   void Script(std::vector<Step> steps) {
     steps_ = std::move(steps);
     next_ = 0;
     shots_.clear();
   }
-  key::Code WaitKey() override {
+  keys::Code WaitKey() override {
     if (PendingKeys() == 0 && next_ < steps_.size()) {
       std::vector<std::string> rows;
       for (int y = 1; y <= 25; ++y) rows.push_back(RowText(y));
       shots_.push_back(std::move(rows));
       const Step& step = steps_[next_++];
       PushText(step.text);
-      for (key::Code k : step.keys) PushKey(k);
+      for (keys::Code k : step.keys) PushKey(k);
     }
     return HeadlessBackend::WaitKey();
   }

@@ -15,7 +15,7 @@ constexpr uint32_t Stamp(int year, int month, int day, int hour, int minute, int
 TEST(NumberText, Decimal) {
   const std::pair<int32_t, const char*> cases[] = {
       {0, "0"}, {7, "7"}, {-42, "-42"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
-  for (auto [n, text] : cases) EXPECT_EQ(txt::NumberText(n), text);
+  for (auto [n, text] : cases) EXPECT_EQ(text::NumberText(n), text);
 }
 
 TEST(TextNumber, CollectsTheDigitsOnly) {
@@ -24,7 +24,7 @@ TEST(TextNumber, CollectsTheDigitsOnly) {
       {"2147483647", INT32_MAX}, {"2147483648", 0}, {"-5", 5},     {"1.440.000", 1440000},
       {"1,440,000", 1440000},    {"000042.", 42},   {"  7 by", 7}, {"0000000000000000012", 12},
   };
-  for (auto [text, n] : cases) EXPECT_EQ(txt::TextNumber(text), n) << text;
+  for (auto [text, n] : cases) EXPECT_EQ(text::TextNumber(text), n) << text;
 }
 
 TEST(GroupedNumberText, CommaBeforeEachGroupOfThree) {
@@ -40,7 +40,7 @@ TEST(GroupedNumberText, CommaBeforeEachGroupOfThree) {
       {-999, "-999"},
       {INT64_MIN, "-9,223,372,036,854,775,808"},
   };
-  for (auto [n, text] : cases) EXPECT_EQ(txt::GroupedNumberText(n), text) << n;
+  for (auto [n, text] : cases) EXPECT_EQ(text::GroupedNumberText(n), text) << n;
 }
 
 struct PaddedCase {
@@ -56,8 +56,8 @@ TEST(PaddedNumbers, PrefixedUntilAtLeastTheWidth) {
       {-5, 3, "-05", " -5"},       {12, -1, "12", "12"}, {1, 1, "1", "1"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(txt::ZeroPaddedNumber(c.n, c.width), c.zeros) << c.n << "/" << c.width;
-    EXPECT_EQ(txt::RightAlignedNumber(c.n, c.width), c.spaces) << c.n << "/" << c.width;
+    EXPECT_EQ(text::ZeroPaddedNumber(c.n, c.width), c.zeros) << c.n << "/" << c.width;
+    EXPECT_EQ(text::RightAlignedNumber(c.n, c.width), c.spaces) << c.n << "/" << c.width;
   }
 }
 
@@ -74,8 +74,8 @@ TEST(StampTexts, DayMonthYearAndHour) {
       {0, "00-00-80. 00h", "00-00-80."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(txt::StampText(c.stamp), c.full);
-    EXPECT_EQ(txt::DateOnlyText(c.stamp), c.date);
+    EXPECT_EQ(text::StampText(c.stamp), c.full);
+    EXPECT_EQ(text::DateOnlyText(c.stamp), c.date);
   }
 }
 
@@ -92,8 +92,8 @@ TEST(DateTextToStamp, DayMonthAndYearFromFixedPositionsAtMidnight) {
       {"01-01-2200", Stamp(2107, 1, 1, 0, 0, 0)},
       {"45-20-2000", Stamp(2000, 15, 31, 0, 0, 0)},
   };
-  for (auto [text, stamp] : cases) EXPECT_EQ(txt::DateTextToStamp(text), stamp) << text;
-  EXPECT_EQ(txt::DateOnlyText(txt::DateTextToStamp("05-03-1996")), "05-03-96.");
+  for (auto [text, stamp] : cases) EXPECT_EQ(text::DateTextToStamp(text), stamp) << text;
+  EXPECT_EQ(text::DateOnlyText(text::DateTextToStamp("05-03-1996")), "05-03-96.");
 }
 
 TEST(FileCountWord, ByTheLowByte) {
@@ -102,7 +102,7 @@ TEST(FileCountWord, ByTheLowByte) {
       {5, "datoteka"},   {11, "datoteka"},  {12, "datoteka"},  {0, "datoteka"},
       {258, "datoteke"}, {257, "datoteka"}, {260, "datoteke"}, {22, "datoteka"},
   };
-  for (auto [count, word] : cases) EXPECT_EQ(txt::FileCountWord(count), word) << count;
+  for (auto [count, word] : cases) EXPECT_EQ(text::FileCountWord(count), word) << count;
 }
 
 TEST(DiskKindName, MediumCodes) {
@@ -110,7 +110,7 @@ TEST(DiskKindName, MediumCodes) {
       {1, "5.25\""},         {2, "3.5\""},          {3, "Hard disk"},        {4, "CD-ROM"},
       {0, "<nije upisana>"}, {5, "<nije upisana>"}, {255, "<nije upisana>"},
   };
-  for (auto [code, name] : cases) EXPECT_EQ(txt::DiskKindName(code), name) << int(code);
+  for (auto [code, name] : cases) EXPECT_EQ(text::DiskKindName(code), name) << int(code);
 }
 
 TEST(BitIsSet, BitOneIsTheLowest) {
@@ -123,7 +123,7 @@ TEST(BitIsSet, BitOneIsTheLowest) {
       {0xEF, 5, false}, {0, 1, false}, {0xFF, 0, false}, {0xFF, 9, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(txt::BitIsSet(c.value, c.n), c.set) << int(c.value) << "/" << c.n;
+    EXPECT_EQ(text::BitIsSet(c.value, c.n), c.set) << int(c.value) << "/" << c.n;
 }
 
 TEST(CaseTexts, OnlyLatinLettersChange) {
@@ -138,8 +138,8 @@ TEST(CaseTexts, OnlyLatinLettersChange) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(txt::UpperText(c.text), c.upper);
-    EXPECT_EQ(txt::LowerLatinText(c.text), c.lower);
+    EXPECT_EQ(text::UpperText(c.text), c.upper);
+    EXPECT_EQ(text::LowerLatinText(c.text), c.lower);
   }
 }
 
@@ -154,21 +154,21 @@ TEST(Padding, SpacesUntilAtLeastTheWidth) {
       {"x", 0, "x", "x"},          {"abc", 3, "abc", "abc"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(txt::SpacePaddedRight(c.text, c.width), c.right);
-    EXPECT_EQ(txt::SpacePaddedLeft(c.text, c.width), c.left);
+    EXPECT_EQ(text::SpacePaddedRight(c.text, c.width), c.right);
+    EXPECT_EQ(text::SpacePaddedLeft(c.text, c.width), c.left);
   }
 }
 
 TEST(TrailingSpacesTrimmed, OnlySpacesAtTheEnd) {
   const std::pair<const char*, const char*> cases[] = {
       {"ab  ", "ab"}, {"  ab", "  ab"}, {"a b ", "a b"}, {"    ", ""}, {"", ""}, {"ab\t ", "ab\t"}};
-  for (auto [text, trimmed] : cases) EXPECT_EQ(txt::TrailingSpacesTrimmed(text), trimmed);
+  for (auto [text, trimmed] : cases) EXPECT_EQ(text::TrailingSpacesTrimmed(text), trimmed);
 }
 
 TEST(WithBackslash, OneBackslashAtTheEnd) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\DOS", "C:\\DOS\\"}, {"C:\\", "C:\\"}, {"", "\\"}, {"A:", "A:\\"}, {"\\\\", "\\\\"}};
-  for (auto [path, result] : cases) EXPECT_EQ(txt::WithBackslash(path), result);
+  for (auto [path, result] : cases) EXPECT_EQ(text::WithBackslash(path), result);
 }
 
 struct CompareCase {
@@ -190,7 +190,7 @@ TEST(ComparePrefixNoCase, ZeroWhenTheShorterStartsTheLonger) {
       {"[", "a", 1},     // "[" (91) against "A" (65)
   };
   for (const auto& c : cases)
-    EXPECT_EQ(txt::ComparePrefixNoCase(c.a, c.b), c.result) << c.a << " | " << c.b;
+    EXPECT_EQ(text::ComparePrefixNoCase(c.a, c.b), c.result) << c.a << " | " << c.b;
 }
 
 TEST(CompareNoCase, WholeTextsAProperPrefixFirst) {
@@ -199,7 +199,7 @@ TEST(CompareNoCase, WholeTextsAProperPrefixFirst) {
       {"", "a", -1},     {"b", "A", 1},     {"\x81", "z", 1}, {"a b", "ab", -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(txt::CompareNoCase(c.a, c.b), c.result) << c.a << " | " << c.b;
+    EXPECT_EQ(text::CompareNoCase(c.a, c.b), c.result) << c.a << " | " << c.b;
 }
 
 TEST(StarPatternCompare, StarInFrontContainsStarAtTheEndBegins) {
@@ -221,7 +221,7 @@ TEST(StarPatternCompare, StarInFrontContainsStarAtTheEndBegins) {
       {"", "A", -1},  // an empty pattern matches only an empty name
   };
   for (const auto& c : cases)
-    EXPECT_EQ(txt::StarPatternCompare(c.a, c.b), c.result) << c.a << " | " << c.b;
+    EXPECT_EQ(text::StarPatternCompare(c.a, c.b), c.result) << c.a << " | " << c.b;
 }
 
 TEST(StarContainsCompare, EitherStarMeansContains) {
@@ -232,7 +232,7 @@ TEST(StarContainsCompare, EitherStarMeansContains) {
       {"*ABC*", "XABCY", 1},     {"", "A", -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(txt::StarContainsCompare(c.a, c.b), c.result) << c.a << " | " << c.b;
+    EXPECT_EQ(text::StarContainsCompare(c.a, c.b), c.result) << c.a << " | " << c.b;
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "help/format/compile.h"
-#include "help/format/helpfile.h"
+#include "help_format/compile.h"
+#include "help_format/helpfile.h"
 
 namespace {
 
-bool ReadSource(const std::filesystem::path& path, hlp::HelpSource& source) {
+bool ReadSource(const std::filesystem::path& path, help_format::HelpSource& source) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   source.name = path.filename().string();
@@ -42,24 +42,24 @@ int main(int argc, char** argv) {
     std::cerr << "usage: helpc OUTPUT-DIRECTORY SOURCE...\n";
     return 2;
   }
-  std::vector<hlp::HelpSource> sources;
+  std::vector<help_format::HelpSource> sources;
   for (int i = 2; i < argc; ++i) {
-    hlp::HelpSource source;
+    help_format::HelpSource source;
     if (!ReadSource(argv[i], source)) {
       std::cerr << "helpc: cannot read " << argv[i] << "\n";
       return 1;
     }
     sources.push_back(std::move(source));
   }
-  hlp::CompiledHelp help;
+  help_format::CompiledHelp help;
   std::string error;
-  if (!hlp::CompileHelp(sources, help, error)) {
+  if (!help_format::CompileHelp(sources, help, error)) {
     std::cerr << "helpc: " << error << "\n";
     return 1;
   }
   std::filesystem::path dir = argv[1];
-  if (!WriteFile(dir / std::string(hlp::kIndexFileName), help.index) ||
-      !WriteFile(dir / std::string(hlp::kCodeFileName), help.codes)) {
+  if (!WriteFile(dir / std::string(help_format::kIndexFileName), help.index) ||
+      !WriteFile(dir / std::string(help_format::kCodeFileName), help.codes)) {
     std::cerr << "helpc: cannot write the help files into " << dir << "\n";
     return 1;
   }

@@ -8,7 +8,7 @@
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
-namespace cat {
+namespace probe {
 namespace {
 
 // Stale index files of the older kinds were empty markers too; anything bigger is a
@@ -93,15 +93,15 @@ DiskProbe ProbeDisk(char drive) {
   DeleteStaleMarker(drive, ".CSK");
   DeleteStaleMarker(drive, ".NCT");
 
-  DiskRecord& disk = probe.disk;
+  records::DiskRecord& disk = probe.disk;
   std::string indexName = FindIndexFile(drive);
   if (!indexName.empty()) {
     probe.indexFile = Root(drive) + indexName;
-    disk.index = txt::TextNumber(indexName.substr(0, 7));
+    disk.index = text::TextNumber(indexName.substr(0, 7));
   }
   dos::GetVolumeLabel(drive, probe.label);
   disk.name = WithoutDot(probe.label);
-  SetDiskFigures(disk, dos::DiskSize(drive), dos::DiskFree(drive));
+  records::SetDiskFigures(disk, dos::DiskSize(drive), dos::DiskFree(drive));
   disk.medium = DetectMedium(drive);
   if (disk.medium == kMediumCdrom) {
     disk.serial = CdromChecksum(drive);
@@ -111,11 +111,11 @@ DiskProbe ProbeDisk(char drive) {
   return probe;
 }
 
-CheckOutcome CheckDisk(DiskRecord& disk) {
+CheckOutcome CheckDisk(records::DiskRecord& disk) {
   CheckOutcome outcome;
   if (disk.medium == kMediumCdrom) {
     if (disk.serial == 0) return outcome;
-    for (const DiskRecord& stored : ReadDiskRecords()) {
+    for (const records::DiskRecord& stored : records::ReadDiskRecords()) {
       if (stored.serial != disk.serial) continue;
       if (stored.totalBytes == disk.totalBytes && stored.freeBytes == disk.freeBytes) {
         outcome.result = DiskCheck::kCatalogued;
@@ -126,7 +126,7 @@ CheckOutcome CheckDisk(DiskRecord& disk) {
     return outcome;
   }
   if (disk.index == 0) return outcome;
-  std::optional<DiskRecord> stored = FindDiskByIndex(disk.index);
+  std::optional<records::DiskRecord> stored = records::FindDiskByIndex(disk.index);
   if (!stored) {
     outcome.result = DiskCheck::kStaleIndex;
   } else if (stored->totalBytes != disk.totalBytes || stored->freeBytes != disk.freeBytes ||
@@ -150,4 +150,4 @@ int SetVolumeLabel(char drive, std::string_view name) {
   return dos::SetVolumeLabel(drive, std::string_view(label).substr(0, 11));
 }
 
-}  // namespace cat
+}  // namespace probe

@@ -10,7 +10,7 @@
 
 #include "catalogue/records/records.h"
 
-namespace cat {
+namespace probe {
 
 inline constexpr uint8_t kMedium525 = 1;
 inline constexpr uint8_t kMedium35 = 2;
@@ -22,10 +22,10 @@ inline constexpr uint8_t kMediumCdrom = 4;
 uint8_t DetectMedium(char drive);
 
 struct DiskProbe {
-  bool ready = false;     // false: unmapped, unreadable or without a medium; nothing read
-  DiskRecord disk;        // name, index, figures, medium and serial as read
-  std::string label;      // the volume label as DOS lists it ("MYDISK01.ABC"), or empty
-  std::string indexFile;  // full DOS path of the index file the index came from, or empty
+  bool ready = false;        // false: unmapped, unreadable or without a medium; nothing read
+  records::DiskRecord disk;  // name, index, figures, medium and serial as read
+  std::string label;         // the volume label as DOS lists it ("MYDISK01.ABC"), or empty
+  std::string indexFile;     // full DOS path of the index file the index came from, or empty
 };
 
 // Reads the disk in the drive. Deletes the first stale index file of each older kind
@@ -45,7 +45,7 @@ struct CheckOutcome {
 };
 // A CD-ROM found in the catalogue takes the stored index into disk. A serial of 0 (the
 // descriptor could not be read) never matches.
-CheckOutcome CheckDisk(DiskRecord& disk);
+CheckOutcome CheckDisk(records::DiskRecord& disk);
 
 // A listed label or a typed name freed of its dot: the text before the dot joined with
 // up to three characters after it ("MYDISK01.ABC" gives "MYDISK01ABC").
@@ -54,4 +54,4 @@ std::string WithoutDot(std::string_view label);
 // dot; the DOS error code (a read-only medium, a CD-ROM, a failed write).
 int SetVolumeLabel(char drive, std::string_view name);
 
-}  // namespace cat
+}  // namespace probe

@@ -6,18 +6,18 @@
 #include "catalogue/records/store.h"
 #include "text/text.h"
 
-namespace cat {
+namespace records {
 
 using namespace detail;
 
-CatalogueChange::CatalogueChange() : session_(rec::CatalogueBase(), rec::Access::kChange) {}
+CatalogueChange::CatalogueChange() : session_(session::CatalogueBase(), session::Access::kChange) {}
 
 void CatalogueChange::Commit() {
   session_.Commit();
 }
 
 void WhileCatalogueFree(const std::function<void()>& wait) {
-  rec::Session::LetGoWhile(wait);
+  session::Session::LetGoWhile(wait);
 }
 
 int16_t NextDiskIndex() {
@@ -28,7 +28,7 @@ int16_t NextDiskIndex() {
     };
     for (const DiskRecord& disk : ReadDiskRecords()) name(disk.index);
     for (const ProgramRecord& program : ReadProgramRecords()) name(program.firstDisk);
-    if (std::optional<rec::RecordImage> links = Load<DiskLinkRecord>()) {
+    if (std::optional<session::RecordImage> links = Load<DiskLinkRecord>()) {
       for (size_t i = 0; i < links->Count(); ++i)
         name(RecordAt<DiskLinkRecord>(*links, i).diskIndex);
     }
@@ -68,8 +68,8 @@ std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
     for (const ProgramRecord& program : ReadProgramRecords()) {
       if (program.firstDisk == index) numbers.push_back(program.number);
     }
-    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
-    std::optional<rec::RecordImage> blocks = Load<LinkIndexRecord>();
+    std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<session::RecordImage> blocks = Load<LinkIndexRecord>();
     for (size_t b = 0; links && blocks && b < blocks->Count(); ++b) {
       const LinkIndexRecord block = RecordAt<LinkIndexRecord>(*blocks, b);
       for (int64_t i = block.firstLink; i >= 0 && i < int64_t{block.firstLink} + block.linkCount &&
@@ -94,7 +94,7 @@ void DeleteDiskWithPrograms(int32_t index) {
 
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk) {
   return FindFirst<DiskRecord>([&disk](const DiskRecord& stored) {
-    return txt::StarPatternCompare(stored.name, disk.name) == 0;
+    return text::StarPatternCompare(stored.name, disk.name) == 0;
   });
 }
 
@@ -111,4 +111,4 @@ std::vector<DiskRecord> ReadDiskRecords() {
   return ReadAll<DiskRecord>();
 }
 
-}  // namespace cat
+}  // namespace records

@@ -5,7 +5,7 @@
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
 
-namespace cat {
+namespace records {
 
 using namespace detail;
 
@@ -24,7 +24,7 @@ std::vector<LinkIndexRecord> ReadLinkIndexRecords() {
 
 void DeleteProgramLinks(int32_t number) {
   Changing([number] {
-    std::optional<rec::RecordImage> index = Load<LinkIndexRecord>();
+    std::optional<session::RecordImage> index = Load<LinkIndexRecord>();
     if (!index) return;
     size_t at = PositionOfKey<LinkIndexRecord>(*index, number);
     if (at == index->Count()) return;
@@ -40,7 +40,7 @@ void DeleteProgramLinks(int32_t number) {
     Store<LinkIndexRecord>(*index);
 
     if (removed.linkCount == 0 || removed.firstLink < 0) return;
-    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
     if (!links || static_cast<size_t>(removed.firstLink) >= links->Count()) return;
     links->Erase(static_cast<size_t>(removed.firstLink), removed.linkCount);
     Store<DiskLinkRecord>(*links);
@@ -49,14 +49,14 @@ void DeleteProgramLinks(int32_t number) {
 
 int32_t DiskLinkCount() {
   return Reading([] {
-    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
     return links ? static_cast<int32_t>(links->Count()) : 0;
   });
 }
 
 void AppendDiskLink(const DiskLinkRecord& link) {
   Changing([&link] {
-    rec::RecordImage links = LoadOrEmpty<DiskLinkRecord>();
+    session::RecordImage links = LoadOrEmpty<DiskLinkRecord>();
     uint8_t bytes[kDiskLinkRecordSize];
     Encode(link, bytes);
     links.Append(bytes);
@@ -66,7 +66,7 @@ void AppendDiskLink(const DiskLinkRecord& link) {
 
 void TruncateDiskLinks(int32_t count) {
   Changing([count] {
-    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
     if (!links || static_cast<size_t>(std::max(count, 0)) >= links->Count()) return;
     links->Truncate(static_cast<size_t>(std::max(count, 0)));
     Store<DiskLinkRecord>(*links);
@@ -76,7 +76,7 @@ void TruncateDiskLinks(int32_t count) {
 void InsertProgramWithLinks(const ProgramRecord& program,
                             const std::vector<DiskLinkRecord>& links) {
   Changing([&] {
-    rec::RecordImage block = LoadOrEmpty<DiskLinkRecord>();
+    session::RecordImage block = LoadOrEmpty<DiskLinkRecord>();
     LinkIndexRecord index{program.number, static_cast<int32_t>(block.Count()),
                           static_cast<uint8_t>(std::min<size_t>(links.size(), 254))};
     uint8_t bytes[kDiskLinkRecordSize];
@@ -93,7 +93,7 @@ void InsertProgramWithLinks(const ProgramRecord& program,
 std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count) {
   return Reading([firstLink, count] {
     std::vector<DiskLinkRecord> result;
-    std::optional<rec::RecordImage> links = Load<DiskLinkRecord>();
+    std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
     if (!links || firstLink < 0) return result;
     for (size_t i = static_cast<size_t>(firstLink);
          i < links->Count() && result.size() < static_cast<size_t>(std::max(count, 0)); ++i) {
@@ -103,4 +103,4 @@ std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count) {
   });
 }
 
-}  // namespace cat
+}  // namespace records

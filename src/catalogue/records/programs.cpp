@@ -1,12 +1,12 @@
 // The program file (".CSP"), and the share of each program in its category's totals.
 #include <algorithm>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
 #include "text/text.h"
 
-namespace cat {
+namespace records {
 
 using namespace detail;
 
@@ -21,7 +21,7 @@ bool InsertNewProgram(ProgramRecord& program) {
   return Changing([&program] {
     // The free number's place is where the search for it stops (FreeKeyPosition): one look
     // through the file, as a batch stores hundreds of programs in one change.
-    rec::RecordImage image = LoadOrEmptyToStore<ProgramRecord>();
+    session::RecordImage image = LoadOrEmptyToStore<ProgramRecord>();
     size_t i = FreeKeyPosition(image, FileOf<ProgramRecord>::kKeyOffset);
     if (i + 1 > static_cast<size_t>(kMaxKey)) return false;
     program.number = static_cast<int32_t>(i) + 1;
@@ -40,20 +40,21 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) 
   bool starred = !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
   return FindFirstBytes<ProgramRecord>([&](const uint8_t* stored) {
     bool sameFile = !program.fileName.empty() &&
-                    rec::StringAt(stored + kProgramFileNameAt, 8) == program.fileName &&
-                    rec::StringAt(stored + kProgramExtensionAt, 3) == program.extension;
+                    session::StringAt(stored + kProgramFileNameAt, 8) == program.fileName &&
+                    session::StringAt(stored + kProgramExtensionAt, 3) == program.extension;
     if (sameFile) return true;
     if (pattern.empty()) return false;
-    std::string_view name = rec::StringAt(stored + kProgramNameAt, 30);
+    std::string_view name = session::StringAt(stored + kProgramNameAt, 30);
     // Without a star only a name of the same length can compare equal.
     if (!starred && name.size() != pattern.size()) return false;
-    return txt::StarPatternCompare(pattern, name) == 0;
+    return text::StarPatternCompare(pattern, name) == 0;
   });
 }
 
 std::optional<ProgramRecord> FindProgramByNumber(int32_t number) {
-  return FindFirstBytes<ProgramRecord>(
-      [number](const uint8_t* stored) { return rec::GetI32(stored + kProgramNumberAt) == number; });
+  return FindFirstBytes<ProgramRecord>([number](const uint8_t* stored) {
+    return session::GetI32(stored + kProgramNumberAt) == number;
+  });
 }
 
 std::optional<std::string> ArchiveFileName(int32_t number) {
@@ -90,7 +91,7 @@ void DeleteProgram(int32_t number) {
 
 void AdjustCategoryTotals(const ProgramRecord& program, Totals change) {
   int sign = change == Totals::kAdd ? 1 : -1;
-  ctg::ChangeCategoryTotals(program.category, sign, sign * int64_t{program.length});
+  category_tree::ChangeCategoryTotals(program.category, sign, sign * int64_t{program.length});
 }
 
-}  // namespace cat
+}  // namespace records

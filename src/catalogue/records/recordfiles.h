@@ -6,15 +6,15 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/image/recordbytes.h"
-#include "catalogue/image/recordimage.h"
-#include "catalogue/image/session.h"
 #include "catalogue/records/records.h"
 #include "catalogue/records/store.h"
+#include "catalogue/session/recordbytes.h"
+#include "catalogue/session/recordimage.h"
+#include "catalogue/session/session.h"
 #include "config/config.h"
 #include "platform/dos/dos.h"
 
-namespace cat::detail {
+namespace records::detail {
 
 // Each kind of record: its file, its size, and where its key stands.
 template <class R>
@@ -45,59 +45,59 @@ struct FileOf<DiskLinkRecord> {
 
 template <class R>
 std::string PathOf() {
-  return cfg::CatalogueFilePath(FileOf<R>::kExtension);
+  return config::CatalogueFilePath(FileOf<R>::kExtension);
 }
 
 // Every operation holds the catalogue for its whole read-change-replace (session.h).
-using rec::Changing;
-using rec::Reading;
+using session::Changing;
+using session::Reading;
 
 // The file read whole; nullopt when it cannot be opened.
 template <class R>
-std::optional<rec::RecordImage> Load() {
-  rec::RecordImage image(FileOf<R>::kSize);
+std::optional<session::RecordImage> Load() {
+  session::RecordImage image(FileOf<R>::kSize);
   if (image.Load(PathOf<R>()) != dos::kOk) return std::nullopt;
   return image;
 }
 
 // The file read whole, or an empty image when it cannot be opened (storing creates it).
 template <class R>
-rec::RecordImage LoadOrEmpty() {
-  std::optional<rec::RecordImage> image = Load<R>();
-  return image ? std::move(*image) : rec::RecordImage(FileOf<R>::kSize);
+session::RecordImage LoadOrEmpty() {
+  std::optional<session::RecordImage> image = Load<R>();
+  return image ? std::move(*image) : session::RecordImage(FileOf<R>::kSize);
 }
 
 // For a change stored in any case: inside a change of several operations the staged
 // content itself, changed without a copy.
 template <class R>
-rec::RecordImage LoadOrEmptyToStore() {
-  rec::RecordImage image(FileOf<R>::kSize);
+session::RecordImage LoadOrEmptyToStore() {
+  session::RecordImage image(FileOf<R>::kSize);
   image.LoadToStore(PathOf<R>());
   return image;
 }
 
 template <class R>
-void Store(const rec::RecordImage& image) {
+void Store(const session::RecordImage& image) {
   image.Store(PathOf<R>());
 }
 
 template <class R>
-R RecordAt(const rec::RecordImage& image, size_t i) {
+R RecordAt(const session::RecordImage& image, size_t i) {
   R record;
   Decode(image.At(i), record);
   return record;
 }
 
 template <class R>
-int32_t KeyAt(const rec::RecordImage& image, size_t i) {
-  return rec::GetI32(image.At(i) + FileOf<R>::kKeyOffset);
+int32_t KeyAt(const session::RecordImage& image, size_t i) {
+  return session::GetI32(image.At(i) + FileOf<R>::kKeyOffset);
 }
 
 template <class R>
 std::vector<R> ReadAll() {
   return Reading([] {
     std::vector<R> records;
-    if (std::optional<rec::RecordImage> image = Load<R>()) {
+    if (std::optional<session::RecordImage> image = Load<R>()) {
       for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
     }
     return records;
@@ -108,7 +108,7 @@ std::vector<R> ReadAll() {
 template <class R, class Match>
 std::optional<R> FindFirstBytes(Match match) {
   return Reading([&match]() -> std::optional<R> {
-    const std::optional<rec::RecordImage> image = Load<R>();  // const: read, never copied
+    const std::optional<session::RecordImage> image = Load<R>();  // const: read, never copied
     for (size_t i = 0; image && i < image->Count(); ++i) {
       if (match(image->At(i))) return RecordAt<R>(*image, i);
     }
@@ -119,7 +119,7 @@ std::optional<R> FindFirstBytes(Match match) {
 template <class R, class Match>
 std::optional<R> FindFirst(Match match) {
   return Reading([&match]() -> std::optional<R> {
-    std::optional<rec::RecordImage> image = Load<R>();
+    std::optional<session::RecordImage> image = Load<R>();
     for (size_t i = 0; image && i < image->Count(); ++i) {
       R record = RecordAt<R>(*image, i);
       if (match(record)) return record;
@@ -130,7 +130,7 @@ std::optional<R> FindFirst(Match match) {
 
 // The position of the first record with the key, or the record count.
 template <class R>
-size_t PositionOfKey(const rec::RecordImage& image, int32_t key) {
+size_t PositionOfKey(const session::RecordImage& image, int32_t key) {
   size_t i = 0;
   while (i < image.Count() && KeyAt<R>(image, i) != key) ++i;
   return i;
@@ -139,9 +139,10 @@ size_t PositionOfKey(const rec::RecordImage& image, int32_t key) {
 // The position where the search for the lowest free key stops: the first record whose key
 // is above its position + 1, or the record count. Every key before it is at most its
 // position + 1, below the free key position + 1, so the free key goes in there.
-inline size_t FreeKeyPosition(const rec::RecordImage& image, size_t keyOffset) {
+inline size_t FreeKeyPosition(const session::RecordImage& image, size_t keyOffset) {
   size_t i = 0;
-  while (i < image.Count() && rec::GetI32(image.At(i) + keyOffset) <= static_cast<int64_t>(i) + 1) {
+  while (i < image.Count() &&
+         session::GetI32(image.At(i) + keyOffset) <= static_cast<int64_t>(i) + 1) {
     ++i;
   }
   return i;
@@ -150,7 +151,7 @@ inline size_t FreeKeyPosition(const rec::RecordImage& image, size_t keyOffset) {
 template <class R>
 int16_t LowestFreeKey() {
   return Reading([]() -> int16_t {
-    const std::optional<rec::RecordImage> image = Load<R>();
+    const std::optional<session::RecordImage> image = Load<R>();
     if (!image) return 1;
     int64_t k = static_cast<int64_t>(FreeKeyPosition(*image, FileOf<R>::kKeyOffset)) + 1;
     return k > kMaxKey ? 0 : static_cast<int16_t>(k);
@@ -161,10 +162,10 @@ int16_t LowestFreeKey() {
 template <class R>
 void InsertInKeyOrder(const R& record) {
   Changing([&record] {
-    rec::RecordImage image = LoadOrEmptyToStore<R>();
+    session::RecordImage image = LoadOrEmptyToStore<R>();
     uint8_t bytes[FileOf<R>::kSize];
     Encode(record, bytes);
-    int32_t key = rec::GetI32(bytes + FileOf<R>::kKeyOffset);
+    int32_t key = session::GetI32(bytes + FileOf<R>::kKeyOffset);
     size_t i = 0;
     while (i < image.Count() && KeyAt<R>(image, i) < key) ++i;
     image.Insert(i, bytes);
@@ -176,7 +177,7 @@ void InsertInKeyOrder(const R& record) {
 template <class R>
 std::optional<R> RemoveByKey(int32_t key) {
   return Changing([key]() -> std::optional<R> {
-    std::optional<rec::RecordImage> image = Load<R>();
+    std::optional<session::RecordImage> image = Load<R>();
     if (!image) return std::nullopt;
     size_t i = PositionOfKey<R>(*image, key);
     if (i == image->Count()) return std::nullopt;
@@ -191,7 +192,7 @@ std::optional<R> RemoveByKey(int32_t key) {
 template <class R, class Change>
 StoreResult RewriteByKey(int32_t key, Change change) {
   return Changing([key, &change] {
-    std::optional<rec::RecordImage> image = Load<R>();
+    std::optional<session::RecordImage> image = Load<R>();
     if (!image) return StoreResult::kNoFile;
     size_t i = PositionOfKey<R>(*image, key);
     if (i == image->Count()) return StoreResult::kNoRecord;
@@ -203,4 +204,4 @@ StoreResult RewriteByKey(int32_t key, Change change) {
   });
 }
 
-}  // namespace cat::detail
+}  // namespace records::detail

@@ -1,9 +1,9 @@
 #include "catalogue/records/records.h"
 
-#include "catalogue/image/recordbytes.h"
+#include "catalogue/session/recordbytes.h"
 #include "text/text.h"
 
-namespace cat {
+namespace records {
 
 namespace {
 
@@ -48,36 +48,36 @@ void LinkIndexFields(const Io& io, R& r) {
 }  // namespace
 
 void Encode(const DiskRecord& record, uint8_t* out) {
-  DiskFields(rec::Writer{out}, record);
+  DiskFields(session::Writer{out}, record);
 }
 void Decode(const uint8_t* in, DiskRecord& record) {
-  DiskFields(rec::Reader{in}, record);
+  DiskFields(session::Reader{in}, record);
 }
 
 void Encode(const ProgramRecord& record, uint8_t* out) {
-  ProgramFields(rec::Writer{out}, record);
+  ProgramFields(session::Writer{out}, record);
 }
 void Decode(const uint8_t* in, ProgramRecord& record) {
-  ProgramFields(rec::Reader{in}, record);
+  ProgramFields(session::Reader{in}, record);
 }
 
 void Encode(const DiskLinkRecord& record, uint8_t* out) {
-  DiskLinkFields(rec::Writer{out}, record);
+  DiskLinkFields(session::Writer{out}, record);
 }
 void Decode(const uint8_t* in, DiskLinkRecord& record) {
-  DiskLinkFields(rec::Reader{in}, record);
+  DiskLinkFields(session::Reader{in}, record);
 }
 
 void Encode(const LinkIndexRecord& record, uint8_t* out) {
-  LinkIndexFields(rec::Writer{out}, record);
+  LinkIndexFields(session::Writer{out}, record);
 }
 void Decode(const uint8_t* in, LinkIndexRecord& record) {
-  LinkIndexFields(rec::Reader{in}, record);
+  LinkIndexFields(session::Reader{in}, record);
 }
 
 void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes) {
-  disk.totalBytes = rec::ClampedI32(totalBytes);
-  disk.freeBytes = rec::ClampedI32(freeBytes);
+  disk.totalBytes = session::ClampedI32(totalBytes);
+  disk.freeBytes = session::ClampedI32(freeBytes);
 }
 
 int64_t UsedBytes(const DiskRecord& disk) {
@@ -85,11 +85,11 @@ int64_t UsedBytes(const DiskRecord& disk) {
 }
 
 void AddToLength(ProgramRecord& program, int64_t bytes) {
-  program.length = rec::ClampedI32(int64_t{program.length} + bytes);
+  program.length = session::ClampedI32(int64_t{program.length} + bytes);
 }
 
 std::string IndexFileName(int32_t index) {
-  return txt::ZeroPaddedNumber(index, 6) + ".CAT";
+  return text::ZeroPaddedNumber(index, 6) + ".CAT";
 }
 
-}  // namespace cat
+}  // namespace records

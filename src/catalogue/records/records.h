@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cat {
+namespace records {
 
 // DiskRecord (".CSD", ascending index), 48 bytes:
 //   offset size field       type
@@ -107,4 +107,4 @@ void AddToLength(ProgramRecord& program, int64_t bytes);
 // index in six digits and ".CAT" (index 42: 000042.CAT).
 std::string IndexFileName(int32_t index);
 
-}  // namespace cat
+}  // namespace records

@@ -6,9 +6,9 @@
 //
 // Each operation holds the catalogue's lock from its first read to its last write, shared
 // when it only reads, so that ZAVI and RARAD may work on one catalogue at once; one that
-// finds another program's change under way waits (rec::Notices tells the screen). A
+// finds another program's change under way waits (session::Notices tells the screen). A
 // change of several files (a program and its category's totals and links) puts them all
-// in place or none (catalogue/image/session.h), even when the program is killed midway.
+// in place or none (catalogue/session/session.h), even when the program is killed midway.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/image/session.h"
 #include "catalogue/records/records.h"
+#include "catalogue/session/session.h"
 
-namespace cat {
+namespace records {
 
 inline constexpr int32_t kMaxKey = 32767;  // disk indexes and program numbers are 16-bit
 
@@ -43,7 +43,7 @@ class CatalogueChange {
   void Commit();
 
  private:
-  rec::Session session_;
+  session::Session session_;
 };
 
 // Runs wait (a screen waiting for a key) with the catalogue free for other programs: the
@@ -53,7 +53,7 @@ void WhileCatalogueFree(const std::function<void()>& wait);
 // Disks (".CSD").
 void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index
 // Writes the disk over the stored one with its index, keeping the catalogued name, which
-// is also copied into disk. The screens tell the user of kNoFile (catalogue/forms).
+// is also copied into disk. The screens tell the user of kNoFile (entry_forms).
 StoreResult StoreDiskUpdate(DiskRecord& disk);
 StoreResult ReplaceDiskRecord(const DiskRecord& disk);  // the whole record, name included
 void DeleteDiskRecord(int32_t index);                   // the programs that name it are not touched
@@ -91,7 +91,7 @@ bool CategoryHoldsPrograms(uint16_t id);
 // Removes the program, takes it away from its category's totals and deletes its links.
 void DeleteProgram(int32_t number);
 
-// Categories (".CSV", the tree of catalogue/categories/categories.h).
+// Categories (".CSV", the tree of catalogue/category_tree/category_tree.h).
 enum class Totals { kAdd, kTakeAway };
 // Changes the count and total length of the program's category record (not its parents),
 // each kept within its 32-bit field.
@@ -111,4 +111,4 @@ void TruncateDiskLinks(int32_t count);
 // Up to count links from record firstLink on (fewer when the file ends).
 std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count);
 
-}  // namespace cat
+}  // namespace records

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace con {
+namespace console {
 namespace {
 
 // The console's hardware state: one per process, like the PC's video adapter.
@@ -222,24 +222,24 @@ void Flush() {
 
 // A pending break is acted on at every key wait; the backend's WaitKey returns 0 when a
 // break interrupts it, and the wait goes on if the break was not fatal.
-key::Code ReadKey() {
+keys::Code ReadKey() {
   for (;;) {
-    ctrlbrk::PollBreak();
+    core::PollBreak();
     Flush();
-    key::Code k = RequireBackend().WaitKey();
-    if (k != 0 || !ctrlbrk::BreakRequested()) return k;
+    keys::Code k = RequireBackend().WaitKey();
+    if (k != 0 || !core::BreakRequested()) return k;
   }
 }
 
-std::optional<key::Code> PollKey() {
-  ctrlbrk::PollBreak();
+std::optional<keys::Code> PollKey() {
+  core::PollBreak();
   Flush();
   return RequireBackend().PollKey();
 }
 
-std::optional<key::Code> WaitKey(int ms) {
+std::optional<keys::Code> WaitKey(int ms) {
   if (ms < 0) return ReadKey();
-  ctrlbrk::PollBreak();
+  core::PollBreak();
   Flush();
   return RequireBackend().WaitKeyFor(ms);
 }
@@ -279,4 +279,4 @@ bool InFullScreen() {
   return S().fullScreen;
 }
 
-}  // namespace con
+}  // namespace console

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/console/keys.h"
+#include "platform/keys/keys.h"
 
-namespace con {
+namespace console {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
@@ -51,12 +51,12 @@ class Backend {
   // Shows the cells (VideoMemory layout) and the cursor (1-based screen position).
   virtual void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) = 0;
   // A waiting key, without waiting.
-  virtual std::optional<key::Code> PollKey() = 0;
-  // Waits for a key; returns 0 early when a break is requested (ctrlbrk::RequestBreak).
-  virtual key::Code WaitKey() = 0;
+  virtual std::optional<keys::Code> PollKey() = 0;
+  // Waits for a key; returns 0 early when a break is requested (core::RequestBreak).
+  virtual keys::Code WaitKey() = 0;
   // Waits up to ms for a key, asleep; nothing after the wait or when a signal (a break, a
   // resize) cut it short. A backend without a clock of its own answers as PollKey does.
-  virtual std::optional<key::Code> WaitKeyFor(int ms) {
+  virtual std::optional<keys::Code> WaitKeyFor(int ms) {
     (void)ms;
     return PollKey();
   }
@@ -133,9 +133,9 @@ bool CursorVisible();
 // Keyboard: waits for a key / gives a waiting key without waiting / waits up to ms for a
 // key (-1: as long as it takes), asleep. All run the break handler first when a break is
 // pending.
-key::Code ReadKey();
-std::optional<key::Code> PollKey();
-std::optional<key::Code> WaitKey(int ms);
+keys::Code ReadKey();
+std::optional<keys::Code> PollKey();
+std::optional<keys::Code> WaitKey(int ms);
 
 // Speaker and delays.
 void Sound(int hz);
@@ -153,4 +153,4 @@ void Resume();
 void EndFullScreen();
 bool InFullScreen();
 
-}  // namespace con
+}  // namespace console

@@ -2,7 +2,7 @@
 
 #include "platform/core/cp437.h"
 
-namespace con {
+namespace console {
 
 HeadlessBackend::HeadlessBackend() {
   Install(this);
@@ -13,16 +13,16 @@ HeadlessBackend::~HeadlessBackend() {
   if (CurrentBackend() == this) Install(nullptr);
 }
 
-void HeadlessBackend::PushKeys(std::initializer_list<key::Code> keys) {
+void HeadlessBackend::PushKeys(std::initializer_list<keys::Code> keys) {
   for (auto k : keys) keys_.push_back(k);
 }
 
-void HeadlessBackend::PushKey(key::Code k) {
+void HeadlessBackend::PushKey(keys::Code k) {
   keys_.push_back(k);
 }
 
 void HeadlessBackend::PushText(std::string_view text) {
-  for (char c : text) keys_.push_back(KeyForChar(static_cast<uint8_t>(c)));
+  for (char c : text) keys_.push_back(keys::KeyForChar(static_cast<uint8_t>(c)));
 }
 
 std::string HeadlessBackend::Text(int x, int y, int length) const {
@@ -37,7 +37,7 @@ std::string HeadlessBackend::RowText(int y) const {
   return Text(1, y, kColumns);
 }
 std::string HeadlessBackend::RowUtf8(int y) const {
-  return cp437::ToUtf8(RowText(y));
+  return core::Cp437ToUtf8(RowText(y));
 }
 
 uint8_t HeadlessBackend::CharAt(int x, int y) const {
@@ -53,7 +53,7 @@ void HeadlessBackend::Present(const uint8_t*, int cursorX, int cursorY, bool cur
   cursorVisible_ = cursorVisible;
 }
 
-std::optional<key::Code> HeadlessBackend::PollKey() {
+std::optional<keys::Code> HeadlessBackend::PollKey() {
   if (!keys_.empty()) {
     emptyPolls_ = 0;
     auto k = keys_.front();
@@ -68,7 +68,7 @@ std::optional<key::Code> HeadlessBackend::PollKey() {
   return std::nullopt;
 }
 
-key::Code HeadlessBackend::WaitKey() {
+keys::Code HeadlessBackend::WaitKey() {
   // A wait is polls until a key comes: onEmptyPoll may look at the screen and add keys.
   while (keys_.empty()) {
     if (!onEmptyPoll || ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
@@ -80,7 +80,7 @@ key::Code HeadlessBackend::WaitKey() {
   return k;
 }
 
-std::optional<key::Code> HeadlessBackend::WaitKeyFor(int ms) {
+std::optional<keys::Code> HeadlessBackend::WaitKeyFor(int ms) {
   waits_.push_back(ms);
   return PollKey();
 }
@@ -106,4 +106,4 @@ void HeadlessBackend::StreamWrite(uint8_t ch, uint8_t attr, bool) {
 
 void HeadlessBackend::StreamClearEol(uint8_t) {}
 
-}  // namespace con
+}  // namespace console

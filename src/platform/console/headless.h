@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/keychar.h"
+#include "platform/keys/keychar.h"
 
-namespace con {
+namespace console {
 
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("headless console: key script exhausted") {}
@@ -30,8 +30,8 @@ class HeadlessBackend : public Backend {
   HeadlessBackend();
   ~HeadlessBackend() override;
 
-  void PushKeys(std::initializer_list<key::Code> keys);
-  void PushKey(key::Code k);
+  void PushKeys(std::initializer_list<keys::Code> keys);
+  void PushKey(keys::Code k);
   void PushText(std::string_view text);  // each character as its key with scan code
   size_t PendingKeys() const { return keys_.size(); }
 
@@ -59,10 +59,10 @@ class HeadlessBackend : public Backend {
   const std::vector<uint8_t>& StreamAttrs() const { return streamAttrs_; }
 
   void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) override;
-  std::optional<key::Code> PollKey() override;
-  key::Code WaitKey() override;
+  std::optional<keys::Code> PollKey() override;
+  keys::Code WaitKey() override;
   // Answers at once, as PollKey does, and records how long the program asked to sleep.
-  std::optional<key::Code> WaitKeyFor(int ms) override;
+  std::optional<keys::Code> WaitKeyFor(int ms) override;
   const std::vector<int>& Waits() const { return waits_; }
   void Sound(int hz) override;
   void NoSound() override;
@@ -74,7 +74,7 @@ class HeadlessBackend : public Backend {
   void StreamClearEol(uint8_t attr) override;
 
  private:
-  std::deque<key::Code> keys_;
+  std::deque<keys::Code> keys_;
   std::vector<int> waits_;
   int emptyPolls_ = 0;
   int cursorX_ = 1, cursorY_ = 1;
@@ -87,4 +87,4 @@ class HeadlessBackend : public Backend {
   std::vector<uint8_t> streamAttrs_;
 };
 
-}  // namespace con
+}  // namespace console

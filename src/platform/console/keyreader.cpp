@@ -17,7 +17,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace con {
+namespace console {
 namespace {
 
 int64_t NowMs() {
@@ -28,16 +28,17 @@ int64_t NowMs() {
 // The terminal hung up: end as SIGHUP does, and for good even where SIGHUP is ignored.
 [[noreturn]] void HangUp() {
   raise(SIGHUP);
-  rt::Exit(1);
+  core::Exit(1);
 }
 
 }  // namespace
 
-KeyProfile ProfileForTerminal(const char* term) {
+keys::KeyProfile ProfileForTerminal(const char* term) {
   return {term != nullptr && std::strncmp(term, "linux", 5) == 0};
 }
 
-KeyboardModes KeyboardModesFor(const KeyProfile& profile, const char* smkx, const char* rmkx) {
+KeyboardModes KeyboardModesFor(const keys::KeyProfile& profile, const char* smkx,
+                               const char* rmkx) {
   KeyboardModes m{smkx ? smkx : "\x1b[?1h", rmkx ? rmkx : "\x1b[?1l"};
   // Some entries set the cursor keys only; the keypad needs DECKPAM / DECKPNM as well.
   if (m.enter.find("\x1b=") == std::string::npos) m.enter += "\x1b=";
@@ -56,18 +57,18 @@ const char* TerminfoString(const char* name) {
   return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
-KeyboardModes KeyboardModesFromTerminfo(const KeyProfile& profile) {
+KeyboardModes KeyboardModesFromTerminfo(const keys::KeyProfile& profile) {
   return KeyboardModesFor(profile, TerminfoString("smkx"), TerminfoString("rmkx"));
 }
 
-KeyReader::KeyReader(int fd, KeyProfile profile)
-    : fd_(fd), decoder_{profile, {}, 0, EscapeWaitMs(std::getenv("ESCDELAY"))} {}
+KeyReader::KeyReader(int fd, keys::KeyProfile profile)
+    : fd_(fd), decoder_{profile, {}, 0, keys::EscapeWaitMs(std::getenv("ESCDELAY"))} {}
 
-bool KeyReader::Queue(const std::vector<key::Code>& codes) {
+bool KeyReader::Queue(const std::vector<keys::Code>& codes) {
   bool brk = false;
-  for (key::Code c : codes) {
-    if (c == kBreakKey) {
-      ctrlbrk::RequestBreak();
+  for (keys::Code c : codes) {
+    if (c == keys::kBreakKey) {
+      core::RequestBreak();
       brk = true;
     } else {
       keys_.push_back(c);
@@ -76,41 +77,41 @@ bool KeyReader::Queue(const std::vector<key::Code>& codes) {
   return brk;
 }
 
-std::optional<key::Code> KeyReader::Next(int waitMs) {
+std::optional<keys::Code> KeyReader::Next(int waitMs) {
   const int64_t deadline = NowMs() + waitMs;
   for (;;) {
     if (!keys_.empty()) {
-      key::Code k = keys_.front();
+      keys::Code k = keys_.front();
       keys_.pop_front();
       return k;
     }
     int64_t now = NowMs();
     int wait = waitMs < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - now));
-    int pending = PendingWaitMs(decoder_, now);
+    int pending = keys::PendingWaitMs(decoder_, now);
     if (pending >= 0 && (wait < 0 || pending < wait)) wait = pending;
 
-    pollfd p[2] = {{fd_, POLLIN, 0}, {wake::Fd(), POLLIN, 0}};
+    pollfd p[2] = {{fd_, POLLIN, 0}, {core::WakeFd(), POLLIN, 0}};
     int ready = poll(p, 2, wait);
     if (ready < 0 && errno != EINTR) HangUp();
     if (ready < 0 || p[1].revents != 0) {  // a signal: the caller looks at its flag
-      wake::Drain();
+      core::DrainWakes();
       return std::nullopt;
     }
-    std::vector<key::Code> codes;
+    std::vector<keys::Code> codes;
     if (p[0].revents != 0) {
       char buf[256];
       ssize_t n = read(fd_, buf, sizeof buf);
       if (n < 0 && errno == EINTR) return std::nullopt;
       if (n == 0 || (n < 0 && errno != EAGAIN)) HangUp();
-      if (n > 0) codes = DecodeKeys(decoder_, {buf, static_cast<size_t>(n)}, NowMs());
+      if (n > 0) codes = keys::DecodeKeys(decoder_, {buf, static_cast<size_t>(n)}, NowMs());
     } else {
-      codes = DecodeKeys(decoder_, {}, NowMs());
+      codes = keys::DecodeKeys(decoder_, {}, NowMs());
     }
     if (Queue(codes)) return std::nullopt;
     if (keys_.empty() && waitMs >= 0 && NowMs() >= deadline &&
-        PendingWaitMs(decoder_, NowMs()) != 0)
+        keys::PendingWaitMs(decoder_, NowMs()) != 0)
       return std::nullopt;
   }
 }
 
-}  // namespace con
+}  // namespace console

@@ -1,5 +1,5 @@
 // Keys from the terminal: the bytes read as they come, through the key decoder. Ctrl+C is
-// the Ctrl-Break: it raises the break flag (ctrlbrk::RequestBreak) and is no key.
+// the Ctrl-Break: it raises the break flag (core::RequestBreak) and is no key.
 // ESCDELAY (milliseconds) sets how long a lone Esc waits for the rest of a sequence.
 #pragma once
 
@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/console/keydecode.h"
+#include "platform/keys/keydecode.h"
 
-namespace con {
+namespace console {
 
 // The sequences of the terminal named by TERM.
-KeyProfile ProfileForTerminal(const char* term);
+keys::KeyProfile ProfileForTerminal(const char* term);
 
 // What makes the terminal send the keys the decoder tells apart, and what undoes it:
 // cursor keys and keypad in application mode (the keypad's + and - then differ from the
@@ -23,29 +23,29 @@ KeyProfile ProfileForTerminal(const char* term);
 struct KeyboardModes {
   std::string enter, leave;
 };
-KeyboardModes KeyboardModesFor(const KeyProfile& profile, const char* smkx, const char* rmkx);
+KeyboardModes KeyboardModesFor(const keys::KeyProfile& profile, const char* smkx, const char* rmkx);
 // The same with the strings of the terminfo entry set up by curses or setupterm.
-KeyboardModes KeyboardModesFromTerminfo(const KeyProfile& profile);
+KeyboardModes KeyboardModesFromTerminfo(const keys::KeyProfile& profile);
 
 // A string capability of the current terminfo entry; nullptr where it has none.
 const char* TerminfoString(const char* name);
 
 class KeyReader {
  public:
-  KeyReader(int fd, KeyProfile profile);
+  KeyReader(int fd, keys::KeyProfile profile);
 
   // The next key, waiting up to waitMs (0: not at all, -1: as long as it takes). Nothing
   // after the wait, after a break, or when a signal (resize, SIGINT) cut the wait short.
   // A terminal that hangs up ends the program as SIGHUP does.
-  std::optional<key::Code> Next(int waitMs);
+  std::optional<keys::Code> Next(int waitMs);
 
  private:
   // Queues decoded keys; true when a break was among them.
-  bool Queue(const std::vector<key::Code>& codes);
+  bool Queue(const std::vector<keys::Code>& codes);
 
   int fd_;
-  KeyDecoder decoder_;
-  std::deque<key::Code> keys_;
+  keys::KeyDecoder decoder_;
+  std::deque<keys::Code> keys_;
 };
 
-}  // namespace con
+}  // namespace console

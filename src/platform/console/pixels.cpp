@@ -2,7 +2,7 @@
 
 #include "platform/console/console.h"
 
-namespace con {
+namespace console {
 namespace {
 
 constexpr int kBlockWidth = kPixelWidth / kColumns;       // 4
@@ -70,4 +70,4 @@ void PixelsToCells(const uint8_t* pixels, uint8_t* cells) {
   }
 }
 
-}  // namespace con
+}  // namespace console

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace con {
+namespace console {
 
 inline constexpr int kGraphicsMode = 0x13;
 inline constexpr int kPixelWidth = 320;
@@ -27,4 +27,4 @@ uint8_t TextColourOf(uint8_t paletteIndex);
 // The 80x25 cells (VideoMemory layout) that show the picture.
 void PixelsToCells(const uint8_t* pixels, uint8_t* cells);
 
-}  // namespace con
+}  // namespace console

@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "platform/console/termstream.h"
-#include "platform/console/tty.h"
 #include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
+#include "platform/tty/tty.h"
 
-namespace con {
+namespace console {
 namespace {
 
 class PlainBackend final : public Backend {
@@ -26,9 +27,9 @@ class PlainBackend final : public Backend {
   }
 
   void Present(const uint8_t*, int, int, bool) override {}
-  std::optional<key::Code> PollKey() override { return std::nullopt; }
+  std::optional<keys::Code> PollKey() override { return std::nullopt; }
   // One byte typed on a terminal; without one there is nobody to wait for.
-  key::Code WaitKey() override {
+  keys::Code WaitKey() override {
     if (!isatty(STDIN_FILENO)) return 0x1C0D;
     if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) return 0x1C0D;
     tty::SetRawInput();
@@ -58,8 +59,8 @@ class PlainBackend final : public Backend {
       if (!glyph && ch == '\n') {
         out += '\n';
       } else {
-        char32_t g = cp437::ToUnicode(ch);
-        cp437::AppendUtf8(out, plain_.unicode ? g : PlainGlyph(g));
+        char32_t g = core::Cp437ToUnicode(ch);
+        core::AppendUtf8(out, plain_.unicode ? g : PlainGlyph(g));
       }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -107,4 +108,4 @@ void StartPlainConsole() {
   EndFullScreen();
 }
 
-}  // namespace con
+}  // namespace console

@@ -6,7 +6,7 @@
 
 #include "platform/console/console.h"
 
-namespace con {
+namespace console {
 
 // Installs the stream console as the backend and ends the full-screen session, so that
 // everything written goes out as it is written. Later calls do nothing.
@@ -15,4 +15,4 @@ void StartPlainConsole();
 // True when standard output is a terminal.
 bool OutputIsTerminal();
 
-}  // namespace con
+}  // namespace console

@@ -1,6 +1,6 @@
 #include "platform/console/termcolour.h"
 
-namespace con {
+namespace console {
 namespace {
 
 // PC colour to ANSI colour: blue and red, cyan and brown change places.
@@ -109,4 +109,4 @@ char32_t PlainGlyph(char32_t g) {
   return '?';
 }
 
-}  // namespace con
+}  // namespace console

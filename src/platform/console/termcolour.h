@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace con {
+namespace console {
 
 enum class Palette { kMono, kAnsi8, kAnsi16, kXterm256 };
 
@@ -46,4 +46,4 @@ std::string SgrFor(uint8_t attr, const ColourScheme& scheme);
 // than one column): lines and corners as ASCII, shades and blocks as '#', else '?'.
 char32_t PlainGlyph(char32_t glyph);
 
-}  // namespace con
+}  // namespace console

@@ -14,18 +14,18 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/cp437.h"
 #include "platform/console/keyreader.h"
 #include "platform/console/termcolour.h"
 #include "platform/console/termstream.h"
-#include "platform/console/tty.h"
 #include "platform/core/breakflag.h"
+#include "platform/core/cp437.h"
+#include "platform/tty/tty.h"
 
 // Last: curses.h and term.h define macros with common names.
 #include <curses.h>
 #include <term.h>
 
-namespace con {
+namespace console {
 namespace {
 
 constexpr char kTooSmall[] = "Povecajte prozor na najmanje 80x25 znakova.";
@@ -42,12 +42,12 @@ std::string Capability(const char* name) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(KeyProfile profile, bool unicode);
+  TerminalBackend(keys::KeyProfile profile, bool unicode);
 
   void Present(const uint8_t* video, int cursorX, int cursorY, bool cursorVisible) override;
-  std::optional<key::Code> PollKey() override { return ReadKey(0); }
-  key::Code WaitKey() override;
-  std::optional<key::Code> WaitKeyFor(int ms) override;
+  std::optional<keys::Code> PollKey() override { return ReadKey(0); }
+  keys::Code WaitKey() override;
+  std::optional<keys::Code> WaitKeyFor(int ms) override;
   void Sound(int hz) override;
   void NoSound() override { sounding_ = false; }
   void Delay(int ms) override;
@@ -71,7 +71,7 @@ class TerminalBackend final : public Backend {
   bool TooSmall() const { return width_ < kColumns || height_ < kRows; }
   void Paint();
   void DrawCell(int index);
-  std::optional<key::Code> ReadKey(int waitMs);
+  std::optional<keys::Code> ReadKey(int waitMs);
   void Emit(const std::string& bytes);
 
   State state_ = State::kFullScreen;
@@ -92,10 +92,10 @@ class TerminalBackend final : public Backend {
   PlainConsole plain_;
 };
 
-TerminalBackend::TerminalBackend(KeyProfile profile, bool unicode)
+TerminalBackend::TerminalBackend(keys::KeyProfile profile, bool unicode)
     : modes_(KeyboardModesFromTerminfo(profile)), reader_(STDIN_FILENO, profile) {
   for (int c = 0; c < 256; ++c) {
-    char32_t g = cp437::ToUnicode(static_cast<uint8_t>(c));
+    char32_t g = core::Cp437ToUnicode(static_cast<uint8_t>(c));
     if (!unicode || wcwidth(static_cast<wchar_t>(g)) != 1) g = PlainGlyph(g);
     glyphs_[c] = static_cast<wchar_t>(g);
   }
@@ -218,31 +218,31 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 // After the session the terminal is in its own modes; a key read takes raw input for
 // just that long. While the too-small notice hides the screen a key is dropped: the user
 // cannot see what it would do.
-std::optional<key::Code> TerminalBackend::ReadKey(int waitMs) {
+std::optional<keys::Code> TerminalBackend::ReadKey(int waitMs) {
   if (state_ == State::kFullScreen) {
     if (CatchUp()) Paint();
-    std::optional<key::Code> k = reader_.Next(waitMs);
+    std::optional<keys::Code> k = reader_.Next(waitMs);
     if (k && TooSmall()) return std::nullopt;
     return k;
   }
   std::fflush(stdout);
   tty::Take("");
   tty::SetRawInput();
-  std::optional<key::Code> k = reader_.Next(waitMs);
+  std::optional<keys::Code> k = reader_.Next(waitMs);
   tty::SetOriginalModes();
   tty::Release();
   return k;
 }
 
-key::Code TerminalBackend::WaitKey() {
+keys::Code TerminalBackend::WaitKey() {
   for (;;) {
-    if (ctrlbrk::BreakRequested()) return 0;
-    if (std::optional<key::Code> k = ReadKey(-1)) return *k;  // a signal ends the wait
+    if (core::BreakRequested()) return 0;
+    if (std::optional<keys::Code> k = ReadKey(-1)) return *k;  // a signal ends the wait
   }
 }
 
-std::optional<key::Code> TerminalBackend::WaitKeyFor(int ms) {
-  if (ctrlbrk::BreakRequested()) return std::nullopt;
+std::optional<keys::Code> TerminalBackend::WaitKeyFor(int ms) {
+  if (core::BreakRequested()) return std::nullopt;
   return ReadKey(std::max(ms, 0));
 }
 
@@ -339,7 +339,7 @@ Backend& StartTerminal() {
   // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
   if (!TerminalUsable()) Fail("Terminal (TERM) ne moze prikazati ekran 80x25.");
   if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
-  ctrlbrk::CatchInterruptSignal();
+  core::CatchInterruptSignal();
   if (newterm(nullptr, stdout, stdin) == nullptr) Fail("Nepoznat terminal (TERM).");
   backend = new TerminalBackend(ProfileForTerminal(std::getenv("TERM")), LocaleIsUtf8());
   tty::RestoreOnEveryWayOut([] { backend->Restore(); });
@@ -347,4 +347,4 @@ Backend& StartTerminal() {
   return *backend;
 }
 
-}  // namespace con
+}  // namespace console

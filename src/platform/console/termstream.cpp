@@ -2,8 +2,9 @@
 
 #include "platform/console/console.h"
 #include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
 
-namespace con {
+namespace console {
 namespace {
 
 void SetAttr(PlainConsole& c, uint8_t attr, std::string& out) {
@@ -53,8 +54,8 @@ void PlainWriteGlyph(PlainConsole& c, uint8_t ch, uint8_t attr, std::string& out
     c.column = 0;
   }
   SetAttr(c, attr, out);
-  char32_t glyph = cp437::ToUnicode(ch);
-  cp437::AppendUtf8(out, c.unicode ? glyph : PlainGlyph(glyph));
+  char32_t glyph = core::Cp437ToUnicode(ch);
+  core::AppendUtf8(out, c.unicode ? glyph : PlainGlyph(glyph));
   ++c.column;
 }
 
@@ -63,4 +64,4 @@ void PlainClearEol(PlainConsole& c, uint8_t attr, std::string& out) {
   out += "\x1b[K";
 }
 
-}  // namespace con
+}  // namespace console

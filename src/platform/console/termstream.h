@@ -10,7 +10,7 @@
 
 #include "platform/console/termcolour.h"
 
-namespace con {
+namespace console {
 
 struct PlainConsole {
   ColourScheme scheme;
@@ -26,4 +26,4 @@ void PlainWriteGlyph(PlainConsole& console, uint8_t ch, uint8_t attr, std::strin
 void PlainClearEol(PlainConsole& console, uint8_t attr, std::string& out);
 void PlainReset(PlainConsole& console, std::string& out);
 
-}  // namespace con
+}  // namespace console

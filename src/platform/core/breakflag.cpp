@@ -4,7 +4,7 @@
 
 #include "platform/core/wakeup.h"
 
-namespace ctrlbrk {
+namespace core {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
@@ -16,7 +16,7 @@ std::function<void()>& Handler() {
 
 void OnInterrupt(int) {
   requested = 1;
-  wake::Wake();
+  core::Wake();
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void PollBreak() {
 }
 
 void CatchInterruptSignal() {
-  wake::Fd();
+  core::WakeFd();
   struct sigaction sa {};
   sa.sa_handler = OnInterrupt;
   sigemptyset(&sa.sa_mask);
@@ -53,4 +53,4 @@ void CatchInterruptSignal() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace ctrlbrk
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ctrlbrk {
+namespace core {
 
 void RequestBreak();  // async-signal-safe
 bool BreakRequested();
@@ -21,4 +21,4 @@ void PollBreak();
 // Makes SIGINT raise the flag instead of ending the process.
 void CatchInterruptSignal();
 
-}  // namespace ctrlbrk
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace le {
+namespace core {
 
 inline uint8_t GetU8(const uint8_t* p) {
   return p[0];
@@ -40,4 +40,4 @@ inline void PutI32(uint8_t* p, int32_t v) {
   PutU32(p, static_cast<uint32_t>(v));
 }
 
-}  // namespace le
+}  // namespace core

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace clk {
+namespace core {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -36,6 +36,8 @@ Date CurrentDate() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
-void SetTimeSourceForTests(TimeOfDay (*source)()) { timeSource = source; }
+void SetTimeSourceForTests(TimeOfDay (*source)()) {
+  timeSource = source;
+}
 
-}  // namespace clk
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace clk {
+namespace core {
 
 // Ticks since the process started, at 1193182 / 65536 ticks a second.
 uint32_t Ticks();
@@ -22,4 +22,4 @@ Date CurrentDate();
 // Tests pin the time of day; nullptr gives the real clock back.
 void SetTimeSourceForTests(TimeOfDay (*source)());
 
-}  // namespace clk
+}  // namespace core

@@ -5,7 +5,7 @@
 
 #include "platform/core/utf8.h"
 
-namespace cp437 {
+namespace core {
 namespace {
 
 // Glyphs of codes 0..31 and 127..255; 32..126 are ASCII.
@@ -37,7 +37,8 @@ constexpr char32_t kHigh[129] = {
 const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
   static const auto table = [] {
     std::unordered_map<char32_t, uint8_t> t;
-    for (int c = 255; c >= 1; --c) t[ToUnicode(static_cast<uint8_t>(c))] = static_cast<uint8_t>(c);
+    for (int c = 255; c >= 1; --c)
+      t[Cp437ToUnicode(static_cast<uint8_t>(c))] = static_cast<uint8_t>(c);
     t[U' '] = ' ';
     return t;
   }();
@@ -46,31 +47,27 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
 
 }  // namespace
 
-char32_t ToUnicode(uint8_t code) {
+char32_t Cp437ToUnicode(uint8_t code) {
   if (code < 32) return kLow[code];
   if (code < 127) return code;
   return kHigh[code - 127];
 }
 
-uint8_t FromUnicode(char32_t ch) {
+uint8_t UnicodeToCp437(char32_t ch) {
   if (ch >= 32 && ch < 127) return static_cast<uint8_t>(ch);
   const auto& t = ReverseTable();
   auto it = t.find(ch);
   return it == t.end() ? '?' : it->second;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  utf8::Append(out, ch);
-}
-
-std::string ToUtf8(std::string_view text) {
+std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
   return out;
 }
 
-std::string FromUtf8(std::string_view s) {
+std::string Utf8ToCp437(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
     auto b = static_cast<uint8_t>(s[i]);
@@ -87,10 +84,10 @@ std::string FromUtf8(std::string_view s) {
     }
     if (i + len > s.size()) break;
     for (size_t k = 1; k < len; ++k) ch = (ch << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
-    out += static_cast<char>(ch < 128 ? static_cast<uint8_t>(ch) : FromUnicode(ch));
+    out += static_cast<char>(ch < 128 ? static_cast<uint8_t>(ch) : UnicodeToCp437(ch));
     i += len;
   }
   return out;
 }
 
-}  // namespace cp437
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace rt {
+namespace core {
 namespace {
 
 struct Hook {
@@ -63,4 +63,4 @@ void WritePlainLine(std::string_view text) {
   std::fflush(stdout);
 }
 
-}  // namespace rt
+}  // namespace core

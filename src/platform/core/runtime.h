@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace rt {
+namespace core {
 
 // Registers an action for every way out; returns an id for RemoveExitHook.
 int AddExitHook(std::function<void()> hook);
@@ -26,4 +26,4 @@ void RunExitHooks();
 // Writes a line to the plain console after the full-screen session (stdout).
 void WritePlainLine(std::string_view text);
 
-}  // namespace rt
+}  // namespace core

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace utf8 {
+namespace core {
 
-inline void Append(std::string& out, char32_t ch) {
+inline void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
   } else if (ch < 0x800) {
@@ -23,4 +23,4 @@ inline void Append(std::string& out, char32_t ch) {
   }
 }
 
-}  // namespace utf8
+}  // namespace core

@@ -3,14 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace wake {
+namespace core {
 namespace {
 
 int fds[2] = {-1, -1};
 
 }  // namespace
 
-int Fd() {
+int WakeFd() {
   if (fds[0] < 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) fds[0] = fds[1] = -1;
   return fds[0];
 }
@@ -22,11 +22,11 @@ void Wake() {
   (void)ignored;
 }
 
-void Drain() {
+void DrainWakes() {
   if (fds[0] < 0) return;
   char buf[64];
   while (read(fds[0], buf, sizeof buf) > 0) {
   }
 }
 
-}  // namespace wake
+}  // namespace core

@@ -31,7 +31,7 @@ int OpenOnDrive(std::string_view path, OpenMode mode, std::unique_ptr<DriveFile>
 }
 
 DriveFile& Require(const std::unique_ptr<DriveFile>& file) {
-  if (!file) rt::RuntimeError(kInvalidHandle);
+  if (!file) core::RuntimeError(kInvalidHandle);
   return *file;
 }
 
@@ -39,12 +39,12 @@ void CloseOrStop(std::unique_ptr<DriveFile>& file) {
   if (!file) return;
   int rc = file->Close();
   file.reset();
-  if (rc != kOk) rt::RuntimeError(kWriteFault);
+  if (rc != kOk) core::RuntimeError(kWriteFault);
 }
 
 // A failed seek or truncate stops with the DOS code; a full disk counts as a failed write.
 void StopOn(int rc) {
-  if (rc != kOk) rt::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
+  if (rc != kOk) core::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
 }
 
 // A name for a replacement: 8 hex digits that differ between programs and between calls
@@ -80,7 +80,7 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
     return rc;
   }
   target_ = canonical;
-  exitHook_ = rt::AddExitHook([temp = temp_] { Erase(temp); });
+  exitHook_ = core::AddExitHook([temp = temp_] { Erase(temp); });
   return kOk;
 }
 
@@ -106,13 +106,13 @@ int Replacement::Commit(std::unique_ptr<DriveFile>& file) {
 
 void Replacement::Keep() {
   if (temp_.empty()) return;
-  rt::RemoveExitHook(exitHook_);
+  core::RemoveExitHook(exitHook_);
   temp_.clear();
 }
 
 void Replacement::Abandon() {
   if (temp_.empty()) return;
-  rt::RemoveExitHook(exitHook_);
+  core::RemoveExitHook(exitHook_);
   Erase(temp_);
   temp_.clear();
 }
@@ -168,7 +168,7 @@ int64_t RecordFile::Size() {
 
 int64_t RecordFile::Position() {
   int64_t at = Require(file_).Tell();
-  if (at < 0) rt::RuntimeError(kInvalidHandle);
+  if (at < 0) core::RuntimeError(kInvalidHandle);
   return at / recordSize_;
 }
 
@@ -179,14 +179,14 @@ void RecordFile::Seek(int64_t record) {
 void RecordFile::Read(void* buffer, uint32_t count) {
   size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
   if (Require(file_).Read(buffer, bytes, done) != kOk || done != bytes) {
-    rt::RuntimeError(kReadFault);
+    core::RuntimeError(kReadFault);
   }
 }
 
 uint32_t RecordFile::ReadSome(void* buffer, uint32_t count) {
   size_t done = 0;
   if (Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done) != kOk) {
-    rt::RuntimeError(kReadFault);
+    core::RuntimeError(kReadFault);
   }
   return static_cast<uint32_t>(done / recordSize_);
 }
@@ -194,7 +194,7 @@ uint32_t RecordFile::ReadSome(void* buffer, uint32_t count) {
 void RecordFile::Write(const void* buffer, uint32_t count) {
   size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
   if (Require(file_).Write(buffer, bytes, done) != kOk || done != bytes) {
-    rt::RuntimeError(kWriteFault);
+    core::RuntimeError(kWriteFault);
   }
 }
 
@@ -210,7 +210,7 @@ void RecordFile::Truncate() {
 }
 
 void RecordFile::Flush() {
-  if (Require(file_).Sync() != kOk) rt::RuntimeError(kWriteFault);
+  if (Require(file_).Sync() != kOk) core::RuntimeError(kWriteFault);
 }
 
 // ---- TextFile ------------------------------------------------------------------------
@@ -262,7 +262,7 @@ int TextFile::OpenAppend(std::string_view path) {
     char last = 0;
     size_t done = 0;
     StopOn(file_->Seek(size - 1));
-    if (file_->Read(&last, 1, done) != kOk) rt::RuntimeError(kReadFault);
+    if (file_->Read(&last, 1, done) != kOk) core::RuntimeError(kReadFault);
     if (last == kCtrlZ) {
       StopOn(file_->Seek(size - 1));
       StopOn(file_->Truncate());
@@ -287,7 +287,7 @@ bool TextFile::Fill() {
   buffer_.resize(kTextBuffer);
   size_t done = 0;
   if (Require(file_).Read(buffer_.data(), buffer_.size(), done) != kOk) {
-    rt::RuntimeError(kReadFault);
+    core::RuntimeError(kReadFault);
   }
   buffer_.resize(done);
   pos_ = 0;
@@ -296,7 +296,7 @@ bool TextFile::Fill() {
 }
 
 bool TextFile::ReadLine(std::string& line) {
-  if (writing_) rt::RuntimeError(kNotOpenForInput);
+  if (writing_) core::RuntimeError(kNotOpenForInput);
   line.clear();
   bool got = false;
   // Past the longest line kept, the rest of the line is skipped as it is read.
@@ -335,7 +335,7 @@ bool TextFile::Eof() {
 }
 
 void TextFile::Write(std::string_view text) {
-  if (!writing_) rt::RuntimeError(kNotOpenForOutput);
+  if (!writing_) core::RuntimeError(kNotOpenForOutput);
   Require(file_);
   buffer_.append(text);
   if (buffer_.size() >= kTextBuffer) FlushBuffer();
@@ -349,7 +349,7 @@ void TextFile::WriteLine(std::string_view text) {
 void TextFile::FlushBuffer() {
   size_t done = 0;
   if (Require(file_).Write(buffer_.data(), buffer_.size(), done) != kOk || done != buffer_.size()) {
-    rt::RuntimeError(kWriteFault);
+    core::RuntimeError(kWriteFault);
   }
   buffer_.clear();
 }

@@ -20,7 +20,7 @@ int HostFile::Read(void* buffer, size_t bytes, size_t& done) {
   while (done < bytes) {
     ssize_t n = read(fd_, static_cast<char*>(buffer) + done, bytes - done);
     // A signal retries the read, unless it was Ctrl-Break: that ends a read that waits.
-    if (n < 0 && errno == EINTR && !ctrlbrk::BreakRequested()) continue;
+    if (n < 0 && errno == EINTR && !core::BreakRequested()) continue;
     if (n < 0 && errno == EINTR) return kReadFailed;
     if (n < 0) return DosError(errno, kFileNotFound);
     if (n == 0) break;

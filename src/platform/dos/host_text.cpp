@@ -80,7 +80,7 @@ char NearestAscii(char32_t ch) {
 std::string DosText(std::string_view hostText) {
   std::string out;
   bool converted = ForEachUtf8(hostText, [&](char32_t ch) {
-    uint8_t code = cp437::FromUnicode(ch);
+    uint8_t code = core::UnicodeToCp437(ch);
     char nearest = code == '?' && ch != '?' ? NearestAscii(ch) : 0;
     out += nearest ? nearest : static_cast<char>(code);
   });

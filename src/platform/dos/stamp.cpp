@@ -26,8 +26,8 @@ StampParts UnpackStamp(uint32_t stamp) {
 }
 
 uint32_t NowStamp() {
-  clk::Date d = clk::CurrentDate();
-  clk::TimeOfDay t = clk::CurrentTime();
+  core::Date d = core::CurrentDate();
+  core::TimeOfDay t = core::CurrentTime();
   return PackStamp(d.year, d.month, d.day, t.hour, t.minute, t.second);
 }
 

@@ -55,14 +55,14 @@ struct Bpb {
 
 bool ParseBpb(const uint8_t* s, Bpb& b) {
   if (s[0x1FE] != 0x55 || s[0x1FF] != 0xAA) return false;
-  b.bytesPerSector = le::GetU16(s + 0x0B);
+  b.bytesPerSector = core::GetU16(s + 0x0B);
   b.sectorsPerCluster = s[0x0D];
-  b.reserved = le::GetU16(s + 0x0E);
+  b.reserved = core::GetU16(s + 0x0E);
   b.fats = s[0x10];
-  b.rootEntries = le::GetU16(s + 0x11);
-  b.fat32 = b.rootEntries == 0 && le::GetU16(s + 0x16) == 0;
-  b.sectorsPerFat = b.fat32 ? le::GetU32(s + 0x24) : le::GetU16(s + 0x16);
-  b.rootCluster = b.fat32 ? le::GetU32(s + 0x2C) : 0;
+  b.rootEntries = core::GetU16(s + 0x11);
+  b.fat32 = b.rootEntries == 0 && core::GetU16(s + 0x16) == 0;
+  b.sectorsPerFat = b.fat32 ? core::GetU32(s + 0x24) : core::GetU16(s + 0x16);
+  b.rootCluster = b.fat32 ? core::GetU32(s + 0x2C) : 0;
   bool powerOfTwo = (b.bytesPerSector & (b.bytesPerSector - 1)) == 0;
   return b.bytesPerSector >= 512 && b.bytesPerSector <= 4096 && powerOfTwo &&
          b.sectorsPerCluster != 0 && b.fats != 0 && b.sectorsPerFat != 0;
@@ -104,7 +104,7 @@ void ReadRootLabel(int fd, const Bpb& b, std::string& label) {
     if (FindLabel(cluster.data(), clusterBytes / 32, label) == Scan::kEnd) return;
     uint8_t next[4];
     if (!ReadAt(fd, fatStart + static_cast<uint64_t>(c) * 4, next, 4)) return;
-    c = le::GetU32(next) & 0x0FFFFFFF;
+    c = core::GetU32(next) & 0x0FFFFFFF;
   }
 }
 
@@ -118,7 +118,7 @@ bool ReadFatVolume(int fd, FatVolume& volume) {
   volume = {};
   if (ext[0] == 0x28 || ext[0] == 0x29) {
     volume.hasSerial = true;
-    volume.serial = le::GetU32(ext + 1);
+    volume.serial = core::GetU32(ext + 1);
   }
   ReadRootLabel(fd, b, volume.label11);
   return true;
@@ -166,7 +166,7 @@ std::string CdLabelOf(const uint8_t* descriptor) {
 
 uint32_t FoldSerial(const uint8_t* bytes, size_t size) {
   uint32_t serial = 0;
-  for (size_t i = 0; i + 4 <= size; i += 4) serial ^= le::GetU32(bytes + i);
+  for (size_t i = 0; i + 4 <= size; i += 4) serial ^= core::GetU32(bytes + i);
   return serial;
 }
 

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace prn {
+namespace printer {
 namespace {
 
 constexpr int kWriteFault = 29;
@@ -111,4 +111,4 @@ int EndJob(Printer& printer) {
   return done ? 0 : kWriteFault;
 }
 
-}  // namespace prn
+}  // namespace printer

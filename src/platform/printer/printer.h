@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace prn {
+namespace printer {
 
 struct Printer {
   std::vector<std::string> spooler;  // the spooler's argument vector; empty: the file
@@ -26,4 +26,4 @@ void Print(Printer& printer, std::string_view bytes);
 // 29 (write fault) when the spooler failed or the file could not be written.
 int EndJob(Printer& printer);
 
-}  // namespace prn
+}  // namespace printer

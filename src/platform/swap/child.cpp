@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace swp {
+namespace swap {
 namespace {
 
 struct Launch {
@@ -141,12 +141,12 @@ bool HostHasProgram(std::string_view command) {
 
 // The same run for both kinds of child: the terminal handed over and taken back.
 int Run(Launch& l, int& exitCode) {
-  bool breakBefore = ctrlbrk::BreakRequested();
-  con::Suspend();
+  bool breakBefore = core::BreakRequested();
+  console::Suspend();
   int err = Spawn(l, exitCode);
-  con::Resume();
+  console::Resume();
   // Ctrl+C in the child's terminal was the child's, not a break of this program.
-  if (!breakBefore) ctrlbrk::ClearBreak();
+  if (!breakBefore) core::ClearBreak();
   dos::NoteOutsideChanges();
   return err;
 }
@@ -252,4 +252,4 @@ ChildResult RunChild(std::string_view programDosPath, std::string_view commandLi
   return result;
 }
 
-}  // namespace swp
+}  // namespace swap

@@ -2,7 +2,7 @@
 
 #include "platform/dos/dos.h"
 
-namespace swp {
+namespace swap {
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
   std::vector<std::string> args;
@@ -63,4 +63,4 @@ std::string ShellWord(std::string_view dosPath) {
   return quoted + "'";
 }
 
-}  // namespace swp
+}  // namespace swap

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace swp {
+namespace swap {
 
 std::vector<std::string> SplitCommandLine(std::string_view line);
 
@@ -28,4 +28,4 @@ std::vector<std::string> PosixShellCommand(const std::string& shell, const std::
 // drive maps the path.
 std::string ShellWord(std::string_view dosPath);
 
-}  // namespace swp
+}  // namespace swap

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace swp {
+namespace swap {
 
 struct ChildResult {
   int error = 0;         // DOS error when the program could not be started (2 not found)
@@ -43,4 +43,4 @@ std::string ProgramIdentity(std::string_view programDosPath);
 // in lower case.
 ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath);
 
-}  // namespace swp
+}  // namespace swap

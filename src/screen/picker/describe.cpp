@@ -5,14 +5,14 @@
 #include "screen/picker/picker.h"
 #include "text/text.h"
 
-namespace pick {
+namespace picker {
 
 std::string DescriptionOf(std::string_view directory, std::string_view name) {
-  return desc::Lookup(desc::FilePath(txt::WithBackslash(directory)), name);
+  return descriptions::Lookup(descriptions::FilePath(text::WithBackslash(directory)), name);
 }
 
 std::string DescriptionInCurrentDir(std::string_view name) {
-  return desc::Lookup(desc::FilePath(""), name);
+  return descriptions::Lookup(descriptions::FilePath(""), name);
 }
 
 bool DirectoryReachable(std::string_view path) {
@@ -22,4 +22,4 @@ bool DirectoryReachable(std::string_view path) {
   return reached;
 }
 
-}  // namespace pick
+}  // namespace picker

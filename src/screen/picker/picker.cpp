@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "platform/console/console.h"
-#include "platform/console/keys.h"
 #include "platform/dos/dos.h"
+#include "platform/keys/keys.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
-namespace pick {
+namespace picker {
 namespace {
 
 constexpr int kShownEntries = 10;
@@ -39,21 +39,22 @@ struct Picker {
 };
 
 void Draw(const Picker& p) {
-  tk::SetHighlightColours();
-  tk::WriteRow(1, "PATH: " + p.path.substr(0, kPathShown));
-  tk::WriteRow(12, "TRAZI: " + p.search);
-  con::GotoXY(1, 13);
-  con::Write("  F10-O.k.         ALT+P-Promjena PATHa         ESC-Izlaz");
+  toolkit::SetHighlightColours();
+  toolkit::WriteRow(1, "PATH: " + p.path.substr(0, kPathShown));
+  toolkit::WriteRow(12, "TRAZI: " + p.search);
+  console::GotoXY(1, 13);
+  console::Write("  F10-O.k.         ALT+P-Promjena PATHa         ESC-Izlaz");
   for (int row = 0; row < kShownEntries; ++row) {
     int i = p.top + row;
-    tk::SetNormalColours();
+    toolkit::SetNormalColours();
     if (i == p.selection) {
-      con::TextColor(con::kYellow);
-      con::TextBackground(con::kRed);
+      console::TextColor(console::kYellow);
+      console::TextBackground(console::kRed);
     }
-    tk::WriteRow(row + 2, i <= p.Count() ? std::string_view(p.list[i - 1]) : std::string_view());
+    toolkit::WriteRow(row + 2,
+                      i <= p.Count() ? std::string_view(p.list[i - 1]) : std::string_view());
   }
-  tk::SetNormalColours();
+  toolkit::SetNormalColours();
 }
 
 void MoveUp(Picker& p) {
@@ -87,10 +88,10 @@ void ToEnd(Picker& p) {
 
 void Enter(Picker& p) {
   if (p.list.empty()) return;
-  std::string name = txt::TrailingSpacesTrimmed(p.list[p.selection - 1].substr(0, 13));
+  std::string name = text::TrailingSpacesTrimmed(p.list[p.selection - 1].substr(0, 13));
   // The list can be stale (a medium taken out): say so and show what is there now.
-  if (dos::ChangeDir(txt::WithBackslash(p.path) + name) != dos::kOk) {
-    tk::ShowMessage(kWrongPath);
+  if (dos::ChangeDir(text::WithBackslash(p.path) + name) != dos::kOk) {
+    toolkit::ShowMessage(kWrongPath);
   } else {
     p.path = dos::CurrentDir();
   }
@@ -100,7 +101,7 @@ void Enter(Picker& p) {
 void Search(Picker& p, char ch) {
   if (p.search.size() < kSearchCapacity) p.search += ch;
   auto found = std::find_if(p.list.begin(), p.list.end(), [&](const std::string& line) {
-    return txt::ComparePrefixNoCase(p.search, line) == 0;
+    return text::ComparePrefixNoCase(p.search, line) == 0;
   });
   if (found == p.list.end()) return;
   p.selection = static_cast<int>(found - p.list.begin()) + 1;
@@ -109,12 +110,12 @@ void Search(Picker& p, char ch) {
 }
 
 void TypePath(Picker& p, const std::string& home) {
-  con::GotoXY(7, 1);
+  console::GotoXY(7, 1);
   std::string typed = p.path;
-  if (!tk::EditLine(1, 53, typed)) return;
-  typed = txt::UpperText(typed);
+  if (!toolkit::EditLine(1, 53, typed)) return;
+  typed = text::UpperText(typed);
   if (dos::ChangeDir(typed) != dos::kOk) {
-    tk::ShowMessage(kWrongPath);
+    toolkit::ShowMessage(kWrongPath);
     return;
   }
   // The full form: a relative or drive-relative path would name another directory once
@@ -131,9 +132,9 @@ void SwitchDrive(Picker& p, int number) {
   p.Refill();
 }
 
-int AltDigitOf(key::Code k) {
+int AltDigitOf(keys::Code k) {
   for (int d = 1; d <= 9; ++d) {
-    if (k == key::AltDigit(d)) return d;
+    if (k == keys::AltDigit(d)) return d;
   }
   return 0;
 }
@@ -143,48 +144,48 @@ bool IsSearchChar(uint8_t ch) {
 }
 
 // Acts on one key; false when the dialog ends (accepted tells how).
-bool HandleKey(Picker& p, key::Code k, const std::string& home, bool& accepted) {
+bool HandleKey(Picker& p, keys::Code k, const std::string& home, bool& accepted) {
   switch (k) {
-    case key::kUp:
+    case keys::kUp:
       MoveUp(p);
       return true;
-    case key::kDown:
+    case keys::kDown:
       MoveDown(p);
       return true;
-    case key::kPgUp:
+    case keys::kPgUp:
       PageUp(p);
       return true;
-    case key::kPgDn:
+    case keys::kPgDn:
       PageDown(p);
       return true;
-    case key::kHome:
+    case keys::kHome:
       p.selection = p.top = 1;
       return true;
-    case key::kEnd:
+    case keys::kEnd:
       ToEnd(p);
       return true;
-    case key::kEnter:
+    case keys::kEnter:
       Enter(p);
       return true;
-    case key::kBackspace:
-    case key::kDel:
+    case keys::kBackspace:
+    case keys::kDel:
       p.search.clear();
       return true;
-    case key::kF10:
+    case keys::kF10:
       accepted = true;
       return false;
-    case key::kEsc:
+    case keys::kEsc:
       accepted = false;
       return false;
     default:
       break;
   }
-  if (k == key::Alt('P')) {
+  if (k == keys::Alt('P')) {
     TypePath(p, home);
   } else if (int drive = AltDigitOf(k)) {
     SwitchDrive(p, drive);
-  } else if (IsSearchChar(key::CharOf(k))) {
-    Search(p, static_cast<char>(txt::UpperText(std::string(1, key::CharOf(k)))[0]));
+  } else if (IsSearchChar(keys::CharOf(k))) {
+    Search(p, static_cast<char>(text::UpperText(std::string(1, keys::CharOf(k)))[0]));
   }
   return true;
 }
@@ -194,10 +195,10 @@ bool HandleKey(Picker& p, key::Code k, const std::string& home, bool& accepted) 
 std::vector<std::string> SubdirectoryLines(std::string_view path) {
   std::vector<std::string> lines;
   dos::SearchRec rec;
-  int rc = dos::FindFirst(txt::WithBackslash(path) + "*.*", dos::kDirectory, rec);
+  int rc = dos::FindFirst(text::WithBackslash(path) + "*.*", dos::kDirectory, rec);
   for (; rc == dos::kOk; rc = dos::FindNext(rec)) {
     if (rec.attr != dos::kDirectory || rec.name == ".") continue;
-    lines.push_back(txt::SpacePaddedRight(rec.name, 14) + "<DIR> " + txt::StampText(rec.stamp) +
+    lines.push_back(text::SpacePaddedRight(rec.name, 14) + "<DIR> " + text::StampText(rec.stamp) +
                     " " + DescriptionOf(path, rec.name).substr(0, 25));
   }
   std::sort(lines.begin(), lines.end());
@@ -207,24 +208,24 @@ std::vector<std::string> SubdirectoryLines(std::string_view path) {
 
 bool PickDirectory(std::string& path) {
   std::string home = dos::CurrentDir();
-  tk::ScreenRectBuffer saved;
-  tk::SaveScreenRect(saved, 7, 4, 72, 20);
-  tk::DrawFramedWindow(10, 6, 60, 13);
+  toolkit::ScreenRectBuffer saved;
+  toolkit::SaveScreenRect(saved, 7, 4, 72, 20);
+  toolkit::DrawFramedWindow(10, 6, 60, 13);
   Picker p;
   p.path = path;
   p.Refill();
   bool accepted = false;
   Draw(p);
-  tk::RunKeyLoop([&](key::Code k) {
+  toolkit::RunKeyLoop([&](keys::Code k) {
     if (!HandleKey(p, k, home, accepted)) return false;
     Draw(p);
     return true;
   });
   dos::ChangeDir(home);
-  con::Window(1, 1, con::kColumns, con::kRows);
-  tk::RestoreScreenRect(saved, 7, 4);
+  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::RestoreScreenRect(saved, 7, 4);
   if (accepted) path = p.path;
   return accepted;
 }
 
-}  // namespace pick
+}  // namespace picker

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pick {
+namespace picker {
 
 // Modal window listing the subdirectories of path with their dates and descriptions.
 // True when the user accepts with F10 (path then holds the directory shown), false on
@@ -25,4 +25,4 @@ std::string DescriptionInCurrentDir(std::string_view name);
 // 14, "<DIR> ", StampText, a blank, 25 characters of description), sorted, "." left out.
 std::vector<std::string> SubdirectoryLines(std::string_view path);
 
-}  // namespace pick
+}  // namespace picker

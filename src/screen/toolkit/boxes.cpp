@@ -9,7 +9,7 @@
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
-namespace tk {
+namespace toolkit {
 namespace {
 
 // The longest line that fits a box with its frame and margin on the 80-column screen.
@@ -35,7 +35,7 @@ std::vector<std::string_view> BoxLines(std::string_view text) {
 
 template <typename WaitForAnswer>
 void ShowBox(std::string_view text, WaitForAnswer waitForAnswer) {
-  con::WindowRect callers = con::CurrentWindow();
+  console::WindowRect callers = console::CurrentWindow();
   std::vector<std::string_view> lines = BoxLines(text);
   int length = 0;
   for (auto line : lines) length = std::max(length, static_cast<int>(line.size()));
@@ -44,21 +44,21 @@ void ShowBox(std::string_view text, WaitForAnswer waitForAnswer) {
   // Room to spare around the box: two columns each side, four rows below.
   int saveX = std::max(1, 34 - half);
   ScreenRectBuffer saved;
-  SaveScreenRect(saved, saveX, 10, std::min(con::kColumns, 45 + length - half),
-                 std::min(con::kRows, 17 + rows));
+  SaveScreenRect(saved, saveX, 10, std::min(console::kColumns, 45 + length - half),
+                 std::min(console::kRows, 17 + rows));
 
   DrawFramedWindow(39 - half, 12, length + 2, rows);
   for (int r = 0; r < rows; ++r) {
-    con::GotoXY(1, r + 1);
-    con::Write(" ");
-    con::Write(lines[r]);
+    console::GotoXY(1, r + 1);
+    console::Write(" ");
+    console::Write(lines[r]);
   }
   waitForAnswer();
 
-  con::Window(1, 1, con::kColumns, con::kRows);
+  console::Window(1, 1, console::kColumns, console::kRows);
   RestoreScreenRect(saved, saveX, 10);
   SetNormalColours();
-  con::Window(callers.x1, callers.y1, callers.x2, callers.y2);
+  console::Window(callers.x1, callers.y1, callers.x2, callers.y2);
 }
 
 uint8_t UpperLatin(uint8_t ch) {
@@ -68,12 +68,12 @@ uint8_t UpperLatin(uint8_t ch) {
 }  // namespace
 
 void ShowMessage(std::string_view text) {
-  ShowBox(text, [] { RunKeyLoop([](key::Code) { return false; }); });
+  ShowBox(text, [] { RunKeyLoop([](keys::Code) { return false; }); });
 }
 
 void ShowWhile(std::string_view text, const std::function<void()>& work) {
   ShowBox(text, [&work] {
-    con::Flush();
+    console::Flush();
     work();
   });
 }
@@ -81,8 +81,8 @@ void ShowWhile(std::string_view text, const std::function<void()>& work) {
 bool AskYesNo(std::string_view question) {
   bool yes = false;
   ShowBox(question, [&yes] {
-    RunKeyLoop([&yes](key::Code k) {
-      uint8_t answer = UpperLatin(key::CharOf(k));
+    RunKeyLoop([&yes](keys::Code k) {
+      uint8_t answer = UpperLatin(keys::CharOf(k));
       yes = answer == 'D';
       return answer != 'D' && answer != 'N';
     });
@@ -90,4 +90,4 @@ bool AskYesNo(std::string_view question) {
   return yes;
 }
 
-}  // namespace tk
+}  // namespace toolkit

@@ -7,7 +7,7 @@
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 
-namespace tk {
+namespace toolkit {
 namespace {
 
 // The field on the screen: its start (window-relative) and its width in characters.
@@ -23,31 +23,31 @@ void DrawScrolled(Field& field, const std::string& text, size_t p) {
   if (p - 1 < field.offset) field.offset = p - 1;
   if (p - 1 >= field.offset + field.shown) field.offset = p - field.shown;
   std::string part = text.substr(std::min(field.offset, text.size()), field.shown);
-  con::GotoXY(field.x0, field.y0);
-  con::Write(part + std::string(field.shown - part.size(), ' '));
-  con::GotoXY(field.x0 + static_cast<int>(p - 1 - field.offset), field.y0);
+  console::GotoXY(field.x0, field.y0);
+  console::Write(part + std::string(field.shown - part.size(), ' '));
+  console::GotoXY(field.x0 + static_cast<int>(p - 1 - field.offset), field.y0);
 }
 
 // The text padded to the field, then the cursor on position p (1-based). A field that
 // runs past the window's right edge goes on in the next row, as the console's writing
 // does, and the cursor follows it there.
 void Draw(const Field& field, const std::string& text, size_t p) {
-  con::GotoXY(field.x0, field.y0);
-  con::Write(text);
-  con::Write(std::string(field.maxLength - text.size(), ' '));
-  con::WindowRect w = con::CurrentWindow();
+  console::GotoXY(field.x0, field.y0);
+  console::Write(text);
+  console::Write(std::string(field.maxLength - text.size(), ' '));
+  console::WindowRect w = console::CurrentWindow();
   int width = w.x2 - w.x1 + 1;
   int column = field.x0 + static_cast<int>(p) - 1;
-  con::GotoXY((column - 1) % width + 1, field.y0 + (column - 1) / width);
+  console::GotoXY((column - 1) % width + 1, field.y0 + (column - 1) / width);
 }
 
 enum class Action { kNone, kEnter, kEsc };
 
 // Keys without a character code: function keys, Alt combinations, and the grey keys of
 // the enhanced keyboard (E0h with a scan code).
-bool IsExtended(key::Code k) {
-  uint8_t ch = key::CharOf(k);
-  return ch == 0 || (ch == 0xE0 && key::ScanOf(k) != 0);
+bool IsExtended(keys::Code k) {
+  uint8_t ch = keys::CharOf(k);
+  return ch == 0 || (ch == 0xE0 && keys::ScanOf(k) != 0);
 }
 
 // Control codes (Tab, Ctrl+Enter, Ctrl+Backspace...) are not inserted: the console acts on
@@ -56,27 +56,27 @@ bool Insertable(uint8_t ch) {
   return ch >= 32 && ch != 127;
 }
 
-Action Apply(key::Code k, uint8_t mode, size_t maxLength, std::string& text, size_t& p) {
+Action Apply(keys::Code k, uint8_t mode, size_t maxLength, std::string& text, size_t& p) {
   if (IsExtended(k)) {
     // Any other key without a character code is ignored.
-    switch (key::ScanOf(k)) {
-      case key::ScanOf(key::kLeft):
+    switch (keys::ScanOf(k)) {
+      case keys::ScanOf(keys::kLeft):
         if (p > 1) --p;
         break;
-      case key::ScanOf(key::kRight):
+      case keys::ScanOf(keys::kRight):
         if (p + 1 <= text.size() + 1 && p + 1 <= maxLength) ++p;
         break;
-      case key::ScanOf(key::kHome):
+      case keys::ScanOf(keys::kHome):
         p = 1;
         break;
-      case key::ScanOf(key::kEnd):
+      case keys::ScanOf(keys::kEnd):
         p = std::max<size_t>(1, std::min(text.size() + 1, maxLength));
         break;
-      case key::ScanOf(key::kUp):
+      case keys::ScanOf(keys::kUp):
         text.clear();
         p = 1;
         break;
-      case key::ScanOf(key::kDel):
+      case keys::ScanOf(keys::kDel):
         if (p <= text.size()) text.erase(p - 1, 1);
         break;
       default:
@@ -84,7 +84,7 @@ Action Apply(key::Code k, uint8_t mode, size_t maxLength, std::string& text, siz
     }
     return Action::kNone;
   }
-  switch (key::CharOf(k)) {
+  switch (keys::CharOf(k)) {
     case '\r':
       return Action::kEnter;
     case 27:
@@ -99,8 +99,8 @@ Action Apply(key::Code k, uint8_t mode, size_t maxLength, std::string& text, siz
     default:
       break;
   }
-  if (Insertable(key::CharOf(k)) && text.size() < maxLength) {
-    text.insert(p - 1, 1, static_cast<char>(key::CharOf(k)));
+  if (Insertable(keys::CharOf(k)) && text.size() < maxLength) {
+    text.insert(p - 1, 1, static_cast<char>(keys::CharOf(k)));
     if (p != maxLength) ++p;
   }
   return Action::kNone;
@@ -116,12 +116,13 @@ bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text, size_t shownWi
   ShowCursor();
   SetHighlightColours();
   if (text.size() > maxLength) text.resize(maxLength);
-  Field field{con::WhereX(), con::WhereY(), maxLength, shownWidth < maxLength ? shownWidth : 0};
+  Field field{console::WhereX(), console::WhereY(), maxLength,
+              shownWidth < maxLength ? shownWidth : 0};
   size_t p = text.size() + 1;
   auto draw = [&] { field.shown ? DrawScrolled(field, text, p) : Draw(field, text, p); };
   draw();
   Action action = Action::kNone;
-  RunKeyLoop([&](key::Code k) {
+  RunKeyLoop([&](keys::Code k) {
     action = Apply(k, mode, maxLength, text, p);
     draw();
     return action == Action::kNone;
@@ -143,14 +144,14 @@ bool PromptLine(std::string_view prompt, uint8_t maxLength, std::string& value) 
     width = kWidestInterior;
     height = (length + maxLength + 2 + width - 1) / width;
   }
-  con::Window(1, 1, con::kColumns, con::kRows);
+  console::Window(1, 1, console::kColumns, console::kRows);
   DrawFramedWindow(x, 12, width, height);
-  con::GotoXY(2, 1);
-  con::Write(prompt);
+  console::GotoXY(2, 1);
+  console::Write(prompt);
   std::string working = value;
   if (!EditLine(0, maxLength, working)) return false;
   value = working;
   return true;
 }
 
-}  // namespace tk
+}  // namespace toolkit

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tk {
+namespace toolkit {
 
 // Edits text in place at the cursor; true on Enter, false on Esc. Mode 1 ends with true
 // on Backspace in an empty field (the directory picker).
@@ -15,4 +15,4 @@ bool EditLine(uint8_t mode, uint8_t maxLength, std::string& text, size_t shownWi
 // Centred framed prompt on row 12; on Enter copies the edited text into value.
 bool PromptLine(std::string_view prompt, uint8_t maxLength, std::string& value);
 
-}  // namespace tk
+}  // namespace toolkit

@@ -2,15 +2,15 @@
 
 #include "platform/console/console.h"
 
-namespace tk {
+namespace toolkit {
 
-void RunKeyLoop(const std::function<bool(key::Code)>& onKey, const IdleClock* idle) {
+void RunKeyLoop(const std::function<bool(keys::Code)>& onKey, const IdleClock* idle) {
   for (;;) {
     if (!idle) {
-      if (!onKey(con::ReadKey())) return;
+      if (!onKey(console::ReadKey())) return;
       continue;
     }
-    std::optional<key::Code> k = con::WaitKey(idle->sleepMs());
+    std::optional<keys::Code> k = console::WaitKey(idle->sleepMs());
     if (!k) {
       idle->wake();
     } else if (!onKey(*k)) {
@@ -19,4 +19,4 @@ void RunKeyLoop(const std::function<bool(key::Code)>& onKey, const IdleClock* id
   }
 }
 
-}  // namespace tk
+}  // namespace toolkit

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "platform/console/keys.h"
+#include "platform/keys/keys.h"
 
-namespace tk {
+namespace toolkit {
 
 struct IdleClock {
   // Milliseconds until the idle work next needs a turn; -1 when it needs none.
@@ -19,6 +19,6 @@ struct IdleClock {
 };
 
 // Hands each key to onKey until onKey returns false.
-void RunKeyLoop(const std::function<bool(key::Code)>& onKey, const IdleClock* idle = nullptr);
+void RunKeyLoop(const std::function<bool(keys::Code)>& onKey, const IdleClock* idle = nullptr);
 
-}  // namespace tk
+}  // namespace toolkit

@@ -12,7 +12,7 @@
 #include "platform/core/runtime.h"
 #include "screen/toolkit/toolkit.h"
 
-namespace tk {
+namespace toolkit {
 namespace {
 
 constexpr size_t kHeaderBytes = 2;
@@ -20,19 +20,19 @@ constexpr size_t kHeaderBytes = 2;
 // Bytes per screen row of the current text mode; stops the program in any other mode,
 // where video memory holds no text cells.
 int TextRowBytes() {
-  int mode = con::VideoMode();
+  int mode = console::VideoMode();
   if (!(mode >= 0 && mode <= 3) && mode != 7 && mode != 15) {
-    con::EndFullScreen();
-    con::WriteLn("Bad Mode");
-    rt::Exit(1);
+    console::EndFullScreen();
+    console::WriteLn("Bad Mode");
+    core::Exit(1);
   }
-  return 2 * con::VideoColumns();
+  return 2 * console::VideoColumns();
 }
 
 // Cell (x, y) of video memory in a mode of rowBytes per row: 40 columns have rows of their
 // own width.
 uint8_t* VideoCell(int rowBytes, int x, int y) {
-  return con::VideoMemory() + (y - 1) * rowBytes + (x - 1) * 2;
+  return console::VideoMemory() + (y - 1) * rowBytes + (x - 1) * 2;
 }
 
 }  // namespace
@@ -45,14 +45,14 @@ uint16_t ScreenRectSize(int x1, int y1, int x2, int y2) {
 void SaveScreenRect(ScreenRectBuffer& buffer, int x1, int y1, int x2, int y2) {
   int rowBytes = TextRowBytes();
   if (y1 > y2 || x1 > x2) {
-    con::WriteLn("Parameters in wrong order");
+    console::WriteLn("Parameters in wrong order");
     return;
   }
   // Only what lies on the screen is saved, and the header says how much that is.
   x1 = std::max(x1, 1);
   y1 = std::max(y1, 1);
   x2 = std::min(x2, rowBytes / 2);
-  y2 = std::min(y2, con::kRows);
+  y2 = std::min(y2, console::kRows);
   int columns = std::max(0, x2 - x1 + 1), rows = std::max(0, y2 - y1 + 1);
   size_t size = ScreenRectSize(x1, y1, x1 + columns - 1, y1 + rows - 1);
   if (buffer.size() < size) buffer.resize(size);
@@ -66,16 +66,16 @@ void SaveScreenRect(ScreenRectBuffer& buffer, int x1, int y1, int x2, int y2) {
 
 void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y) {
   int rowBytes = TextRowBytes();
-  if (buffer.size() < kHeaderBytes || x < 1 || y < 1 || y > con::kRows) return;
+  if (buffer.size() < kHeaderBytes || x < 1 || y < 1 || y > console::kRows) return;
   size_t savedRowBytes = buffer[0];
   if (savedRowBytes == 0 || (x - 1) * 2 >= rowBytes) return;
   // The rows the buffer really holds, cut where they would leave the screen.
   size_t rows = std::min<size_t>(buffer[1], (buffer.size() - kHeaderBytes) / savedRowBytes);
-  rows = std::min<size_t>(rows, con::kRows - y + 1);
+  rows = std::min<size_t>(rows, console::kRows - y + 1);
   size_t copied = std::min<size_t>(savedRowBytes, rowBytes - (x - 1) * 2);
   uint8_t* video = VideoCell(rowBytes, x, y);
   for (size_t r = 0; r < rows; ++r)
     std::memcpy(video + r * rowBytes, buffer.data() + kHeaderBytes + r * savedRowBytes, copied);
 }
 
-}  // namespace tk
+}  // namespace toolkit

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tk {
+namespace toolkit {
 
 void SetNormalColours();     // light grey on black
 void SetHighlightColours();  // yellow on brown
@@ -42,4 +42,4 @@ bool AskYesNo(std::string_view question);
 // The box stays on the screen while work runs (something the user waits for).
 void ShowWhile(std::string_view text, const std::function<void()>& work);
 
-}  // namespace tk
+}  // namespace toolkit

@@ -10,8 +10,8 @@
 
 namespace {
 
-using cat::DiskCheck;
-using cat::DiskRecord;
+using probe::DiskCheck;
+using records::DiskRecord;
 using testing_support::MediumKind;
 using testing_support::TestMedium;
 
@@ -27,7 +27,7 @@ class Probe : public testing_support::MediaTest {
 
 TEST_P(Probe, ReadsLabelFiguresMediumAndSerial) {
   auto disk = Medium("MYDISK01.ABC");
-  cat::DiskProbe p = cat::ProbeDisk('a');
+  probe::DiskProbe p = probe::ProbeDisk('a');
   ASSERT_TRUE(p.ready);
   EXPECT_EQ(p.label, "MYDISK01.ABC");
   EXPECT_EQ(p.disk.name, "MYDISK01ABC");
@@ -36,13 +36,13 @@ TEST_P(Probe, ReadsLabelFiguresMediumAndSerial) {
   EXPECT_EQ(p.disk.totalBytes, dos::DiskSize('A'));
   EXPECT_EQ(p.disk.freeBytes, dos::DiskFree('A'));
   EXPECT_GT(p.disk.totalBytes, 0);
-  EXPECT_EQ(p.disk.medium, cat::kMedium35);
+  EXPECT_EQ(p.disk.medium, probe::kMedium35);
   EXPECT_EQ(p.disk.serial, kSerial);
 }
 
 TEST_P(Probe, NoLabelGivesAnEmptyName) {
   auto disk = Medium("");
-  cat::DiskProbe p = cat::ProbeDisk('A');
+  probe::DiskProbe p = probe::ProbeDisk('A');
   ASSERT_TRUE(p.ready);
   EXPECT_EQ(p.label, "");
   EXPECT_EQ(p.disk.name, "");
@@ -77,7 +77,7 @@ TEST_P(Probe, IndexComesFromTheIndexFile) {
   for (const IndexCase& c : cases) {
     auto disk = Medium();
     for (const Placed& f : c.files) disk->Put(f.name, "", f.attr);
-    cat::DiskProbe p = cat::ProbeDisk('A');
+    probe::DiskProbe p = probe::ProbeDisk('A');
     EXPECT_EQ(p.disk.index, c.index) << c.what;
     EXPECT_EQ(p.indexFile, c.indexFile) << c.what;
   }
@@ -90,13 +90,13 @@ TEST_P(Probe, DeletesOneStaleMarkerOfEachOlderKindAndLeavesUserFiles) {
   disk->Put("NOTES.CSK", "mine");
   disk->Put("000003.NCT", std::string(200, 'x'));
   disk->Put("000004.CSK");
-  cat::ProbeDisk('A');
+  probe::ProbeDisk('A');
   EXPECT_FALSE(disk->Has("000002.NCT"));
   EXPECT_TRUE(disk->Has("NOTES.CSK"));
   EXPECT_TRUE(disk->Has("000003.NCT"));
   // Two markers of one kind: the second goes with the next probe.
   EXPECT_NE(disk->Has("000001.CSK"), disk->Has("000004.CSK"));
-  cat::ProbeDisk('A');
+  probe::ProbeDisk('A');
   EXPECT_FALSE(disk->Has("000001.CSK") || disk->Has("000004.CSK"));
   EXPECT_TRUE(disk->Has("NOTES.CSK"));
 }
@@ -109,7 +109,7 @@ TEST_P(Probe, SetVolumeLabelWritesElevenCharactersWithoutTheDot) {
   auto disk = Medium();
   for (Case c : {Case{"MYDISK01ABC", "MYDISK01.ABC"}, Case{"GAMES", "GAMES"},
                  Case{"DOC.S01", "DOCS01"}, Case{"ABCDEFGHIJKLMN", "ABCDEFGH.IJK"}}) {
-    ASSERT_EQ(cat::SetVolumeLabel('A', c.name), dos::kOk) << c.name;
+    ASSERT_EQ(probe::SetVolumeLabel('A', c.name), dos::kOk) << c.name;
     std::string label;
     dos::GetVolumeLabel('A', label);
     EXPECT_EQ(label, c.listed) << c.name;
@@ -122,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(Media, Probe,
 
 TEST(ProbeReady, DriveWithoutMediumIsNotReadAndGivesNoRecord) {
   dos::UnmapDrive('Q');
-  cat::DiskProbe p = cat::ProbeDisk('Q');
+  probe::DiskProbe p = probe::ProbeDisk('Q');
   EXPECT_FALSE(p.ready);
   EXPECT_EQ(p.disk, DiskRecord{});
 
   auto gone = std::make_unique<testing_support::TempDrive>('Q');
   std::filesystem::remove_all(gone->Host());
-  EXPECT_FALSE(cat::ProbeDisk('Q').ready);
+  EXPECT_FALSE(probe::ProbeDisk('Q').ready);
 }
 
 // An image that is neither FAT nor ISO 9660: a drive without a readable medium.
@@ -138,7 +138,7 @@ TEST(ProbeReady, BlankImageIsNotReady) {
   dos::DriveSpec facts;
   facts.hostRoot = images.Host("BLANK.IMG");
   dos::MapDrive('Q', facts);
-  EXPECT_FALSE(cat::ProbeDisk('Q').ready);
+  EXPECT_FALSE(probe::ProbeDisk('Q').ready);
   dos::UnmapDrive('Q');
 }
 
@@ -149,7 +149,7 @@ TEST(DetectMedium, FromTheDriveFacts) {
   };
   for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{0, 3}}) {
     TestMedium disk(MediumKind::kHostDir, 'B', "", 1, c.mapped);
-    EXPECT_EQ(cat::DetectMedium('b'), c.detected) << c.mapped;
+    EXPECT_EQ(probe::DetectMedium('b'), c.detected) << c.mapped;
   }
 }
 
@@ -168,8 +168,8 @@ TEST(DetectMedium, FromTheGeometryOfFatImages) {
     dos::DriveSpec facts;
     facts.hostRoot = image;
     dos::MapDrive('B', facts);
-    EXPECT_EQ(cat::DetectMedium('B'), c.detected) << c.blocks;
-    EXPECT_EQ(cat::ProbeDisk('B').disk.medium, c.detected) << c.blocks;
+    EXPECT_EQ(probe::DetectMedium('B'), c.detected) << c.blocks;
+    EXPECT_EQ(probe::ProbeDisk('B').disk.medium, c.detected) << c.blocks;
     dos::UnmapDrive('B');
   }
 }
@@ -186,7 +186,7 @@ class Check : public ::testing::Test {
     return {"CD " + std::to_string(index), index, 650000000, freeBytes, 4, sum};
   }
   void Store(const std::vector<DiskRecord>& disks) {
-    for (const DiskRecord& d : disks) cat::InsertDiskRecord(d);
+    for (const DiskRecord& d : disks) records::InsertDiskRecord(d);
   }
 };
 
@@ -214,7 +214,7 @@ TEST_F(Check, DisketteResults) {
   Store({Floppy(41), Floppy(42)});
   for (const Case& c : cases) {
     DiskRecord probed = c.probed;
-    cat::CheckOutcome out = cat::CheckDisk(probed);
+    probe::CheckOutcome out = probe::CheckDisk(probed);
     EXPECT_EQ(out.result, c.result) << c.what;
     EXPECT_EQ(probed, c.probed) << c.what;
   }
@@ -222,34 +222,34 @@ TEST_F(Check, DisketteResults) {
 
 TEST_F(Check, DisketteWithIndexAndNoDiskFileIsStale) {
   DiskRecord probed = Floppy(42);
-  EXPECT_EQ(cat::CheckDisk(probed).result, DiskCheck::kStaleIndex);
+  EXPECT_EQ(probe::CheckDisk(probed).result, DiskCheck::kStaleIndex);
   probed.index = 0;
-  EXPECT_EQ(cat::CheckDisk(probed).result, DiskCheck::kNew);
+  EXPECT_EQ(probe::CheckDisk(probed).result, DiskCheck::kNew);
 }
 
 TEST_F(Check, CdromMatchesByChecksumAndFiguresAndTakesTheStoredIndex) {
   Store({Cd(3, 5000), Cd(5, 777777), Cd(6, 777777, 10)});
   DiskRecord probed = Cd(0, 777777);
   probed.name = "ANY NAME";
-  cat::CheckOutcome out = cat::CheckDisk(probed);
+  probe::CheckOutcome out = probe::CheckDisk(probed);
   EXPECT_EQ(out.result, DiskCheck::kCatalogued);
   EXPECT_EQ(out.matchedIndex, 5);
   EXPECT_EQ(probed.index, 5);
 
   // The first stored disk of that checksum decides: its free space differs.
   DiskRecord fuller = Cd(0, 777777, 10);
-  out = cat::CheckDisk(fuller);
+  out = probe::CheckDisk(fuller);
   EXPECT_EQ(out.result, DiskCheck::kNew);
   EXPECT_EQ(fuller.index, 0);
 
   DiskRecord unknown = Cd(0, 123);
-  EXPECT_EQ(cat::CheckDisk(unknown).result, DiskCheck::kNew);
+  EXPECT_EQ(probe::CheckDisk(unknown).result, DiskCheck::kNew);
 }
 
 TEST_F(Check, UnreadableCdromNeverMatches) {
   Store({Cd(1, 0)});
   DiskRecord probed = Cd(0, 0);
-  cat::CheckOutcome out = cat::CheckDisk(probed);
+  probe::CheckOutcome out = probe::CheckDisk(probed);
   EXPECT_EQ(out.result, DiskCheck::kNew);
   EXPECT_EQ(out.matchedIndex, 0);
   EXPECT_EQ(probed.index, 0);
@@ -260,8 +260,8 @@ TEST_F(Check, UnreadableCdromNeverMatches) {
 TEST(CdromChecksum, FollowsTheDescriptor) {
   auto sum = [](const std::string& label, uint32_t serial) {
     TestMedium cd(MediumKind::kHostDir, 'D', label, serial, 4);
-    cat::DiskProbe p = cat::ProbeDisk('D');
-    EXPECT_EQ(p.disk.medium, cat::kMediumCdrom);
+    probe::DiskProbe p = probe::ProbeDisk('D');
+    EXPECT_EQ(p.disk.medium, probe::kMediumCdrom);
     return p.disk.serial;
   };
   uint32_t first = sum("GAMES", 1);
@@ -295,23 +295,23 @@ TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
     dos::DriveSpec facts;
     facts.hostRoot = iso;
     dos::MapDrive('D', facts);
-    cat::DiskProbe p = cat::ProbeDisk('D');
+    probe::DiskProbe p = probe::ProbeDisk('D');
     dos::UnmapDrive('D');
     return p.disk;
   };
   DiskRecord one = probe(first), two = probe(second);
-  EXPECT_EQ(one.medium, cat::kMediumCdrom);
+  EXPECT_EQ(one.medium, probe::kMediumCdrom);
   EXPECT_NE(one.serial, 0u);
   EXPECT_NE(one.serial, two.serial);
   EXPECT_EQ(one.totalBytes, two.totalBytes);
   one.index = 7;
-  cat::InsertDiskRecord(one);
+  records::InsertDiskRecord(one);
 
   DiskRecord again = probe(first);
-  cat::CheckOutcome out = cat::CheckDisk(again);
+  probe::CheckOutcome out = probe::CheckDisk(again);
   EXPECT_EQ(out.result, DiskCheck::kCatalogued);
   EXPECT_EQ(out.matchedIndex, 7);
-  EXPECT_EQ(cat::CheckDisk(two).result, DiskCheck::kNew);
+  EXPECT_EQ(probe::CheckDisk(two).result, DiskCheck::kNew);
 }
 
 // A directory standing for a CD-ROM and an ISO image: read as CD-ROMs, without an index
@@ -327,14 +327,14 @@ class CdromMedia : public testing_support::MediaTest {
 };
 
 TEST_P(CdromMedia, ProbesAsCdromAndRefusesANewLabel) {
-  cat::DiskProbe p = cat::ProbeDisk('D');
+  probe::DiskProbe p = probe::ProbeDisk('D');
   ASSERT_TRUE(p.ready);
-  EXPECT_EQ(p.disk.medium, cat::kMediumCdrom);
+  EXPECT_EQ(p.disk.medium, probe::kMediumCdrom);
   EXPECT_EQ(p.label, "GAMES");
   EXPECT_NE(p.disk.serial, 0u);
   EXPECT_EQ(p.disk.index, 0);
-  EXPECT_NE(cat::SetVolumeLabel('D', "TOOLS"), dos::kOk);
-  EXPECT_EQ(cat::ProbeDisk('D').label, "GAMES");
+  EXPECT_NE(probe::SetVolumeLabel('D', "TOOLS"), dos::kOk);
+  EXPECT_EQ(probe::ProbeDisk('D').label, "GAMES");
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, CdromMedia,
@@ -342,11 +342,11 @@ INSTANTIATE_TEST_SUITE_P(Media, CdromMedia,
                          testing_support::MediumCaseName());
 
 TEST(Labels, WithoutDot) {
-  EXPECT_EQ(cat::WithoutDot("MYDISK01.ABC"), "MYDISK01ABC");
-  EXPECT_EQ(cat::WithoutDot("DOC.S01"), "DOCS01");
-  EXPECT_EQ(cat::WithoutDot("A.BCDE"), "ABCD");
-  EXPECT_EQ(cat::WithoutDot("GAMES"), "GAMES");
-  EXPECT_EQ(cat::WithoutDot(""), "");
+  EXPECT_EQ(probe::WithoutDot("MYDISK01.ABC"), "MYDISK01ABC");
+  EXPECT_EQ(probe::WithoutDot("DOC.S01"), "DOCS01");
+  EXPECT_EQ(probe::WithoutDot("A.BCDE"), "ABCD");
+  EXPECT_EQ(probe::WithoutDot("GAMES"), "GAMES");
+  EXPECT_EQ(probe::WithoutDot(""), "");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "support/catalogue_dir.h"
 
@@ -62,53 +62,55 @@ int32_t Records(const CatalogueDir& dir, const CatalogueFile& file) {
 // state, so that the same state gives the same call. Each call writes a file at most once.
 void RunOperation(const CatalogueDir& dir, int64_t k) {
   std::mt19937 rng(static_cast<uint32_t>(k * 7919 + 17));
-  std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
   auto someProgram = [&] {
     return programs.empty() ? 1 : programs[rng() % programs.size()].number;
   };
   int choice = static_cast<int>(rng() % 100);
   if (programs.size() > 300 && choice >= 28 && choice < 53) choice += 25;  // keep it small
   if (choice < 15) {
-    cat::DiskRecord disk{"DISK", cat::NextDiskIndex(),        1457664, static_cast<int32_t>(rng()),
-                         2,      static_cast<uint32_t>(rng())};
-    cat::InsertDiskRecord(disk);
+    records::DiskRecord disk{"DISK",  records::NextDiskIndex(),
+                             1457664, static_cast<int32_t>(rng()),
+                             2,       static_cast<uint32_t>(rng())};
+    records::InsertDiskRecord(disk);
   } else if (choice < 23) {
-    cat::DeleteDiskRecord(static_cast<int32_t>(rng() % (Records(dir, kFiles[0]) + 2)));
+    records::DeleteDiskRecord(static_cast<int32_t>(rng() % (Records(dir, kFiles[0]) + 2)));
   } else if (choice < 28) {
-    cat::DiskRecord disk{"NEW NAME", static_cast<int32_t>(rng() % 20), 720, 5,
-                         1,          static_cast<uint32_t>(rng())};
-    cat::StoreDiskUpdate(disk);
+    records::DiskRecord disk{"NEW NAME", static_cast<int32_t>(rng() % 20), 720, 5,
+                             1,          static_cast<uint32_t>(rng())};
+    records::StoreDiskUpdate(disk);
   } else if (choice < 53) {
-    cat::ProgramRecord program;
+    records::ProgramRecord program;
     program.name = "PROGRAM " + std::to_string(k);
-    program.number = cat::NextProgramNumber();
+    program.number = records::NextProgramNumber();
     program.category = static_cast<int16_t>(rng() % 4);
     program.length = static_cast<int32_t>(rng() % 100000);
-    cat::InsertProgramRecord(program);
+    records::InsertProgramRecord(program);
   } else if (choice < 71) {
-    cat::DeleteProgram(someProgram());
+    records::DeleteProgram(someProgram());
   } else if (choice < 81) {
-    cat::AppendDiskLink({static_cast<int32_t>(rng() % 50)});
+    records::AppendDiskLink({static_cast<int32_t>(rng() % 50)});
   } else if (choice < 89) {
-    int32_t links = cat::DiskLinkCount();
-    cat::InsertLinkIndex({someProgram(), static_cast<int32_t>(rng() % (links + 1)),
-                          static_cast<uint8_t>(rng() % 3)});
+    int32_t links = records::DiskLinkCount();
+    records::InsertLinkIndex({someProgram(), static_cast<int32_t>(rng() % (links + 1)),
+                              static_cast<uint8_t>(rng() % 3)});
   } else if (choice < 93) {
-    cat::TruncateDiskLinks(cat::DiskLinkCount() - static_cast<int32_t>(rng() % 3));
+    records::TruncateDiskLinks(records::DiskLinkCount() - static_cast<int32_t>(rng() % 3));
   } else if (choice < 97) {
     int categories = Records(dir, kFiles[4]);
-    ctg::AddCategory("K" + std::to_string(k), static_cast<int>(rng() % (categories + 1)));
+    category_tree::AddCategory("K" + std::to_string(k), static_cast<int>(rng() % (categories + 1)));
   } else {
     int categories = Records(dir, kFiles[4]);
-    if (categories > 1) ctg::DeleteCategoryRecord(1 + static_cast<int>(rng() % (categories - 1)));
+    if (categories > 1)
+      category_tree::DeleteCategoryRecord(1 + static_cast<int>(rng() % (categories - 1)));
   }
 }
 
 void Prepare(const CatalogueDir& dir) {
   dir.Select();
-  ctg::EnsureCategoryFile();
-  ctg::AddCategory("IGRE", 0);
-  ctg::AddCategory("ALATI", 0);
+  category_tree::EnsureCategoryFile();
+  category_tree::AddCategory("IGRE", 0);
+  category_tree::AddCategory("ALATI", 0);
 }
 
 TEST(CatalogueCrash, KilledOperationsLeaveEachFileOldOrNew) {
@@ -179,7 +181,7 @@ TEST(CatalogueCrash, KilledOperationsLeaveEachFileOldOrNew) {
 
 // A program's disks as its description lists them ("3 7 9"): what its first disk and its
 // links must say.
-std::vector<int32_t> DisksOf(const cat::ProgramRecord& p) {
+std::vector<int32_t> DisksOf(const records::ProgramRecord& p) {
   std::vector<int32_t> disks;
   std::istringstream in(p.description);
   for (int32_t d; in >> d;) disks.push_back(d);
@@ -188,17 +190,17 @@ std::vector<int32_t> DisksOf(const cat::ProgramRecord& p) {
 
 // One change of several files, as entry and removal make them.
 void RunChange(std::mt19937& rng) {
-  cat::CatalogueChange change;
-  std::vector<cat::DiskRecord> disks = cat::ReadDiskRecords();
-  std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  records::CatalogueChange change;
+  std::vector<records::DiskRecord> disks = records::ReadDiskRecords();
+  std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
   int choice = static_cast<int>(rng() % 100);
   if (programs.size() > 60 && choice < 60) choice += 40;
   if (disks.size() < 3 || choice < 15) {  // a disk
-    cat::InsertDiskRecord(
-        {"DISK", cat::NextDiskIndex(), 1457664, 1000, 2, static_cast<uint32_t>(rng())});
+    records::InsertDiskRecord(
+        {"DISK", records::NextDiskIndex(), 1457664, 1000, 2, static_cast<uint32_t>(rng())});
   } else if (choice < 60) {  // a program on one to three disks, with its links
-    cat::ProgramRecord p;
-    p.number = cat::NextProgramNumber();
+    records::ProgramRecord p;
+    p.number = records::NextProgramNumber();
     p.name = "PROGRAM " + std::to_string(p.number);
     p.category = static_cast<int16_t>(rng() % 4);
     p.length = static_cast<int32_t>(rng() % 100000);
@@ -208,26 +210,26 @@ void RunChange(std::mt19937& rng) {
     p.firstDisk = on[0];
     for (int32_t d : on) p.description += std::to_string(d) + " ";
     if (p.diskCount > 1) {
-      int32_t first = cat::DiskLinkCount();
-      for (size_t i = 1; i < on.size(); ++i) cat::AppendDiskLink({on[i]});
-      cat::InsertLinkIndex({p.number, first, static_cast<uint8_t>(p.diskCount - 1)});
+      int32_t first = records::DiskLinkCount();
+      for (size_t i = 1; i < on.size(); ++i) records::AppendDiskLink({on[i]});
+      records::InsertLinkIndex({p.number, first, static_cast<uint8_t>(p.diskCount - 1)});
     }
-    cat::InsertProgramRecord(p);
+    records::InsertProgramRecord(p);
   } else if (choice < 75 && !programs.empty()) {  // a program moved to another category
-    cat::ProgramRecord p = programs[rng() % programs.size()];
-    cat::AdjustCategoryTotals(p, cat::Totals::kTakeAway);
+    records::ProgramRecord p = programs[rng() % programs.size()];
+    records::AdjustCategoryTotals(p, records::Totals::kTakeAway);
     p.category = static_cast<int16_t>((p.category + 1) % 4);
-    cat::ReplaceProgramRecord(p);
-    cat::AdjustCategoryTotals(p, cat::Totals::kAdd);
+    records::ReplaceProgramRecord(p);
+    records::AdjustCategoryTotals(p, records::Totals::kAdd);
   } else if (choice < 92 && !programs.empty()) {
-    cat::DeleteProgram(programs[rng() % programs.size()].number);
+    records::DeleteProgram(programs[rng() % programs.size()].number);
   } else {  // a disk with the programs on it
     int32_t gone = disks[rng() % disks.size()].index;
-    for (const cat::ProgramRecord& p : programs) {
+    for (const records::ProgramRecord& p : programs) {
       std::vector<int32_t> on = DisksOf(p);
-      if (std::find(on.begin(), on.end(), gone) != on.end()) cat::DeleteProgram(p.number);
+      if (std::find(on.begin(), on.end(), gone) != on.end()) records::DeleteProgram(p.number);
     }
-    cat::DeleteDiskRecord(gone);
+    records::DeleteDiskRecord(gone);
   }
   change.Commit();
 }
@@ -236,24 +238,25 @@ void RunChange(std::mt19937& rng) {
 std::string Inconsistency(const CatalogueDir& work) {
   std::ostringstream why;
   std::set<int32_t> disks, numbers;
-  for (const cat::DiskRecord& d : cat::ReadDiskRecords()) {
+  for (const records::DiskRecord& d : records::ReadDiskRecords()) {
     if (!disks.insert(d.index).second) why << "disk " << d.index << " twice; ";
   }
-  std::vector<cat::ProgramRecord> programs = cat::ReadProgramRecords();
+  std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
   std::map<int32_t, std::pair<int64_t, int64_t>> sums;
-  for (const cat::ProgramRecord& p : programs) {
+  for (const records::ProgramRecord& p : programs) {
     if (!numbers.insert(p.number).second) why << "program " << p.number << " twice; ";
     sums[p.category].first += 1;
     sums[p.category].second += p.length;
     std::vector<int32_t> on = DisksOf(p);
     std::vector<int32_t> found{p.firstDisk};
     if (p.diskCount > 1) {
-      std::optional<cat::LinkIndexRecord> link = cat::FindLinkIndex(p.number);
+      std::optional<records::LinkIndexRecord> link = records::FindLinkIndex(p.number);
       if (!link) {
         why << "program " << p.number << " without its links; ";
         continue;
       }
-      for (const cat::DiskLinkRecord& l : cat::ReadDiskLinks(link->firstLink, link->linkCount))
+      for (const records::DiskLinkRecord& l :
+           records::ReadDiskLinks(link->firstLink, link->linkCount))
         found.push_back(l.diskIndex);
     }
     if (found != on) why << "program " << p.number << " on the wrong disks; ";
@@ -262,14 +265,15 @@ std::string Inconsistency(const CatalogueDir& work) {
     }
   }
   std::optional<Bytes> index = work.Read(".CSI");
-  for (size_t at = 0; index && at + cat::kLinkIndexRecordSize <= index->size();
-       at += cat::kLinkIndexRecordSize) {
-    cat::LinkIndexRecord link;
-    cat::Decode(index->data() + at, link);
+  for (size_t at = 0; index && at + records::kLinkIndexRecordSize <= index->size();
+       at += records::kLinkIndexRecordSize) {
+    records::LinkIndexRecord link;
+    records::Decode(index->data() + at, link);
     if (!numbers.count(link.program)) why << "links of missing program " << link.program << "; ";
   }
   for (int16_t id = 1; id <= 3; ++id) {
-    ctg::CategoryList list = ctg::CategoryEntries(ctg::CategoryRecordNumber(id));
+    category_tree::CategoryList list =
+        category_tree::CategoryEntries(category_tree::CategoryRecordNumber(id));
     if (list.current.programCount != sums[id].first || list.current.totalLength != sums[id].second)
       why << "category " << id << " totals " << list.current.programCount << "/"
           << list.current.totalLength << ", programs " << sums[id].first << "/" << sums[id].second
@@ -281,7 +285,7 @@ std::string Inconsistency(const CatalogueDir& work) {
 TEST(CatalogueCrash, KilledChangesAcrossFilesLeaveTheCatalogueConsistent) {
   CatalogueDir work('K');
   Prepare(work);
-  ctg::AddCategory("USLUZNI", 0);
+  category_tree::AddCategory("USLUZNI", 0);
   int recordsLeft = 0, stopped = 0;
   std::mt19937 timing(20261223);
   for (int kill = 0; kill < 300; ++kill) {

@@ -21,19 +21,19 @@ void Text(Bytes& b, size_t at, std::string_view s) {
 template <class R>
 Bytes Encoded(const R& record, size_t size) {
   Bytes bytes(size, 0xAA);  // whatever was in the buffer must not show through
-  cat::Encode(record, bytes.data());
+  records::Encode(record, bytes.data());
   return bytes;
 }
 
 template <class R>
 R Decoded(const Bytes& bytes) {
   R record;
-  cat::Decode(bytes.data(), record);
+  records::Decode(bytes.data(), record);
   return record;
 }
 
 TEST(RecordBytes, DiskRecordIs48BytesInTableOrder) {
-  cat::DiskRecord disk{"IGRE 1", 0x1234, 1457664, -1, 2, 0xA1B2C3D4};
+  records::DiskRecord disk{"IGRE 1", 0x1234, 1457664, -1, 2, 0xA1B2C3D4};
   Bytes expected(48, 0);
   Text(expected, 0, "IGRE 1");
   Int(expected, 31, 0x1234, 4);
@@ -42,11 +42,11 @@ TEST(RecordBytes, DiskRecordIs48BytesInTableOrder) {
   expected[43] = 2;
   Int(expected, 44, 0xA1B2C3D4, 4);
   EXPECT_EQ(Encoded(disk, 48), expected);
-  EXPECT_EQ(Decoded<cat::DiskRecord>(expected), disk);
+  EXPECT_EQ(Decoded<records::DiskRecord>(expected), disk);
 }
 
 TEST(RecordBytes, ProgramRecordIs108BytesInTableOrder) {
-  cat::ProgramRecord program;
+  records::ProgramRecord program;
   program.name = "Norton Commander";
   program.fileName = "NC";
   program.extension = "ZIP";
@@ -71,26 +71,26 @@ TEST(RecordBytes, ProgramRecordIs108BytesInTableOrder) {
   Int(expected, 100, 32767, 4);
   Int(expected, 104, 0x01020304, 4);
   EXPECT_EQ(Encoded(program, 108), expected);
-  EXPECT_EQ(Decoded<cat::ProgramRecord>(expected), program);
+  EXPECT_EQ(Decoded<records::ProgramRecord>(expected), program);
 }
 
 TEST(RecordBytes, LinkRecordsAreFourAndNineBytes) {
   Bytes link(4, 0);
   Int(link, 0, 0xFFFFFFF6, 4);
-  EXPECT_EQ(Encoded(cat::DiskLinkRecord{-10}, 4), link);
-  EXPECT_EQ(Decoded<cat::DiskLinkRecord>(link), cat::DiskLinkRecord{-10});
+  EXPECT_EQ(Encoded(records::DiskLinkRecord{-10}, 4), link);
+  EXPECT_EQ(Decoded<records::DiskLinkRecord>(link), records::DiskLinkRecord{-10});
 
-  cat::LinkIndexRecord index{300, 0x10000, 255};
+  records::LinkIndexRecord index{300, 0x10000, 255};
   Bytes expected(9, 0);
   Int(expected, 0, 300, 4);
   Int(expected, 4, 0x10000, 4);
   expected[8] = 255;
   EXPECT_EQ(Encoded(index, 9), expected);
-  EXPECT_EQ(Decoded<cat::LinkIndexRecord>(expected), index);
+  EXPECT_EQ(Decoded<records::LinkIndexRecord>(expected), index);
 }
 
 TEST(RecordBytes, TextsAreCutToTheirCapacityAndCountsBounded) {
-  cat::ProgramRecord program;
+  records::ProgramRecord program;
   program.name = std::string(31, 'N');
   program.fileName = "TOOLONGNAME";
   program.extension = "HTML";
@@ -100,24 +100,24 @@ TEST(RecordBytes, TextsAreCutToTheirCapacityAndCountsBounded) {
   EXPECT_EQ(bytes[31], 8);
   EXPECT_EQ(bytes[40], 3);
   EXPECT_EQ(bytes[49], 40);
-  cat::ProgramRecord back = Decoded<cat::ProgramRecord>(bytes);
+  records::ProgramRecord back = Decoded<records::ProgramRecord>(bytes);
   EXPECT_EQ(back.fileName, "TOOLONGN");
   EXPECT_EQ(back.extension, "HTM");
 
   bytes[40] = 250;  // a damaged count byte reads no further than the field
-  EXPECT_EQ(Decoded<cat::ProgramRecord>(bytes).extension, "HTM");
+  EXPECT_EQ(Decoded<records::ProgramRecord>(bytes).extension, "HTM");
 }
 
 TEST(RecordBytes, BytesAfterTheCountAreZeroWhenWrittenAndIgnoredWhenRead) {
-  Bytes bytes = Encoded(cat::DiskRecord{"AB", 1, 0, 0, 1, 0}, 48);
+  Bytes bytes = Encoded(records::DiskRecord{"AB", 1, 0, 0, 1, 0}, 48);
   for (int i = 3; i < 31; ++i) EXPECT_EQ(bytes[i], 0) << i;
   bytes[10] = 'Z';
-  EXPECT_EQ(Decoded<cat::DiskRecord>(bytes).name, "AB");
+  EXPECT_EQ(Decoded<records::DiskRecord>(bytes).name, "AB");
 }
 
 TEST(RecordBytes, IndexFileNameIsSixDigitsAndCat) {
-  EXPECT_EQ(cat::IndexFileName(42), "000042.CAT");
-  EXPECT_EQ(cat::IndexFileName(32767), "032767.CAT");
+  EXPECT_EQ(records::IndexFileName(42), "000042.CAT");
+  EXPECT_EQ(records::IndexFileName(32767), "032767.CAT");
 }
 
 // Figures past what a 32-bit field holds stop at its limits; a wrapped sum would turn a
@@ -136,24 +136,24 @@ TEST(RecordFigures, KeptWithinTheirFields) {
            Case{4 * kGiB, -1, INT32_MAX, -1, int64_t{INT32_MAX} + 1},  // a damaged free field
            Case{-1, -5 * kGiB, -1, INT32_MIN, INT32_MAX},
        }) {
-    cat::DiskRecord disk;
-    cat::SetDiskFigures(disk, c.total, c.free);
+    records::DiskRecord disk;
+    records::SetDiskFigures(disk, c.total, c.free);
     EXPECT_EQ(disk.totalBytes, c.totalField) << c.total;
     EXPECT_EQ(disk.freeBytes, c.freeField) << c.free;
-    EXPECT_EQ(cat::UsedBytes(disk), c.used) << c.total;
+    EXPECT_EQ(records::UsedBytes(disk), c.used) << c.total;
   }
 
-  cat::ProgramRecord program;
-  cat::AddToLength(program, 3 * kGiB);  // one file of 3 GiB
+  records::ProgramRecord program;
+  records::AddToLength(program, 3 * kGiB);  // one file of 3 GiB
   EXPECT_EQ(program.length, INT32_MAX);
   program.length = 2000000000;
-  cat::AddToLength(program, 2000000000);  // the used bytes of a second disk
+  records::AddToLength(program, 2000000000);  // the used bytes of a second disk
   EXPECT_EQ(program.length, INT32_MAX);
   program.length = 1000;
-  cat::AddToLength(program, 1456664);
+  records::AddToLength(program, 1456664);
   EXPECT_EQ(program.length, 1457664);
   program.length = INT32_MIN + 10;
-  cat::AddToLength(program, -20);
+  records::AddToLength(program, -20);
   EXPECT_EQ(program.length, INT32_MIN);
 }
 

@@ -11,15 +11,15 @@
 #include <set>
 #include <string>
 
-#include "catalogue/categories/categories.h"
-#include "catalogue/image/recordimage.h"
-#include "catalogue/image/session.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
+#include "catalogue/session/recordimage.h"
+#include "catalogue/session/session.h"
 #include "support/catalogue_dir.h"
 
 namespace {
 
-using cat::ProgramRecord;
+using records::ProgramRecord;
 using testcat::Bytes;
 
 ProgramRecord Program(int32_t number, int16_t category = 1, int32_t length = 100) {
@@ -32,11 +32,12 @@ ProgramRecord Program(int32_t number, int16_t category = 1, int32_t length = 100
 }
 
 Bytes Programs(const std::vector<ProgramRecord>& r) {
-  return testcat::FileOf(r, cat::kProgramRecordSize,
-                         [](const ProgramRecord& p, uint8_t* out) { cat::Encode(p, out); });
+  return testcat::FileOf(r, records::kProgramRecordSize,
+                         [](const ProgramRecord& p, uint8_t* out) { records::Encode(p, out); });
 }
-Bytes Categories(const std::vector<ctg::CategoryRecord>& r) {
-  return testcat::FileOf(r, ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord);
+Bytes Categories(const std::vector<category_tree::CategoryRecord>& r) {
+  return testcat::FileOf(r, category_tree::kCategoryRecordSize,
+                         category_tree::EncodeCategoryRecord);
 }
 Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
@@ -58,14 +59,16 @@ std::string Record(const std::vector<std::string>& lines) {
 class Session : public ::testing::Test {
  protected:
   testcat::CatalogueDir dir;
-  const std::vector<ctg::CategoryRecord> before{{0, 0, 0, 0, "<ROOT>"}, {0, 1, 1, 100, "IGRE"}};
-  const std::vector<ctg::CategoryRecord> after{{0, 0, 0, 0, "<ROOT>"}, {0, 1, 2, 300, "IGRE"}};
+  const std::vector<category_tree::CategoryRecord> before{{0, 0, 0, 0, "<ROOT>"},
+                                                          {0, 1, 1, 100, "IGRE"}};
+  const std::vector<category_tree::CategoryRecord> after{{0, 0, 0, 0, "<ROOT>"},
+                                                         {0, 1, 2, 300, "IGRE"}};
 
   void SetUp() override {
     dir.Write(".CSP", Programs({Program(1)}));
     dir.Write(".CSV", Categories(before));
   }
-  void TearDown() override { rec::SetNotices({}); }
+  void TearDown() override { session::SetNotices({}); }
   void WriteHost(const std::string& name, const Bytes& bytes) {
     FILE* f = std::fopen((dir.HostDir() + "/" + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -82,17 +85,17 @@ class Session : public ::testing::Test {
 
 TEST_F(Session, AChangeOfSeveralCallsIsStoredAtCommitOnly) {
   {
-    cat::CatalogueChange change;
-    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
-    EXPECT_EQ(cat::NextProgramNumber(), 3);  // the calls inside see what went before
+    records::CatalogueChange change;
+    records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
+    EXPECT_EQ(records::NextProgramNumber(), 3);  // the calls inside see what went before
     EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
     // no Commit: nothing of it stays
   }
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
   EXPECT_EQ(dir.Read(".CSV"), Categories(before));
 
-  cat::CatalogueChange change;
-  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+  records::CatalogueChange change;
+  records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
   change.Commit();
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
   EXPECT_EQ(dir.Read(".CSV"), Categories(after));
@@ -100,24 +103,24 @@ TEST_F(Session, AChangeOfSeveralCallsIsStoredAtCommitOnly) {
 }
 
 TEST_F(Session, AnImageChangedAndNotStoredLeavesTheStagedContent) {
-  cat::CatalogueChange change;
-  cat::InsertProgramRecord(Program(2));  // staged
+  records::CatalogueChange change;
+  records::InsertProgramRecord(Program(2));  // staged
   std::string csp = dir.DosPath(".CSP");
-  rec::RecordImage read(cat::kProgramRecordSize);
+  session::RecordImage read(records::kProgramRecordSize);
   ASSERT_EQ(read.Load(csp), 0);
   read.Erase(0, 2);  // shares the staged bytes until it changes them
   EXPECT_EQ(read.Count(), 0u);
-  rec::RecordImage again(cat::kProgramRecordSize);
+  session::RecordImage again(records::kProgramRecordSize);
   again.Load(csp);
   EXPECT_EQ(again.Count(), 2u);
   // Loaded to be stored, the image is the staged content: its change is seen at once, and
   // the image read before keeps what it read.
-  rec::RecordImage toStore(cat::kProgramRecordSize);
+  session::RecordImage toStore(records::kProgramRecordSize);
   toStore.LoadToStore(csp);
   toStore.Truncate(1);
   toStore.Store(csp);
   EXPECT_EQ(again.Count(), 2u);
-  EXPECT_EQ(cat::ReadProgramRecords(), (std::vector<ProgramRecord>{Program(1)}));
+  EXPECT_EQ(records::ReadProgramRecords(), (std::vector<ProgramRecord>{Program(1)}));
   change.Commit();
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
 }
@@ -135,7 +138,7 @@ TEST_F(Session, ACompleteCommitRecordIsCarriedOutByTheNextOperation) {
       std::filesystem::rename(dir.HostDir() + "/0000AAAA.$$$", dir.HostDir() + "/TEST.CSP");
     }
     WriteHost("TEST.CSC", Text(Record({"0000AAAA.$$$ TEST.CSP", "0000BBBB.$$$ TEST.CSV"})));
-    EXPECT_EQ(cat::ReadProgramRecords().size(), 2u) << c.what;
+    EXPECT_EQ(records::ReadProgramRecords().size(), 2u) << c.what;
     EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)})) << c.what;
     EXPECT_EQ(dir.Read(".CSV"), Categories(after)) << c.what;
     EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"})) << c.what;
@@ -168,7 +171,7 @@ TEST_F(Session, ADamagedCommitRecordDropsTheReplacementsAndKeepsTheOldFiles) {
     WriteHost("0000AAAA.$$$", Programs({Program(1), Program(2, 1, 200)}));
     WriteHost("0000BBBB.$$$", Categories(after));
     WriteHost("TEST.CSC", Text(c.record));
-    EXPECT_EQ(cat::ReadProgramRecords(), std::vector{Program(1)}) << c.what;
+    EXPECT_EQ(records::ReadProgramRecords(), std::vector{Program(1)}) << c.what;
     EXPECT_EQ(dir.Read(".CSV"), Categories(before)) << c.what;
     std::set<std::string> names = Names();
     EXPECT_FALSE(names.count("TEST.CSC")) << c.what;
@@ -179,18 +182,19 @@ TEST_F(Session, ADamagedCommitRecordDropsTheReplacementsAndKeepsTheOldFiles) {
 
 TEST_F(Session, ADamagedTailIsKeptAsideAndReported) {
   std::vector<std::pair<std::string, std::string>> reported;
-  rec::SetNotices({.waiting = {}, .damagedTail = [&](const std::string& f, const std::string& s) {
-                     reported.emplace_back(f, s);
-                   }});
+  session::SetNotices(
+      {.waiting = {}, .damagedTail = [&](const std::string& f, const std::string& s) {
+         reported.emplace_back(f, s);
+       }});
   Bytes damaged = Programs({Program(1)});
   Bytes tail{1, 2, 3, 4, 5, 6, 7};
   damaged.insert(damaged.end(), tail.begin(), tail.end());
   dir.Write(".CSP", damaged);
-  EXPECT_EQ(cat::ReadProgramRecords(), std::vector{Program(1)});  // reading changes nothing
+  EXPECT_EQ(records::ReadProgramRecords(), std::vector{Program(1)});  // reading changes nothing
   EXPECT_TRUE(reported.empty());
   EXPECT_EQ(dir.Read(".CSP"), damaged);
 
-  cat::InsertProgramRecord(Program(2, 1, 200));
+  records::InsertProgramRecord(Program(2, 1, 200));
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
   EXPECT_EQ(dir.Read(".~SP"), tail);
   EXPECT_EQ(dir.Read(".CSV"), Categories(after));
@@ -201,12 +205,12 @@ TEST_F(Session, ADamagedTailIsKeptAsideAndReported) {
   Bytes again = Programs({Program(1)});
   again.push_back(9);
   dir.Write(".CSP", again);
-  cat::DeleteProgram(1);
+  records::DeleteProgram(1);
   Bytes both = tail;
   both.push_back(9);
   EXPECT_EQ(dir.Read(".~SP"), both);
   EXPECT_EQ(dir.Read(".CSP"), Bytes{});
-  cat::InsertProgramRecord(Program(3));
+  records::InsertProgramRecord(Program(3));
   EXPECT_EQ(reported.size(), 2u);
 }
 
@@ -222,19 +226,19 @@ TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
     char byte = 0;
     if (read(toChild[0], &byte, 1) != 1) _exit(2);  // the parent holds the catalogue
     bool waited = false;
-    rec::SetNotices({.waiting =
-                         [&](const std::function<void()>& wait) {
-                           waited = true;
-                           [[maybe_unused]] ssize_t n = write(toParent[1], "w", 1);
-                           wait();
-                         },
-                     .damagedTail = {}});
-    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+    session::SetNotices({.waiting =
+                             [&](const std::function<void()>& wait) {
+                               waited = true;
+                               [[maybe_unused]] ssize_t n = write(toParent[1], "w", 1);
+                               wait();
+                             },
+                         .damagedTail = {}});
+    records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
     _exit(waited ? 0 : 1);
   }
   {
-    cat::CatalogueChange change;
-    cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+    records::CatalogueChange change;
+    records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
     ASSERT_EQ(write(toChild[1], "go", 1), 1);
     pollfd waiting{toParent[0], POLLIN, 0};
     ASSERT_EQ(poll(&waiting, 1, 5000), 1) << "no waiting notice";
@@ -248,16 +252,16 @@ TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
 }
 
 TEST_F(Session, AChangeLetsTheCatalogueGoWhileItWaitsForTheUser) {
-  cat::CatalogueChange change;
-  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
-  cat::WhileCatalogueFree([&] {
+  records::CatalogueChange change;
+  records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
+  records::WhileCatalogueFree([&] {
     EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {  // another program changes the catalogue without waiting
-      rec::SetNotices(
+      session::SetNotices(
           {.waiting = [](const std::function<void()>&) { _exit(3); }, .damagedTail = {}});
-      cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+      records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
       _exit(0);
     }
     int status = 0;
@@ -265,7 +269,7 @@ TEST_F(Session, AChangeLetsTheCatalogueGoWhileItWaitsForTheUser) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   });
   // The change goes on from the files as the other program left them.
-  cat::InsertProgramRecord(Program(cat::NextProgramNumber(), 1, 200));
+  records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
   change.Commit();
   EXPECT_EQ(dir.Read(".CSP"),
             Programs({Program(1), Program(2, 1, 200), Program(3, 1, 200), Program(4, 1, 200)}));

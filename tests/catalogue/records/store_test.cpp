@@ -5,18 +5,18 @@
 #include <optional>
 #include <set>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "platform/core/breakflag.h"
 #include "support/catalogue_dir.h"
 
 namespace {
 
-using cat::DiskLinkRecord;
-using cat::DiskRecord;
-using cat::LinkIndexRecord;
-using cat::ProgramRecord;
-using ctg::CategoryRecord;
+using category_tree::CategoryRecord;
+using records::DiskLinkRecord;
+using records::DiskRecord;
+using records::LinkIndexRecord;
+using records::ProgramRecord;
 using testcat::Bytes;
 
 DiskRecord Disk(int32_t index, std::string name = "") {
@@ -40,7 +40,7 @@ ProgramRecord Program(int32_t number, std::string name = "") {
 
 template <class R>
 Bytes FileOf(const std::vector<R>& records, uint32_t size) {
-  return testcat::FileOf(records, size, [](const R& r, uint8_t* out) { cat::Encode(r, out); });
+  return testcat::FileOf(records, size, [](const R& r, uint8_t* out) { records::Encode(r, out); });
 }
 Bytes Disks(const std::vector<DiskRecord>& r) {
   return FileOf(r, 48);
@@ -55,7 +55,8 @@ Bytes LinkIndex(const std::vector<LinkIndexRecord>& r) {
   return FileOf(r, 9);
 }
 Bytes Categories(const std::vector<CategoryRecord>& r) {
-  return testcat::FileOf(r, ctg::kCategoryRecordSize, ctg::EncodeCategoryRecord);
+  return testcat::FileOf(r, category_tree::kCategoryRecordSize,
+                         category_tree::EncodeCategoryRecord);
 }
 std::vector<DiskRecord> DisksNumbered(const std::vector<int32_t>& indexes) {
   std::vector<DiskRecord> disks;
@@ -90,19 +91,19 @@ TEST_F(Store, NumberingTakesTheFirstGap) {
       }
       dir.Write(".CSP", Programs(programs));
     }
-    EXPECT_EQ(cat::NextDiskIndex(), c.next) << what;
-    EXPECT_EQ(cat::NextProgramNumber(), c.next) << what;
+    EXPECT_EQ(records::NextDiskIndex(), c.next) << what;
+    EXPECT_EQ(records::NextProgramNumber(), c.next) << what;
   }
 }
 
 TEST_F(Store, NumberingGivesZeroWhenEveryNumberIsTaken) {
   std::vector<int32_t> all;
-  for (int32_t i = 1; i <= cat::kMaxKey; ++i) all.push_back(i);
+  for (int32_t i = 1; i <= records::kMaxKey; ++i) all.push_back(i);
   dir.Write(".CSD", Disks(DisksNumbered(all)));
-  EXPECT_EQ(cat::NextDiskIndex(), 0);
+  EXPECT_EQ(records::NextDiskIndex(), 0);
   all.pop_back();
   dir.Write(".CSD", Disks(DisksNumbered(all)));
-  EXPECT_EQ(cat::NextDiskIndex(), cat::kMaxKey);
+  EXPECT_EQ(records::NextDiskIndex(), records::kMaxKey);
 }
 
 // Numbered and placed in one look: the same file as the lowest free number inserted in key
@@ -114,22 +115,22 @@ TEST_F(Store, NewProgramTakesTheLowestFreeNumberInPlace) {
     for (int32_t k : keys) programs.push_back(Program(k));
     dir.Write(".CSP", Programs(programs));
     ProgramRecord added = Program(0, "NEW");
-    ASSERT_TRUE(cat::InsertNewProgram(added));
+    ASSERT_TRUE(records::InsertNewProgram(added));
     std::optional<Bytes> inOneLook = File(".CSP");
 
     dir.Write(".CSP", Programs(programs));
     ProgramRecord expected = Program(0, "NEW");
-    expected.number = cat::NextProgramNumber();
-    cat::InsertProgramRecord(expected);
+    expected.number = records::NextProgramNumber();
+    records::InsertProgramRecord(expected);
     EXPECT_EQ(added.number, expected.number) << testing::PrintToString(keys);
     EXPECT_EQ(inOneLook, File(".CSP")) << testing::PrintToString(keys);
   }
   std::vector<ProgramRecord> all;
-  for (int32_t i = 1; i <= cat::kMaxKey; ++i) all.push_back(Program(i));
+  for (int32_t i = 1; i <= records::kMaxKey; ++i) all.push_back(Program(i));
   dir.Write(".CSP", Programs(all));
   ProgramRecord none = Program(0);
-  EXPECT_FALSE(cat::InsertNewProgram(none));
-  EXPECT_EQ(File(".CSP")->size(), 108u * cat::kMaxKey);
+  EXPECT_FALSE(records::InsertNewProgram(none));
+  EXPECT_EQ(File(".CSP")->size(), 108u * records::kMaxKey);
 }
 
 // A disk deleted while programs still name it keeps its number from a new disk.
@@ -138,10 +139,10 @@ TEST_F(Store, ADiskNumberNamedByAProgramOrALinkIsNotReused) {
   ProgramRecord onGone = Program(1);
   onGone.firstDisk = 2;
   dir.Write(".CSP", Programs({onGone}));
-  EXPECT_EQ(cat::NextDiskIndex(), 3);
+  EXPECT_EQ(records::NextDiskIndex(), 3);
   dir.Write(".CSL", Links({{3}, {4}}));
-  EXPECT_EQ(cat::NextDiskIndex(), 6);
-  EXPECT_EQ(cat::NextProgramNumber(), 2);  // program numbers go by programs alone
+  EXPECT_EQ(records::NextDiskIndex(), 6);
+  EXPECT_EQ(records::NextProgramNumber(), 2);  // program numbers go by programs alone
 }
 
 TEST_F(Store, ADiskIsDeletedWithEveryProgramThatNamesIt) {
@@ -153,15 +154,15 @@ TEST_F(Store, ADiskIsDeletedWithEveryProgramThatNamesIt) {
   dir.Write(".CSP", Programs(programs));
   dir.Write(".CSL", Links({{2}, {3}}));
   dir.Write(".CSI", LinkIndex({{2, 0, 1}, {3, 1, 1}}));
-  EXPECT_EQ(cat::ProgramsNamingDisk(2), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(cat::ProgramsNamingDisk(3), (std::vector<int32_t>{4, 3}));
-  EXPECT_TRUE(cat::ProgramsNamingDisk(9).empty());
-  cat::DeleteDiskWithPrograms(2);
+  EXPECT_EQ(records::ProgramsNamingDisk(2), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(records::ProgramsNamingDisk(3), (std::vector<int32_t>{4, 3}));
+  EXPECT_TRUE(records::ProgramsNamingDisk(9).empty());
+  records::DeleteDiskWithPrograms(2);
   EXPECT_EQ(File(".CSD"), Disks(DisksNumbered({1, 3})));
   EXPECT_EQ(File(".CSP"), Programs({programs[2], programs[3]}));
   EXPECT_EQ(File(".CSI"), LinkIndex({{3, 0, 1}}));
   EXPECT_EQ(File(".CSL"), Links({{3}}));
-  EXPECT_EQ(cat::NextDiskIndex(), 2);
+  EXPECT_EQ(records::NextDiskIndex(), 2);
 }
 
 TEST_F(Store, InsertKeepsKeyOrder) {
@@ -180,14 +181,14 @@ TEST_F(Store, InsertKeepsKeyOrder) {
        }) {
     dir.Remove(".CSD");
     if (c.before) dir.Write(".CSD", Disks(DisksNumbered(*c.before)));
-    cat::InsertDiskRecord(Disk(c.inserted));
+    records::InsertDiskRecord(Disk(c.inserted));
     EXPECT_EQ(File(".CSD"), Disks(DisksNumbered(c.after))) << c.name;
   }
 }
 
 TEST_F(Store, InsertPutsAnEqualKeyInFrontOfTheStoredOne) {
   dir.Write(".CSD", Disks({Disk(1), Disk(2, "OLD")}));
-  cat::InsertDiskRecord(Disk(2, "NEW"));
+  records::InsertDiskRecord(Disk(2, "NEW"));
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "NEW"), Disk(2, "OLD")}));
 }
 
@@ -201,7 +202,7 @@ std::set<std::string> HostNames(const std::string& dir) {
 
 TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
   dir.Write(".$SD", Bytes(100, 0xEE));  // left by a run that was killed, never touched
-  cat::InsertDiskRecord(Disk(1));
+  records::InsertDiskRecord(Disk(1));
   EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
   // Beside the catalogue files only the lock file stays.
   EXPECT_EQ(HostNames(dir.HostDir()), (std::set<std::string>{"TEST.$SD", "TEST.CSD", "TEST.LCK"}));
@@ -210,18 +211,18 @@ TEST_F(Store, InsertLeavesNoTemporaryFileAndIgnoresAStaleOne) {
 
 TEST_F(Store, ABreakDuringAnOperationTakesEffectAfterIt) {
   bool handled = false;
-  ctrlbrk::SetBreakHandler([&] { handled = true; });
-  ctrlbrk::RequestBreak();
-  cat::InsertDiskRecord(Disk(1));
-  cat::InsertProgramRecord(Program(1));
-  cat::DeleteProgram(1);
+  core::SetBreakHandler([&] { handled = true; });
+  core::RequestBreak();
+  records::InsertDiskRecord(Disk(1));
+  records::InsertProgramRecord(Program(1));
+  records::DeleteProgram(1);
   EXPECT_FALSE(handled);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1)}));
   EXPECT_EQ(File(".CSP"), Bytes{});
-  ctrlbrk::PollBreak();  // the next key wait
+  core::PollBreak();  // the next key wait
   EXPECT_TRUE(handled);
-  ctrlbrk::ClearBreakHandler();
-  ctrlbrk::ClearBreak();
+  core::ClearBreakHandler();
+  core::ClearBreak();
 }
 
 TEST_F(Store, RemoveByKey) {
@@ -240,7 +241,7 @@ TEST_F(Store, RemoveByKey) {
        }) {
     dir.Remove(".CSD");
     if (c.before) dir.Write(".CSD", Disks(DisksNumbered(*c.before)));
-    cat::DeleteDiskRecord(c.removed);
+    records::DeleteDiskRecord(c.removed);
     std::optional<Bytes> expected;
     if (c.after) expected = Disks(DisksNumbered(*c.after));
     EXPECT_EQ(File(".CSD"), expected) << c.name;
@@ -250,32 +251,32 @@ TEST_F(Store, RemoveByKey) {
 TEST_F(Store, UpdateKeepsTheCataloguedName) {
   dir.Write(".CSD", Disks({Disk(1), Disk(2, "STARO IME"), Disk(3)}));
   DiskRecord given{"NOVO IME", 2, 720 * 1024, 5, 1, 0xBEEF};
-  EXPECT_EQ(cat::StoreDiskUpdate(given), cat::StoreResult::kStored);
+  EXPECT_EQ(records::StoreDiskUpdate(given), records::StoreResult::kStored);
   DiskRecord expected{"STARO IME", 2, 720 * 1024, 5, 1, 0xBEEF};
   EXPECT_EQ(given, expected);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), expected, Disk(3)}));
 
   DiskRecord absent = Disk(9);
-  EXPECT_EQ(cat::StoreDiskUpdate(absent), cat::StoreResult::kNoRecord);
+  EXPECT_EQ(records::StoreDiskUpdate(absent), records::StoreResult::kNoRecord);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), expected, Disk(3)}));
 }
 
 TEST_F(Store, UpdateReportsAMissingDiskFile) {
   DiskRecord disk = Disk(1);
-  EXPECT_EQ(cat::StoreDiskUpdate(disk), cat::StoreResult::kNoFile);
+  EXPECT_EQ(records::StoreDiskUpdate(disk), records::StoreResult::kNoFile);
   EXPECT_EQ(File(".CSD"), std::nullopt);
 }
 
 TEST_F(Store, ReplaceWritesTheWholeRecordByKey) {
   dir.Write(".CSD", Disks({Disk(1), Disk(2)}));
-  EXPECT_EQ(cat::ReplaceDiskRecord(Disk(2, "RENAMED")), cat::StoreResult::kStored);
+  EXPECT_EQ(records::ReplaceDiskRecord(Disk(2, "RENAMED")), records::StoreResult::kStored);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "RENAMED")}));
-  EXPECT_EQ(cat::ReplaceDiskRecord(Disk(5)), cat::StoreResult::kNoRecord);
+  EXPECT_EQ(records::ReplaceDiskRecord(Disk(5)), records::StoreResult::kNoRecord);
 
-  EXPECT_EQ(cat::ReplaceProgramRecord(Program(1)), cat::StoreResult::kNoFile);
+  EXPECT_EQ(records::ReplaceProgramRecord(Program(1)), records::StoreResult::kNoFile);
   dir.Write(".CSP", Programs({Program(1), Program(2)}));
-  EXPECT_EQ(cat::ReplaceProgramRecord(Program(1, "CHANGED")), cat::StoreResult::kStored);
-  EXPECT_EQ(cat::ReadProgramRecords(), (std::vector{Program(1, "CHANGED"), Program(2)}));
+  EXPECT_EQ(records::ReplaceProgramRecord(Program(1, "CHANGED")), records::StoreResult::kStored);
+  EXPECT_EQ(records::ReadProgramRecords(), (std::vector{Program(1, "CHANGED"), Program(2)}));
 }
 
 TEST_F(Store, FindDiskByNameUsesTheStoredNameAsPattern) {
@@ -298,19 +299,19 @@ TEST_F(Store, FindDiskByNameUsesTheStoredNameAsPattern) {
       disks.push_back(Disk(static_cast<int32_t>(i + 1), c.stored[i]));
     }
     dir.Write(".CSD", Disks(disks));
-    std::optional<DiskRecord> found = cat::FindDiskByName(Disk(99, c.given));
+    std::optional<DiskRecord> found = records::FindDiskByName(Disk(99, c.given));
     EXPECT_EQ(found ? std::optional(found->name) : std::nullopt, c.found) << c.given;
   }
   dir.Remove(".CSD");
-  EXPECT_EQ(cat::FindDiskByName(Disk(1, "*")), std::nullopt);
+  EXPECT_EQ(records::FindDiskByName(Disk(1, "*")), std::nullopt);
 }
 
 TEST_F(Store, DiskNameOfGivesThePlaceholderUnlessTheIndexIsStored) {
-  EXPECT_EQ(cat::DiskNameOf(1, "<Nije upisana>"), "<Nije upisana>");
+  EXPECT_EQ(records::DiskNameOf(1, "<Nije upisana>"), "<Nije upisana>");
   dir.Write(".CSD", Disks({Disk(1, "PRVI"), Disk(3, "TRECI")}));
-  EXPECT_EQ(cat::DiskNameOf(3, "<Nije upisana>"), "TRECI");
-  EXPECT_EQ(cat::DiskNameOf(2, "<Nije upisan>"), "<Nije upisan>");
-  EXPECT_EQ(cat::FindDiskByIndex(1), Disk(1, "PRVI"));
+  EXPECT_EQ(records::DiskNameOf(3, "<Nije upisana>"), "TRECI");
+  EXPECT_EQ(records::DiskNameOf(2, "<Nije upisan>"), "<Nije upisan>");
+  EXPECT_EQ(records::FindDiskByIndex(1), Disk(1, "PRVI"));
 }
 
 TEST_F(Store, FindProgramDuplicate) {
@@ -331,25 +332,25 @@ TEST_F(Store, FindProgramDuplicate) {
            Case{"empty file name and empty name match nothing, not even an empty record",
                 Named(9, "", "", ""), std::nullopt},
        }) {
-    std::optional<ProgramRecord> found = cat::FindProgramDuplicate(c.given);
+    std::optional<ProgramRecord> found = records::FindProgramDuplicate(c.given);
     EXPECT_EQ(found ? std::optional(found->number) : std::nullopt, c.found) << c.what;
   }
   dir.Remove(".CSP");
-  EXPECT_EQ(cat::FindProgramDuplicate(Named(1, "*", "", "")), std::nullopt);
+  EXPECT_EQ(records::FindProgramDuplicate(Named(1, "*", "", "")), std::nullopt);
 }
 
 TEST_F(Store, ArchiveAndCategoryNamesAreAbsentUnlessStored) {
-  EXPECT_EQ(cat::ArchiveFileName(2), std::nullopt);  // no file
+  EXPECT_EQ(records::ArchiveFileName(2), std::nullopt);  // no file
   dir.Write(".CSP", Programs({Named(2, "Pkzip", "PKZ204G", "EXE"), Named(4, "Tree", "", "")}));
   const std::pair<int32_t, std::optional<std::string>> archives[] = {
       {0, std::nullopt}, {2, "PKZ204G.EXE"}, {3, std::nullopt}, {4, "."}};
-  for (const auto& [number, name] : archives) EXPECT_EQ(cat::ArchiveFileName(number), name);
+  for (const auto& [number, name] : archives) EXPECT_EQ(records::ArchiveFileName(number), name);
 
-  EXPECT_EQ(ctg::CategoryName(1), std::nullopt);  // no file
+  EXPECT_EQ(category_tree::CategoryName(1), std::nullopt);  // no file
   dir.Write(".CSV", Categories({{0, 0, 0, 0, "<ROOT>"}, {0, 1, 0, 0, "IGRE"}}));
   const std::pair<int32_t, std::optional<std::string>> categories[] = {
       {1, "IGRE"}, {0, "<ROOT>"}, {2, std::nullopt}, {-1, std::nullopt}, {-3, std::nullopt}};
-  for (const auto& [id, name] : categories) EXPECT_EQ(ctg::CategoryName(id), name) << id;
+  for (const auto& [id, name] : categories) EXPECT_EQ(category_tree::CategoryName(id), name) << id;
 }
 
 class ProgramStore : public Store {
@@ -363,7 +364,7 @@ TEST_F(ProgramStore, InsertAddsTheProgramToItsCategoryOnly) {
   ProgramRecord game = Program(1);
   game.category = 1;
   game.length = 1000;
-  cat::InsertProgramRecord(game);
+  records::InsertProgramRecord(game);
   EXPECT_EQ(File(".CSP"), Programs({game}));
   categories[1].programCount = 4;
   categories[1].totalLength = 5096;
@@ -371,13 +372,13 @@ TEST_F(ProgramStore, InsertAddsTheProgramToItsCategoryOnly) {
 
   ProgramRecord orphan = Program(2);
   orphan.category = 7;  // no such category: no totals change
-  cat::InsertProgramRecord(orphan);
+  records::InsertProgramRecord(orphan);
   EXPECT_EQ(File(".CSV"), Categories(categories));
 }
 
 TEST_F(ProgramStore, TotalsWithoutACategoryFileChangeNothing) {
   dir.Remove(".CSV");
-  cat::InsertProgramRecord(Program(1));
+  records::InsertProgramRecord(Program(1));
   EXPECT_EQ(File(".CSV"), std::nullopt);
 }
 
@@ -387,18 +388,19 @@ TEST_F(ProgramStore, TotalsStayWithinTheirFields) {
   struct Case {
     const char* what;
     int32_t count, total, length;
-    cat::Totals change;
+    records::Totals change;
     int32_t countAfter, totalAfter;
   };
   for (const Case& c : {
-           Case{"length past the top", 3, INT32_MAX - 10, 2000000000, cat::Totals::kAdd, 4,
+           Case{"length past the top", 3, INT32_MAX - 10, 2000000000, records::Totals::kAdd, 4,
                 INT32_MAX},
-           Case{"count past the top", INT32_MAX, 0, 5, cat::Totals::kAdd, INT32_MAX, 5},
-           Case{"length past the bottom", 1, INT32_MIN + 10, 2000000000, cat::Totals::kTakeAway, 0,
-                INT32_MIN},
-           Case{"count past the bottom", INT32_MIN, 100, 5, cat::Totals::kTakeAway, INT32_MIN, 95},
-           Case{"negative length of a damaged record", 2, 100, INT32_MIN, cat::Totals::kTakeAway, 1,
-                INT32_MAX},
+           Case{"count past the top", INT32_MAX, 0, 5, records::Totals::kAdd, INT32_MAX, 5},
+           Case{"length past the bottom", 1, INT32_MIN + 10, 2000000000, records::Totals::kTakeAway,
+                0, INT32_MIN},
+           Case{"count past the bottom", INT32_MIN, 100, 5, records::Totals::kTakeAway, INT32_MIN,
+                95},
+           Case{"negative length of a damaged record", 2, 100, INT32_MIN,
+                records::Totals::kTakeAway, 1, INT32_MAX},
        }) {
     categories[1].programCount = c.count;
     categories[1].totalLength = c.total;
@@ -406,7 +408,7 @@ TEST_F(ProgramStore, TotalsStayWithinTheirFields) {
     ProgramRecord game = Program(1);
     game.category = 1;
     game.length = c.length;
-    cat::AdjustCategoryTotals(game, c.change);
+    records::AdjustCategoryTotals(game, c.change);
     categories[1].programCount = c.countAfter;
     categories[1].totalLength = c.totalAfter;
     EXPECT_EQ(File(".CSV"), Categories(categories)) << c.what;
@@ -421,7 +423,7 @@ TEST_F(ProgramStore, DeleteProgramLowersTotalsAndRemovesItsLinks) {
   dir.Write(".CSP", Programs({a, b, c}));
   dir.Write(".CSI", LinkIndex({{2, 0, 2}, {3, 2, 1}}));
   dir.Write(".CSL", Links({{5}, {6}, {7}}));
-  cat::DeleteProgram(2);
+  records::DeleteProgram(2);
   EXPECT_EQ(File(".CSP"), Programs({a, c}));
   categories[2].programCount = 4;
   categories[2].totalLength = 6500;
@@ -430,7 +432,7 @@ TEST_F(ProgramStore, DeleteProgramLowersTotalsAndRemovesItsLinks) {
   EXPECT_EQ(File(".CSL"), Links({{7}}));
   EXPECT_EQ(File(".CSD"), std::nullopt);  // disks are never touched
 
-  cat::DeleteProgram(2);  // absent: nothing changes
+  records::DeleteProgram(2);  // absent: nothing changes
   EXPECT_EQ(File(".CSP"), Programs({a, c}));
   EXPECT_EQ(File(".CSV"), Categories(categories));
 }
@@ -439,10 +441,10 @@ TEST_F(ProgramStore, DeleteProgramLowersTotalsAndRemovesItsLinks) {
 TEST_F(Store, DeletingTheMiddleLinkBlockClosesTheGap) {
   dir.Write(".CSI", LinkIndex({{1, 0, 2}, {2, 2, 3}, {3, 5, 1}}));
   dir.Write(".CSL", Links({{10}, {11}, {20}, {21}, {22}, {30}}));
-  cat::DeleteProgramLinks(2);
+  records::DeleteProgramLinks(2);
   EXPECT_EQ(File(".CSI"), LinkIndex({{1, 0, 2}, {3, 2, 1}}));
   EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}}));
-  EXPECT_EQ(cat::ReadDiskLinks(cat::FindLinkIndex(3)->firstLink, 1),
+  EXPECT_EQ(records::ReadDiskLinks(records::FindLinkIndex(3)->firstLink, 1),
             std::vector<DiskLinkRecord>{{30}});
 }
 
@@ -459,53 +461,53 @@ TEST_F(Store, DeletingLinksThatAreNotThere) {
        }) {
     dir.Write(".CSI", LinkIndex(c.before));
     dir.Write(".CSL", Links({{10}, {11}, {30}}));
-    cat::DeleteProgramLinks(2);
+    records::DeleteProgramLinks(2);
     EXPECT_EQ(File(".CSI"), LinkIndex(c.after)) << c.what;
     EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}})) << c.what;
   }
   dir.Remove(".CSI");
-  cat::DeleteProgramLinks(1);
+  records::DeleteProgramLinks(1);
   EXPECT_EQ(File(".CSL"), Links({{10}, {11}, {30}}));
   EXPECT_EQ(File(".CSI"), std::nullopt);
 }
 
 TEST_F(Store, LinkIndexRecordsStandInProgramOrder) {
-  cat::InsertLinkIndex({5, 0, 1});
-  cat::InsertLinkIndex({2, 1, 2});
-  cat::InsertLinkIndex({9, 3, 0});
+  records::InsertLinkIndex({5, 0, 1});
+  records::InsertLinkIndex({2, 1, 2});
+  records::InsertLinkIndex({9, 3, 0});
   EXPECT_EQ(File(".CSI"), LinkIndex({{2, 1, 2}, {5, 0, 1}, {9, 3, 0}}));
-  EXPECT_EQ(cat::FindLinkIndex(9), (LinkIndexRecord{9, 3, 0}));
-  EXPECT_EQ(cat::FindLinkIndex(4), std::nullopt);
+  EXPECT_EQ(records::FindLinkIndex(9), (LinkIndexRecord{9, 3, 0}));
+  EXPECT_EQ(records::FindLinkIndex(4), std::nullopt);
 }
 
 TEST_F(Store, LinksAreAppendedAndTakenBackWhenAnEntryIsAbandoned) {
-  EXPECT_EQ(cat::DiskLinkCount(), 0);
-  int32_t first = cat::DiskLinkCount();
-  cat::AppendDiskLink({5});
-  cat::AppendDiskLink({6});
+  EXPECT_EQ(records::DiskLinkCount(), 0);
+  int32_t first = records::DiskLinkCount();
+  records::AppendDiskLink({5});
+  records::AppendDiskLink({6});
   EXPECT_EQ(File(".CSL"), Links({{5}, {6}}));
-  cat::TruncateDiskLinks(first);
+  records::TruncateDiskLinks(first);
   EXPECT_EQ(File(".CSL"), Bytes{});
 
   dir.Write(".CSL", Links({{1}, {2}, {3}}));
-  first = cat::DiskLinkCount();
+  first = records::DiskLinkCount();
   EXPECT_EQ(first, 3);
-  cat::AppendDiskLink({7});
-  EXPECT_EQ(cat::ReadDiskLinks(first, 1), std::vector<DiskLinkRecord>{{7}});
-  cat::TruncateDiskLinks(first);
+  records::AppendDiskLink({7});
+  EXPECT_EQ(records::ReadDiskLinks(first, 1), std::vector<DiskLinkRecord>{{7}});
+  records::TruncateDiskLinks(first);
   EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {3}}));
-  EXPECT_EQ(cat::ReadDiskLinks(1, 5), (std::vector<DiskLinkRecord>{{2}, {3}}));  // fewer
+  EXPECT_EQ(records::ReadDiskLinks(1, 5), (std::vector<DiskLinkRecord>{{2}, {3}}));  // fewer
 }
 
 TEST_F(Store, AProgramOnSeveralDisksGoesInWithItsLinksAndItsIndexRecord) {
   dir.Write(".CSL", Links({{1}, {2}}));
-  cat::InsertProgramWithLinks(Program(4), {{7}, {8}});
+  records::InsertProgramWithLinks(Program(4), {{7}, {8}});
   EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {7}, {8}}));
   EXPECT_EQ(File(".CSI"), LinkIndex({{4, 2, 2}}));
   EXPECT_EQ(File(".CSP"), Programs({Program(4)}));
 
   // A volume set found on its first volume only still gets its (empty) index record.
-  cat::InsertProgramWithLinks(Program(2), {});
+  records::InsertProgramWithLinks(Program(2), {});
   EXPECT_EQ(File(".CSL"), Links({{1}, {2}, {7}, {8}}));
   EXPECT_EQ(File(".CSI"), LinkIndex({{2, 4, 0}, {4, 2, 2}}));
   EXPECT_EQ(File(".CSP"), Programs({Program(2), Program(4)}));

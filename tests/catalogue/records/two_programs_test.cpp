@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "catalogue/categories/categories.h"
+#include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "support/catalogue_dir.h"
 
@@ -49,19 +49,19 @@ std::vector<Step> Steps(int program) {
 
 // A number is taken and used in one change, as the entry screens do.
 void Perform(const Step& step) {
-  cat::CatalogueChange change;
+  records::CatalogueChange change;
   if (step.kind == Step::kDisk) {
-    cat::InsertDiskRecord({step.name, cat::NextDiskIndex(), 1457664, 1000, 2, 0});
+    records::InsertDiskRecord({step.name, records::NextDiskIndex(), 1457664, 1000, 2, 0});
   } else if (step.kind == Step::kProgram) {
-    cat::ProgramRecord program;
+    records::ProgramRecord program;
     program.name = step.name;
-    program.number = cat::NextProgramNumber();
+    program.number = records::NextProgramNumber();
     program.category = step.category;
     program.length = step.length;
-    cat::InsertProgramRecord(program);
+    records::InsertProgramRecord(program);
   } else {
-    for (const cat::ProgramRecord& p : cat::ReadProgramRecords()) {
-      if (p.name == step.name) cat::DeleteProgram(p.number);
+    for (const records::ProgramRecord& p : records::ReadProgramRecords()) {
+      if (p.name == step.name) records::DeleteProgram(p.number);
     }
   }
   change.Commit();
@@ -69,9 +69,9 @@ void Perform(const Step& step) {
 
 TEST(TwoPrograms, EnteringAtOnceLosesNothing) {
   testcat::CatalogueDir dir;
-  ctg::EnsureCategoryFile();
-  ctg::AddCategory("IGRE", 0);
-  ctg::AddCategory("ALATI", 0);
+  category_tree::EnsureCategoryFile();
+  category_tree::AddCategory("IGRE", 0);
+  category_tree::AddCategory("ALATI", 0);
 
   std::vector<pid_t> children;
   for (int program = 0; program < 2; ++program) {
@@ -100,11 +100,11 @@ TEST(TwoPrograms, EnteringAtOnceLosesNothing) {
   }
   std::multiset<std::string> storedDisks, storedPrograms;
   std::set<int32_t> indexes, numbers;
-  for (const cat::DiskRecord& d : cat::ReadDiskRecords()) {
+  for (const records::DiskRecord& d : records::ReadDiskRecords()) {
     storedDisks.insert(d.name);
     EXPECT_TRUE(indexes.insert(d.index).second) << "disk index " << d.index << " twice";
   }
-  for (const cat::ProgramRecord& p : cat::ReadProgramRecords()) {
+  for (const records::ProgramRecord& p : records::ReadProgramRecords()) {
     storedPrograms.insert(p.name);
     EXPECT_TRUE(numbers.insert(p.number).second) << "program number " << p.number << " twice";
     totals[p.category].first += 1;
@@ -113,9 +113,9 @@ TEST(TwoPrograms, EnteringAtOnceLosesNothing) {
   EXPECT_EQ(storedDisks, disks);
   EXPECT_EQ(storedPrograms, programs);
   for (int16_t id : {1, 2}) {
-    int record = ctg::CategoryRecordNumber(static_cast<uint16_t>(id));
+    int record = category_tree::CategoryRecordNumber(static_cast<uint16_t>(id));
     ASSERT_GT(record, 0);
-    ctg::CategoryList list = ctg::CategoryEntries(record);
+    category_tree::CategoryList list = category_tree::CategoryEntries(record);
     EXPECT_EQ(list.current.programCount, totals[id].first) << "category " << id;
     EXPECT_EQ(list.current.totalLength, totals[id].second) << "category " << id;
   }

@@ -11,7 +11,7 @@
 namespace {
 
 void Plot(uint8_t* pixels, int x, int y, uint8_t colour) {
-  pixels[x + con::kPixelWidth * y] = colour;
+  pixels[x + console::kPixelWidth * y] = colour;
 }
 
 struct Cell {
@@ -20,11 +20,11 @@ struct Cell {
 };
 
 Cell CellOf(const std::vector<uint8_t>& cells, int x, int y) {
-  return {cells[con::CellOffset(x, y)], cells[con::CellOffset(x, y) + 1]};
+  return {cells[console::CellOffset(x, y)], cells[console::CellOffset(x, y) + 1]};
 }
 
 TEST(Pixels, HalfBlocksCarryTheUpperColourInFrontAndTheLowerBehind) {
-  std::vector<uint8_t> pixels(con::kPixelBytes, 0), cells(con::kVideoBytes);
+  std::vector<uint8_t> pixels(console::kPixelBytes, 0), cells(console::kVideoBytes);
   Plot(pixels.data(), 0, 0, 31);  // white star, cell (1,1) upper half
   Plot(pixels.data(), 7, 5, 4);   // red, cell (2,1) lower half (pixel rows 4..7)
   Plot(pixels.data(), 8, 0, 1);   // blue above light grey in cell (3,1)
@@ -35,7 +35,7 @@ TEST(Pixels, HalfBlocksCarryTheUpperColourInFrontAndTheLowerBehind) {
   for (int y = 0; y < 8; ++y) Plot(pixels.data(), 16, 8 + y, 15);  // both halves white
   Plot(pixels.data(), 100, 100, 24);  // a dim pixel loses to a brighter one in its block
   Plot(pixels.data(), 101, 101, 28);
-  con::PixelsToCells(pixels.data(), cells.data());
+  console::PixelsToCells(pixels.data(), cells.data());
   EXPECT_EQ(CellOf(cells, 1, 1), (Cell{0xDF, 0x0F}));
   EXPECT_EQ(CellOf(cells, 2, 1), (Cell{0xDF, 0x40}));
   EXPECT_EQ(CellOf(cells, 3, 1), (Cell{0xDF, 0x71}));
@@ -47,45 +47,45 @@ TEST(Pixels, HalfBlocksCarryTheUpperColourInFrontAndTheLowerBehind) {
 }
 
 TEST(Pixels, PaletteGreysAndColours) {
-  EXPECT_EQ(con::TextColourOf(0), con::kBlack);
-  EXPECT_EQ(con::TextColourOf(14), con::kYellow);
-  EXPECT_EQ(con::TextColourOf(16), con::kBlack);
-  EXPECT_EQ(con::TextColourOf(21), con::kDarkGrey);
-  EXPECT_EQ(con::TextColourOf(26), con::kLightGrey);
-  EXPECT_EQ(con::TextColourOf(31), con::kWhite);
-  EXPECT_EQ(con::TextColourOf(32), con::kLightBlue);
-  EXPECT_EQ(con::TextColourOf(40), con::kLightRed);
-  EXPECT_EQ(con::TextColourOf(255), con::kBlack);
+  EXPECT_EQ(console::TextColourOf(0), console::kBlack);
+  EXPECT_EQ(console::TextColourOf(14), console::kYellow);
+  EXPECT_EQ(console::TextColourOf(16), console::kBlack);
+  EXPECT_EQ(console::TextColourOf(21), console::kDarkGrey);
+  EXPECT_EQ(console::TextColourOf(26), console::kLightGrey);
+  EXPECT_EQ(console::TextColourOf(31), console::kWhite);
+  EXPECT_EQ(console::TextColourOf(32), console::kLightBlue);
+  EXPECT_EQ(console::TextColourOf(40), console::kLightRed);
+  EXPECT_EQ(console::TextColourOf(255), console::kBlack);
 }
 
 // The console presents the picture in graphics mode through the backend's cells, and the
 // text cells again after the switch back.
-class Presented : public con::HeadlessBackend {
+class Presented : public console::HeadlessBackend {
  public:
   std::vector<uint8_t> last;
   void Present(const uint8_t* video, int x, int y, bool shown) override {
-    last.assign(video, video + con::kVideoBytes);
+    last.assign(video, video + console::kVideoBytes);
     HeadlessBackend::Present(video, x, y, shown);
   }
 };
 
 TEST(Pixels, GraphicsModeIsPresentedAsCellsAndTextComesBack) {
   Presented screen;
-  con::Write("text");
-  con::SetVideoMode(con::kGraphicsMode);
-  EXPECT_EQ(con::VideoMode(), con::kGraphicsMode);
-  Plot(con::PixelMemory(), 4, 4, 31);
-  con::Flush();
+  console::Write("text");
+  console::SetVideoMode(console::kGraphicsMode);
+  EXPECT_EQ(console::VideoMode(), console::kGraphicsMode);
+  Plot(console::PixelMemory(), 4, 4, 31);
+  console::Flush();
   EXPECT_EQ(CellOf(screen.last, 2, 1), (Cell{0xDC, 0x0F}));
   EXPECT_EQ(CellOf(screen.last, 1, 1), (Cell{0xDF, 0x00}));
-  con::SetVideoMode(3);
-  con::Write("back");
-  con::Flush();
+  console::SetVideoMode(3);
+  console::Write("back");
+  console::Flush();
   EXPECT_EQ(CellOf(screen.last, 1, 1), (Cell{'b', 0x07}));
-  con::SetVideoMode(con::kGraphicsMode);  // cleared on entry
-  con::Flush();
+  console::SetVideoMode(console::kGraphicsMode);  // cleared on entry
+  console::Flush();
   EXPECT_EQ(CellOf(screen.last, 2, 1), (Cell{0xDF, 0x00}));
-  con::SetVideoMode(3);
+  console::SetVideoMode(3);
 }
 
 }  // namespace

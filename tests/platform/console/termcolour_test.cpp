@@ -8,7 +8,7 @@
 
 namespace {
 
-using con::Palette;
+using console::Palette;
 
 TEST(TermColour, SchemeFollowsColoursAndPairs) {
   struct Row {
@@ -23,74 +23,74 @@ TEST(TermColour, SchemeFollowsColoursAndPairs) {
       {256, 64, Palette::kAnsi8, 0},       {8, 32, Palette::kMono, 0},  {0, 0, Palette::kMono, 0},
   };
   for (const Row& r : rows) {
-    con::ColourScheme s = con::SchemeFor(r.colours, r.pairs);
+    console::ColourScheme s = console::SchemeFor(r.colours, r.pairs);
     EXPECT_EQ(s.palette, r.palette) << r.colours << "/" << r.pairs;
     EXPECT_EQ(s.firstPair, r.firstPair) << r.colours << "/" << r.pairs;
   }
 }
 
 TEST(TermColour, PcColourOrderIsNotAnsiOrder) {
-  EXPECT_EQ(con::TerminalColour(con::kBlue, Palette::kAnsi8), 4);
-  EXPECT_EQ(con::TerminalColour(con::kRed, Palette::kAnsi8), 1);
-  EXPECT_EQ(con::TerminalColour(con::kBrown, Palette::kAnsi8), 3);
-  EXPECT_EQ(con::TerminalColour(con::kCyan, Palette::kAnsi8), 6);
-  EXPECT_EQ(con::TerminalColour(con::kYellow, Palette::kAnsi16), 11);
-  EXPECT_EQ(con::TerminalColour(con::kLightBlue, Palette::kAnsi16), 12);
-  EXPECT_EQ(con::TerminalColour(con::kYellow, Palette::kAnsi8), 3);
-  EXPECT_EQ(con::TerminalColour(con::kBrown, Palette::kXterm256), 130);
-  EXPECT_EQ(con::TerminalColour(con::kYellow, Palette::kXterm256), 227);
-  EXPECT_EQ(con::TerminalColour(con::kLightGrey, Palette::kXterm256), 248);
+  EXPECT_EQ(console::TerminalColour(console::kBlue, Palette::kAnsi8), 4);
+  EXPECT_EQ(console::TerminalColour(console::kRed, Palette::kAnsi8), 1);
+  EXPECT_EQ(console::TerminalColour(console::kBrown, Palette::kAnsi8), 3);
+  EXPECT_EQ(console::TerminalColour(console::kCyan, Palette::kAnsi8), 6);
+  EXPECT_EQ(console::TerminalColour(console::kYellow, Palette::kAnsi16), 11);
+  EXPECT_EQ(console::TerminalColour(console::kLightBlue, Palette::kAnsi16), 12);
+  EXPECT_EQ(console::TerminalColour(console::kYellow, Palette::kAnsi8), 3);
+  EXPECT_EQ(console::TerminalColour(console::kBrown, Palette::kXterm256), 130);
+  EXPECT_EQ(console::TerminalColour(console::kYellow, Palette::kXterm256), 227);
+  EXPECT_EQ(console::TerminalColour(console::kLightGrey, Palette::kXterm256), 248);
 }
 
 TEST(TermColour, PairsAreDistinctAndMatchTheLooks) {
-  for (con::ColourScheme s : {con::SchemeFor(256, 65536), con::SchemeFor(8, 64)}) {
+  for (console::ColourScheme s : {console::SchemeFor(256, 65536), console::SchemeFor(8, 64)}) {
     std::set<int> numbers;
-    for (const con::PairColours& p : con::PairsOf(s)) {
+    for (const console::PairColours& p : console::PairsOf(s)) {
       EXPECT_NE(p.pair, 0);
       EXPECT_TRUE(numbers.insert(p.pair).second) << p.pair;
     }
     EXPECT_LT(*numbers.rbegin(), s.firstPair == 1 ? 129 : 64);
     // Yellow on brown is a defined pair with the right colours.
-    int pair = con::LookOf(0x6E, s).pair;
+    int pair = console::LookOf(0x6E, s).pair;
     bool found = false;
-    for (const con::PairColours& p : con::PairsOf(s)) {
+    for (const console::PairColours& p : console::PairsOf(s)) {
       if (p.pair != pair) continue;
       found = true;
-      EXPECT_EQ(p.foreground, con::TerminalColour(con::kYellow, s.palette));
-      EXPECT_EQ(p.background, con::TerminalColour(con::kBrown, s.palette));
+      EXPECT_EQ(p.foreground, console::TerminalColour(console::kYellow, s.palette));
+      EXPECT_EQ(p.background, console::TerminalColour(console::kBrown, s.palette));
     }
     EXPECT_TRUE(found);
   }
   // With 64 pairs, light grey on black is pair 0: the terminal's own colours.
-  EXPECT_EQ(con::LookOf(0x07, con::SchemeFor(8, 64)).pair, 0);
-  EXPECT_EQ(con::PairsOf(con::SchemeFor(8, 64)).size(), 63u);
+  EXPECT_EQ(console::LookOf(0x07, console::SchemeFor(8, 64)).pair, 0);
+  EXPECT_EQ(console::PairsOf(console::SchemeFor(8, 64)).size(), 63u);
 }
 
 TEST(TermColour, BoldBlinkAndReverse) {
-  con::ColourScheme ansi8 = con::SchemeFor(8, 64), x256 = con::SchemeFor(256, 65536),
-                    mono = con::SchemeFor(0, 0);
-  EXPECT_TRUE(con::LookOf(0x0E, ansi8).bold);
-  EXPECT_FALSE(con::LookOf(0x06, ansi8).bold);
-  EXPECT_FALSE(con::LookOf(0x0E, x256).bold);  // bright by colour
-  EXPECT_TRUE(con::LookOf(0x87, x256).blink);
-  EXPECT_TRUE(con::LookOf(0x70, mono).reverse);
-  EXPECT_FALSE(con::LookOf(0x07, mono).reverse);
+  console::ColourScheme ansi8 = console::SchemeFor(8, 64), x256 = console::SchemeFor(256, 65536),
+                        mono = console::SchemeFor(0, 0);
+  EXPECT_TRUE(console::LookOf(0x0E, ansi8).bold);
+  EXPECT_FALSE(console::LookOf(0x06, ansi8).bold);
+  EXPECT_FALSE(console::LookOf(0x0E, x256).bold);  // bright by colour
+  EXPECT_TRUE(console::LookOf(0x87, x256).blink);
+  EXPECT_TRUE(console::LookOf(0x70, mono).reverse);
+  EXPECT_FALSE(console::LookOf(0x07, mono).reverse);
 }
 
 TEST(TermColour, SgrForThePlainConsole) {
-  EXPECT_EQ(con::SgrFor(0x1F, con::SchemeFor(256, 65536)), "\x1b[0;38;5;231;48;5;19m");
-  EXPECT_EQ(con::SgrFor(0x1E, con::SchemeFor(16, 256)), "\x1b[0;93;44m");
-  EXPECT_EQ(con::SgrFor(0x9E, con::SchemeFor(8, 64)), "\x1b[0;1;5;33;44m");
-  EXPECT_EQ(con::SgrFor(0x70, con::SchemeFor(0, 0)), "\x1b[0;7m");
+  EXPECT_EQ(console::SgrFor(0x1F, console::SchemeFor(256, 65536)), "\x1b[0;38;5;231;48;5;19m");
+  EXPECT_EQ(console::SgrFor(0x1E, console::SchemeFor(16, 256)), "\x1b[0;93;44m");
+  EXPECT_EQ(console::SgrFor(0x9E, console::SchemeFor(8, 64)), "\x1b[0;1;5;33;44m");
+  EXPECT_EQ(console::SgrFor(0x70, console::SchemeFor(0, 0)), "\x1b[0;7m");
 }
 
 TEST(TermColour, PlainGlyphsForTerminalsWithoutUnicode) {
-  EXPECT_EQ(con::PlainGlyph(U'\u2550'), U'-');  // double horizontal
-  EXPECT_EQ(con::PlainGlyph(U'\u2551'), U'|');
-  EXPECT_EQ(con::PlainGlyph(U'\u2554'), U'+');
-  EXPECT_EQ(con::PlainGlyph(U'\u2591'), U'#');  // light shade
-  EXPECT_EQ(con::PlainGlyph(U'a'), U'a');
-  EXPECT_EQ(con::PlainGlyph(U'\u03B1'), U'?');
+  EXPECT_EQ(console::PlainGlyph(U'\u2550'), U'-');  // double horizontal
+  EXPECT_EQ(console::PlainGlyph(U'\u2551'), U'|');
+  EXPECT_EQ(console::PlainGlyph(U'\u2554'), U'+');
+  EXPECT_EQ(console::PlainGlyph(U'\u2591'), U'#');  // light shade
+  EXPECT_EQ(console::PlainGlyph(U'a'), U'a');
+  EXPECT_EQ(console::PlainGlyph(U'\u03B1'), U'?');
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ class PtyChild {
     if (pid_ == 0) {
       setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      con::StartTerminal();
+      console::StartTerminal();
       body();
-      rt::Exit(0);
+      core::Exit(0);
     }
   }
 
@@ -121,11 +121,11 @@ bool LineModesBack(const termios& t) {
 
 TEST(Terminal, AfterTheFirstScreenOnlyChangedCellsAreSent) {
   PtyChild child(80, 25, [] {
-    con::Write("Hello");
-    con::ReadKey();
-    con::GotoXY(1, 1);
-    con::Write("J");
-    con::ReadKey();
+    console::Write("Hello");
+    console::ReadKey();
+    console::GotoXY(1, 1);
+    console::Write("J");
+    console::ReadKey();
   });
   ASSERT_TRUE(child.ReadUntil("Hello"));
   size_t mark = child.output.size();
@@ -140,8 +140,8 @@ TEST(Terminal, AfterTheFirstScreenOnlyChangedCellsAreSent) {
 
 TEST(Terminal, TooSmallShowsANoticeUntilResized) {
   PtyChild child(60, 20, [] {
-    con::Write("Hello");
-    con::ReadKey();
+    console::Write("Hello");
+    console::ReadKey();
   });
   ASSERT_TRUE(child.ReadUntil("Povecajte prozor na najmanje 80x25"));
   EXPECT_EQ(child.output.find("Hello"), std::string::npos);
@@ -153,9 +153,9 @@ TEST(Terminal, TooSmallShowsANoticeUntilResized) {
 
 TEST(Terminal, CtrlCIsTheBreakAtTheKeyWait) {
   PtyChild child(80, 25, [] {
-    ctrlbrk::SetBreakHandler([] { rt::Exit(1); });
-    con::ReadKey();
-    rt::Exit(2);
+    core::SetBreakHandler([] { core::Exit(1); });
+    console::ReadKey();
+    core::Exit(2);
   });
   ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
   child.Type("\x03");
@@ -167,7 +167,7 @@ TEST(Terminal, CtrlCIsTheBreakAtTheKeyWait) {
 }
 
 TEST(Terminal, SigtermGivesTheTerminalBackAndEndsTheProgram) {
-  PtyChild child(80, 25, [] { con::ReadKey(); });
+  PtyChild child(80, 25, [] { console::ReadKey(); });
   ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
   kill(child.Pid(), SIGTERM);
   int status = child.Wait();
@@ -181,8 +181,8 @@ TEST(Terminal, SigtermGivesTheTerminalBackAndEndsTheProgram) {
 
 TEST(Terminal, RuntimeErrorLeavesTheFullScreenBeforeItsLine) {
   PtyChild child(80, 25, [] {
-    con::Flush();
-    rt::RuntimeError(100);
+    console::Flush();
+    core::RuntimeError(100);
   });
   int status = child.Wait();
   EXPECT_EQ(WEXITSTATUS(status), 100);
@@ -194,13 +194,13 @@ TEST(Terminal, RuntimeErrorLeavesTheFullScreenBeforeItsLine) {
 
 TEST(Terminal, AfterTheSessionTextGoesToThePlainConsoleInColour) {
   PtyChild child(80, 25, [] {
-    con::Write("Hello");
-    con::EndFullScreen();
-    con::SetTextAttr(0x1F);
-    con::Write("Kraj");
-    con::ClrEol();
-    con::SetTextAttr(0x07);
-    con::WriteLn();
+    console::Write("Hello");
+    console::EndFullScreen();
+    console::SetTextAttr(0x1F);
+    console::Write("Kraj");
+    console::ClrEol();
+    console::SetTextAttr(0x07);
+    console::WriteLn();
   });
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
   size_t off = child.output.rfind(kAltScreenOff);
@@ -211,15 +211,15 @@ TEST(Terminal, AfterTheSessionTextGoesToThePlainConsoleInColour) {
 
 TEST(Terminal, ChildProgramGetsTheTerminalInLineModeAndTheScreenComesBack) {
   PtyChild child(80, 25, [] {
-    con::Write("Hello");
-    con::Flush();
-    con::Suspend();
+    console::Write("Hello");
+    console::Flush();
+    console::Suspend();
     termios t{};
     tcgetattr(0, &t);
     std::printf("%s\n", (t.c_lflag & ICANON) ? "LINE-MODE" : "RAW-MODE");
     std::fflush(stdout);
-    con::Resume();
-    con::ReadKey();
+    console::Resume();
+    console::ReadKey();
   });
   ASSERT_TRUE(child.ReadUntil("-MODE"));
   EXPECT_NE(child.output.find("LINE-MODE"), std::string::npos);
@@ -232,10 +232,10 @@ TEST(Terminal, ChildProgramGetsTheTerminalInLineModeAndTheScreenComesBack) {
 
 TEST(Terminal, PollingLoopStillGetsTheKey) {
   PtyChild child(80, 25, [] {
-    std::optional<key::Code> k;
-    while (!(k = con::PollKey())) {
+    std::optional<keys::Code> k;
+    while (!(k = console::PollKey())) {
     }
-    rt::Exit(key::CharOf(*k));
+    core::Exit(keys::CharOf(*k));
   });
   ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
   child.Type("a");
@@ -244,9 +244,9 @@ TEST(Terminal, PollingLoopStillGetsTheKey) {
 
 TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
   PtyChild child(80, 25, [] {
-    con::EndFullScreen();
-    con::WriteLn("READY");
-    rt::Exit(key::CharOf(con::ReadKey()));
+    console::EndFullScreen();
+    console::WriteLn("READY");
+    core::Exit(keys::CharOf(console::ReadKey()));
   });
   ASSERT_TRUE(child.ReadUntil("READY"));
   // Typed once the key wait has the terminal in raw mode: typed before, it would echo.
@@ -263,14 +263,14 @@ TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
 // a few times at most (a loop that polls every few milliseconds wakes hundreds of times).
 TEST(Terminal, AnIdleKeyWaitSleeps) {
   PtyChild child(80, 25, [] {
-    con::Write("Idle");
-    con::Flush();
+    console::Write("Idle");
+    console::Flush();
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    bool none = !con::WaitKey(600) && !con::WaitKey(600);
+    bool none = !console::WaitKey(600) && !console::WaitKey(600);
     getrusage(RUSAGE_SELF, &after);
     long wakeups = after.ru_nvcsw - before.ru_nvcsw;
-    rt::Exit(none ? static_cast<int>(std::min(wakeups, 200L)) : 255);
+    core::Exit(none ? static_cast<int>(std::min(wakeups, 200L)) : 255);
   });
   int status = child.Wait();
   ASSERT_TRUE(WIFEXITED(status));
@@ -286,7 +286,7 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsTheProgramByIt) {
   PtyChild child(80, 25, [] {
     rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
-    con::ReadKey();
+    console::ReadKey();
   });
   ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
   kill(child.Pid(), sig);
@@ -315,7 +315,7 @@ TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
     char bytes[64] = {};
     ssize_t first = write(fileno(f), bytes, sizeof bytes);
     ssize_t second = write(fileno(f), bytes, sizeof bytes);
-    rt::Exit(first == 16 && second < 0 && errno == EFBIG ? 7 : 8);
+    core::Exit(first == 16 && second < 0 && errno == EFBIG ? 7 : 8);
   });
   int status = child.Wait();
   std::remove(path.c_str());
@@ -327,7 +327,7 @@ TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
 TEST(Terminal, DumbTerminalGetsOneLineAndExitCodeOne) {
   for (const char* term : {"dumb", "no-such-terminal-xyz"}) {
     PtyChild child(
-        80, 25, [] { rt::Exit(0); }, term);
+        80, 25, [] { core::Exit(0); }, term);
     int status = child.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << term;
     EXPECT_EQ(WEXITSTATUS(status), 1) << term;
@@ -342,8 +342,8 @@ TEST(Terminal, DumbTerminalGetsOneLineAndExitCodeOne) {
 // keys typed then are dropped.
 TEST(Terminal, KeysTypedWhileTooSmallAreNotActedOn) {
   PtyChild child(60, 20, [] {
-    con::Write("Hello");
-    rt::Exit(key::CharOf(con::ReadKey()));
+    console::Write("Hello");
+    core::Exit(keys::CharOf(console::ReadKey()));
   });
   ASSERT_TRUE(child.ReadUntil("Povecajte prozor"));
   child.Type("a");

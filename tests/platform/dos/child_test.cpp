@@ -39,8 +39,8 @@ TEST_F(Child, AProgramGetsItsArgumentsWithoutAShell) {
   Script("ARGS.SH", "printf '%s\\n' \"$@\" > args.out");
   tree.MakeDir("SUB");
   tree.Write("SUB/F.TXT");
-  swp::ChildResult r =
-      swp::RunChild("A:\\ARGS.SH", " one \"two words\" $HOME;echo `x` a:\\sub\\f.txt");
+  swap::ChildResult r =
+      swap::RunChild("A:\\ARGS.SH", " one \"two words\" $HOME;echo `x` a:\\sub\\f.txt");
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(tree.Read("args.out"),
@@ -51,7 +51,7 @@ TEST_F(Child, AProgramRunsInTheCurrentDirectoryAndGivesItsExitCode) {
   Script("WHERE.SH", "pwd -P > where.out; exit 7");
   tree.MakeDir("SUB");
   ASSERT_EQ(dos::ChangeDir("A:\\SUB"), dos::kOk);
-  swp::ChildResult r = swp::RunChild("A:\\WHERE.SH", "");
+  swap::ChildResult r = swap::RunChild("A:\\WHERE.SH", "");
   EXPECT_EQ(r.exitCode, 7);
   EXPECT_EQ(tree.Read("SUB/where.out"), tree.Host("SUB") + "\n");
   EXPECT_EQ(dos::CurrentDir(), "A:\\SUB");
@@ -61,7 +61,7 @@ TEST_F(Child, TheInterpreterRunsTheCommandAndReportsWhereItEnded) {
   tree.MakeDir("SUB");
   std::string comspec = dos::GetEnv("COMSPEC");
   ASSERT_EQ(comspec, dos::DosPathOf("/bin/sh"));
-  swp::ChildResult r = swp::RunChild(comspec, "/C cd SUB && echo made > here.txt; exit 3");
+  swap::ChildResult r = swap::RunChild(comspec, "/C cd SUB && echo made > here.txt; exit 3");
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_EQ(r.finalDir, "A:\\SUB");
@@ -70,7 +70,8 @@ TEST_F(Child, TheInterpreterRunsTheCommandAndReportsWhereItEnded) {
 }
 
 TEST_F(Child, TheCommandTextIsNotExpandedTwice) {
-  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/c echo '$(touch pwned)' > out.txt");
+  swap::ChildResult r =
+      swap::RunChild(dos::GetEnv("COMSPEC"), "/c echo '$(touch pwned)' > out.txt");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(tree.Read("out.txt"), "$(touch pwned)\n");
   EXPECT_FALSE(tree.Exists("pwned"));
@@ -84,58 +85,58 @@ TEST_F(Child, TheDirectoryComesBackBesideABackgroundProgram) {
   tree.MakeDir("SUB");
   std::string longText = "cd SUB; (sleep 3 &); echo " + std::string(200, 'y') + " > long.txt";
   auto start = std::chrono::steady_clock::now();
-  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/C " + longText);
+  swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + longText);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(r.finalDir, "A:\\SUB");
   EXPECT_EQ(tree.Read("SUB/long.txt"), std::string(200, 'y') + "\n");
 }
 
 TEST_F(Child, TheTerminalIsHandedOverAndTakenBack) {
-  con::HeadlessBackend screen;
-  swp::RunChild(dos::GetEnv("COMSPEC"), "/C true");
+  console::HeadlessBackend screen;
+  swap::RunChild(dos::GetEnv("COMSPEC"), "/C true");
   EXPECT_EQ(screen.Suspensions(), 1);
 }
 
 TEST_F(Child, ABreakInTheChildIsNotTheCallers) {
-  ctrlbrk::CatchInterruptSignal();
-  ctrlbrk::ClearBreak();
-  swp::ChildResult r = swp::RunChild(dos::GetEnv("COMSPEC"), "/C kill -INT $PPID");
+  core::CatchInterruptSignal();
+  core::ClearBreak();
+  swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C kill -INT $PPID");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_FALSE(ctrlbrk::BreakRequested());
+  EXPECT_FALSE(core::BreakRequested());
 }
 
 TEST_F(Child, AMissingProgramIsNotFound) {
-  swp::ChildResult r = swp::RunChild("A:\\NONE.EXE", "");
+  swap::ChildResult r = swap::RunChild("A:\\NONE.EXE", "");
   EXPECT_EQ(r.error, dos::kFileNotFound);
   tree.Write("PLAIN.TXT", "not a program");
-  r = swp::RunChild("A:\\PLAIN.TXT", "");
+  r = swap::RunChild("A:\\PLAIN.TXT", "");
   EXPECT_EQ(r.error, dos::kAccessDenied);
 }
 
 TEST_F(Child, FilesMadeByTheChildAreSeenAfterwards) {
   EXPECT_FALSE(dos::FileExists("A:\\MADE.TXT"));
-  swp::RunChild(dos::GetEnv("COMSPEC"), "/C touch made.txt");
+  swap::RunChild(dos::GetEnv("COMSPEC"), "/C touch made.txt");
   EXPECT_TRUE(dos::FileExists("A:\\MADE.TXT"));
 }
 
 TEST(CommandLine, SplitAtBlanksWithQuotes) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(swp::SplitCommandLine("  e  A:\\X.ARJ \"MY FILE.TXT\" C:\\TMP "),
+  EXPECT_EQ(swap::SplitCommandLine("  e  A:\\X.ARJ \"MY FILE.TXT\" C:\\TMP "),
             (V{"e", "A:\\X.ARJ", "MY FILE.TXT", "C:\\TMP"}));
-  EXPECT_EQ(swp::SplitCommandLine(""), V{});
-  EXPECT_EQ(swp::SplitCommandLine("\"\""), (V{""}));
+  EXPECT_EQ(swap::SplitCommandLine(""), V{});
+  EXPECT_EQ(swap::SplitCommandLine("\"\""), (V{""}));
 }
 
 TEST(CommandLine, InterpreterCommands) {
   std::string text;
-  EXPECT_TRUE(swp::InterpreterCommand("/C DIR /W", text));
+  EXPECT_TRUE(swap::InterpreterCommand("/C DIR /W", text));
   EXPECT_EQ(text, "DIR /W");
-  EXPECT_TRUE(swp::InterpreterCommand(" /c", text));
+  EXPECT_TRUE(swap::InterpreterCommand(" /c", text));
   EXPECT_EQ(text, "");
-  EXPECT_FALSE(swp::InterpreterCommand("", text));
-  EXPECT_FALSE(swp::InterpreterCommand("/CX", text));
-  EXPECT_TRUE(swp::IsPosixShell("/usr/bin/bash"));
-  EXPECT_FALSE(swp::IsPosixShell("/usr/bin/fish"));
+  EXPECT_FALSE(swap::InterpreterCommand("", text));
+  EXPECT_FALSE(swap::InterpreterCommand("/CX", text));
+  EXPECT_TRUE(swap::IsPosixShell("/usr/bin/bash"));
+  EXPECT_FALSE(swap::IsPosixShell("/usr/bin/fish"));
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ class RuntimeStop : public Files {
   // In the dying child: the line goes to stdout, which the death test cannot see.
   static void WatchTheWayOut() {
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    rt::AddExitHook([] { std::fprintf(stderr, "[terminal restored]\n"); });
-    rt::AddExitHook([] { std::fprintf(stderr, "[break hook removed]\n"); });
+    core::AddExitHook([] { std::fprintf(stderr, "[terminal restored]\n"); });
+    core::AddExitHook([] { std::fprintf(stderr, "[break hook removed]\n"); });
   }
 };
 

@@ -100,14 +100,14 @@ TEST_F(Hostile, ADirectoryThatCannotBeListedIsRefused) {
 class InterruptedRead : public ::testing::TestWithParam<bool> {
  protected:
   static void OnSignal(int) {
-    if (breakOnSignal) ctrlbrk::RequestBreak();
+    if (breakOnSignal) core::RequestBreak();
   }
   static inline volatile sig_atomic_t breakOnSignal = 0;
 };
 
 TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
   breakOnSignal = GetParam();
-  ctrlbrk::ClearBreak();
+  core::ClearBreak();
   struct sigaction action {
   }, old{};
   action.sa_handler = OnSignal;  // no SA_RESTART: the read sees EINTR
@@ -133,8 +133,8 @@ TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
   }
   close(fds[1]);
   sigaction(SIGUSR2, &old, nullptr);
-  bool broke = ctrlbrk::BreakRequested();
-  ctrlbrk::ClearBreak();
+  bool broke = core::BreakRequested();
+  core::ClearBreak();
   if (GetParam()) {
     EXPECT_TRUE(broke);
     EXPECT_EQ(rc, dos::kReadFailed);

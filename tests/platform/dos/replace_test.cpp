@@ -94,7 +94,7 @@ TEST_F(Replace, AFlushedReplacementWaitsForItsCaller) {
               temp = file.ReplacementName();
               file.FlushReplacement();
               file.KeepReplacement();
-              rt::RuntimeError(101);
+              core::RuntimeError(101);
             }),
             101);
   std::vector<std::string> names = Names();

@@ -47,34 +47,34 @@ TEST_F(PrinterOnHost, LpTakesTheJobOnItsInput) {
   FakeSpooler("lp");
   FakeSpooler("lpr");
   ScopedEnv path("PATH", (dir_ / "bin").string() + ":/usr/bin:/bin");
-  prn::Printer p = prn::OpenPrinter((dir_ / "lpt1.txt").string());
-  prn::Print(p, kJob);
-  prn::Print(p, "more");
-  EXPECT_EQ(prn::EndJob(p), 0);
+  printer::Printer p = printer::OpenPrinter((dir_ / "lpt1.txt").string());
+  printer::Print(p, kJob);
+  printer::Print(p, "more");
+  EXPECT_EQ(printer::EndJob(p), 0);
   EXPECT_EQ(FileBytes(dir_ / "lp.job"), std::string(kJob) + "more");
   EXPECT_EQ(FileBytes(dir_ / "lp.args"), "-s\n");
   EXPECT_FALSE(fs::exists(dir_ / "lpr.job"));
   EXPECT_FALSE(fs::exists(dir_ / "lpt1.txt"));
-  EXPECT_EQ(prn::EndJob(p), 0);  // an empty job starts nothing
+  EXPECT_EQ(printer::EndJob(p), 0);  // an empty job starts nothing
 }
 
 TEST_F(PrinterOnHost, LprWhenThereIsNoLp) {
   FakeSpooler("lpr");
   ScopedEnv path("PATH", (dir_ / "bin").string());
-  prn::Printer p = prn::OpenPrinter((dir_ / "lpt1.txt").string());
-  prn::Print(p, kJob);
-  EXPECT_EQ(prn::EndJob(p), 0);
+  printer::Printer p = printer::OpenPrinter((dir_ / "lpt1.txt").string());
+  printer::Print(p, kJob);
+  EXPECT_EQ(printer::EndJob(p), 0);
   EXPECT_EQ(FileBytes(dir_ / "lpr.job"), kJob);
 }
 
 TEST_F(PrinterOnHost, WithoutASpoolerJobsAreAppendedToTheFile) {
   ScopedEnv path("PATH", (dir_ / "bin").string());
-  prn::Printer p = prn::OpenPrinter((dir_ / "lpt1.txt").string());
+  printer::Printer p = printer::OpenPrinter((dir_ / "lpt1.txt").string());
   EXPECT_TRUE(p.spooler.empty());
-  prn::Print(p, "first\r\n");
-  EXPECT_EQ(prn::EndJob(p), 0);
-  prn::Print(p, kJob);
-  EXPECT_EQ(prn::EndJob(p), 0);
+  printer::Print(p, "first\r\n");
+  EXPECT_EQ(printer::EndJob(p), 0);
+  printer::Print(p, kJob);
+  EXPECT_EQ(printer::EndJob(p), 0);
   EXPECT_EQ(FileBytes(dir_ / "lpt1.txt"), "first\r\n" + std::string(kJob));
 }
 
@@ -82,15 +82,15 @@ TEST_F(PrinterOnHost, AFailingSpoolerOrFileIsAWriteFault) {
   FakeSpooler("lp", 1);
   {
     ScopedEnv path("PATH", (dir_ / "bin").string());
-    prn::Printer p = prn::OpenPrinter((dir_ / "lpt1.txt").string());
-    prn::Print(p, std::string(1 << 20, 'x'));  // more than a pipe holds: no SIGPIPE death
-    EXPECT_EQ(prn::EndJob(p), 29);
+    printer::Printer p = printer::OpenPrinter((dir_ / "lpt1.txt").string());
+    printer::Print(p, std::string(1 << 20, 'x'));  // more than a pipe holds: no SIGPIPE death
+    EXPECT_EQ(printer::EndJob(p), 29);
   }
   fs::remove(dir_ / "bin" / "lp");
   ScopedEnv path("PATH", (dir_ / "bin").string());
-  prn::Printer p = prn::OpenPrinter((dir_ / "no-such-dir" / "lpt1.txt").string());
-  prn::Print(p, "x");
-  EXPECT_EQ(prn::EndJob(p), 29);
+  printer::Printer p = printer::OpenPrinter((dir_ / "no-such-dir" / "lpt1.txt").string());
+  printer::Print(p, "x");
+  EXPECT_EQ(printer::EndJob(p), 29);
 }
 
 }  // namespace

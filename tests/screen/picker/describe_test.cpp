@@ -21,7 +21,7 @@ TEST_P(DescriptionLookup, FindsTheFirstLineOfTheName) {
   TempDrive drive;
   drive.File("DESCRIPT.ION", std::string("OTHER.TXT drugo\r\n") + GetParam().line + "\r\n" +
                                  "README.TXT kasnija linija\r\n");
-  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), GetParam().fileName), GetParam().want);
+  EXPECT_EQ(picker::DescriptionOf(drive.Dos(), GetParam().fileName), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DescriptionLookup, NoFileGivesNothing) {
   TempDrive drive;
-  EXPECT_EQ(pick::DescriptionOf(drive.Dos(), "README.TXT"), "");
+  EXPECT_EQ(picker::DescriptionOf(drive.Dos(), "README.TXT"), "");
 }
 
 TEST(DescriptionLookup, InTheCurrentDirectory) {
@@ -46,18 +46,18 @@ TEST(DescriptionLookup, InTheCurrentDirectory) {
   drive.Dir("SUB");
   drive.File("SUB\\DESCRIPT.ION", "A.B opis\r\n");
   dos::ChangeDir(drive.Dos("SUB"));
-  EXPECT_EQ(pick::DescriptionInCurrentDir("A.B"), "opis");
-  EXPECT_EQ(pick::DescriptionOf(drive.Dos("SUB\\"), "a.b"), "opis");
+  EXPECT_EQ(picker::DescriptionInCurrentDir("A.B"), "opis");
+  EXPECT_EQ(picker::DescriptionOf(drive.Dos("SUB\\"), "a.b"), "opis");
 }
 
 TEST(DirectoryReachable, LeavesTheCurrentDirectory) {
   TempDrive drive;
   drive.Dir("IN");
   dos::ChangeDir(drive.Dos());
-  EXPECT_TRUE(pick::DirectoryReachable(drive.Dos("IN")));
-  EXPECT_FALSE(pick::DirectoryReachable(drive.Dos("OUT")));
+  EXPECT_TRUE(picker::DirectoryReachable(drive.Dos("IN")));
+  EXPECT_FALSE(picker::DirectoryReachable(drive.Dos("OUT")));
   dos::UnmapDrive('Q');
-  EXPECT_FALSE(pick::DirectoryReachable("Q:\\"));
+  EXPECT_FALSE(picker::DirectoryReachable("Q:\\"));
   EXPECT_EQ(dos::CurrentDir(), drive.Dos());
 }
 

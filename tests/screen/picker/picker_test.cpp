@@ -10,7 +10,7 @@ namespace {
 using testing_support::TempDrive;
 
 constexpr uint32_t kStamp = (16u << 9 | 3u << 5 | 5u) << 16 | (14u << 11 | 59u << 5);
-using key::Alt;
+using keys::Alt;
 
 // Screen rows of the picker's interior rows.
 constexpr int kPathRow = 6;
@@ -30,7 +30,7 @@ TEST(SubdirectoryLines, OnlyPlainDirectoriesWithDateAndDescription) {
   drive.Dir("ALPHA");
   drive.File("FILE.TXT");
   drive.File("DESCRIPT.ION", "GAMES Igre i zabava za cijelu obitelj, sve na jednom mjestu\r\n");
-  std::vector<std::string> lines = pick::SubdirectoryLines(drive.Dos());
+  std::vector<std::string> lines = picker::SubdirectoryLines(drive.Dos());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 20), "ALPHA         <DIR> ");
   EXPECT_EQ(lines[1], "GAMES         <DIR> 05-03-96. 14h Igre i zabava za cijelu o");
@@ -39,7 +39,7 @@ TEST(SubdirectoryLines, OnlyPlainDirectoriesWithDateAndDescription) {
 TEST(SubdirectoryLines, ParentListedBelowTheRoot) {
   TempDrive drive;
   drive.Dir("SUB\\INNER");
-  std::vector<std::string> lines = pick::SubdirectoryLines(drive.Dos("SUB"));
+  std::vector<std::string> lines = picker::SubdirectoryLines(drive.Dos("SUB"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 3), ".. ");
   EXPECT_EQ(lines[1].substr(0, 6), "INNER ");
@@ -53,9 +53,9 @@ class Picker : public testing::Test {
     dos::ChangeDir(home_.Dos());
   }
 
-  bool Pick(std::initializer_list<key::Code> keys, std::string& path) {
+  bool Pick(std::initializer_list<keys::Code> keys, std::string& path) {
     screen_.PushKeys(keys);
-    return pick::PickDirectory(path);
+    return picker::PickDirectory(path);
   }
 
   RecordingScreen screen_;
@@ -65,7 +65,7 @@ class Picker : public testing::Test {
 
 TEST_F(Picker, ShowsPathListAndKeyLine) {
   std::string path = drive_.Dos();
-  EXPECT_FALSE(Pick({key::kEsc}, path));
+  EXPECT_FALSE(Pick({keys::kEsc}, path));
   const RecordingScreen::Frame& f = screen_.frames.at(0);
   EXPECT_EQ(f[kPathRow - 1].substr(9, 60), "PATH: T:\\" + std::string(51, ' '));
   EXPECT_EQ(f[kFirstEntryRow - 1].substr(9, 20), "ALPHA         <DIR> ");
@@ -78,7 +78,7 @@ TEST_F(Picker, ShowsPathListAndKeyLine) {
 TEST_F(Picker, TypeAheadSelectsAndBackspaceClearsTheWholeSearch) {
   std::string path = drive_.Dos();
   screen_.PushText("gam");
-  EXPECT_TRUE(Pick({key::kBackspace, key::kEnter, key::kF10}, path));
+  EXPECT_TRUE(Pick({keys::kBackspace, keys::kEnter, keys::kF10}, path));
   EXPECT_TRUE(screen_.Showed("TRAZI: GAM ", kSearchRow));
   // After Backspace the search is empty and GAMES stays selected: Enter walks into it.
   EXPECT_TRUE(screen_.Showed("TRAZI:     ", kSearchRow));
@@ -88,24 +88,24 @@ TEST_F(Picker, TypeAheadSelectsAndBackspaceClearsTheWholeSearch) {
 TEST_F(Picker, SearchKeepsFourteenCharacters) {
   std::string path = drive_.Dos();
   screen_.PushText("b1234567890abcdefg");
-  EXPECT_FALSE(Pick({key::kEsc}, path));
+  EXPECT_FALSE(Pick({keys::kEsc}, path));
   EXPECT_TRUE(screen_.Showed("TRAZI: B1234567890ABC ", kSearchRow));
   EXPECT_FALSE(screen_.Showed("B1234567890ABCD", kSearchRow));
 }
 
 TEST_F(Picker, EnterOnParentGoesUpInNormalForm) {
   std::string path = drive_.Dos("GAMES");
-  EXPECT_TRUE(Pick({key::kHome, key::kEnter, key::kF10}, path));  // ".." sorts first
+  EXPECT_TRUE(Pick({keys::kHome, keys::kEnter, keys::kF10}, path));  // ".." sorts first
   EXPECT_EQ(path, drive_.Dos());
 }
 
 TEST_F(Picker, WrongTypedPathIsReportedAndRightOneIsTaken) {
   std::string path = drive_.Dos();
-  screen_.PushKeys({Alt('P'), key::kUp});
+  screen_.PushKeys({Alt('P'), keys::kUp});
   screen_.PushText("t:\\nowhere\r ");
-  screen_.PushKeys({Alt('P'), key::kUp});
+  screen_.PushKeys({Alt('P'), keys::kUp});
   screen_.PushText("t:\\games\r");
-  EXPECT_TRUE(Pick({key::kF10}, path));
+  EXPECT_TRUE(Pick({keys::kF10}, path));
   EXPECT_TRUE(screen_.Showed("Upisao si krivi path!!!"));
   EXPECT_EQ(path, drive_.Dos("GAMES"));
   EXPECT_EQ(dos::CurrentDir(), home_.Dos());
@@ -114,7 +114,7 @@ TEST_F(Picker, WrongTypedPathIsReportedAndRightOneIsTaken) {
 TEST_F(Picker, EscRestoresTheCurrentDirectoryAndDrive) {
   std::string path = drive_.Dos();
   char drive = dos::CurrentDrive();
-  EXPECT_FALSE(Pick({key::kDown, key::kDown, key::kEnter, key::kEnter, key::kEsc}, path));
+  EXPECT_FALSE(Pick({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter, keys::kEsc}, path));
   EXPECT_EQ(path, drive_.Dos());
   EXPECT_EQ(dos::CurrentDrive(), drive);
   EXPECT_EQ(dos::CurrentDir(), home_.Dos());
@@ -123,14 +123,14 @@ TEST_F(Picker, EscRestoresTheCurrentDirectoryAndDrive) {
 TEST_F(Picker, DriveKeysSwitchOnlyToReachableDrives) {
   std::string path = drive_.Dos("GAMES");
   dos::UnmapDrive('A');
-  EXPECT_TRUE(Pick({key::AltDigit(1), key::AltDigit(8), key::kF10}, path));
+  EXPECT_TRUE(Pick({keys::AltDigit(1), keys::AltDigit(8), keys::kF10}, path));
   EXPECT_EQ(path, "H:\\");
 }
 
 TEST_F(Picker, EmptyRootListsNothingAndStillAccepts) {
   TempDrive empty('E');
   std::string path = empty.Dos();
-  EXPECT_TRUE(Pick({key::kEnter, key::kDown, key::kF10}, path));
+  EXPECT_TRUE(Pick({keys::kEnter, keys::kDown, keys::kF10}, path));
   EXPECT_EQ(path, "E:\\");
   EXPECT_EQ(screen_.frames.back()[kFirstEntryRow - 1].substr(9, 60), std::string(60, ' '));
 }
@@ -141,7 +141,7 @@ TEST_F(Picker, DirectoryGoneSinceTheListIsReported) {
   screen_.onWait = [&](size_t wait) {
     if (wait == 2) std::filesystem::remove(drive_.Host("GAMMA"));
   };
-  EXPECT_FALSE(Pick({key::kEnd, key::kEnter, key::kSpace, key::kEnd, key::kEsc}, path));
+  EXPECT_FALSE(Pick({keys::kEnd, keys::kEnter, keys::kSpace, keys::kEnd, keys::kEsc}, path));
   EXPECT_TRUE(screen_.Showed("Upisao si krivi path!!!"));
   // The list was read again: GAMES is now the last entry.
   EXPECT_EQ(screen_.frames.back()[kFirstEntryRow + 1].substr(9, 6), "GAMES ");
@@ -149,11 +149,11 @@ TEST_F(Picker, DirectoryGoneSinceTheListIsReported) {
 }
 
 TEST_F(Picker, GivesTheScreenBack) {
-  con::GotoXY(1, 10);
-  con::Write(std::string(80, '#'));
+  console::GotoXY(1, 10);
+  console::Write(std::string(80, '#'));
   std::string before = screen_.RowText(10);
   std::string path = drive_.Dos();
-  Pick({key::kEsc}, path);
+  Pick({keys::kEsc}, path);
   EXPECT_EQ(screen_.RowText(10), before);
 }
 

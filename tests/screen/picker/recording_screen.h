@@ -9,13 +9,13 @@
 
 #include "platform/console/headless.h"
 
-class RecordingScreen : public con::HeadlessBackend {
+class RecordingScreen : public console::HeadlessBackend {
  public:
   using Frame = std::vector<std::string>;  // rows 1..25 at index 0..24
 
-  key::Code WaitKey() override {
+  keys::Code WaitKey() override {
     Frame frame;
-    for (int y = 1; y <= con::kRows; ++y) frame.push_back(RowText(y));
+    for (int y = 1; y <= console::kRows; ++y) frame.push_back(RowText(y));
     frames.push_back(std::move(frame));
     if (onWait) onWait(frames.size());
     return HeadlessBackend::WaitKey();

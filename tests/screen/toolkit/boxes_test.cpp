@@ -11,7 +11,7 @@ namespace {
 // What a box showed while it waited for its key, and which cells it gave back.
 struct BoxView {
   std::string row11, row12, row13;
-  con::WindowRect window;
+  console::WindowRect window;
   // Bounds of the cells put back on leaving (everything was scribbled over meanwhile).
   int savedX1 = 99, savedY1 = 99, savedX2 = 0, savedY2 = 0;
 };
@@ -26,11 +26,11 @@ class Box : public tktest::PatternedScreen {
       view.row11 = screen.RowText(11);
       view.row12 = screen.RowText(12);
       view.row13 = screen.RowText(13);
-      view.window = con::CurrentWindow();
-      std::fill_n(con::VideoMemory(), con::kVideoBytes, '#');
+      view.window = console::CurrentWindow();
+      std::fill_n(console::VideoMemory(), console::kVideoBytes, '#');
     };
-    screen.PushKey(key::kEnter);
-    tk::ShowMessage(text);
+    screen.PushKey(keys::kEnter);
+    toolkit::ShowMessage(text);
     screen.onWait = nullptr;
     for (int y = 1; y <= 25; ++y) {
       for (int x = 1; x <= 80; ++x) {
@@ -93,38 +93,40 @@ TEST_F(Box, MarginOfTheLongestLineReachesColumns1To79) {
     EXPECT_EQ(screen.AttrAt(1, 10), 0x7F);
     EXPECT_EQ(screen.AttrAt(5, 12), 0x70);  // the text: black on light grey
   };
-  screen.PushKey(key::kEsc);
-  tk::ShowMessage(std::string(71, 'x'));
+  screen.PushKey(keys::kEsc);
+  toolkit::ShowMessage(std::string(71, 'x'));
 }
 
 TEST_F(Box, ScreenWindowAndColoursComeBack) {
-  tk::DrawFramedWindow(5, 3, 30, 8);  // the caller's own dialog
-  std::vector<uint8_t> dialog(con::VideoMemory(), con::VideoMemory() + con::kVideoBytes);
-  con::SetTextAttr(0x1E);
-  screen.PushKey(key::kF1);  // an extended key closes it as well
-  tk::ShowMessage("GRESKA!!! Ne mogu naci HELP datoteku....");
-  EXPECT_TRUE(std::equal(dialog.begin(), dialog.end(), con::VideoMemory()));
-  auto w = con::CurrentWindow();
+  toolkit::DrawFramedWindow(5, 3, 30, 8);  // the caller's own dialog
+  std::vector<uint8_t> dialog(console::VideoMemory(),
+                              console::VideoMemory() + console::kVideoBytes);
+  console::SetTextAttr(0x1E);
+  screen.PushKey(keys::kF1);  // an extended key closes it as well
+  toolkit::ShowMessage("GRESKA!!! Ne mogu naci HELP datoteku....");
+  EXPECT_TRUE(std::equal(dialog.begin(), dialog.end(), console::VideoMemory()));
+  auto w = console::CurrentWindow();
   EXPECT_EQ(w.x1, 5);
   EXPECT_EQ(w.y1, 3);
   EXPECT_EQ(w.x2, 34);
   EXPECT_EQ(w.y2, 10);
-  EXPECT_EQ(con::TextAttr(), 0x07);
+  EXPECT_EQ(console::TextAttr(), 0x07);
   EXPECT_EQ(screen.PendingKeys(), 0u);
 }
 
 TEST_F(Box, ANoticeStaysWhileItsWorkRunsAndTakesNoKey) {
   std::string row12;
-  screen.PushKey(key::kEnter);
-  tk::ShowWhile("Katalog mijenja drugi program. Cekam...", [&] { row12 = screen.RowText(12); });
+  screen.PushKey(keys::kEnter);
+  toolkit::ShowWhile("Katalog mijenja drugi program. Cekam...",
+                     [&] { row12 = screen.RowText(12); });
   EXPECT_NE(row12.find(" Katalog mijenja drugi program. Cekam... "), std::string::npos) << row12;
   EXPECT_EQ(screen.PendingKeys(), 1u);
   EXPECT_TRUE(ChangedCells().empty());
 }
 
 TEST_F(Box, MessageTakesExactlyOneKey) {
-  screen.PushKeys({key::kLeft, key::kEnter});
-  tk::ShowMessage("OPREZ!!!");
+  screen.PushKeys({keys::kLeft, keys::kEnter});
+  toolkit::ShowMessage("OPREZ!!!");
   EXPECT_EQ(screen.PendingKeys(), 1u);
   EXPECT_TRUE(ChangedCells().empty());
 }
@@ -140,7 +142,7 @@ TEST_F(Box, LongerTextsBreakIntoLinesThatStayOnTheScreen) {
     for (int y = 10; y <= 16; ++y) rows.push_back(screen.RowText(y));
   };
   screen.PushText("n");
-  EXPECT_FALSE(tk::AskYesNo(first + " " + second));
+  EXPECT_FALSE(toolkit::AskYesNo(first + " " + second));
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[1].substr(2, 75), "\xC9" + std::string(73, '\xCD') + "\xBB");  // row 11
   EXPECT_EQ(rows[2].substr(3, 73), " " + first + std::string(72 - first.size(), ' '));
@@ -154,8 +156,8 @@ TEST_F(Box, AWordLongerThanALineIsCut) {
   screen.onWait = [&] {
     for (int y = 12; y <= 14; ++y) rows.push_back(screen.RowText(y));
   };
-  screen.PushKey(key::kEnter);
-  tk::ShowMessage(std::string(71, 'a') + std::string(9, 'b'));
+  screen.PushKey(keys::kEnter);
+  toolkit::ShowMessage(std::string(71, 'a') + std::string(9, 'b'));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].substr(3, 73), " " + std::string(71, 'a') + " ");
   EXPECT_EQ(rows[1].substr(3, 73), " " + std::string(9, 'b') + std::string(63, ' '));
@@ -180,17 +182,17 @@ TEST_F(Box, QuestionTakesOnlyDOrNInEitherCase) {
   for (const auto& c : cases) {
     SetUp();
     screen.PushText(c.keys);
-    EXPECT_EQ(tk::AskYesNo("Da probam ponovo? (D/N): "), c.yes) << c.keys;
+    EXPECT_EQ(toolkit::AskYesNo("Da probam ponovo? (D/N): "), c.yes) << c.keys;
     EXPECT_EQ(screen.PendingKeys(), c.left) << c.keys;
     EXPECT_TRUE(ChangedCells().empty()) << c.keys;
-    while (screen.PendingKeys() > 0) con::ReadKey();
+    while (screen.PendingKeys() > 0) console::ReadKey();
   }
 }
 
 TEST_F(Box, QuestionIgnoresKeysWithoutACharacter) {
   // Alt+D and Alt+N carry the letters' scan codes but no character.
-  screen.PushKeys({key::Alt('D'), key::Alt('N'), key::kEsc, key::kF10});
-  EXPECT_THROW(tk::AskYesNo("Obrisati? (D/N)"), con::ScriptExhausted);
+  screen.PushKeys({keys::Alt('D'), keys::Alt('N'), keys::kEsc, keys::kF10});
+  EXPECT_THROW(toolkit::AskYesNo("Obrisati? (D/N)"), console::ScriptExhausted);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using Editor = tktest::PatternedScreen;
 constexpr uint8_t kHighlight = 0x6E;
 
 TEST_F(Editor, DrawsThePaddedFieldInHighlightWithTheCursorAfterTheText) {
-  con::GotoXY(10, 5);
+  console::GotoXY(10, 5);
   std::string text = "abc";
   bool shownWhileEditing = false;
   screen.onWait = [&] {
@@ -25,51 +25,51 @@ TEST_F(Editor, DrawsThePaddedFieldInHighlightWithTheCursorAfterTheText) {
     EXPECT_EQ(screen.CursorX(), 13);
     EXPECT_EQ(screen.CursorY(), 5);
   };
-  screen.PushKey(key::kEnter);
-  EXPECT_TRUE(tk::EditLine(0, 6, text));
+  screen.PushKey(keys::kEnter);
+  EXPECT_TRUE(toolkit::EditLine(0, 6, text));
   EXPECT_TRUE(shownWhileEditing);
-  EXPECT_FALSE(con::CursorVisible());
-  EXPECT_EQ(con::TextAttr(), kHighlight);
+  EXPECT_FALSE(console::CursorVisible());
+  EXPECT_EQ(console::TextAttr(), kHighlight);
   EXPECT_EQ(text, "abc");
 }
 
 TEST_F(Editor, TextLongerThanTheFieldIsCutBeforeTheFirstDraw) {
-  con::GotoXY(1, 1);
+  console::GotoXY(1, 1);
   std::string text = "abcdefgh";
   std::string firstDraw;
   screen.onWait = [&] { firstDraw = screen.Text(1, 1, 8); };
-  screen.PushKey(key::kEsc);
-  EXPECT_FALSE(tk::EditLine(0, 5, text));
+  screen.PushKey(keys::kEsc);
+  EXPECT_FALSE(toolkit::EditLine(0, 5, text));
   EXPECT_EQ(text, "abcde");  // in place even on Esc
   EXPECT_EQ(firstDraw.substr(0, 5), "abcde");
   EXPECT_EQ(firstDraw[5], static_cast<char>(PatternChar(6, 1)));
 }
 
 TEST_F(Editor, UpErasesAndEscKeepsTheErasedText) {
-  con::GotoXY(1, 1);
+  console::GotoXY(1, 1);
   std::string text = "ime";
-  screen.PushKeys({key::kUp, key::kEsc});
-  EXPECT_FALSE(tk::EditLine(0, 10, text));
+  screen.PushKeys({keys::kUp, keys::kEsc});
+  EXPECT_FALSE(toolkit::EditLine(0, 10, text));
   EXPECT_EQ(text, "");
   EXPECT_EQ(screen.Text(1, 1, 10), std::string(10, ' '));
-  EXPECT_EQ(con::WhereX(), 1);
+  EXPECT_EQ(console::WhereX(), 1);
 }
 
 TEST_F(Editor, BackspaceOnAnEmptyFieldEndsOnlyInModeOne) {
   std::string text;
-  screen.PushKeys({key::kBackspace, key::kEnter});
-  EXPECT_TRUE(tk::EditLine(0, 8, text));
+  screen.PushKeys({keys::kBackspace, keys::kEnter});
+  EXPECT_TRUE(toolkit::EditLine(0, 8, text));
   EXPECT_EQ(screen.PendingKeys(), 0u);  // mode 0 went on to the Enter
 
   text = "ab";
-  screen.PushKeys({key::kBackspace, key::kBackspace, key::kBackspace, key::kEsc});
-  EXPECT_TRUE(tk::EditLine(1, 8, text));
+  screen.PushKeys({keys::kBackspace, keys::kBackspace, keys::kBackspace, keys::kEsc});
+  EXPECT_TRUE(toolkit::EditLine(1, 8, text));
   EXPECT_EQ(text, "");
   EXPECT_EQ(screen.PendingKeys(), 1u);  // mode 1 ended at the third Backspace
 }
 
 TEST_F(Editor, AFieldOneShortTakesTheLastCharacterAndKeepsTheCursorOnTheLastCell) {
-  con::GotoXY(20, 3);
+  console::GotoXY(20, 3);
   std::string text = "abcd";
   int cursorAfterTyping = 0;
   int waits = 0;
@@ -77,11 +77,11 @@ TEST_F(Editor, AFieldOneShortTakesTheLastCharacterAndKeepsTheCursorOnTheLastCell
     if (++waits == 2) cursorAfterTyping = screen.CursorX();
   };
   screen.PushText("xy");
-  screen.PushKey(key::kEnter);
-  EXPECT_TRUE(tk::EditLine(0, 5, text));
+  screen.PushKey(keys::kEnter);
+  EXPECT_TRUE(toolkit::EditLine(0, 5, text));
   EXPECT_EQ(text, "abcdx");  // y found the field full
   EXPECT_EQ(cursorAfterTyping, 24);
-  EXPECT_EQ(con::WhereX(), 24);
+  EXPECT_EQ(console::WhereX(), 24);
   EXPECT_EQ(screen.Text(20, 3, 5), "abcdx");
 }
 
@@ -89,14 +89,14 @@ struct KeyCase {
   const char* name;
   std::string text;
   uint8_t maxLength;
-  std::vector<key::Code> keys;  // Enter follows
+  std::vector<keys::Code> keys;  // Enter follows
   std::string result;
   int p;  // editing position at the end
 };
 
 TEST_F(Editor, KeysActOnTextAndPosition) {
-  using namespace key;
-  const auto a = con::KeyForChar('a'), x = con::KeyForChar('X');
+  using namespace keys;
+  const auto a = keys::KeyForChar('a'), x = keys::KeyForChar('X');
   const KeyCase cases[] = {
       {"typing appends", "", 10, {a, a}, "aa", 3},
       {"left then insert", "abc", 10, {kLeft, kLeft, x}, "aXbc", 3},
@@ -129,38 +129,38 @@ TEST_F(Editor, KeysActOnTextAndPosition) {
       {"grey arrows", "abc", 10, {0x4BE0, 0x47E0, x}, "Xabc", 2},
   };
   for (const auto& c : cases) {
-    con::GotoXY(11, 7);
+    console::GotoXY(11, 7);
     std::string text = c.text;
     for (auto k : c.keys) screen.PushKey(k);
     screen.PushKey(kEnter);
-    EXPECT_TRUE(tk::EditLine(0, c.maxLength, text)) << c.name;
+    EXPECT_TRUE(toolkit::EditLine(0, c.maxLength, text)) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
-    EXPECT_EQ(con::WhereX(), 11 + c.p - 1) << c.name;
-    EXPECT_EQ(screen.Text(11, 7, c.maxLength), txt::SpacePaddedRight(c.result, c.maxLength))
+    EXPECT_EQ(console::WhereX(), 11 + c.p - 1) << c.name;
+    EXPECT_EQ(screen.Text(11, 7, c.maxLength), text::SpacePaddedRight(c.result, c.maxLength))
         << c.name;
   }
 }
 
 TEST_F(Editor, AFieldPastColumn80GoesOnInTheNextRow) {
-  con::GotoXY(75, 3);
+  console::GotoXY(75, 3);
   std::string text = "abcdefgh";
-  screen.PushKey(key::kEnter);
-  EXPECT_TRUE(tk::EditLine(0, 10, text));
+  screen.PushKey(keys::kEnter);
+  EXPECT_TRUE(toolkit::EditLine(0, 10, text));
   EXPECT_EQ(screen.Text(75, 3, 6), "abcdef");
   EXPECT_EQ(screen.Text(1, 4, 5), "gh  " + std::string(1, static_cast<char>(PatternChar(5, 4))));
-  EXPECT_EQ(con::WhereX(), 3);  // 75 + 9 - 81
-  EXPECT_EQ(con::WhereY(), 4);
+  EXPECT_EQ(console::WhereX(), 3);  // 75 + 9 - 81
+  EXPECT_EQ(console::WhereY(), 4);
 }
 
 TEST_F(Editor, WorksInTheCallersWindow) {
-  con::Window(11, 5, 40, 10);
-  con::GotoXY(3, 2);
+  console::Window(11, 5, 40, 10);
+  console::GotoXY(3, 2);
   std::string text = "ab";
-  screen.PushKeys({con::KeyForChar('c'), key::kEnter});
-  EXPECT_TRUE(tk::EditLine(0, 4, text));
+  screen.PushKeys({keys::KeyForChar('c'), keys::kEnter});
+  EXPECT_TRUE(toolkit::EditLine(0, 4, text));
   EXPECT_EQ(screen.Text(13, 6, 4), "abc ");
-  EXPECT_EQ(con::WhereX(), 6);
-  EXPECT_EQ(con::WhereY(), 2);
+  EXPECT_EQ(console::WhereX(), 6);
+  EXPECT_EQ(console::WhereY(), 2);
 }
 
 using Prompt = tktest::PatternedScreen;
@@ -184,9 +184,9 @@ TEST_F(Prompt, BoxPromptAndFieldStandWhereTheLengthsPutThem) {
     EXPECT_TRUE(screen.CursorShown());
   };
   screen.PushText("X\r");
-  EXPECT_TRUE(tk::PromptLine("Unesi novo ime: ", 30, value));
+  EXPECT_TRUE(toolkit::PromptLine("Unesi novo ime: ", 30, value));
   EXPECT_EQ(value, "STAROX");
-  auto w = con::CurrentWindow();  // left on the box's interior
+  auto w = console::CurrentWindow();  // left on the box's interior
   EXPECT_EQ(w.x1, 16);
   EXPECT_EQ(w.x2, 63);
   EXPECT_EQ(w.y1, 12);
@@ -195,8 +195,8 @@ TEST_F(Prompt, BoxPromptAndFieldStandWhereTheLengthsPutThem) {
 
 TEST_F(Prompt, EscLeavesTheValueAsItWas) {
   std::string value = "STARO";
-  screen.PushKeys({key::kUp, con::KeyForChar('n'), key::kEsc});
-  EXPECT_FALSE(tk::PromptLine("Unesi novo ime: ", 30, value));
+  screen.PushKeys({keys::kUp, keys::KeyForChar('n'), keys::kEsc});
+  EXPECT_FALSE(toolkit::PromptLine("Unesi novo ime: ", 30, value));
   EXPECT_EQ(value, "STARO");
 }
 
@@ -204,15 +204,15 @@ TEST_F(Prompt, APromptAndFieldTooLongForOneRowTakeMoreRows) {
   // 40 + 60 characters: the box spans columns 4-77 and two rows, and nothing scrolls.
   const std::string prompt(40, 'p');
   std::string value(60, 'v');
-  screen.PushKey(key::kEnter);
-  EXPECT_TRUE(tk::PromptLine(prompt, 60, value));
+  screen.PushKey(keys::kEnter);
+  EXPECT_TRUE(toolkit::PromptLine(prompt, 60, value));
   EXPECT_EQ(screen.CharAt(3, 11), 0xC9);
   EXPECT_EQ(screen.CharAt(78, 11), 0xBB);
   EXPECT_EQ(screen.CharAt(3, 14), 0xC8);
   EXPECT_EQ(screen.Text(4, 12, 74), " " + prompt + std::string(33, 'v'));
   EXPECT_EQ(screen.Text(4, 13, 74), std::string(27, 'v') + std::string(47, ' '));
-  EXPECT_EQ(con::WhereX(), 28);  // after the last character of the field
-  EXPECT_EQ(con::WhereY(), 2);
+  EXPECT_EQ(console::WhereX(), 28);  // after the last character of the field
+  EXPECT_EQ(console::WhereY(), 2);
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 
 namespace {
 
-using Keys = std::vector<key::Code>;
+using Keys = std::vector<keys::Code>;
 
 TEST(KeyLoop, HandsEachKeyOnUntilTheHandlerIsDone) {
-  con::HeadlessBackend screen;
-  screen.PushKeys({'a', 'b', key::kEsc, 'c'});
+  console::HeadlessBackend screen;
+  screen.PushKeys({'a', 'b', keys::kEsc, 'c'});
   Keys seen;
-  tk::RunKeyLoop([&](key::Code k) {
+  toolkit::RunKeyLoop([&](keys::Code k) {
     seen.push_back(k);
-    return k != key::kEsc;
+    return k != keys::kEsc;
   });
-  EXPECT_EQ(seen, (Keys{'a', 'b', key::kEsc}));
+  EXPECT_EQ(seen, (Keys{'a', 'b', keys::kEsc}));
   EXPECT_EQ(screen.PendingKeys(), 1u);
   EXPECT_TRUE(screen.Waits().empty());  // without an idle clock: the plain key wait
 }
@@ -27,38 +27,38 @@ TEST(KeyLoop, HandsEachKeyOnUntilTheHandlerIsDone) {
 // With an idle clock the wait sleeps as long as the clock says, and the clock has its turn
 // each time the wait ends without a key.
 TEST(KeyLoop, IdleClockSetsTheSleepAndWakesWithoutAKey) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   int sleep = 700, wakes = 0;
   screen.onEmptyPoll = [&] {
-    if (wakes == 1) screen.PushKey(key::kEsc);  // read at the wait after the next
+    if (wakes == 1) screen.PushKey(keys::kEsc);  // read at the wait after the next
   };
-  tk::IdleClock idle{[&] { return sleep; },
-                     [&] {
-                       ++wakes;
-                       sleep = 300;
-                     }};
+  toolkit::IdleClock idle{[&] { return sleep; },
+                          [&] {
+                            ++wakes;
+                            sleep = 300;
+                          }};
   Keys seen;
-  tk::RunKeyLoop(
-      [&](key::Code k) {
+  toolkit::RunKeyLoop(
+      [&](keys::Code k) {
         seen.push_back(k);
         return false;
       },
       &idle);
   EXPECT_EQ(wakes, 2);
   EXPECT_EQ(screen.Waits(), (std::vector<int>{700, 300, 300}));
-  EXPECT_EQ(seen, Keys{key::kEsc});
+  EXPECT_EQ(seen, Keys{keys::kEsc});
 }
 
 // A break pending at the wait runs the installed handler first, in every screen alike.
 TEST(KeyLoop, APendingBreakRunsTheHandlerBeforeTheKey) {
-  con::HeadlessBackend screen;
+  console::HeadlessBackend screen;
   screen.PushKey('x');
   int breaks = 0;
-  ctrlbrk::SetBreakHandler([&] { ++breaks; });
-  ctrlbrk::RequestBreak();
-  tk::IdleClock idle{[] { return 1000; }, [] {}};
-  tk::RunKeyLoop([](key::Code) { return false; }, &idle);
-  ctrlbrk::ClearBreakHandler();
+  core::SetBreakHandler([&] { ++breaks; });
+  core::RequestBreak();
+  toolkit::IdleClock idle{[] { return 1000; }, [] {}};
+  toolkit::RunKeyLoop([](keys::Code) { return false; }, &idle);
+  core::ClearBreakHandler();
   EXPECT_EQ(breaks, 1);
   EXPECT_EQ(screen.PendingKeys(), 0u);
 }

@@ -9,7 +9,7 @@ namespace {
 using ScreenRect = tktest::PatternedScreen;
 
 void PutCell(int x, int y, uint8_t ch, uint8_t attr) {
-  uint8_t* cell = con::CellAt(x, y);
+  uint8_t* cell = console::CellAt(x, y);
   cell[0] = ch;
   cell[1] = attr;
 }
@@ -24,7 +24,7 @@ TEST(ScreenRectSize, TwoHeaderBytesAndTwoBytesACell) {
       {5, 7, 5, 3, 2},  // rows in the wrong order hold no cells
   };
   for (const auto& c : cases)
-    EXPECT_EQ(tk::ScreenRectSize(c.x1, c.y1, c.x2, c.y2), c.size) << c.x1 << "," << c.y1;
+    EXPECT_EQ(toolkit::ScreenRectSize(c.x1, c.y1, c.x2, c.y2), c.size) << c.x1 << "," << c.y1;
 }
 
 TEST_F(ScreenRect, SavedBytesAreHeaderThenCellsRowByRow) {
@@ -34,8 +34,8 @@ TEST_F(ScreenRect, SavedBytesAreHeaderThenCellsRowByRow) {
   PutCell(3, 3, 'd', 0x44);
   PutCell(4, 3, 'e', 0x55);
   PutCell(5, 3, 'f', 0x66);
-  tk::ScreenRectBuffer buffer;
-  tk::SaveScreenRect(buffer, 3, 2, 5, 3);
+  toolkit::ScreenRectBuffer buffer;
+  toolkit::SaveScreenRect(buffer, 3, 2, 5, 3);
   const std::vector<uint8_t> expected = {6,    2,   'a',  0x11, 'b',  0x22, 'c',
                                          0x33, 'd', 0x44, 'e',  0x55, 'f',  0x66};
   EXPECT_EQ(buffer, expected);
@@ -43,11 +43,11 @@ TEST_F(ScreenRect, SavedBytesAreHeaderThenCellsRowByRow) {
 }
 
 TEST_F(ScreenRect, RestoresWhereverItIsAsked) {
-  tk::ScreenRectBuffer buffer;
-  tk::SaveScreenRect(buffer, 2, 2, 4, 3);
+  toolkit::ScreenRectBuffer buffer;
+  toolkit::SaveScreenRect(buffer, 2, 2, 4, 3);
   const std::string top = screen.Text(2, 2, 3), bottom = screen.Text(2, 3, 3);
   const uint8_t topAttr = screen.AttrAt(2, 2);
-  tk::RestoreScreenRect(buffer, 70, 20);
+  toolkit::RestoreScreenRect(buffer, 70, 20);
   EXPECT_EQ(screen.Text(70, 20, 3), top);
   EXPECT_EQ(screen.Text(70, 21, 3), bottom);
   EXPECT_EQ(screen.AttrAt(70, 20), topAttr);
@@ -55,18 +55,18 @@ TEST_F(ScreenRect, RestoresWhereverItIsAsked) {
 }
 
 TEST_F(ScreenRect, PutsBackWhatWasOverwritten) {
-  tk::ScreenRectBuffer buffer;
-  tk::SaveScreenRect(buffer, 1, 1, 80, 25);
-  tk::DrawFramedWindow(10, 10, 30, 5);
+  toolkit::ScreenRectBuffer buffer;
+  toolkit::SaveScreenRect(buffer, 1, 1, 80, 25);
+  toolkit::DrawFramedWindow(10, 10, 30, 5);
   ASSERT_FALSE(ChangedCells().empty());
-  tk::RestoreScreenRect(buffer, 1, 1);
+  toolkit::RestoreScreenRect(buffer, 1, 1);
   EXPECT_TRUE(ChangedCells().empty());
 }
 
 TEST_F(ScreenRect, RestoreNearTheEdgeKeepsToTheScreen) {
-  tk::ScreenRectBuffer buffer;
-  tk::SaveScreenRect(buffer, 1, 1, 10, 5);
-  tk::RestoreScreenRect(buffer, 76, 23);  // 5 of the 10 columns and 3 of the 5 rows fit
+  toolkit::ScreenRectBuffer buffer;
+  toolkit::SaveScreenRect(buffer, 1, 1, 10, 5);
+  toolkit::RestoreScreenRect(buffer, 76, 23);  // 5 of the 10 columns and 3 of the 5 rows fit
   EXPECT_EQ(ChangedCells().size(), 15u);
   for (auto [x, y] : ChangedCells()) EXPECT_TRUE(x >= 76 && y >= 23) << x << "," << y;
   EXPECT_EQ(screen.CharAt(80, 25), before_[(2 * 80 + 4) * 2]);  // saved cell (5, 3)
@@ -78,9 +78,9 @@ TEST_F(ScreenRect, CornersInTheWrongOrderCopyNothing) {
   } cases[] = {{5, 7, 10, 3}, {10, 3, 5, 7}};
   for (const auto& c : cases) {
     SetUp();
-    con::Window(1, 20, 80, 25);
-    tk::ScreenRectBuffer buffer;
-    tk::SaveScreenRect(buffer, c.x1, c.y1, c.x2, c.y2);
+    console::Window(1, 20, 80, 25);
+    toolkit::ScreenRectBuffer buffer;
+    toolkit::SaveScreenRect(buffer, c.x1, c.y1, c.x2, c.y2);
     EXPECT_TRUE(buffer.empty());
     EXPECT_EQ(screen.Text(1, 20, 25), "Parameters in wrong order");
     // The line and nothing else: no cell outside row 20 changed.
@@ -89,38 +89,38 @@ TEST_F(ScreenRect, CornersInTheWrongOrderCopyNothing) {
 }
 
 TEST_F(ScreenRect, AGarbledBufferRestoresOnlyTheCellsItHolds) {
-  tk::ScreenRectBuffer buffer = {20, 25, 'x', 0x4F, 'y', 0x4F};  // claims 25 rows of 10 cells
-  tk::RestoreScreenRect(buffer, 1, 1);
+  toolkit::ScreenRectBuffer buffer = {20, 25, 'x', 0x4F, 'y', 0x4F};  // claims 25 rows of 10 cells
+  toolkit::RestoreScreenRect(buffer, 1, 1);
   EXPECT_TRUE(ChangedCells().empty());  // not one whole row in it
   buffer.resize(2 + 20, 'z');
-  tk::RestoreScreenRect(buffer, 1, 1);
+  toolkit::RestoreScreenRect(buffer, 1, 1);
   EXPECT_EQ(screen.Text(1, 1, 3), "xyz");
   for (auto [x, y] : ChangedCells()) EXPECT_EQ(y, 1) << x;
 }
 
 TEST_F(ScreenRect, AnyModeOtherThanTextStopsWithBadMode) {
-  tk::ScreenRectBuffer buffer;
+  toolkit::ScreenRectBuffer buffer;
   EXPECT_EXIT(
       {
         // What the stop wrote goes to stderr for the check, as the program ends.
-        rt::AddExitHook([this] { fputs(screen.StreamText().c_str(), stderr); });
-        con::SetVideoMode(0x13);
-        tk::SaveScreenRect(buffer, 1, 1, 2, 2);
+        core::AddExitHook([this] { fputs(screen.StreamText().c_str(), stderr); });
+        console::SetVideoMode(0x13);
+        toolkit::SaveScreenRect(buffer, 1, 1, 2, 2);
       },
       ::testing::ExitedWithCode(1), "Bad Mode\r\n");
   EXPECT_EXIT(
       {
-        con::SetVideoMode(0x13);
-        tk::RestoreScreenRect({2, 1, 'a', 7}, 1, 1);
+        console::SetVideoMode(0x13);
+        toolkit::RestoreScreenRect({2, 1, 'a', 7}, 1, 1);
       },
       ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ScreenRect, TextModesAreAccepted) {
   for (int mode : {0, 1, 2, 3, 7, 15}) {
-    con::SetVideoMode(mode);
-    tk::ScreenRectBuffer buffer;
-    tk::SaveScreenRect(buffer, 1, 1, 2, 1);
+    console::SetVideoMode(mode);
+    toolkit::ScreenRectBuffer buffer;
+    toolkit::SaveScreenRect(buffer, 1, 1, 2, 1);
     EXPECT_EQ(buffer.size(), 6u) << mode;
   }
 }

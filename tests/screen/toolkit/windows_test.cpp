@@ -15,31 +15,31 @@ struct ColourCase {
 };
 
 TEST(Colours, EachPairSetsForegroundAndBackground) {
-  con::HeadlessBackend screen;
-  const ColourCase cases[] = {{"normal", tk::SetNormalColours, 0x07},
-                              {"highlight", tk::SetHighlightColours, 0x6E},
-                              {"window", tk::SetWindowColours, 0x7F}};
+  console::HeadlessBackend screen;
+  const ColourCase cases[] = {{"normal", toolkit::SetNormalColours, 0x07},
+                              {"highlight", toolkit::SetHighlightColours, 0x6E},
+                              {"window", toolkit::SetWindowColours, 0x7F}};
   for (const auto& c : cases) {
-    con::SetTextAttr(0x9A);  // blinking light green on blue, unlike every pair
+    console::SetTextAttr(0x9A);  // blinking light green on blue, unlike every pair
     c.set();
-    EXPECT_EQ(con::TextAttr(), c.attr) << c.name;
+    EXPECT_EQ(console::TextAttr(), c.attr) << c.name;
   }
 }
 
 TEST(Cursor, ShowAndHideSwitchTheCursorShape) {
-  con::HeadlessBackend screen;
-  tk::ShowCursor();
-  EXPECT_TRUE(con::CursorVisible());
-  tk::HideCursor();
-  EXPECT_FALSE(con::CursorVisible());
-  con::Flush();
+  console::HeadlessBackend screen;
+  toolkit::ShowCursor();
+  EXPECT_TRUE(console::CursorVisible());
+  toolkit::HideCursor();
+  EXPECT_FALSE(console::CursorVisible());
+  console::Flush();
   EXPECT_FALSE(screen.CursorShown());
 }
 
 using FramedWindow = PatternedScreen;
 
 TEST_F(FramedWindow, DrawsFrameMarginAndInteriorAndLeavesTheInteriorAsWindow) {
-  tk::DrawFramedWindow(10, 5, 6, 2);
+  toolkit::DrawFramedWindow(10, 5, 6, 2);
   // Margin rows 3 and 8, frame rows 4 and 7, interior rows 5-6 at columns 10-15.
   EXPECT_EQ(screen.Text(7, 3, 12), std::string(12, ' '));
   EXPECT_EQ(screen.Text(7, 4, 12), "  \xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB  ");
@@ -56,21 +56,21 @@ TEST_F(FramedWindow, DrawsFrameMarginAndInteriorAndLeavesTheInteriorAsWindow) {
   }
   EXPECT_EQ(ChangedCells().size(), 12u * 6u);
 
-  auto w = con::CurrentWindow();
+  auto w = console::CurrentWindow();
   EXPECT_EQ(w.x1, 10);
   EXPECT_EQ(w.y1, 5);
   EXPECT_EQ(w.x2, 15);
   EXPECT_EQ(w.y2, 6);
-  EXPECT_EQ(con::TextAttr(), 0x70);  // black on light grey
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 1);
-  con::Write("hi");
+  EXPECT_EQ(console::TextAttr(), 0x70);  // black on light grey
+  EXPECT_EQ(console::WhereX(), 1);
+  EXPECT_EQ(console::WhereY(), 1);
+  console::Write("hi");
   EXPECT_EQ(screen.Text(10, 5, 2), "hi");
   EXPECT_EQ(screen.AttrAt(10, 5), 0x70);
 }
 
 TEST_F(FramedWindow, FrameOnTheLastRowDoesNotScrollTheScreen) {
-  tk::DrawFramedWindow(2, 2, 78, 23);  // frame on rows 1 and 25, columns 1 and 80
+  toolkit::DrawFramedWindow(2, 2, 78, 23);  // frame on rows 1 and 25, columns 1 and 80
   EXPECT_EQ(screen.CharAt(1, 1), 0xC9);
   EXPECT_EQ(screen.CharAt(80, 1), 0xBB);
   EXPECT_EQ(screen.CharAt(1, 25), 0xC8);

@@ -58,18 +58,18 @@ size_t LabelFieldOffset(const Bpb& bpb) {
 bool ParseBootSector(const uint8_t* s, uint64_t mediumBytes, Bpb& b) {
   b = Bpb{};
   if (s[kBootMark] != 0x55 || s[kBootMark + 1] != 0xAA) return false;
-  b.bytesPerSector = le::GetU16(s + kBytesPerSector);
+  b.bytesPerSector = core::GetU16(s + kBytesPerSector);
   b.sectorsPerCluster = s[kSectorsPerCluster];
-  b.reservedSectors = le::GetU16(s + kReserved);
+  b.reservedSectors = core::GetU16(s + kReserved);
   b.fatCount = s[kFatCount];
-  b.rootEntries = le::GetU16(s + kRootEntries);
-  b.totalSectors = le::GetU16(s + kTotal16);
-  if (b.totalSectors == 0) b.totalSectors = le::GetU32(s + kTotal32);
+  b.rootEntries = core::GetU16(s + kRootEntries);
+  b.totalSectors = core::GetU16(s + kTotal16);
+  if (b.totalSectors == 0) b.totalSectors = core::GetU32(s + kTotal32);
   b.media = s[kMedia];
-  b.sectorsPerTrack = le::GetU16(s + kSectorsPerTrack);
-  b.heads = le::GetU16(s + kHeads);
-  bool fat32Layout = le::GetU16(s + kFatSectors16) == 0;
-  b.sectorsPerFat = fat32Layout ? le::GetU32(s + kFatSectors32) : le::GetU16(s + kFatSectors16);
+  b.sectorsPerTrack = core::GetU16(s + kSectorsPerTrack);
+  b.heads = core::GetU16(s + kHeads);
+  bool fat32Layout = core::GetU16(s + kFatSectors16) == 0;
+  b.sectorsPerFat = fat32Layout ? core::GetU32(s + kFatSectors32) : core::GetU16(s + kFatSectors16);
   if (b.bytesPerSector < 512 || b.bytesPerSector > 4096 || !PowerOfTwo(b.bytesPerSector) ||
       !PowerOfTwo(b.sectorsPerCluster) || b.reservedSectors == 0 || b.fatCount == 0 ||
       b.fatCount > 4 || b.sectorsPerFat == 0 || b.totalSectors == 0) {
@@ -91,16 +91,16 @@ bool ParseBootSector(const uint8_t* s, uint64_t mediumBytes, Bpb& b) {
   uint64_t fatBytes = static_cast<uint64_t>(b.sectorsPerFat) * b.bytesPerSector;
   if ((static_cast<uint64_t>(b.clusterCount) + 2) * b.fatBits > fatBytes * 8) return false;
   if (b.fatBits == 32) {
-    b.rootCluster = le::GetU32(s + kRootCluster);
+    b.rootCluster = core::GetU32(s + kRootCluster);
     if (b.rootCluster < 2 || b.rootCluster >= b.clusterCount + 2) return false;
-    b.fsInfoSector = le::GetU16(s + kFsInfo);
+    b.fsInfoSector = core::GetU16(s + kFsInfo);
     if (b.fsInfoSector == 0 || b.fsInfoSector >= b.reservedSectors) b.fsInfoSector = 0;
   }
   if (b.bytesPerSector * b.dataStart > mediumBytes) return false;
   size_t signature = b.fatBits == 32 ? kSignature32 : kSignature16;
   if (s[signature] == 0x28 || s[signature] == 0x29) {
     b.hasSerial = true;
-    b.serial = le::GetU32(s + signature + 1);
+    b.serial = core::GetU32(s + signature + 1);
     if (s[signature] == 0x29) {
       b.label11.assign(reinterpret_cast<const char*>(s + LabelFieldOffset(b)), 11);
     }

@@ -45,7 +45,7 @@ std::string ToUtf8(const std::u16string& text) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;  // a lone surrogate
     }
-    utf8::Append(out, c);
+    core::AppendUtf8(out, c);
   }
   return out;
 }
@@ -65,11 +65,11 @@ ShortEntry ReadShort(const uint8_t* slot) {
   e.name11.assign(reinterpret_cast<const char*>(slot + kName), 11);
   if (static_cast<uint8_t>(e.name11[0]) == 0x05) e.name11[0] = static_cast<char>(kDeletedMark);
   e.attr = slot[kAttr];
-  e.time = le::GetU16(slot + kTime);
-  e.date = le::GetU16(slot + kDate);
-  e.firstCluster =
-      static_cast<uint32_t>(le::GetU16(slot + kClusterHigh)) << 16 | le::GetU16(slot + kClusterLow);
-  e.size = le::GetU32(slot + kSize);
+  e.time = core::GetU16(slot + kTime);
+  e.date = core::GetU16(slot + kDate);
+  e.firstCluster = static_cast<uint32_t>(core::GetU16(slot + kClusterHigh)) << 16 |
+                   core::GetU16(slot + kClusterLow);
+  e.size = core::GetU32(slot + kSize);
   return e;
 }
 
@@ -79,11 +79,11 @@ void WriteShort(const ShortEntry& e, uint8_t* slot) {
   if (static_cast<uint8_t>(name[0]) == kDeletedMark) name[0] = 0x05;
   std::memcpy(slot + kName, name.data(), 11);
   slot[kAttr] = e.attr;
-  le::PutU16(slot + kClusterHigh, static_cast<uint16_t>(e.firstCluster >> 16));
-  le::PutU16(slot + kTime, e.time);
-  le::PutU16(slot + kDate, e.date);
-  le::PutU16(slot + kClusterLow, static_cast<uint16_t>(e.firstCluster));
-  le::PutU32(slot + kSize, e.size);
+  core::PutU16(slot + kClusterHigh, static_cast<uint16_t>(e.firstCluster >> 16));
+  core::PutU16(slot + kTime, e.time);
+  core::PutU16(slot + kDate, e.date);
+  core::PutU16(slot + kClusterLow, static_cast<uint16_t>(e.firstCluster));
+  core::PutU32(slot + kSize, e.size);
 }
 
 void MarkDeleted(uint8_t* slot) {
@@ -103,7 +103,7 @@ LongPart ReadLongPart(const uint8_t* slot) {
   p.last = (slot[kOrder] & kLastPart) != 0;
   p.checksum = slot[kChecksum];
   for (int i = 0; i < 13; ++i)
-    p.chars[i] = static_cast<char16_t>(le::GetU16(slot + kCharOffsets[i]));
+    p.chars[i] = static_cast<char16_t>(core::GetU16(slot + kCharOffsets[i]));
   return p;
 }
 

@@ -58,13 +58,13 @@ int Volume::LoadFat() {
 uint32_t Volume::Next(uint32_t c) const {
   switch (bpb_.fatBits) {
     case 12: {
-      uint32_t v = le::GetU16(&fat_[c + c / 2]);
+      uint32_t v = core::GetU16(&fat_[c + c / 2]);
       return c & 1 ? v >> 4 : v & 0xFFF;
     }
     case 16:
-      return le::GetU16(&fat_[2 * static_cast<size_t>(c)]);
+      return core::GetU16(&fat_[2 * static_cast<size_t>(c)]);
     default:
-      return le::GetU32(&fat_[4 * static_cast<size_t>(c)]) & 0x0FFFFFFF;
+      return core::GetU32(&fat_[4 * static_cast<size_t>(c)]) & 0x0FFFFFFF;
   }
 }
 
@@ -80,21 +80,21 @@ void Volume::SetNext(uint32_t c, uint32_t next) {
     case 12: {
       at = c + c / 2;
       width = 2;
-      uint16_t v = le::GetU16(&fat_[at]);
+      uint16_t v = core::GetU16(&fat_[at]);
       v = c & 1 ? static_cast<uint16_t>((v & 0x000F) | (next << 4))
                 : static_cast<uint16_t>((v & 0xF000) | (next & 0xFFF));
-      le::PutU16(&fat_[at], v);
+      core::PutU16(&fat_[at], v);
       break;
     }
     case 16:
       at = 2 * static_cast<size_t>(c);
       width = 2;
-      le::PutU16(&fat_[at], static_cast<uint16_t>(next));
+      core::PutU16(&fat_[at], static_cast<uint16_t>(next));
       break;
     default:
       at = 4 * static_cast<size_t>(c);
       width = 4;
-      le::PutU32(&fat_[at], (le::GetU32(&fat_[at]) & 0xF0000000) | (next & 0x0FFFFFFF));
+      core::PutU32(&fat_[at], (core::GetU32(&fat_[at]) & 0xF0000000) | (next & 0x0FFFFFFF));
       break;
   }
   MarkFatDirty(at);
@@ -220,10 +220,10 @@ int Volume::Flush() {
   if (fatChanged && bpb_.fsInfoSector != 0) {
     uint8_t info[kBootSectorBytes];
     uint64_t at = static_cast<uint64_t>(bpb_.fsInfoSector) * size;
-    if (ReadFully(fd_, at, info, sizeof info) && le::GetU32(info + kFsInfoLead) == 0x41615252 &&
-        le::GetU32(info + kFsInfoMiddle) == 0x61417272) {
-      le::PutU32(info + kFsInfoFree, free_);
-      le::PutU32(info + kFsInfoNext, searchFrom_);
+    if (ReadFully(fd_, at, info, sizeof info) && core::GetU32(info + kFsInfoLead) == 0x41615252 &&
+        core::GetU32(info + kFsInfoMiddle) == 0x61417272) {
+      core::PutU32(info + kFsInfoFree, free_);
+      core::PutU32(info + kFsInfoNext, searchFrom_);
       Write(at, info, sizeof info, Area::kDirectory);
     }
   }

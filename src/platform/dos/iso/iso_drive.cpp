@@ -294,7 +294,7 @@ bool IsoDrive::ReadVolumeDescriptor(int index, uint8_t* buffer2048) {
 bool IsoDrive::Space(int64_t& total, int64_t& free) {
   uint8_t pvd[kCdSector];
   if (!ReadVolumeDescriptor(0, pvd)) return false;
-  total = static_cast<int64_t>(le::GetU32(pvd + kPvdSpaceSize)) * static_cast<int64_t>(kCdSector);
+  total = static_cast<int64_t>(core::GetU32(pvd + kPvdSpaceSize)) * static_cast<int64_t>(kCdSector);
   free = 0;
   return true;
 }

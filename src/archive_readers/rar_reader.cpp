@@ -1,0 +1,237 @@
+// RAR 1.4 (RE~^) and RAR 1.5 to 4 (Rar! 1Ah 07h 00h): blocks of a 7-byte base header;
+// file blocks (74h) are listed, every other block skipped by its header size plus, with
+// flag 8000h, its added size; the end block (7Bh) stops the walk.
+#include <algorithm>
+#include <string>
+
+#include "archive_readers/entries.h"
+#include "archive_readers/readers.h"
+#include "platform/core/bytes.h"
+#include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
+#include "text/text.h"
+
+namespace archive_readers {
+namespace {
+
+constexpr uint8_t kMainBlock = 0x73, kFileBlock = 0x74, kEndBlock = 0x7B;
+constexpr uint16_t kLongBlock = 0x8000, kLargeFile = 0x100, kUnicodeName = 0x200;
+constexpr uint16_t kDirectoryMask = 0xE0, kSplitAfter = 0x02, kEncryptedHeaders = 0x80;
+constexpr size_t kFileHeader = 32;
+constexpr uint16_t kFileComment = 0x08;
+constexpr uint8_t kCommentBlock = 0x75, kStored = 0x30;
+
+struct Block {
+  uint8_t type = 0;
+  uint16_t flags = 0;
+  uint16_t headerSize = 0;
+  uint64_t next = 0;
+  std::string header;  // the whole header (file blocks only)
+};
+
+bool ReadBlock(ArchiveBytes& bytes, uint64_t at, Block& block) {
+  uint8_t h[11];
+  if (!bytes.Read(at, h, 7)) return false;
+  block.type = h[2];
+  block.flags = core::GetU16(h + 3);
+  block.headerSize = core::GetU16(h + 5);
+  if (block.headerSize < 7) return false;
+  uint64_t added = 0;
+  if (block.type == kFileBlock) {
+    if (block.headerSize < kFileHeader) return false;
+    block.header.resize(block.headerSize);
+    if (!bytes.Read(at, block.header.data(), block.headerSize)) return false;
+    auto p = reinterpret_cast<const uint8_t*>(block.header.data());
+    added = core::GetU32(p + 7);
+    if ((block.flags & kLargeFile) && block.headerSize >= 40) {
+      added |= static_cast<uint64_t>(core::GetU32(p + 32)) << 32;
+    }
+  } else if (block.flags & kLongBlock) {
+    if (!bytes.Read(at, h, 11)) return false;
+    added = core::GetU32(h + 7);
+  }
+  if (added > bytes.Size()) return false;
+  block.next = at + block.headerSize + added;
+  return block.next <= bytes.Size() || block.type == kFileBlock;
+}
+
+// The Unicode form of a name stored after the zero byte of its ANSI form, as the
+// archiver packs it: a high byte, then two flag bits per character choose among a low
+// byte alone, a low byte with the high byte, a full 16-bit value, or a run copied from the
+// ANSI name with a correction.
+std::string UnicodeName(std::string_view stored) {
+  size_t zero = stored.find('\0');
+  if (zero == std::string_view::npos) return FromUtf8Name(stored);
+  std::string_view ansi = stored.substr(0, zero);
+  auto enc = reinterpret_cast<const uint8_t*>(stored.data() + zero + 1);
+  size_t encSize = stored.size() - zero - 1, pos = 0;
+  std::u32string out;
+  if (encSize == 0) return std::string(ansi);
+  uint8_t high = enc[pos++];
+  unsigned flags = 0, flagBits = 0;
+  while (pos < encSize && out.size() < kNameCap) {
+    if (flagBits == 0) {
+      flags = enc[pos++];
+      flagBits = 8;
+    }
+    flagBits -= 2;
+    switch ((flags >> flagBits) & 3) {
+      case 0:
+        if (pos < encSize) out += enc[pos++];
+        break;
+      case 1:
+        if (pos < encSize) out += static_cast<char32_t>(enc[pos++] | (high << 8));
+        break;
+      case 2:
+        if (pos + 1 < encSize) out += static_cast<char32_t>(enc[pos] | (enc[pos + 1] << 8));
+        pos += 2;
+        break;
+      default: {
+        if (pos >= encSize) break;
+        unsigned length = enc[pos++];
+        if (length & 0x80) {
+          if (pos >= encSize) break;
+          uint8_t correction = enc[pos++];
+          for (length = (length & 0x7F) + 2; length > 0 && out.size() < ansi.size(); --length) {
+            out += static_cast<char32_t>(((ansi[out.size()] + correction) & 0xFF) | (high << 8));
+          }
+        } else {
+          for (length += 2; length > 0 && out.size() < ansi.size(); --length) {
+            out += static_cast<uint8_t>(ansi[out.size()]);
+          }
+        }
+      }
+    }
+  }
+  std::string utf8;
+  for (char32_t c : out) core::AppendUtf8(utf8, c);
+  return FromUtf8Name(utf8);
+}
+
+// RAR 1.5 to 2 keep a file's comment inside its header, after the name, as a block of its
+// own: the base header, the text's size (16 bits), version, method, check value, then the
+// text. Only a stored text is shown (a packed one would need decompressing).
+std::string FileComment(std::string_view header, size_t at) {
+  constexpr size_t kCommentHead = 13;
+  if (at > header.size() || header.size() - at < kCommentHead) return {};
+  auto p = reinterpret_cast<const uint8_t*>(header.data() + at);
+  if (p[2] != kCommentBlock || p[10] != kStored) return {};
+  size_t size =
+      std::min<size_t>({core::GetU16(p + 7), header.size() - at - kCommentHead, kCommentCap});
+  return std::string(header.substr(at + kCommentHead, size));
+}
+
+std::string Cleaned(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
+
+Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
+  std::vector<std::string> sorted, sortedNames, sortedMembers;
+  uint8_t h[21];
+  if (!bytes.Read(0, h, 6)) return list.Stop(kNotRar);
+  int64_t total = 0;
+  for (uint64_t at = core::GetU16(h + 4); at < bytes.Size();) {
+    if (!bytes.Read(at, h, 21)) break;
+    uint32_t packed = core::GetU32(h), unpacked = core::GetU32(h + 4);
+    uint16_t headerSize = core::GetU16(h + 10);
+    uint32_t stamp = core::GetU32(h + 12);
+    std::string name(std::min<size_t>(h[19], kNameCap), '\0'), comment;
+    if (headerSize < 21 || !bytes.Read(at + 21, name.data(), name.size())) break;
+    if (h[17] & 8) {
+      uint8_t c[2];
+      if (bytes.Read(at + 21 + name.size(), c, 2)) {
+        comment.resize(std::min<size_t>(core::GetU16(c), kCommentCap));
+        if (!bytes.Read(at + 23 + name.size(), comment.data(), comment.size())) comment.clear();
+      }
+    }
+    name = Cleaned(name);
+    std::string member = name;
+    name = name.substr(name.find_last_of("\\/") + 1);
+    list.Progress(name);
+    std::string size = text::GroupedNumberText(unpacked);
+    std::string line = name;
+    while (line.size() + size.size() <= 24) line += ' ';
+    line += size + "  " + text::StampText(stamp);
+    while (line.size() <= 40) line += ' ';
+    line = text::SpacePaddedRight(("  " + line + comment).substr(0, 90), 90) +
+           std::to_string(static_cast<int32_t>(stamp));
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), line);
+    if (it == sorted.end() || *it != line) {
+      sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
+      sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
+      sorted.insert(it, line);
+    }
+    total += unpacked;
+    uint64_t next = at + headerSize + packed;
+    if (next <= at) break;
+    at = next;
+  }
+  Listing out = list.Finish();  // ".." first
+  out.lines.insert(out.lines.end(), sorted.begin(), sorted.end());
+  out.names.insert(out.names.end(), sortedNames.begin(), sortedNames.end());
+  out.members.insert(out.members.end(), sortedMembers.begin(), sortedMembers.end());
+  out.total = total;
+  return out;
+}
+
+}  // namespace
+
+Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
+  char sig[8] = {};
+  if (!bytes.Read(0, sig, 4)) return list.Stop(kNotRar);
+  if (std::string_view(sig, 4) == "RE~^") return ListRar14(bytes, list);
+  if (std::string_view(sig, 4) != "Rar!" || !bytes.Read(0, sig, 8)) {
+    return list.Stop(kNotRar);
+  }
+  if (std::string_view(sig, 8) == std::string_view("Rar!\x1a\x07\x01\x00", 8)) {
+    return ListRar5(bytes, list);
+  }
+  list.totalsLine = true;
+  if (std::string_view(sig, 7) != std::string_view("Rar!\x1a\x07\x00", 7)) return list.Stop("");
+  for (uint64_t at = 7; at < bytes.Size();) {
+    Block block;
+    if (!ReadBlock(bytes, at, block) || block.type == kEndBlock) break;
+    if (block.type == kMainBlock && (block.flags & kEncryptedHeaders)) {
+      return list.Stop(kEncrypted);
+    }
+    if (block.type == kFileBlock) {
+      auto p = reinterpret_cast<const uint8_t*>(block.header.data());
+      size_t nameAt = (block.flags & kLargeFile) ? 40 : 32;
+      size_t nameSize = std::min<size_t>(
+          core::GetU16(p + 26), block.headerSize - std::min<size_t>(nameAt, block.headerSize));
+      std::string stored =
+          block.header.substr(std::min<size_t>(nameAt, block.header.size()), nameSize);
+      uint64_t unpacked = core::GetU32(p + 11);
+      if ((block.flags & kLargeFile) && block.headerSize >= 40) {
+        unpacked |= static_cast<uint64_t>(core::GetU32(p + 36)) << 32;
+      }
+      std::string name = (block.flags & kUnicodeName) ? UnicodeName(stored) : Cleaned(stored);
+      if (block.flags & kUnicodeName) stored = stored.substr(0, stored.find('\0'));
+      std::string comment = (block.flags & kFileComment)
+                                ? FileComment(block.header, nameAt + nameSize)
+                                : std::string();
+      list.AddMember(name, (block.flags & kDirectoryMask) == kDirectoryMask, unpacked,
+                     core::GetU32(p + 20), comment, stored);
+    }
+    at = block.next;
+  }
+  return list.Finish();
+}
+
+bool RarIsMultiVolume(ArchiveBytes& bytes) {
+  char sig[7];
+  if (!bytes.Read(0, sig, 7) ||
+      std::string_view(sig, 7) != std::string_view("Rar!\x1a\x07\x00", 7)) {
+    return false;
+  }
+  for (uint64_t at = 7; at < bytes.Size();) {
+    Block block;
+    if (!ReadBlock(bytes, at, block) || block.type == kEndBlock) return false;
+    if (block.type == kFileBlock && (block.flags & kSplitAfter)) return true;
+    at = block.next;
+  }
+  return false;
+}
+
+}  // namespace archive_readers

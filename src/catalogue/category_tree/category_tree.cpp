@@ -1,0 +1,231 @@
+#include "catalogue/category_tree/category_tree.h"
+
+#include <algorithm>
+
+#include "catalogue/session/recordbytes.h"
+#include "catalogue/session/recordimage.h"
+#include "catalogue/session/session.h"
+#include "config/config.h"
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "text/text.h"
+
+namespace category_tree {
+
+// Each operation holds the catalogue like the store's (catalogue/session/session.h).
+using session::Changing;
+using session::Reading;
+
+namespace {
+
+constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the end
+
+std::string CategoryFilePath() {
+  return config::CatalogueFilePath(kCategoryFileExtension);
+}
+
+session::RecordImage LoadOrStop() {
+  session::RecordImage image(kCategoryRecordSize);
+  int rc = image.Load(CategoryFilePath());
+  if (rc != dos::kOk) core::RuntimeError(rc);
+  return image;
+}
+
+CategoryRecord RecordAt(const session::RecordImage& image, int position) {
+  if (position < 0 || static_cast<size_t>(position) >= image.Count()) {
+    core::RuntimeError(kReadPastEnd);
+  }
+  return DecodeCategoryRecord(image.At(static_cast<size_t>(position)));
+}
+
+std::string StoredName(std::string_view name) {
+  return text::UpperText(name.substr(0, kCategoryNameCapacity));
+}
+
+// Offsets as in the table of categories.h.
+template <class Io, class R>
+void CategoryFields(const Io& io, R& r) {
+  io.U8(0, r.level);
+  io.U16(1, r.id);
+  io.I32(3, r.programCount);
+  io.I32(7, r.totalLength);
+  io.Str(11, kCategoryNameCapacity, r.name);
+}
+
+}  // namespace
+
+void EncodeCategoryRecord(const CategoryRecord& record, uint8_t* out) {
+  CategoryFields(session::Writer{out}, record);
+}
+
+CategoryRecord DecodeCategoryRecord(const uint8_t* in) {
+  CategoryRecord record;
+  CategoryFields(session::Reader{in}, record);
+  return record;
+}
+
+int16_t& CurrentCategory() {
+  static int16_t category = 0;
+  return category;
+}
+
+void EnsureCategoryFile() {
+  Changing([&] {
+    session::RecordImage image(kCategoryRecordSize);
+    // An empty file is mended like a missing one: every operation needs the root record.
+    if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return;
+    CategoryRecord root;
+    root.name = kRootName;
+    uint8_t bytes[kCategoryRecordSize];
+    EncodeCategoryRecord(root, bytes);
+    image.Append(bytes);
+    image.Store(CategoryFilePath());
+  });
+}
+
+std::string CategoryEntryText(const CategoryRecord& record, size_t position) {
+  std::string text = text::SpacePaddedRight(record.name, 32);
+  text += text::SpacePaddedLeft(text::GroupedNumberText(record.programCount), 12);
+  text += ' ';
+  text += text::SpacePaddedLeft(text::GroupedNumberText(record.totalLength), 14);
+  text = text::SpacePaddedRight(text, 80);
+  return text + text::NumberText(static_cast<int32_t>(position + 1));
+}
+
+int EntryRecordNumber(std::string_view entry) {
+  return entry.size() < 80 ? 0 : text::TextNumber(entry.substr(79));
+}
+
+CategoryList CategoryEntries(int node) {
+  return Reading([&] {
+    session::RecordImage image = LoadOrStop();
+    CategoryList list;
+    list.current = RecordAt(image, 0);
+    int childLevel = 0;
+    size_t position = 1;
+    if (node > 0) {
+      list.current = RecordAt(image, node - 1);
+      childLevel = list.current.level + 1;
+      position = static_cast<size_t>(node);
+    }
+    for (; position < image.Count(); ++position) {
+      CategoryRecord child = DecodeCategoryRecord(image.At(position));
+      if (child.level < childLevel) break;  // the end of node's subtree
+      if (child.level == childLevel) list.entries.push_back(CategoryEntryText(child, position));
+    }
+    std::sort(list.entries.begin(), list.entries.end());
+    if (node > 0) list.entries.insert(list.entries.begin(), kParentEntry);
+    return list;
+  });
+}
+
+uint16_t NewCategoryId() {
+  return Reading([&]() -> uint16_t {
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return 1;
+    std::vector<uint16_t> ids;
+    for (size_t i = 1; i < image.Count(); ++i) ids.push_back(session::GetU16(image.At(i) + 1));
+    std::sort(ids.begin(), ids.end());
+    for (size_t i = 1; i <= ids.size(); ++i) {
+      if (i < ids[i - 1]) return static_cast<uint16_t>(i);
+    }
+    return static_cast<uint16_t>(ids.size() + 1);
+  });
+}
+
+void AddCategory(std::string_view name, int node) {
+  Changing([&] {
+    uint16_t id = NewCategoryId();
+    session::RecordImage image = LoadOrStop();
+    CategoryRecord added;
+    added.id = id;
+    added.name = StoredName(name);
+    size_t position = 1;
+    if (node > 0) {
+      added.level = static_cast<uint8_t>(RecordAt(image, node - 1).level + 1);
+      position = static_cast<size_t>(node);
+    }
+    uint8_t bytes[kCategoryRecordSize];
+    EncodeCategoryRecord(added, bytes);
+    image.Insert(position, bytes);
+    image.Store(CategoryFilePath());
+  });
+}
+
+void DeleteCategoryRecord(int position) {
+  Changing([&] {
+    session::RecordImage image = LoadOrStop();
+    if (position < 0 || static_cast<size_t>(position) >= image.Count()) return;
+    image.Erase(static_cast<size_t>(position));
+    image.Store(CategoryFilePath());
+  });
+}
+
+void StoreCategoryName(int position, std::string_view name) {
+  Changing([&] {
+    session::RecordImage image = LoadOrStop();
+    CategoryRecord record = RecordAt(image, position);
+    record.name = StoredName(name);
+    EncodeCategoryRecord(record, image.At(static_cast<size_t>(position)));
+    image.Store(CategoryFilePath());
+  });
+}
+
+std::string CategoryNameAt(int position) {
+  return Reading([&] { return RecordAt(LoadOrStop(), position).name; });
+}
+
+int ParentCategory(int node) {
+  return Reading([&]() -> int {
+    if (node <= 1) return 0;
+    session::RecordImage image = LoadOrStop();
+    int level = RecordAt(image, node - 1).level;
+    for (int position = node - 2; position >= 1; --position) {
+      if (session::GetU8(image.At(static_cast<size_t>(position))) < level) return position + 1;
+    }
+    return 0;
+  });
+}
+
+int CategoryRecordNumber(uint16_t id) {
+  return Reading([&]() -> int {
+    if (id == 0) return 0;
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return 0;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      if (session::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
+    }
+    return 0;
+  });
+}
+
+std::optional<std::string> CategoryName(int32_t id) {
+  return Reading([&]() -> std::optional<std::string> {
+    if (id < 0) return std::nullopt;
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return std::nullopt;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      CategoryRecord category = DecodeCategoryRecord(image.At(i));
+      if (category.id == id) return category.name;
+    }
+    return std::nullopt;
+  });
+}
+
+void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length) {
+  Changing([&] {
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk) return;
+    for (size_t i = 0; i < image.Count(); ++i) {
+      CategoryRecord category = DecodeCategoryRecord(image.At(i));
+      if (category.id != id) continue;
+      category.programCount = session::ClampedI32(int64_t{category.programCount} + programs);
+      category.totalLength = session::ClampedI32(int64_t{category.totalLength} + length);
+      EncodeCategoryRecord(category, image.At(i));
+      image.Store(CategoryFilePath());
+      return;
+    }
+  });
+}
+
+}  // namespace category_tree

@@ -1,0 +1,86 @@
+// The category tree: one file (".CSV" beside the catalogue) of 42-byte records holding a
+// flat outline. Position 0 is the root ("<ROOT>", all else 0); the categories follow in
+// depth-first order, each record carrying its depth, so that a record's children are the
+// following records one level deeper, up to the next record that is not deeper than it.
+// Top-level categories have level 0, like the root.
+//
+// Record numbers are 1-based (record number k is the record at position k - 1) and change
+// whenever a record is inserted or removed before them; record number 0 stands for the
+// root. Programs name their category by its id, which never changes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace category_tree {
+
+// CategoryRecord, 42 bytes, little-endian:
+//   offset size field         type
+//    0      1   level         unsigned 8   depth (0 for the root and the top level)
+//    1      2   id            unsigned 16  unique, 1 or more; 0 in the root
+//    3      4   programCount  signed 32    programs filed here (not in subcategories)
+//    7      4   totalLength   signed 32    their total length in bytes
+//   11     31   name          string 30    upper case when set by the editor
+struct CategoryRecord {
+  uint8_t level = 0;
+  uint16_t id = 0;
+  int32_t programCount = 0;
+  int32_t totalLength = 0;
+  std::string name;
+
+  bool operator==(const CategoryRecord&) const = default;
+};
+
+inline constexpr uint32_t kCategoryRecordSize = 42;
+inline constexpr size_t kCategoryNameCapacity = 30;
+inline constexpr const char* kRootName = "<ROOT>";
+inline constexpr const char* kParentEntry = "(..)";
+
+void EncodeCategoryRecord(const CategoryRecord& record, uint8_t* out);
+CategoryRecord DecodeCategoryRecord(const uint8_t* in);
+
+inline constexpr const char* kCategoryFileExtension = ".CSV";
+
+// Writes the file with the root record alone when it is missing or empty.
+void EnsureCategoryFile();
+
+// One line of the category list: the name in columns 1-32, the program count grouped and
+// right-aligned in 33-44, a space, the total length grouped and right-aligned in 46-59,
+// spaces to column 80, then the record number (never shown: only 79 columns are drawn).
+std::string CategoryEntryText(const CategoryRecord& record, size_t position);
+// The record number an entry carries; 0 for "(..)".
+int EntryRecordNumber(std::string_view entry);
+
+struct CategoryList {
+  CategoryRecord current;            // the record of the node (the root for node <= 0)
+  std::vector<std::string> entries;  // its direct children sorted by text, "(..)" first
+};
+
+// The operations below open the file, work and close it. Those that need the file stop
+// with the run-time error when it is missing or a record they name is not in it.
+CategoryList CategoryEntries(int node);
+uint16_t NewCategoryId();  // the smallest free id; 1 when the file cannot be opened
+// Inserts the category as the first child of node in file order, its name upper-cased.
+void AddCategory(std::string_view name, int node);
+void DeleteCategoryRecord(int position);  // 0-based; nothing for a position not in the file
+// The data half of renaming: the name upper-cased and cut, stored at the 0-based position.
+void StoreCategoryName(int position, std::string_view name);
+std::string CategoryNameAt(int position);
+int ParentCategory(int node);           // 0 when the parent is the root
+int CategoryRecordNumber(uint16_t id);  // 0 for id 0, an unknown id or a missing file
+
+// The name of the first record with the id; nullopt for a negative id, a missing file or
+// no such record.
+std::optional<std::string> CategoryName(int32_t id);
+// Adds the given numbers (negative to take away) to the count and the total length of the
+// first record with the id, not its parents. Each sum is taken in 64 bits and kept within
+// what its 32-bit field holds. A missing file or an unknown id changes nothing.
+void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length);
+
+// The category every new program starts in; 0 (none) at start.
+int16_t& CurrentCategory();
+
+}  // namespace category_tree

@@ -1,0 +1,85 @@
+#include "catalogue/session/recordimage.h"
+
+#include <algorithm>
+
+#include "catalogue/session/session.h"
+#include "platform/core/runtime.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+
+namespace session {
+
+int RecordImage::Load(std::string_view path) {
+  inPlace_ = false;
+  bytes_ = std::make_shared<std::vector<uint8_t>>();
+  if (Session* session = Session::Open()) {
+    if (std::shared_ptr<std::vector<uint8_t>> staged = session->Staged(std::string(path))) {
+      if (staged->size() % recordSize_ == 0) {
+        bytes_ = std::move(staged);
+      } else {
+        bytes_->assign(
+            staged->begin(),
+            staged->begin() + static_cast<ptrdiff_t>(staged->size() / recordSize_ * recordSize_));
+      }
+      return dos::kOk;
+    }
+  }
+  dos::RecordFile file(recordSize_);
+  int rc = file.OpenRead(path);
+  if (rc != dos::kOk) return rc;
+  int64_t count = file.Size();
+  bytes_->resize(static_cast<size_t>(count) * recordSize_);
+  if (count > 0) file.Read(bytes_->data(), static_cast<uint32_t>(count));
+  file.Close();
+  return dos::kOk;
+}
+
+int RecordImage::LoadToStore(std::string_view path) {
+  int rc = Load(path);
+  Session* session = Session::Open();
+  inPlace_ = session && session->Staged(std::string(path)) == bytes_;
+  return rc;
+}
+
+std::vector<uint8_t>& RecordImage::Own() {
+  // In place the session holds the bytes too; anyone else (an image read before) keeps
+  // what it read.
+  if (bytes_.use_count() > (inPlace_ ? 2 : 1)) {
+    bytes_ = std::make_shared<std::vector<uint8_t>>(*bytes_);
+    inPlace_ = false;
+  }
+  return *bytes_;
+}
+
+void RecordImage::Store(std::string_view path) const {
+  Session* session = Session::Open();
+  if (session && session->Stage(std::string(path), recordSize_, bytes_)) return;
+  const std::vector<uint8_t>& bytes = *bytes_;
+  dos::RecordFile file(recordSize_);
+  int rc = file.CreateReplacement(path);
+  if (rc != dos::kOk) core::RuntimeError(rc);
+  if (!bytes.empty()) file.Write(bytes.data(), static_cast<uint32_t>(Count()));
+  rc = file.CommitReplacement();
+  // A full disk stops as a failed write does (run-time error 101).
+  if (rc != dos::kOk) core::RuntimeError(rc == dos::kDiskFull ? 101 : rc);
+}
+
+void RecordImage::Insert(size_t i, const uint8_t* record) {
+  std::vector<uint8_t>& bytes = Own();
+  bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(std::min(i, Count()) * recordSize_), record,
+               record + recordSize_);
+}
+
+void RecordImage::Erase(size_t first, size_t count) {
+  size_t end = std::min(first + count, Count());
+  if (first >= end) return;
+  std::vector<uint8_t>& bytes = Own();
+  bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(first * recordSize_),
+              bytes.begin() + static_cast<ptrdiff_t>(end * recordSize_));
+}
+
+void RecordImage::Truncate(size_t count) {
+  if (count < Count()) Own().resize(count * recordSize_);
+}
+
+}  // namespace session

@@ -1,0 +1,53 @@
+// A file of fixed-size records read whole into memory, changed there, and put back in one
+// step. Putting it back writes the new content to a dos::Replacement (a temporary file of
+// a unique name in the same directory), flushes it to the disk and renames it over the
+// old file, so that the file on disk is always either the old or the new version: a killed
+// process or a power loss in the middle of an operation never leaves a record twice or
+// loses one. Inside a change of the catalogue (session.h) the new content waits in the
+// session, to be put in place with the other files of the change. The image and the
+// session share those bytes until one of them changes them (each then works on its own
+// copy), so that the many look-ups of one change read the file without copying it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace session {
+
+class RecordImage {
+ public:
+  explicit RecordImage(uint32_t recordSize)
+      : recordSize_(recordSize), bytes_(std::make_shared<std::vector<uint8_t>>()) {}
+
+  // Reads the whole file (whole records only). Gives the DOS error code of a failed open,
+  // leaving the image empty; once the file is open, a failed read is the run-time error.
+  int Load(std::string_view path);
+  // The same for a change that the caller stores in any case: inside a change the image is
+  // the staged content itself, so that changing it costs no copy of the whole file.
+  int LoadToStore(std::string_view path);
+  // Replaces the file with the image, creating it when missing; an empty image leaves a
+  // 0-byte file. Any failure is the run-time error stop.
+  void Store(std::string_view path) const;
+
+  size_t Count() const { return bytes_->size() / recordSize_; }
+  uint8_t* At(size_t i) { return Own().data() + i * recordSize_; }
+  const uint8_t* At(size_t i) const { return bytes_->data() + i * recordSize_; }
+
+  void Insert(size_t i, const uint8_t* record);  // i <= Count()
+  void Append(const uint8_t* record) { Insert(Count(), record); }
+  void Erase(size_t first, size_t count = 1);  // bounded by Count()
+  void Truncate(size_t count);                 // keeps at most count records
+
+ private:
+  std::vector<uint8_t>& Own();  // the bytes, copied first while the session shares them
+
+  uint32_t recordSize_;
+  std::shared_ptr<std::vector<uint8_t>> bytes_;
+  bool inPlace_ = false;  // the staged content itself (LoadToStore)
+};
+
+}  // namespace session

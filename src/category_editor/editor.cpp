@@ -1,0 +1,227 @@
+// The category editor: a full screen listing the subcategories of the category the user is
+// in, with keys to walk the tree, add, delete and rename categories, and to choose one.
+#include "category_editor/editor.h"
+
+#include <algorithm>
+
+#include "catalogue/category_tree/category_tree.h"
+#include "catalogue/records/store.h"
+#include "help_viewer/help.h"
+#include "platform/console/console.h"
+#include "platform/keys/keys.h"
+#include "screen/toolkit/editline.h"
+#include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace category_editor {
+
+namespace {
+
+using toolkit::PutRow;
+
+constexpr int kHelpTopic = 43;
+constexpr int kFirstListRow = 4;
+constexpr int kListRows = 19;
+constexpr int kPage = 18;
+constexpr int kShownColumns = 79;
+
+constexpr uint8_t kTitleAttr = console::Attr(console::kLightGrey, console::kBlack);
+constexpr uint8_t kBarAttr = console::Attr(console::kYellow, console::kCyan);
+constexpr uint8_t kListAttr = console::Attr(console::kLightGrey, console::kBlue);
+constexpr uint8_t kSelectedAttr = console::Attr(console::kYellow, console::kBrown);
+
+constexpr const char* kTitle =
+    "EDITOR VRSTA...                                           (F1-Help)";
+constexpr const char* kHeader = "Direktorij                           broj programa     duzina ";
+
+struct Editor {
+  int node = 0;
+  int selection = 1;
+  int top = 1;
+  category_tree::CategoryList list;
+
+  int Count() const { return static_cast<int>(list.entries.size()); }
+  bool OnParentEntry() const { return node > 0 && selection == 1; }
+  int SelectedNumber() const {
+    return category_tree::EntryRecordNumber(list.entries[selection - 1]);
+  }
+
+  void Open(int newNode) {
+    node = newNode;
+    selection = top = 1;
+    Rebuild();
+  }
+  void Rebuild() {
+    list = category_tree::CategoryEntries(node);
+    selection = std::clamp(selection, 1, std::max(Count(), 1));
+    top = std::clamp(top, std::max(selection - kPage, 1), selection);
+  }
+
+  void DrawList() const {
+    for (int row = 0; row < kListRows; ++row) {
+      int item = top + row;
+      if (item > Count()) {
+        PutRow(kFirstListRow + row, "", kListAttr);
+        continue;
+      }
+      std::string_view entry = list.entries[item - 1];
+      PutRow(kFirstListRow + row, entry.substr(0, kShownColumns),
+             item == selection ? kSelectedAttr : kListAttr);
+    }
+  }
+  void DrawScreen() const {
+    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::SetNormalColours();
+    console::ClrScr();
+    toolkit::HideCursor();
+    PutRow(1, kTitle, kTitleAttr);
+    PutRow(2, kHeader, kBarAttr);
+    PutRow(24,
+           "DIR: " + list.current.name + ",  BP: " + text::NumberText(list.current.programCount) +
+               ",  D: " + text::GroupedNumberText(list.current.totalLength) + " By",
+           kBarAttr);
+    DrawList();
+  }
+
+  void MoveBy(int delta) {
+    selection = std::clamp(selection + delta, 1, std::max(Count(), 1));
+    if (selection < top) top = selection;
+    if (selection > top + kPage) top = std::max(selection - kPage, 1);
+  }
+  void ToEnd() {
+    selection = std::max(Count(), 1);
+    top = std::max(Count() - kPage, 1);
+  }
+
+  void Enter() {
+    if (Count() == 0) return;
+    Open(OnParentEntry() ? category_tree::ParentCategory(node) : SelectedNumber());
+  }
+  void Insert() {
+    if (PromptAddCategory(node)) Rebuild();
+  }
+  void Delete() {
+    if (node <= 0) return;
+    DeleteCategory(list.current.id, Count() > 1, [this] {
+      node = category_tree::ParentCategory(node);
+      selection = top = 1;
+    });
+    Rebuild();
+  }
+  void Rename() {
+    if (Count() == 0 || OnParentEntry()) return;
+    RenameCategory(SelectedNumber() - 1);
+    Rebuild();
+  }
+};
+
+}  // namespace
+
+bool DeleteCategory(uint16_t id, bool hasSubcategories, const std::function<void()>& stepToParent) {
+  constexpr const char* kHoldsPrograms = "GRESKA!!! U direktoriju ima programa!!!";
+  if (hasSubcategories) {
+    toolkit::ShowMessage("GRESKA!!! Direktorij nije prazan!!!");
+    return false;
+  }
+  if (records::CategoryHoldsPrograms(id)) {
+    toolkit::ShowMessage(kHoldsPrograms);
+    return false;
+  }
+  if (!toolkit::AskYesNo("OPREZ!!! Da li si siguran da zelis obrisati ovaj direktorij? (D/N)?")) {
+    return false;
+  }
+  // Another program may have filed a program there or moved the records meanwhile.
+  bool deleted = false;
+  {
+    records::CatalogueChange change;
+    int at = category_tree::CategoryRecordNumber(id);
+    if (at > 0 && !records::CategoryHoldsPrograms(id)) {
+      stepToParent();
+      category_tree::DeleteCategoryRecord(at - 1);
+      deleted = true;
+    }
+    change.Commit();
+  }
+  if (!deleted) toolkit::ShowMessage(kHoldsPrograms);
+  return deleted;
+}
+
+void RenameCategory(int position) {
+  std::string name = category_tree::CategoryNameAt(position);
+  if (toolkit::PromptLine("Unesi novo ime: ", category_tree::kCategoryNameCapacity, name)) {
+    category_tree::StoreCategoryName(position, name);
+  }
+}
+
+bool PromptAddCategory(int node) {
+  std::string name;
+  if (!toolkit::PromptLine("Unesi ime novog direktorija: ", category_tree::kCategoryNameCapacity,
+                           name))
+    return false;
+  category_tree::AddCategory(name, node);
+  return true;
+}
+
+int32_t ChooseCategory(uint16_t startId) {
+  category_tree::EnsureCategoryFile();
+  Editor editor;
+  editor.Open(category_tree::CategoryRecordNumber(startId));
+  editor.DrawScreen();
+  int32_t result = -1;
+  toolkit::RunKeyLoop([&](keys::Code code) {
+    switch (code) {
+      case keys::kUp:
+        editor.MoveBy(-1);
+        break;
+      case keys::kDown:
+        editor.MoveBy(1);
+        break;
+      case keys::kPgUp:
+        editor.MoveBy(-kPage);
+        break;
+      case keys::kPgDn:
+        editor.MoveBy(kPage);
+        break;
+      case keys::kHome:
+        editor.selection = editor.top = 1;
+        break;
+      case keys::kEnd:
+        editor.ToEnd();
+        break;
+      case keys::kEnter:
+        editor.Enter();
+        break;
+      case keys::kRight:
+        editor.Enter();
+        break;  // on "(..)" too: up to the parent
+      case keys::kLeft:
+        if (editor.node > 0) editor.Open(category_tree::ParentCategory(editor.node));
+        break;
+      case keys::kIns:
+        editor.Insert();
+        break;
+      case keys::kDel:
+        editor.Delete();
+        break;
+      case keys::Alt('R'):
+        editor.Rename();
+        break;
+      case keys::kCtrlEnter:
+        result = editor.list.current.id;
+        return false;
+      case keys::kF1:
+        help_viewer::ShowHelp(kHelpTopic);
+        break;
+      case keys::kEsc:
+        return false;
+      default:
+        return true;
+    }
+    editor.DrawScreen();
+    return true;
+  });
+  return result;
+}
+
+}  // namespace category_editor

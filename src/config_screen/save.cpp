@@ -1,0 +1,31 @@
+// Saving the settings, and the first start of ZAVI that makes the first DORVEX.CFG.
+#include "config_screen/config_screen.h"
+#include "help_viewer/help.h"
+#include "platform/dos/dos.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace config_screen {
+
+void SaveConfig(std::string_view loadedFrom) {
+  std::string path =
+      text::WithBackslash(config::Config().PATH_KATALOGA) + std::string(config::kConfigFileName);
+  if (config::WriteConfigFile(path, config::Config()) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Unesen je nepostojeci path kataloga!!!");
+    return;
+  }
+  // The file read at start is found first again at the next start.
+  if (!loadedFrom.empty() && text::UpperText(loadedFrom) != text::UpperText(path)) {
+    toolkit::ShowMessage("OPREZ!!! Snimljeno u " + path + ", a vrijedi " + std::string(loadedFrom));
+  }
+}
+
+bool FirstRunSetup() {
+  toolkit::HideCursor();
+  config::ApplyFirstRunDefaults(config::Config());
+  ConfigurationScreen("");
+  help_viewer::ShowHelp(1);
+  return true;
+}
+
+}  // namespace config_screen

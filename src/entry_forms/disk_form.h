@@ -1,0 +1,37 @@
+// The disk form of both programs: ZAVI enters a new disk through it, RARAD changes a
+// stored one. Around it the steps of storing a new disk: the same-name screen, the search
+// by serial number, and the volume label and hidden index file written afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/records/records.h"
+
+namespace entry_forms {
+
+inline constexpr int kDiskFormHelpTopic = 37;
+
+// With assignIndex the disk gets the lowest free index and Enter on " ZAVI DISKA U
+// KATALOG " stores it (then writes label and index file as the options say); without it
+// (a stored disk changed) that item only ends the form with true, the caller stores.
+// Enter on the serial search ends with true when a stored disk was taken over; without
+// assignIndex the search is off. Esc gives
+// false; nothing was stored then and nothing was written to the disk, but the record
+// keeps what the form did to it.
+bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, bool assignIndex);
+
+enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
+// Shows the stored disk of the same name beside the new one, when there is one (Enter
+// stores all the same, Esc leaves, Space goes back to the form); else stores at once,
+// under a fresh index when another program stored a disk under the form's meanwhile.
+StoreOutcome StoreNewDisk(records::DiskRecord& disk);
+
+// Offers the stored disks of the same serial and medium one by one; on yes the record
+// becomes a copy of the stored one. A serial of 0 (none could be read) is never offered.
+bool FindDiskBySerial(records::DiskRecord& disk);
+
+// After a new disk was stored (not a CD-ROM): the volume label and the hidden index file,
+// each as LABEL and LABELA decide for ordinary or several-disks entry.
+void MarkStoredDisk(const records::DiskRecord& disk, bool severalDisks, char drive);
+
+}  // namespace entry_forms

@@ -1,0 +1,167 @@
+#include "platform/tty/tty.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/core/runtime.h"
+#include "platform/core/wakeup.h"
+
+namespace tty {
+namespace {
+
+// Shared with the signal handlers, hence plain data written before `taken` is set.
+int inFd = -1, outFd = -1;
+termios original{};
+char leave[512];
+size_t leaveLength = 0;
+volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+
+void WriteRaw(const char* p, size_t n) {  // async-signal-safe
+  while (n > 0) {
+    ssize_t w = write(outFd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void GiveBack() {  // async-signal-safe
+  if (!taken) return;
+  taken = 0;
+  WriteRaw(leave, leaveLength);
+  tcsetattr(inFd, TCSANOW, &original);
+}
+
+// The handler is reset on entry (SA_RESETHAND) and not blocked (SA_NODEFER), so raising
+// the signal again ends the process the way the signal meant to.
+void OnFatalSignal(int sig) {
+  int saved = errno;
+  GiveBack();
+  raise(sig);
+  errno = saved;
+}
+
+void OnResize(int) {
+  resized = 1;
+  core::Wake();
+}
+void OnContinue(int) {
+  continued = 1;
+  core::Wake();
+}
+
+void Handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+std::function<void()>& RestoreAction() {
+  static std::function<void()> action;
+  return action;
+}
+
+void RunRestore() {
+  if (RestoreAction()) RestoreAction()();
+}
+
+}  // namespace
+
+bool Begin(int in, int out) {
+  if (!isatty(in) || !isatty(out) || tcgetattr(in, &original) != 0) return false;
+  inFd = in;
+  outFd = out;
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGUSR1,
+                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP})
+    Handle(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  // A file that outgrows the size limit fails its write with EFBIG, which the DOS layer
+  // reports as an error, instead of ending the program.
+  Handle(SIGXFSZ, SIG_IGN, 0);
+  // A resize or a continue wakes a key wait, even one that had not begun yet.
+  core::WakeFd();
+  Handle(SIGWINCH, OnResize, SA_RESTART);
+  Handle(SIGCONT, OnContinue, SA_RESTART);
+  return true;
+}
+
+void SetRawInput() {
+  termios t{};
+  if (tcgetattr(inFd, &t) != 0) return;
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(inFd, TCSANOW, &t);
+}
+
+void SetOriginalModes() {
+  if (inFd >= 0) tcsetattr(inFd, TCSANOW, &original);
+}
+
+void Take(std::string_view bytes) {
+  taken = 0;
+  leaveLength = std::min(bytes.size(), sizeof leave);
+  std::memcpy(leave, bytes.data(), leaveLength);
+  taken = 1;
+}
+
+void Release() {
+  taken = 0;
+}
+bool Taken() {
+  return taken != 0;
+}
+
+void RestoreOnEveryWayOut(std::function<void()> restore) {
+  RestoreAction() = std::move(restore);
+  core::AddExitHook(RunRestore);
+  std::atexit(RunRestore);
+  std::set_terminate([] {
+    core::RunExitHooks();
+    RunRestore();
+    std::abort();
+  });
+}
+
+bool TakeResized() {
+  if (!resized) return false;
+  resized = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+void WindowSize(int& width, int& height) {
+  winsize ws{};
+  if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    width = ws.ws_col;
+    height = ws.ws_row;
+  } else {
+    width = 80;
+    height = 25;
+  }
+}
+
+void WriteAll(std::string_view bytes) {
+  WriteRaw(bytes.data(), bytes.size());
+}
+
+}  // namespace tty

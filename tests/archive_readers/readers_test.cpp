@@ -1,0 +1,332 @@
+// Archive levels read from archives the host's archivers make, from real fixtures and
+// from hand-written damaged headers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive_readers/archive.h"
+#include "platform/core/bytes.h"
+#include "platform/core/cp437.h"
+#include "support/file_bytes.h"
+#include "support/host_tools.h"
+#include "support/shared_fixtures.h"
+
+namespace fs = std::filesystem;
+using testing_support::FileBytes;
+using testing_support::HaveTool;
+
+namespace {
+
+archive_readers::Listing List(const std::string& bytes, uint8_t kind,
+                              std::string_view prefix = "") {
+  archive_readers::MemoryBytes source(bytes);
+  return archive_readers::ListArchive(source, kind, prefix);
+}
+
+std::vector<std::string> Names(const archive_readers::Listing& listing) {
+  std::vector<std::string> names;
+  EXPECT_EQ(listing.names.size(), listing.lines.size());
+  for (size_t i = 0; i < listing.lines.size() && i < listing.names.size(); ++i) {
+    names.push_back(listing.names[i] + (panel::IsDirectoryLine(listing.lines[i]) ? "/" : ""));
+  }
+  return names;
+}
+
+// A folder of members DOC/A.TXT, DOC/SUB/DEEP/C.TXT, README and a long name, made fresh.
+class MadeArchive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("arc-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "DOC/SUB/DEEP");
+    Write("DOC/A.TXT", "alpha\n");
+    Write("DOC/SUB/DEEP/C.TXT", "charlie charlie\n");
+    Write("README", "readme\n");
+    Write("LONGNAMEFILE.TEXT", "long\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  std::string Make(const std::string& command, const std::string& archive) {
+    testing_support::Run("cd " + dir_.string() + " && " + command + " >/dev/null 2>&1");
+    return FileBytes(dir_ / archive);
+  }
+  fs::path dir_;
+};
+
+TEST(ArchiveKindOf, ChoosesByExtensionAndVolumeNumber) {
+  struct Case {
+    const char* name;
+    uint8_t kind;
+  } cases[] = {{"GAME.ZIP", archive_readers::kZip},  {"GAME.ARJ", archive_readers::kArj},
+               {"GAME.A01", archive_readers::kArj},  {"GAME.ARC", archive_readers::kArc},
+               {"GAME.RAR", archive_readers::kRar},  {"GAME.R00", archive_readers::kRar},
+               {"SONG.AVI", archive_readers::kNone}, {"NOTES.RTF", archive_readers::kNone},
+               {"A.R", archive_readers::kNone},      {".RAR", archive_readers::kNone},
+               {"game.zip", archive_readers::kZip},  {"README", archive_readers::kNone}};
+  for (const auto& c : cases) EXPECT_EQ(archive_readers::ArchiveKindOf(c.name), c.kind) << c.name;
+}
+
+TEST_F(MadeArchive, ZipShowsImpliedDirectoriesLevelByLevel) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -D -q t.zip DOC/A.TXT DOC/SUB/DEEP/C.TXT README", "t.zip");
+  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  EXPECT_EQ(top.message, "");
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
+  EXPECT_EQ(top.members, (std::vector<std::string>{"", "", "README"}));
+  EXPECT_EQ(Names(List(bytes, archive_readers::kZip, "DOC\\")),
+            (std::vector<std::string>{"../", "SUB/", "A.TXT"}));
+  archive_readers::Listing deep = List(bytes, archive_readers::kZip, "DOC\\SUB\\DEEP\\");
+  EXPECT_EQ(Names(deep), (std::vector<std::string>{"../", "C.TXT"}));
+  EXPECT_EQ(deep.members[1], "DOC/SUB/DEEP/C.TXT");
+  EXPECT_EQ(panel::EntryLength(deep.lines[1]), 16);
+  EXPECT_EQ(deep.total, 16);
+}
+
+// More members than the end record's 16 bits count: zip writes the ZIP64 end record.
+TEST_F(MadeArchive, ZipOf70000MembersAtThreeLevels) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories(dir_ / "A/B/C");
+  for (const char* level : {"A", "A/B", "A/B/C"}) {
+    testing_support::Run("cd '" + (dir_ / level).string() +
+                         "' && seq -f F%05g.TXT 0 23333 | xargs touch");
+  }
+  std::string bytes = Make("zip -q -r big.zip A", "big.zip");
+  archive_readers::Listing deepest = List(bytes, archive_readers::kZip, "A\\B\\C\\");
+  EXPECT_EQ(deepest.message, "");
+  ASSERT_EQ(deepest.lines.size(), 23335u);
+  // The files in archive order, as zipinfo -1 lists them.
+  std::vector<std::string> expected{".."};
+  std::istringstream peer(testing_support::Run("zipinfo -1 '" + (dir_ / "big.zip").string() + "'"));
+  for (std::string line; std::getline(peer, line);) {
+    if (line.rfind("A/B/C/", 0) == 0 && line.back() != '/') expected.push_back(line.substr(6));
+  }
+  EXPECT_EQ(deepest.names, expected);
+  EXPECT_EQ(deepest.members[1], "A/B/C/" + expected[1]);
+  EXPECT_EQ(Names(List(bytes, archive_readers::kZip, "A\\B\\")).size(), 23336u);
+  EXPECT_EQ(Names(List(bytes, archive_readers::kZip)), (std::vector<std::string>{"../", "A/"}));
+}
+
+// zip -fz writes ZIP64 end records and extra fields even for small members.
+TEST_F(MadeArchive, Zip64RecordsAndExtraFields) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -q -fz z.zip README DOC/A.TXT", "z.zip");
+  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  EXPECT_EQ(top.message, "");
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
+  EXPECT_EQ(top.total, 7);
+}
+
+TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  Write("EXACTLY8.TXT", "12345");
+  std::string bytes = Make("zip -q t.zip EXACTLY8.TXT LONGNAMEFILE.TEXT", "t.zip");
+  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  ASSERT_EQ(top.lines.size(), 3u);
+  const std::string& exact = top.lines[1];
+  EXPECT_EQ(exact.substr(0, 24), "  EXACTLY8 TXT         5");
+  EXPECT_EQ(exact.size(), 90 + std::to_string(std::stoll(exact.substr(90))).size());
+  const std::string& longer = top.lines[2];
+  EXPECT_EQ(longer.substr(0, 29), "  LONGNAMEFILE TEXT         5");
+  EXPECT_EQ(archive_readers::ArchiveEntryName(exact), "EXACTLY8.TXT");
+  EXPECT_EQ(top.lines[0].substr(0, 25), "  ..            <DIR>    ");
+}
+
+TEST_F(MadeArchive, ArjListsDirectoriesOnceAndHonoursThePrefix) {
+  if (!HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
+  Write("DOC/B.TXT", "bravo\n");
+  std::string bytes = Make("arj a t.arj DOC/A.TXT DOC/B.TXT README LONGNAMEFILE.TEXT", "t.arj");
+  EXPECT_EQ(Names(List(bytes, archive_readers::kArj)),
+            (std::vector<std::string>{"../", "DOC/", "README", "LONGNAMEFILE.TEXT"}));
+  archive_readers::Listing doc = List(bytes, archive_readers::kArj, "DOC\\");
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"../", "A.TXT", "B.TXT"}));
+  EXPECT_EQ(doc.members[2], "DOC/B.TXT");
+  EXPECT_EQ(doc.total, 12);
+  archive_readers::MemoryBytes source(bytes);
+  EXPECT_FALSE(archive_readers::IsMultiVolume(source, archive_readers::kArj));
+}
+
+TEST_F(MadeArchive, ArcListsFlatNames) {
+  if (!HaveTool("arc")) GTEST_SKIP() << "arc is not installed";
+  std::string bytes = Make("arc a t.arc README DOC/A.TXT", "t.arc");
+  archive_readers::Listing listing = List(bytes, archive_readers::kArc);
+  EXPECT_EQ(Names(listing), (std::vector<std::string>{"../", "A.TXT", "README"}));
+  EXPECT_EQ(listing.total, 13);
+}
+
+TEST(ArchiveReaders, WrongSignaturesGiveTheirMessages) {
+  std::string junk(100, 'x');
+  EXPECT_EQ(List(junk, archive_readers::kZip).message, archive_readers::kNotZip);
+  EXPECT_EQ(List(junk, archive_readers::kArj).message, archive_readers::kNotArj);
+  EXPECT_EQ(List(junk, archive_readers::kRar).message, archive_readers::kNotRar);
+  EXPECT_EQ(List(std::string("PK\x07\x08", 4) + junk, archive_readers::kZip).message,
+            archive_readers::kSpanned);
+  EXPECT_TRUE(List(junk, archive_readers::kNone).lines.empty());
+}
+
+TEST_F(MadeArchive, ZipCutShortOrDamagedStopsWithAMessage) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -q t.zip README DOC/A.TXT", "t.zip");
+  size_t central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  std::string damaged = bytes;
+  damaged[central + 2] = 9;
+  EXPECT_EQ(List(damaged, archive_readers::kZip).message, archive_readers::kDamaged);
+  EXPECT_EQ(List(bytes.substr(0, central + 10), archive_readers::kZip).message,
+            archive_readers::kCutShort);
+}
+
+// A RAR 1.5-4 block of the given type, flags, header size and added data size.
+std::string RarBlock(uint8_t type, uint16_t flags, uint16_t size, uint32_t added = 0) {
+  std::string b(std::max<size_t>(size, 11), '\0');
+  auto p = reinterpret_cast<uint8_t*>(b.data());
+  p[2] = type;
+  core::PutU16(p + 3, flags);
+  core::PutU16(p + 5, size);
+  core::PutU32(p + 7, added);
+  return b.substr(0, std::max<size_t>(size, 7));
+}
+
+std::string RarFile(const std::string& name, uint32_t packed, uint32_t unpacked,
+                    uint16_t flags = 0) {
+  std::string b = RarBlock(0x74, flags, static_cast<uint16_t>(32 + name.size()), packed);
+  auto p = reinterpret_cast<uint8_t*>(b.data());
+  core::PutU32(p + 11, unpacked);
+  core::PutU16(p + 26, static_cast<uint16_t>(name.size()));
+  return b.replace(32, name.size(), name) + std::string(packed, 'd');
+}
+
+const std::string kRarMark("Rar!\x1a\x07\x00", 7);
+
+TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
+  std::string main = RarBlock(0x73, 0, 13);
+  std::string good = kRarMark + main + RarBlock(0x7A, 0x8000, 11, 5) + "sssss" +
+                     RarFile("DIR\\A.TXT", 3, 30) + RarFile("B.TXT", 2, 20, 0x02) +
+                     RarFile("DIR", 0, 0, 0xE0) + RarBlock(0x7B, 0, 7) + RarFile("C.TXT", 1, 1);
+  archive_readers::Listing top = List(good, archive_readers::kRar);
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DIR/", "B.TXT"}));
+  archive_readers::MemoryBytes source(good);
+  EXPECT_TRUE(archive_readers::IsMultiVolume(source, archive_readers::kRar));
+  // A packed size far beyond the file, a header size below the base header, a cut:
+  // each ends the list quietly.
+  for (const std::string& bad :
+       {kRarMark + main + RarFile("A", 0, 1).substr(0, 20),
+        kRarMark + main + RarBlock(0x74, 0, 3) + RarFile("A", 0, 1),
+        kRarMark + main + RarBlock(0x7A, 0x8000, 11, 0xFFFFFFF0) + RarFile("A", 0, 1)}) {
+    EXPECT_EQ(Names(List(bad, archive_readers::kRar)), (std::vector<std::string>{"../"}));
+  }
+  EXPECT_EQ(List(kRarMark + RarBlock(0x73, 0x80, 13), archive_readers::kRar).message,
+            archive_readers::kEncrypted);
+  // High unpacked sizes (flag 100h) of 2^63 and more: the total stops at the largest sum.
+  std::string huge = kRarMark + main;
+  for (const char* name : {"A", "B", "C"}) {
+    std::string file = RarBlock(0x74, 0x100, 41, 0);
+    auto p = reinterpret_cast<uint8_t*>(file.data());
+    core::PutU32(p + 11, 0xFFFFFFFF);
+    core::PutU32(p + 36, 0xFFFFFFFF);
+    core::PutU16(p + 26, 1);
+    file[40] = name[0];
+    huge += file;
+  }
+  archive_readers::Listing big = List(huge, archive_readers::kRar);
+  EXPECT_EQ(Names(big), (std::vector<std::string>{"../", "A", "B", "C"}));
+  EXPECT_EQ(big.total, INT64_MAX);
+}
+
+// Every ZIP and RAR among the fixtures lists with ".." first (peer_listing_test compares
+// their lines with the host's listers).
+TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
+  int listed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    uint8_t kind = archive_readers::ArchiveKindOf(entry.path().filename().string());
+    if (kind != archive_readers::kZip && kind != archive_readers::kRar) continue;
+    archive_readers::Listing listing = List(FileBytes(entry.path()), kind);
+    if (!listing.message.empty()) continue;
+    ASSERT_FALSE(listing.lines.empty()) << entry.path();
+    EXPECT_TRUE(panel::IsParentLine(listing.lines[0])) << entry.path();
+    ++listed;
+  }
+  EXPECT_GT(listed, 20);
+}
+
+TEST(ArchiveFixtures, LastPartOfASpannedZipGivesAMessage) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(zip, "archives/sharpcompress/Infozip.nocomp.multi.zip");
+  EXPECT_EQ(List(FileBytes(zip), archive_readers::kZip).message, archive_readers::kSpanned);
+}
+
+TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(dir, "archives/sharpcompress");
+  for (int part = 1; part <= 7; ++part) {
+    std::string bytes = FileBytes(dir / ("Rar4.multi.part0" + std::to_string(part) + ".rar"));
+    archive_readers::MemoryBytes source(bytes);
+    EXPECT_EQ(archive_readers::IsMultiVolume(source, archive_readers::kRar), part < 7) << part;
+  }
+  std::string last = FileBytes(dir / "Arj.store.split.a05"),
+              first = FileBytes(dir / "Arj.store.split.arj");
+  archive_readers::MemoryBytes lastBytes(last), firstBytes(first);
+  EXPECT_TRUE(archive_readers::IsMultiVolume(firstBytes, archive_readers::kArj));
+  EXPECT_FALSE(archive_readers::IsMultiVolume(lastBytes, archive_readers::kArj));
+}
+
+TEST(ArchiveFixtures, Rar5AndUnicodeNames) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar5, "archives/rar-test-files/testfile.rar5.rar");
+  EXPECT_EQ(Names(List(FileBytes(rar5), archive_readers::kRar)),
+            (std::vector<std::string>{"../", "testfile.txt"}));
+}
+
+TEST(ArchiveFixtures, RarListingAgreesWithUnrar) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
+  archive_readers::Listing listing = List(FileBytes(rar), archive_readers::kRar);
+  EXPECT_EQ(Names(listing),
+            (std::vector<std::string>{"../", "testemptydir/", "testdir/", "test.txt", "testlink"}));
+  EXPECT_EQ(panel::EntryLength(listing.lines[3]), 20);
+  EXPECT_EQ(Names(List(FileBytes(rar), archive_readers::kRar, "testdir\\")),
+            (std::vector<std::string>{"../", "test.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+// RAR 1.5 and 2 keep a file's comment in its header; it is the line's description.
+TEST(ArchiveFixtures, Rar15FileCommentsAreDescriptions) {
+  struct Case {
+    const char* file;
+    const char* comment;
+  };
+  for (const Case& c : {Case{"archives/rarfile/rar15-comment.rar", "file1comment -----"},
+                        Case{"archives/rarfile/rar202-comment-nopsw.rar", "file1comment"}}) {
+    DORVEX_SHARED_FIXTURE_OR_SKIP(rar, c.file);
+    archive_readers::Listing listing = List(FileBytes(rar), archive_readers::kRar);
+    ASSERT_GE(listing.lines.size(), 2u) << c.file;
+    EXPECT_EQ(listing.names[1], "FILE1.TXT") << c.file;
+    EXPECT_EQ(panel::LineDescription(listing.lines[1]), c.comment) << c.file;
+    EXPECT_TRUE(listing.totalsLine);
+  }
+}
+
+// The progress hears of the first line and of every 256th after it, not of each member.
+TEST_F(MadeArchive, ProgressIsToldNowAndThen) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  fs::create_directories(dir_ / "MANY");
+  for (int i = 0; i < 600; ++i) Write("MANY/F" + std::to_string(i), "");
+  std::string bytes = Make("zip -q -r many.zip MANY README", "many.zip");
+  archive_readers::MemoryBytes source(bytes);
+  std::vector<std::string> told;
+  archive_readers::Listing top = archive_readers::ListArchive(
+      source, archive_readers::kZip, "", [&](const std::string& name) { told.push_back(name); });
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "MANY/", "README"}));
+  EXPECT_EQ(told, (std::vector<std::string>(3, "MANY")));  // lines 1, 257 and 513 of 602
+  EXPECT_FALSE(top.totalsLine);
+}
+
+}  // namespace
