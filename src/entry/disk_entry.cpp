@@ -3,7 +3,6 @@
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "entry_forms/disk_form.h"
-#include "entry_forms/record_texts.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/toolkit.h"

@@ -26,6 +26,9 @@ enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
 // under a fresh index when another program stored a disk under the form's meanwhile.
 StoreOutcome StoreNewDisk(records::DiskRecord& disk);
 
+// StoreDiskUpdate, with a message box when the disk file cannot be opened.
+void UpdateDiskRecord(records::DiskRecord& disk);
+
 // Offers the stored disks of the same serial and medium one by one; on yes the record
 // becomes a copy of the stored one. A serial of 0 (none could be read) is never offered.
 bool FindDiskBySerial(records::DiskRecord& disk);

@@ -102,6 +102,12 @@ StoreOutcome StoreNewDisk(records::DiskRecord& disk) {
   return StoreOutcome::kWritten;
 }
 
+void UpdateDiskRecord(records::DiskRecord& disk) {
+  if (records::StoreDiskUpdate(disk) == records::StoreResult::kNoFile) {
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
+  }
+}
+
 bool FindDiskBySerial(records::DiskRecord& disk) {
   if (disk.serial == 0) return false;
   for (const records::DiskRecord& stored : records::ReadDiskRecords()) {

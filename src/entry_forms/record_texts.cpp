@@ -2,7 +2,6 @@
 
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
-#include "screen/toolkit/toolkit.h"
 
 namespace entry_forms {
 
@@ -18,12 +17,6 @@ std::string CategoryNameOf(int32_t id) {
 std::string ProgramFileText(const records::ProgramRecord& program) {
   if (program.extension.empty()) return program.fileName;
   return program.fileName + "." + program.extension;
-}
-
-void UpdateDiskRecord(records::DiskRecord& disk) {
-  if (records::StoreDiskUpdate(disk) == records::StoreResult::kNoFile) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
-  }
 }
 
 }  // namespace entry_forms

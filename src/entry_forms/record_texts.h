@@ -1,6 +1,5 @@
 // What the program and disk screens of both programs show for the catalogue's records:
-// the names behind a record's numbers, with the texts for a number that names nothing,
-// and the disk update that tells the user when the disk file cannot be opened.
+// the names behind a record's numbers, with the texts for a number that names nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +18,5 @@ std::string ArchiveNameOf(int32_t number);
 std::string CategoryNameOf(int32_t id);
 // NAME.EXT of a program's file, NAME alone when it has no extension (as DOS writes it).
 std::string ProgramFileText(const records::ProgramRecord& program);
-// StoreDiskUpdate, with a message box when the disk file cannot be opened.
-void UpdateDiskRecord(records::DiskRecord& disk);
 
 }  // namespace entry_forms

@@ -1,4 +1,5 @@
 #include "entry_forms/record_texts.h"
+#include "entry_forms/disk_form.h"
 
 #include <gtest/gtest.h>
 
