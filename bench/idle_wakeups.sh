@@ -6,10 +6,10 @@
 # Usage: bench/idle_wakeups.sh ZAVI-BINARY [SECONDS]
 set -u
 source "$(dirname "$0")/zavi_pane.bash"
+source "$(dirname "$0")/../tests/e2e/config.bash"
 runs=0
 
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
-  >"$work/DORVEX.CFG"
+write_config "$work/DORVEX.CFG" ATRIBUTI=0
 printf 'a short file\n' >"$work/peer.txt"
 
 # switches PID: voluntary plus involuntary context switches so far.

@@ -7,9 +7,9 @@
 # Usage: bench/saver_cost.sh ZAVI-BINARY [SECONDS]
 set -u
 source "$(dirname "$0")/zavi_pane.bash"
+source "$(dirname "$0")/../tests/e2e/config.bash"
 
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n1\r\n' \
-  >"$work/DORVEX.CFG"
+write_config "$work/DORVEX.CFG" ATRIBUTI=0 SC_SAVER=1
 
 stars_shown() { tmux_ capture-pane -p | grep -q '[▀▄█]' && ! tmux_ capture-pane -p | grep -q 'F1-Help'; }
 top_shown() { tmux_ capture-pane -p | grep -q 'load average'; }

@@ -5,6 +5,7 @@
 set -u
 bin=$(cd "${1:?usage: archive_member.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 command -v arj >/dev/null || { echo "archive_member: arj is not installed; skipped"; exit 0; }
 work=$(mktemp -d /tmp/dvXXXXXX)  # a valid 8.3 name, so that its DOS path needs no alias
 trap 'cleanup; rm -rf "$work"' EXIT
@@ -12,8 +13,8 @@ dos() { printf 'C:%s' "${1//\//\\}"; }
 
 mkdir -p "$work/PANEL" "$work/TMP" "$work/SRC/DOC/SUB"
 arj_dos=$(dos "$(command -v arj)")
-printf '%s\r\n%s\r\nPOPIS\r\n%s\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  "$(dos "$work/PANEL")" "$(dos "$work/TMP")" "$arj_dos" >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG" "PATH_KATALOGA=$(dos "$work/PANEL")" \
+  "TMP_PATH=$(dos "$work/TMP")" "ARJ_PATH=$arj_dos"
 printf 'TXT  : cat\r\n' >"$work/PANEL/DORVEX.EXT"
 printf 'two levels down, out of the archive\n' >"$work/SRC/DOC/SUB/DEEP.TXT"
 printf 'top\n' >"$work/SRC/DEEP.TXT"

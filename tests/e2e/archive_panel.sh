@@ -6,13 +6,13 @@
 set -u
 bin=$(cd "${1:?usage: archive_panel.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 command -v zip >/dev/null || { echo "archive_panel: zip is not installed; skipped"; exit 0; }
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
 mkdir -p "$work/PANEL" "$work/SRC/DOC/SUB"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/AAA.TXT"
 printf 'alpha\n' >"$work/SRC/DOC/A.TXT"
 printf 'deep deep\n' >"$work/SRC/DOC/SUB/DEEP.TXT"

@@ -6,12 +6,12 @@
 set -u
 bin=$(cd "${1:?usage: browser.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
 mkdir -p "$work/PANEL/GAMES" "$work/PANEL/TOOLS"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/README.TXT"
 head -c 2048 /dev/zero >"$work/PANEL/PROG.EXE"
 printf 'x' >"$work/PANEL/GAMES/DOOM.EXE"

@@ -5,12 +5,12 @@
 set -u
 bin=$(cd "${1:?usage: command_line.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
 mkdir -p "$work/PANEL"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/README.TXT"
 
 row_has() { [[ $(row "$1") == *"$2"* ]]; }

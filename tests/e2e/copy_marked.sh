@@ -4,12 +4,12 @@
 set -u
 bin=$(cd "${1:?usage: copy_marked.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
 mkdir -p "$work/PANEL/DEST"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG"
 printf 'aaa' >"$work/PANEL/ALFA.TXT"
 printf 'bbb' >"$work/PANEL/BETA.TXT"
 printf 'ALFA.TXT Prva datoteka\r\nBETA.TXT Druga datoteka\r\n' >"$work/PANEL/DESCRIPT.ION"

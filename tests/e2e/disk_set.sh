@@ -7,6 +7,7 @@
 set -u
 bin=$(cd "${1:?usage: disk_set.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 need_tools mkfs.fat mcopy arj
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
@@ -14,8 +15,7 @@ export MTOOLS_SKIP_CHECK=1
 
 mkdir -p "$work/HOME" "$work/KAT" "$work/set"
 # The catalogue on K:, IME 1 (the file name), ZAVI 2 (the form opens).
-printf 'K:\\\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n5\r\n5\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/HOME/DORVEX.CFG"
+write_config "$work/HOME/DORVEX.CFG" 'PATH_KATALOGA=K:\' LABEL=5 LABELA=5
 head -c 150000 /dev/urandom >"$work/set/DATA.BIN"
 (cd "$work/set" && arj a -v50K -y SET.ARJ DATA.BIN >/dev/null 2>&1)
 [ -f "$work/set/SET.A03" ] || fail "arj made no four volumes"

@@ -6,6 +6,7 @@
 # nothing is copied into the catalogue directory.
 set -u
 bin=$(cd "$1" && pwd)
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 export LC_ALL=C.UTF-8
 export TMUX_TMPDIR=$work
@@ -86,8 +87,7 @@ grep -q "^POPIS"$'\r'"$" "$work/cwd/DORVEX.CFG" || fail "first run: DORVEX.CFG n
 run_case "second run"
 
 # A configuration whose catalogue directory does not exist.
-printf 'C:\\NEMA\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
-  >"$work/cwd/DORVEX.CFG"
+write_config "$work/cwd/DORVEX.CFG" 'PATH_KATALOGA=C:\NEMA\KAT' ATRIBUTI=0
 run_case "configured"
 
 echo PASS

@@ -4,14 +4,14 @@
 set -u
 bin=$(cd "${1:?usage: image_drives.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 need_tools mkfs.fat mcopy xorriso
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 export MTOOLS_SKIP_CHECK=1
 
 mkdir -p "$work/HOME" "$work/cd/Install Files"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/HOME/DORVEX.CFG"
+write_config "$work/HOME/DORVEX.CFG"
 mkfs.fat -C -n GAMES96 -i 1A2B3C4D "$work/floppy.img" 1440 >/dev/null
 printf 'doom' >"$work/doom.exe"
 mcopy -i "$work/floppy.img" "$work/doom.exe" ::DOOM.EXE

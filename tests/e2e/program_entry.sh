@@ -6,6 +6,7 @@
 set -u
 bin=$(cd "${1:?usage: program_entry.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 need_tools mkfs.fat mcopy
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
@@ -13,8 +14,7 @@ export MTOOLS_SKIP_CHECK=1
 
 mkdir -p "$work/HOME" "$work/KAT"
 # The catalogue on K:, IME 1 (the file name), ZAVI 2 (the form opens).
-printf 'K:\\\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n5\r\n5\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/HOME/DORVEX.CFG"
+write_config "$work/HOME/DORVEX.CFG" 'PATH_KATALOGA=K:\' LABEL=5 LABELA=5
 mkfs.fat -C -n GAMES96 -i 1A2B3C4D "$work/floppy.img" 1440 >/dev/null
 head -c 1000 /dev/zero >"$work/game.zip"
 head -c 2500 /dev/zero >"$work/readme"

@@ -8,11 +8,11 @@
 set -u
 bin=$(cd "${1:?usage: rarad_disk_list.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 mkdir -p "$work/HOME" "$work/KAT" "$work/bin"
-printf 'K:\\\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n5\r\n5\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n' \
-  >"$work/HOME/DORVEX.CFG"
+write_config "$work/HOME/DORVEX.CFG" 'PATH_KATALOGA=K:\' LABEL=5 LABELA=5
 # disk NAME INDEX TOTAL FREE: a 48-byte record, little-endian, medium 3.5".
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
 disk() {

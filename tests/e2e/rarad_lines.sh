@@ -4,6 +4,7 @@
 # lister; on a terminal they are coloured, and NO_COLOR leaves the colours out there too.
 set -u
 bin=$(cd "${1:?usage: rarad_lines.sh <bindir>}" && pwd)
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -32,7 +33,7 @@ out=$("$bin/rarad" /INFO)
 grep -qx 'Startaj ZAVI.EXE za setiranje parametara...' <<<"$out" || fail "no config: $out"
 
 # The catalogue in the current directory.
-printf '%s\r\n' . "" POPIS "" "" "" "" "" "" 1 3 3 1 2 1 1 2 0 >DORVEX.CFG
+write_config DORVEX.CFG PATH_KATALOGA=.
 # Two programs of 10000 and 20000 bytes; one disk of 1457664 bytes, 457664 free.
 program() { head -c 96 /dev/zero; printf "$1"; head -c 8 /dev/zero; }
 { program '\x10\x27\x00\x00'; program '\x20\x4e\x00\x00'; } >POPIS.CSP

@@ -8,10 +8,11 @@
 set -u
 bin=$(cd "${1:?usage: rarad_lists.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-printf '%s\r\n' . "" POPIS "" "" "" "" "" "" 1 3 3 1 2 1 1 2 0 >DORVEX.CFG
+write_config DORVEX.CFG PATH_KATALOGA=.
 writer="$bin/catalogue_writer"
 
 "$bin/rarad" /LP </dev/null >out.txt 2>err.txt

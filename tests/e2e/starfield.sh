@@ -4,12 +4,12 @@
 set -u
 bin=$(cd "${1:?usage: starfield.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
 mkdir -p "$work/PANEL"
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n1\r\n' \
-  >"$work/PANEL/DORVEX.CFG"
+write_config "$work/PANEL/DORVEX.CFG" SC_SAVER=1
 printf 'hello' >"$work/PANEL/README.TXT"
 
 stars_shown() { tmux_ capture-pane -p | grep -q '[▀▄█]' && ! screen_has "(F1-Help)"; }

@@ -6,14 +6,14 @@
 set -u
 bin=$(cd "${1:?usage: terminal_holds.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
-config='C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n2\r\n0\r\n'
 # make_dir NAME DESCRIPTION-PRINTF-FORMAT: 30 files, each described by the format.
 make_dir() {
   mkdir -p "$work/$1"
-  printf "$config" >"$work/$1/DORVEX.CFG"
+  write_config "$work/$1/DORVEX.CFG"
   local i
   for ((i = 10; i < 40; i++)); do
     printf 'x' >"$work/$1/F$i.TXT"

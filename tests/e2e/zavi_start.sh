@@ -6,11 +6,11 @@
 set -u
 bin=$(cd "${1:?usage: zavi_start.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
+source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
 
-printf 'C:\\KAT\r\n\r\nPOPIS\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n3\r\n3\r\n1\r\n2\r\n1\r\n1\r\n0\r\n0\r\n' \
-  >"$work/DORVEX.CFG"
+write_config "$work/DORVEX.CFG" ATRIBUTI=0
 
 # The pane runs this: the modes before, ZAVI (its pid kept for SIGINT), the modes after.
 cat >"$work/run.sh" <<RUN

@@ -1,6 +1,6 @@
 // What a drive does for the services of dos.h. Paths reach a drive already canonical and
 // without the drive letter ("\" or "\DIR\NAME.EXT", upper case, no "." or ".."); each
-// backend (host directories now, disk images later) turns them into its own storage.
+// backend (host directories and mounts, FAT and ISO media) turns them into its own storage.
 // Every operation answers with a DOS error code.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The drive map: which host directory (or, later, disk image) each DOS drive letter
+// The drive map: which host directory, disk image or device each DOS drive letter
 // stands for, with the facts a plain directory cannot tell (label, serial, medium).
 #pragma once
 
