@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   cmdline::LineState history;
   cmdline::ConnectCommandLine(connections, history);
   saver::FieldState starfield;  // speed and turns carry over from one run to the next
-  connections.runSaver = [&starfield] { saver::RunStarfield(starfield); };
+  connections.runSaver = [&starfield] { saver::RunStarfield(starfield, saver::FreshSeed()); };
   archives::ArchiveSession archiveSession;
   ConnectArchives(connections, archiveSession);
   main_course::RunZavi(argc, argv, [&](std::string_view firstParam) {

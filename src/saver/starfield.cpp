@@ -166,13 +166,16 @@ bool ControlKey(uint8_t ch) {
   }
 }
 
-void RunStarfield(FieldState& state) {
+uint32_t FreshSeed() {
+  return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void RunStarfield(FieldState& state, uint32_t seed) {
   int textMode = console::VideoMode();
   console::ClrScr();
   Starfield field;
   field.state = state;
-  field.random.seed =
-      static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  field.random.seed = seed;
   SpawnStars(field);
   console::SetVideoMode(console::kGraphicsMode);
   FieldState& f = field.state;

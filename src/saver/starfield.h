@@ -51,7 +51,9 @@ void ApplyControl(FieldState& state, int r);
 bool ControlKey(uint8_t ch);
 
 // Runs the saver until a key other than its own; returns in the video mode that was
-// current before. The caller redraws its screen.
-void RunStarfield(FieldState& state);
+// current before. The caller redraws its screen. The seed starts the stars and the field's
+// random turns (FreshSeed for a new picture each time; a test gives its own to know them).
+void RunStarfield(FieldState& state, uint32_t seed);
+uint32_t FreshSeed();
 
 }  // namespace saver

@@ -128,13 +128,14 @@ struct EndingKey {
 class StarfieldRun : public ::testing::TestWithParam<EndingKey> {};
 
 // The saver steers with its keys, ends on any other, and leaves the text mode and the
-// state of the field for its next run; it sleeps between frames.
+// state of the field for its next run; it sleeps between frames. The seed is the test's
+// own: a random turn of the x axis (one frame in a hundred) would undo the x key's.
 TEST_P(StarfieldRun, EndsOnAKeyNotItsOwn) {
   console::HeadlessBackend screen;
   console::CellAt(1, 1)[0] = 'A';
   screen.PushKeys({0x0D2B /* + */, 0x2D78 /* x */, GetParam().code});
   FieldState state;
-  saver::RunStarfield(state);
+  saver::RunStarfield(state, 1);
   EXPECT_EQ(console::VideoMode(), 3);
   EXPECT_EQ(state.speed, 288);
   EXPECT_TRUE(state.turnX);
