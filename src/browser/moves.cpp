@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "browser/moves.h"
+#include "screen/toolkit/list_cursor.h"
 
 namespace browser {
 namespace {
@@ -14,41 +15,45 @@ bool BeyondPage(const panel::DirectoryPanel& panel, int pageSize) {
   return panel.cursorIndex > panel.topIndex - 1 + pageSize;
 }
 
+// The panel's cursor and top, acted on as the list cursor of a page of pageSize entries.
+template <typename Act>
+void OnListCursor(panel::DirectoryPanel& panel, int pageSize, Act act) {
+  toolkit::ListCursor at{panel.cursorIndex, panel.topIndex};
+  act(at, toolkit::ListPaging{.count = Count(panel), .span = pageSize - 1, .step = pageSize});
+  panel.cursorIndex = at.cursor;
+  panel.topIndex = at.top;
+}
+
+void MoveBy(panel::DirectoryPanel& panel, keys::Code k, int pageSize) {
+  OnListCursor(panel, pageSize, [k](toolkit::ListCursor& at, const toolkit::ListPaging& paging) {
+    toolkit::MoveListCursor(at, k, paging);
+  });
+}
+
 }  // namespace
 
 void CursorUp(panel::DirectoryPanel& panel) {
-  if (panel.cursorIndex < 2) return;
-  --panel.cursorIndex;
-  if (panel.cursorIndex < panel.topIndex) --panel.topIndex;
+  MoveBy(panel, keys::kUp, 1);  // the page does not matter going up
 }
 
 void CursorDown(panel::DirectoryPanel& panel, int pageSize) {
-  if (panel.cursorIndex >= Count(panel)) return;
-  ++panel.cursorIndex;
-  if (BeyondPage(panel, pageSize)) ++panel.topIndex;
+  MoveBy(panel, keys::kDown, pageSize);
 }
 
 void PageUp(panel::DirectoryPanel& panel, int pageSize) {
-  if (panel.cursorIndex < 2) return;
-  panel.cursorIndex = std::max(1, panel.cursorIndex - pageSize);
-  panel.topIndex = std::min(panel.topIndex, panel.cursorIndex);
+  MoveBy(panel, keys::kPgUp, pageSize);
 }
 
 void PageDown(panel::DirectoryPanel& panel, int pageSize) {
-  if (panel.cursorIndex >= Count(panel)) return;
-  panel.cursorIndex = std::min(Count(panel), panel.cursorIndex + pageSize);
-  FitPage(panel, pageSize);
+  MoveBy(panel, keys::kPgDn, pageSize);
 }
 
 void ListHome(panel::DirectoryPanel& panel) {
-  if (panel.cursorIndex < 2) return;
-  panel.cursorIndex = panel.topIndex = 1;
+  MoveBy(panel, keys::kHome, 1);
 }
 
 void ListEnd(panel::DirectoryPanel& panel, int pageSize) {
-  if (panel.cursorIndex >= Count(panel)) return;
-  panel.cursorIndex = Count(panel);
-  panel.topIndex = std::max(1, Count(panel) + 1 - pageSize);
+  MoveBy(panel, keys::kEnd, pageSize);
 }
 
 void ColumnLeft(panel::DirectoryPanel& panel) {
@@ -64,8 +69,7 @@ void ColumnRight(panel::DirectoryPanel& panel, int pageSize) {
 }
 
 void FitPage(panel::DirectoryPanel& panel, int pageSize) {
-  if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex + 1 - pageSize;
-  panel.topIndex = std::max(1, panel.topIndex);
+  OnListCursor(panel, pageSize, toolkit::ShowListCursor);
 }
 
 bool JumpTo(panel::DirectoryPanel& panel, std::string_view prefix, int pageSize) {
@@ -74,8 +78,7 @@ bool JumpTo(panel::DirectoryPanel& panel, std::string_view prefix, int pageSize)
       [&](const panel::PanelLine& line) { return panel::DottedName(line).starts_with(prefix); });
   if (found == panel.lines.end()) return false;
   panel.cursorIndex = static_cast<int>(found - panel.lines.begin()) + 1;
-  if (BeyondPage(panel, pageSize)) panel.topIndex = panel.cursorIndex - pageSize + 1;
-  if (panel.cursorIndex < panel.topIndex) panel.topIndex = panel.cursorIndex;
+  FitPage(panel, pageSize);
   return true;
 }
 

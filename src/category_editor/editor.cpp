@@ -2,8 +2,6 @@
 // in, with keys to walk the tree, add, delete and rename categories, and to choose one.
 #include "category_editor/editor.h"
 
-#include <algorithm>
-
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "help_viewer/help.h"
@@ -11,6 +9,7 @@
 #include "platform/keys/keys.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -37,37 +36,40 @@ constexpr const char* kHeader = "Direktorij                           broj progr
 
 struct Editor {
   int node = 0;
-  int selection = 1;
-  int top = 1;
+  toolkit::ListCursor at;
   category_tree::CategoryList list;
 
   int Count() const { return static_cast<int>(list.entries.size()); }
-  bool OnParentEntry() const { return node > 0 && selection == 1; }
+  bool OnParentEntry() const { return node > 0 && at.cursor == 1; }
   int SelectedNumber() const {
-    return category_tree::EntryRecordNumber(list.entries[selection - 1]);
+    return category_tree::EntryRecordNumber(list.entries[at.cursor - 1]);
+  }
+  // End sets the last page even from the last entry.
+  toolkit::ListPaging Paging() const {
+    return {.count = Count(), .span = kPage, .step = kPage, .endAlwaysAligns = true};
   }
 
   void Open(int newNode) {
     node = newNode;
-    selection = top = 1;
+    at = {};
     Rebuild();
   }
   void Rebuild() {
     list = category_tree::CategoryEntries(node);
-    selection = std::clamp(selection, 1, std::max(Count(), 1));
-    top = std::clamp(top, std::max(selection - kPage, 1), selection);
+    toolkit::ClampListCursor(at, Paging());
+    toolkit::ShowListCursor(at, Paging());
   }
 
   void DrawList() const {
     for (int row = 0; row < kListRows; ++row) {
-      int item = top + row;
+      int item = at.top + row;
       if (item > Count()) {
         PutRow(kFirstListRow + row, "", kListAttr);
         continue;
       }
       std::string_view entry = list.entries[item - 1];
       PutRow(kFirstListRow + row, entry.substr(0, kShownColumns),
-             item == selection ? kSelectedAttr : kListAttr);
+             item == at.cursor ? kSelectedAttr : kListAttr);
     }
   }
   void DrawScreen() const {
@@ -84,16 +86,6 @@ struct Editor {
     DrawList();
   }
 
-  void MoveBy(int delta) {
-    selection = std::clamp(selection + delta, 1, std::max(Count(), 1));
-    if (selection < top) top = selection;
-    if (selection > top + kPage) top = std::max(selection - kPage, 1);
-  }
-  void ToEnd() {
-    selection = std::max(Count(), 1);
-    top = std::max(Count() - kPage, 1);
-  }
-
   void Enter() {
     if (Count() == 0) return;
     Open(OnParentEntry() ? category_tree::ParentCategory(node) : SelectedNumber());
@@ -105,7 +97,7 @@ struct Editor {
     if (node <= 0) return;
     DeleteCategory(list.current.id, Count() > 1, [this] {
       node = category_tree::ParentCategory(node);
-      selection = top = 1;
+      at = {};
     });
     Rebuild();
   }
@@ -171,24 +163,6 @@ int32_t ChooseCategory(uint16_t startId) {
   int32_t result = -1;
   toolkit::RunKeyLoop([&](keys::Code code) {
     switch (code) {
-      case keys::kUp:
-        editor.MoveBy(-1);
-        break;
-      case keys::kDown:
-        editor.MoveBy(1);
-        break;
-      case keys::kPgUp:
-        editor.MoveBy(-kPage);
-        break;
-      case keys::kPgDn:
-        editor.MoveBy(kPage);
-        break;
-      case keys::kHome:
-        editor.selection = editor.top = 1;
-        break;
-      case keys::kEnd:
-        editor.ToEnd();
-        break;
       case keys::kEnter:
         editor.Enter();
         break;
@@ -216,7 +190,7 @@ int32_t ChooseCategory(uint16_t startId) {
       case keys::kEsc:
         return false;
       default:
-        return true;
+        if (!toolkit::MoveListCursor(editor.at, code, editor.Paging())) return true;
     }
     editor.DrawScreen();
     return true;

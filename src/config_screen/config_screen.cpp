@@ -5,6 +5,7 @@
 #include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/editline.h"
+#include "screen/toolkit/form_items.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -113,18 +114,6 @@ void ConfigurationScreen(std::string_view loadedFrom) {
   DrawValues(current);
   toolkit::RunKeyLoop([&](keys::Code k) {
     switch (k) {
-      case keys::kUp:
-        current = std::max(1, current - 1);
-        break;
-      case keys::kDown:
-        current = std::min(kItems, current + 1);
-        break;
-      case keys::kHome:
-        current = 1;
-        break;
-      case keys::kEnd:
-        current = kItems;
-        break;
       case keys::kEnter:
         Change(kForm[current - 1]);
         break;
@@ -138,7 +127,7 @@ void ConfigurationScreen(std::string_view loadedFrom) {
       case keys::kEsc:
         return false;
       default:
-        return true;
+        if (!toolkit::MoveSelection(k, current, kItems)) return true;
     }
     DrawValues(current);
     return true;

@@ -70,7 +70,7 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
   };
   toolkit::RunKeyLoop([&](keys::Code k) {
     int was = selected;
-    if (toolkit::MoveSelection(k, selected, kNameItem, kStoreItem)) {
+    if (toolkit::MoveSelection(k, selected, kStoreItem)) {
       if (selected != was) DrawForm(disk, selected);
       return true;
     }

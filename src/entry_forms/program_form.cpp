@@ -105,7 +105,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, bool save, bool nameGiven
   bool result = false;
   toolkit::RunKeyLoop([&](keys::Code k) {
     int was = selected;
-    if (toolkit::MoveSelection(k, selected, kNameItem, kStoreItem)) {
+    if (toolkit::MoveSelection(k, selected, kStoreItem)) {
       if (selected != was) DrawForm(program, shown, selected);
       return true;
     }

@@ -1,6 +1,4 @@
 // The full-screen list editor of DORVEX.EXT.
-#include <algorithm>
-
 #include "help_viewer/help.h"
 #include "hotkey_table/ext_table.h"
 #include "hotkeys/hotkeys.h"
@@ -8,6 +6,7 @@
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -19,9 +18,16 @@ constexpr std::string_view kKeyPrompt = "Unesi ekstenziju/tipku (F3..F8,aF3..aF8
 
 struct Editor {
   hotkey_table::ExtensionTable table;
-  int top = 1, current = 1;  // 1-based; current may be the empty row after the last line
+  toolkit::ListCursor at;  // the cursor may stand on the empty row after the last line
   bool modified = false;
   int Count() const { return static_cast<int>(table.size()); }
+  toolkit::ListPaging Paging() const {
+    return {.count = Count(),
+            .span = kRows - 1,
+            .step = kRows - 1,
+            .rowAfterLast = true,
+            .endAlwaysAligns = true};
+  }
 };
 
 void DrawFrame() {
@@ -35,8 +41,8 @@ void DrawFrame() {
 void Show(const Editor& e) {
   DrawFrame();
   for (int row = 0; row < kRows; ++row) {
-    int line = e.top + row;
-    if (line == e.current) {
+    int line = e.at.top + row;
+    if (line == e.at.cursor) {
       toolkit::SetHighlightColours();
     } else {
       toolkit::SetNormalColours();
@@ -67,7 +73,7 @@ void Create(Editor& e) {
 }
 
 void Change(Editor& e) {
-  std::string& old = e.table[static_cast<size_t>(e.current - 1)];
+  std::string& old = e.table[static_cast<size_t>(e.at.cursor - 1)];
   std::string line;
   if (!AskEntry(e, text::TrailingSpacesTrimmed(hotkey_table::KeyField(old)),
                 hotkey_table::CommandField(old), line))
@@ -78,36 +84,9 @@ void Change(Editor& e) {
 
 void Delete(Editor& e) {
   bool yes = toolkit::AskYesNo("Da li si siguran da zelis obrisati ovu ekstenziju? (D/N):");
-  if (!yes || e.current > e.Count()) return;
-  e.table.erase(e.table.begin() + (e.current - 1));
+  if (!yes || e.at.cursor > e.Count()) return;
+  e.table.erase(e.table.begin() + (e.at.cursor - 1));
   e.modified = true;
-}
-
-void Move(Editor& e, keys::Code k) {
-  const int last = e.Count() + 1;
-  switch (k) {
-    case keys::kUp:
-      e.current = std::max(1, e.current - 1);
-      break;
-    case keys::kDown:
-      e.current = std::min(last, e.current + 1);
-      break;
-    case keys::kPgUp:
-      e.current = std::max(1, e.current - (kRows - 1));
-      break;
-    case keys::kPgDn:
-      e.current = std::min(last, e.current + (kRows - 1));
-      break;
-    case keys::kHome:
-      e.current = 1;
-      break;
-    case keys::kEnd:
-      e.current = last;
-      e.top = std::max(1, e.Count() - (kRows - 2));
-      break;
-  }
-  if (e.current < e.top) e.top = e.current;
-  if (e.current >= e.top + kRows) e.top = e.current - (kRows - 1);
 }
 
 }  // namespace
@@ -128,7 +107,7 @@ void EditExtensionTable() {
         Create(e);
         break;
       case keys::kEnter:
-        if (e.current > e.Count()) {
+        if (e.at.cursor > e.Count()) {
           Create(e);
         } else {
           Change(e);
@@ -140,16 +119,8 @@ void EditExtensionTable() {
       case keys::kF1:
         help_viewer::ShowHelp(4);
         break;
-      case keys::kUp:
-      case keys::kDown:
-      case keys::kPgUp:
-      case keys::kPgDn:
-      case keys::kHome:
-      case keys::kEnd:
-        Move(e, k);
-        break;
       default:
-        return true;
+        if (!toolkit::MoveListCursor(e.at, k, e.Paging())) return true;
     }
     Show(e);
     return true;

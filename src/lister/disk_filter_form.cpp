@@ -84,7 +84,7 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
   int selected = 1;
   DrawWindow(filter, selected);
   toolkit::RunKeyLoop([&](keys::Code k) {
-    if (toolkit::MoveSelection(k, selected, 1, kFields)) {
+    if (toolkit::MoveSelection(k, selected, kFields)) {
       Draw(filter, selected);
       return true;
     }

@@ -16,6 +16,7 @@
 #include "lister/print_screen.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -48,11 +49,15 @@ struct DiskListState {
   explicit DiskListState(DiskFilter& f) : filter(f) {}
   DiskFilter& filter;
   std::vector<records::DiskRecord> entries;
-  int cursor = 1, top = 1;         // from 1
+  toolkit::ListCursor at;
   std::optional<DiskOrder> order;  // none chosen: the load order
 
   int Count() const { return static_cast<int>(entries.size()); }
-  records::DiskRecord& Selected() { return entries[static_cast<size_t>(cursor - 1)]; }
+  records::DiskRecord& Selected() { return entries[static_cast<size_t>(at.cursor - 1)]; }
+  // End sets the last page even from the last entry.
+  toolkit::ListPaging Paging() const {
+    return {.count = Count(), .span = kPage, .step = kPage, .endAlwaysAligns = true};
+  }
 };
 
 void DrawFrame() {
@@ -66,14 +71,14 @@ void DrawFrame() {
 }
 
 void DrawRows(const DiskListState& list) {
-  for (int i = list.top; i <= list.top + kPage; ++i) {
-    const int y = i - list.top + kFirstRow;
+  for (int i = list.at.top; i <= list.at.top + kPage; ++i) {
+    const int y = i - list.at.top + kFirstRow;
     if (i > list.Count()) {
       console::SetTextAttr(kRowColours);
       Row(y, "");
       continue;
     }
-    if (i == list.cursor) {
+    if (i == list.at.cursor) {
       toolkit::SetHighlightColours();
     } else {
       console::SetTextAttr(kRowColours);
@@ -85,10 +90,8 @@ void DrawRows(const DiskListState& list) {
 
 // The cursor within the entries and the top where the cursor shows.
 void KeepCursorShown(DiskListState& list) {
-  list.cursor = std::clamp(list.cursor, 1, std::max(list.Count(), 1));
-  if (list.cursor < list.top) list.top = list.cursor;
-  if (list.cursor > list.top + kPage) list.top = list.cursor - kPage;
-  list.top = std::max(list.top, 1);
+  toolkit::ClampListCursor(list.at, list.Paging());
+  toolkit::ShowListCursor(list.at, list.Paging());
 }
 
 // Loads the entries behind the loading box, in the order chosen last; the cursor goes to
@@ -105,7 +108,7 @@ void Load(DiskListState& list, int32_t keepIndex = 0) {
   console::Window(1, 1, console::kColumns, console::kRows);
   toolkit::SetNormalColours();
   for (int i = 1; keepIndex != 0 && i <= list.Count(); ++i) {
-    if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.cursor = i;
+    if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.at.cursor = i;
   }
   KeepCursorShown(list);
 }
@@ -205,31 +208,8 @@ void Print(const DiskListState& list) {
 
 // Moves of the cursor; false for any other key.
 bool Move(DiskListState& list, keys::Code k) {
-  const int n = list.Count();
-  switch (k) {
-    case keys::kUp:
-      if (list.cursor > 1) --list.cursor;
-      break;
-    case keys::kDown:
-      if (list.cursor < n) ++list.cursor;
-      break;
-    case keys::kPgUp:
-      list.cursor = std::max(list.cursor - kPage, 1);
-      break;
-    case keys::kPgDn:
-      list.cursor = std::min(list.cursor + kPage, std::max(n, 1));
-      break;
-    case keys::kHome:
-      list.cursor = list.top = 1;
-      break;
-    case keys::kEnd:
-      list.cursor = std::max(n, 1);
-      list.top = std::max(n - kPage, 1);
-      break;
-    default:
-      return false;
-  }
-  KeepCursorShown(list);
+  if (!toolkit::MoveListCursor(list.at, k, list.Paging())) return false;
+  toolkit::ClampListCursor(list.at, list.Paging());  // End in an empty list leaves 0
   return true;
 }
 
@@ -278,7 +258,7 @@ void DiskList(bool filtered, DiskFilter& filter,
         DrawFrame();
         DrawRows(list);
       });
-      list.cursor = list.top = 1;
+      list.at = {};
       Load(list);
       DrawFrame();
       DrawRows(list);

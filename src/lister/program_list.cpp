@@ -22,6 +22,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -47,46 +48,6 @@ constexpr const char* kTitle =
 constexpr const char* kPrintFile = "PROGRAMI.PRN";  // without a spooler, in the current directory
 constexpr const char* kCategoryHeader =
     "Direktorij                           broj programa     duzina ";
-
-struct Scroll {
-  int cursor = 1, top = 1;
-
-  // The movement keys of a panel of count entries and page size page; false for others.
-  bool Key(keys::Code code, int count, int page) {
-    switch (code) {
-      case keys::kUp:
-        if (cursor > 1 && --cursor < top) --top;
-        return true;
-      case keys::kDown:
-        if (cursor < count && top + page < ++cursor) ++top;
-        return true;
-      case keys::kPgUp:
-        if (cursor > 1) cursor = std::max(cursor - page, 1);
-        top = std::min(top, cursor);
-        return true;
-      case keys::kPgDn:
-        if (cursor <= count) cursor = std::min(cursor + page, count);
-        if (top + page < cursor) top = std::max(cursor - page, 1);
-        return true;
-      case keys::kHome:
-        if (cursor > 1) cursor = top = 1;
-        return true;
-      case keys::kEnd:
-        if (cursor < count) {
-          cursor = count;
-          top = std::max(count - page, 1);
-        }
-        return true;
-      default:
-        return false;
-    }
-  }
-  // After the list changed: the cursor at most on the last entry, the top following it.
-  void Clamp(int count) {
-    cursor = std::clamp(cursor, 1, std::max(count, 1));
-    top = std::clamp(top, 1, cursor);
-  }
-};
 
 class Screen {
  public:
@@ -128,6 +89,13 @@ class Screen {
   int SelectedNode() const {
     return category_tree::EntryRecordNumber(categories_.entries[categoriesAt_.cursor - 1]);
   }
+  // The program panel pages by its page size, the category panel by 8.
+  toolkit::ListPaging ProgramPaging() const {
+    return {.count = Count(), .span = page_, .step = page_};
+  }
+  toolkit::ListPaging CategoryPaging() const {
+    return {.count = CategoryCount(), .span = kCategoryPage, .step = kCategoryPage};
+  }
 
   // ---- Loading and drawing ------------------------------------------------------------
 
@@ -147,7 +115,7 @@ class Screen {
   // A load after a change: the cursor stays where it was, within the list.
   void Reload() {
     Load();
-    programs_.Clamp(Count());
+    toolkit::ClampListCursor(programs_, ProgramPaging());
   }
 
   void DrawAll() {
@@ -240,7 +208,7 @@ class Screen {
           Print();
           return true;
         }
-        programs_.Key(code, Count(), page_);
+        toolkit::MoveListCursor(programs_, code, ProgramPaging());
         return false;
     }
   }
@@ -322,7 +290,7 @@ class Screen {
     order_ = static_cast<SortOrder>(chosen);
     const int32_t number = Selected().number;
     Load();
-    programs_.Clamp(Count());
+    toolkit::ClampListCursor(programs_, ProgramPaging());
     for (int i = 0; i < Count(); ++i) {
       if (loaded_.entries[i].number == number) programs_.cursor = i + 1;
     }
@@ -390,25 +358,25 @@ class Screen {
           RebuildCategories();
           return true;
         }
-        categoriesAt_.Key(code, CategoryCount(), kCategoryPage);
+        toolkit::MoveListCursor(categoriesAt_, code, CategoryPaging());
         return false;
     }
   }
 
   void StepToParent() {
     node_ = category_tree::ParentCategory(node_);
-    categoriesAt_ = Scroll{};
+    categoriesAt_ = toolkit::ListCursor{};
   }
   void OpenNode() {
-    categoriesAt_ = Scroll{};
+    categoriesAt_ = toolkit::ListCursor{};
     categories_ = category_tree::CategoryEntries(node_);
     filter_.category = categories_.current.id;
-    programs_ = Scroll{};
+    programs_ = toolkit::ListCursor{};
     Load();
   }
   void RebuildCategories() {
     categories_ = category_tree::CategoryEntries(node_);
-    categoriesAt_.Clamp(CategoryCount());
+    toolkit::ClampListCursor(categoriesAt_, CategoryPaging());
   }
 
   void DeleteCategory() {
@@ -420,14 +388,14 @@ class Screen {
 
   ProgramFilter& filter_;
   LoadedPrograms loaded_;
-  Scroll programs_;
+  toolkit::ListCursor programs_;
   int page_ = kSmallPage;
   int layout_ = 2;
   bool onPrograms_ = false;
   SortOrder order_ = SortOrder::kName;
   int node_ = 0;  // record number of the category whose subcategories show; 0 the root
   category_tree::CategoryList categories_;
-  Scroll categoriesAt_;
+  toolkit::ListCursor categoriesAt_;
 };
 
 }  // namespace

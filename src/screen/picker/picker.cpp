@@ -10,6 +10,7 @@
 #include "platform/keys/keys.h"
 #include "screen/toolkit/editline.h"
 #include "screen/toolkit/keyloop.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -25,15 +26,21 @@ constexpr const char* kWrongPath = "Upisao si krivi path!!!";
 struct Picker {
   std::string path;
   std::vector<std::string> list;
-  int selection = 1;
-  int top = 1;
+  toolkit::ListCursor at;
   std::string search;
 
   int Count() const { return static_cast<int>(list.size()); }
+  // Pages of nine; End sets the last page even from the last entry.
+  toolkit::ListPaging Paging() const {
+    return {.count = Count(),
+            .span = kShownEntries - 1,
+            .step = kShownEntries - 1,
+            .endAlwaysAligns = true};
+  }
 
   void Refill() {
     list = SubdirectoryLines(path);
-    selection = top = 1;
+    at = {};
     search.clear();
   }
 };
@@ -45,9 +52,9 @@ void Draw(const Picker& p) {
   console::GotoXY(1, 13);
   console::Write("  F10-O.k.         ALT+P-Promjena PATHa         ESC-Izlaz");
   for (int row = 0; row < kShownEntries; ++row) {
-    int i = p.top + row;
+    int i = p.at.top + row;
     toolkit::SetNormalColours();
-    if (i == p.selection) {
+    if (i == p.at.cursor) {
       console::TextColor(console::kYellow);
       console::TextBackground(console::kRed);
     }
@@ -57,38 +64,9 @@ void Draw(const Picker& p) {
   toolkit::SetNormalColours();
 }
 
-void MoveUp(Picker& p) {
-  if (p.selection <= 1) return;
-  --p.selection;
-  if (p.selection < p.top) --p.top;
-}
-
-void MoveDown(Picker& p) {
-  if (p.selection >= p.Count()) return;
-  ++p.selection;
-  if (p.selection > p.top + kShownEntries - 1) ++p.top;
-}
-
-void PageUp(Picker& p) {
-  if (p.selection <= 1) return;
-  p.selection = p.selection < 10 ? 1 : p.selection - 9;
-  if (p.selection < p.top) p.top = p.selection;
-}
-
-void PageDown(Picker& p) {
-  if (p.selection >= p.Count()) return;
-  p.selection = std::min(p.selection + 9, p.Count());
-  if (p.selection > p.top + kShownEntries - 1) p.top = p.selection < 10 ? 1 : p.selection - 9;
-}
-
-void ToEnd(Picker& p) {
-  p.selection = p.Count();
-  p.top = p.Count() < 10 ? 1 : p.Count() - 9;
-}
-
 void Enter(Picker& p) {
   if (p.list.empty()) return;
-  std::string name = text::TrailingSpacesTrimmed(p.list[p.selection - 1].substr(0, 13));
+  std::string name = text::TrailingSpacesTrimmed(p.list[p.at.cursor - 1].substr(0, 13));
   // The list can be stale (a medium taken out): say so and show what is there now.
   if (dos::ChangeDir(text::WithBackslash(p.path) + name) != dos::kOk) {
     toolkit::ShowMessage(kWrongPath);
@@ -104,9 +82,8 @@ void Search(Picker& p, char ch) {
     return text::ComparePrefixNoCase(p.search, line) == 0;
   });
   if (found == p.list.end()) return;
-  p.selection = static_cast<int>(found - p.list.begin()) + 1;
-  if (p.selection < p.top) p.top = p.selection;
-  if (p.selection > p.top + kShownEntries - 1) p.top = p.selection - 9;
+  p.at.cursor = static_cast<int>(found - p.list.begin()) + 1;
+  toolkit::ShowListCursor(p.at, p.Paging());
 }
 
 void TypePath(Picker& p, const std::string& home) {
@@ -146,24 +123,6 @@ bool IsSearchChar(uint8_t ch) {
 // Acts on one key; false when the dialog ends (accepted tells how).
 bool HandleKey(Picker& p, keys::Code k, const std::string& home, bool& accepted) {
   switch (k) {
-    case keys::kUp:
-      MoveUp(p);
-      return true;
-    case keys::kDown:
-      MoveDown(p);
-      return true;
-    case keys::kPgUp:
-      PageUp(p);
-      return true;
-    case keys::kPgDn:
-      PageDown(p);
-      return true;
-    case keys::kHome:
-      p.selection = p.top = 1;
-      return true;
-    case keys::kEnd:
-      ToEnd(p);
-      return true;
     case keys::kEnter:
       Enter(p);
       return true;
@@ -180,6 +139,7 @@ bool HandleKey(Picker& p, keys::Code k, const std::string& home, bool& accepted)
     default:
       break;
   }
+  if (toolkit::MoveListCursor(p.at, k, p.Paging())) return true;
   if (k == keys::Alt('P')) {
     TypePath(p, home);
   } else if (int drive = AltDigitOf(k)) {

@@ -1,6 +1,7 @@
 #include "screen/toolkit/form_items.h"
 
 #include "platform/console/console.h"
+#include "screen/toolkit/list_cursor.h"
 #include "screen/toolkit/toolkit.h"
 
 namespace toolkit {
@@ -14,23 +15,11 @@ void ItemRow(int row, bool selected, std::string_view lead, std::string_view tex
   toolkit::SetNormalColours();
 }
 
-bool MoveSelection(keys::Code k, int& selected, int first, int last) {
-  switch (k) {
-    case keys::kUp:
-      if (selected > first) --selected;
-      return true;
-    case keys::kDown:
-      if (selected < last) ++selected;
-      return true;
-    case keys::kHome:
-      selected = first;
-      return true;
-    case keys::kEnd:
-      selected = last;
-      return true;
-    default:
-      return false;
-  }
+bool MoveSelection(keys::Code k, int& selected, int last) {
+  ListCursor at{.cursor = selected};  // the form shows every item: the top stays
+  if (!MoveListCursor(at, k, {.count = last, .span = last})) return false;
+  selected = at.cursor;
+  return true;
 }
 
 void BarRow(int row, std::string_view text) {

@@ -10,8 +10,9 @@ namespace toolkit {
 
 // The lead in the normal colours, then the item's text, highlighted when selected.
 void ItemRow(int row, bool selected, std::string_view lead, std::string_view text);
-// Up and Down one item, Home the first, End the last: false for any other key.
-bool MoveSelection(keys::Code k, int& selected, int first, int last);
+// Up and Down one of the items 1 .. last, Home the first, End the last: false for any other
+// key.
+bool MoveSelection(keys::Code k, int& selected, int last);
 // The whole row in light grey on blue, then the normal colours again.
 void BarRow(int row, std::string_view text);
 
