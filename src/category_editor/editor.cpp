@@ -20,7 +20,6 @@ namespace {
 
 using toolkit::PutRow;
 
-constexpr int kHelpTopic = 43;
 constexpr int kFirstListRow = 4;
 constexpr int kListRows = 19;
 constexpr int kPage = 18;
@@ -211,7 +210,7 @@ int32_t ChooseCategory(uint16_t startId) {
         result = editor.list.current.id;
         return false;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kCategoryEditorTopic);
         break;
       case keys::kEsc:
         return false;

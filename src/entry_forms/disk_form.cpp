@@ -78,7 +78,7 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
       case keys::kEsc:
         return false;
       case keys::kF1:
-        help_viewer::ShowHelp(kDiskFormHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kDiskFormTopic);
         redraw();
         return true;
       case keys::kEnter:

@@ -9,8 +9,6 @@
 
 namespace entry_forms {
 
-inline constexpr int kDiskFormHelpTopic = 37;
-
 // With assignIndex the disk gets the lowest free index and Enter on " ZAVI DISKA U
 // KATALOG " stores it (then writes label and index file as the options say); without it
 // (a stored disk changed) that item only ends the form with true, the caller stores.

@@ -48,7 +48,7 @@ keys::Code CompareWithStored(const records::DiskRecord& stored, const records::D
   keys::Code answer = keys::kEsc;
   toolkit::RunKeyLoop([&](keys::Code k) {
     if (k == keys::kF1) {
-      help_viewer::ShowHelp(kDiskFormHelpTopic);
+      help_viewer::ShowHelp(help_viewer::kDiskFormTopic);
       DrawComparison(stored, disk);
       return true;
     }

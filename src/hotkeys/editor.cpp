@@ -138,7 +138,7 @@ void EditExtensionTable() {
         Delete(e);
         break;
       case keys::kF1:
-        help_viewer::ShowHelp(4);
+        help_viewer::ShowHelp(help_viewer::kExtensionEditorTopic);
         break;
       case keys::kUp:
       case keys::kDown:

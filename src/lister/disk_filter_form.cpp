@@ -95,7 +95,7 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
         Edit(filter, selected);
         break;
       case keys::kF1:
-        help_viewer::ShowHelp(kDiskListHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kDiskListTopic);
         redrawBehind();
         DrawWindow(filter, selected);
         return true;

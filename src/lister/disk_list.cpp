@@ -148,7 +148,7 @@ void ShowTotals(const DiskListState& list) {
              " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
              " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
              " Broj praznih disketa: " + text::GroupedNumberText(t.emptyDisks)});
-  WaitForKey(kDiskListHelpTopic);
+  WaitForKey(help_viewer::kDiskListTopic);
 }
 
 // The change is written over the stored record of the same index, name included; the
@@ -188,7 +188,7 @@ void Sort(DiskListState& list) {
       .title = "      Poredaj diskove ... ",
       .items = {"        PO IMENU", "        PO KAPACITETU", "        PO SLOBODNOM PROSTORU",
                 "        PO ZAUZETOM PROSTORU", "        PO SLOBODNOM, UZLAZNO"},
-      .helpTopic = kDiskListHelpTopic,
+      .helpTopic = help_viewer::kDiskListTopic,
       .background = [&list] {
         DrawFrame();
         DrawRows(list);

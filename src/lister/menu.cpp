@@ -10,8 +10,6 @@
 namespace lister {
 namespace {
 
-constexpr int kStartHelpTopic = 42;
-
 void ClearScreen() {
   console::Window(1, 1, console::kColumns, console::kRows);
   toolkit::SetNormalColours();
@@ -81,7 +79,7 @@ int ChooseFromMenu(const Menu& menu, int selected) {
 void ListerMenu(const std::vector<StartItem>& items) {
   Menu menu;
   menu.title = "       Ispis kataloga ... ";
-  menu.helpTopic = kStartHelpTopic;
+  menu.helpTopic = help_viewer::kListerMenuTopic;
   menu.background = ClearScreen;
   for (const StartItem& item : items) menu.items.push_back(item.text);
   for (int selected = 0; (selected = ChooseFromMenu(menu, selected)) >= 0;) {

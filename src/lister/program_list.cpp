@@ -30,7 +30,6 @@ namespace {
 
 using toolkit::PutRow;
 
-constexpr int kHelpTopic = 39;
 constexpr int kSmallPage = 10, kLargePage = 20;
 constexpr int kCategoryPage = 8;  // the panel shows top to top + 8
 constexpr int kFirstCategoryRow = 3;
@@ -223,7 +222,7 @@ class Screen {
         if (Count() > 0) DeleteSelected();
         return true;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kProgramListTopic);
         return true;
       case keys::kF5:
         filter_ = ProgramFilter{};
@@ -315,7 +314,7 @@ class Screen {
               .title = "      Poredaj programe ... ",
               .items = {"        PO IMENU", "        PO IMENU DATOTEKE", "        PO DUZINI",
                         "        PO DATUMU", "        PO VRSTI"},
-              .helpTopic = kHelpTopic,
+              .helpTopic = help_viewer::kProgramListTopic,
               .background = [this] { DrawAll(); }};
     const int chosen = ChooseFromMenu(menu, static_cast<int>(order_));
     if (chosen < 0) return;
@@ -377,7 +376,7 @@ class Screen {
         DeleteCategory();
         return true;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kProgramListTopic);
         return true;
       default:
         if (code == keys::Alt('P')) {
