@@ -72,7 +72,7 @@ void ConnectProgramEntry(browser::Connections& c, records::DiskRecord& currentDi
   c[browser::Command::kEnterEachMarked] = [&currentDisk, &enterVolumeSet](browser::Browser& b,
                                                                           keys::Code) {
     entry::EnterEachMarked(b.panel, currentDisk, enterVolumeSet);
-    if (b.panel.archiveKind != 0) {
+    if (b.panel.archiveKind != panel::ArchiveKind::kNone) {
       browser::UnmarkAll(b.panel);
     } else {
       browser::ReadPanel(b);
@@ -136,14 +136,14 @@ void ConnectArchives(browser::Connections& c, archives::ArchiveSession& session)
     if (!archives::EnterArchive(session, b.panel)) browser::ReadPanel(b);
     browser::Redraw(b);
   };
-  c.listArchive = [&session](panel::DirectoryPanel& p, const std::string& file, uint8_t kind,
-                             const std::string& prefix) {
+  c.listArchive = [&session](panel::DirectoryPanel& p, const std::string& file,
+                             panel::ArchiveKind kind, const std::string& prefix) {
     archives::ListArchiveLevel(session, p, file, kind, prefix);
   };
   c.archiveEntryName = [&session](const panel::PanelLine& line) {
     return archives::LevelName(session, line);
   };
-  c.extractMember = [&session](const panel::PanelLine& line, uint8_t kind,
+  c.extractMember = [&session](const panel::PanelLine& line, panel::ArchiveKind kind,
                                const std::string& file) {
     return archives::ExtractArchiveMember(session, line, kind, file);
   };

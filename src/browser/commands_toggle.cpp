@@ -113,8 +113,9 @@ void SwitchDrive(Browser& b, keys::Code code) {
 }
 
 void ShowHelpTopic(Browser& b, keys::Code) {
-  help_viewer::ShowHelp(b.panel.archiveKind != 0 ? help_viewer::kArchivePanelTopic
-                                                 : help_viewer::kBrowserTopic);
+  help_viewer::ShowHelp(b.panel.archiveKind != panel::ArchiveKind::kNone
+                            ? help_viewer::kArchivePanelTopic
+                            : help_viewer::kBrowserTopic);
 }
 
 }  // namespace browser

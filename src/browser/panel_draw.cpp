@@ -124,7 +124,7 @@ void DrawPanelFrame(const panel::DirectoryPanel& panel) {
   toolkit::WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
   FrameColours();
   char drive = DriveOf(panel);
-  if (panel.archiveKind != 0) {
+  if (panel.archiveKind != panel::ArchiveKind::kNone) {
     toolkit::WriteRow(2,
                       " ARHIVA: " + text::WithBackslash(panel.panelDirectory) + panel.archiveName);
     toolkit::WriteRow(3, "   DIR.: " + panel.archivePath);

@@ -94,7 +94,7 @@ void InsertCharacter(browser::Browser& b, LineState& h, char ch) {
 void InsertEntryName(browser::Browser& b, LineState& h) {
   const panel::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
   std::string word =
-      b.panel.archiveKind != 0
+      b.panel.archiveKind != panel::ArchiveKind::kNone
           ? panel::EntryName(line)
           : swap::ShellWord(text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line));
   Insert(b, word);

@@ -60,19 +60,20 @@ keys::Code CompareWithStored(const records::DiskRecord& stored, const records::D
   return answer;
 }
 
-// Codes 1..5 of LABEL and LABELA: never; ordinary entry only; always, asking for several
-// disks; asking always; always. Any other code is taken as never.
+// Whether LABEL or LABELA (code) has the step done.
 bool Decide(uint8_t code, bool severalDisks, const std::string& question) {
-  switch (code) {
-    case 2:
+  using config::LabelChoice;
+  switch (static_cast<LabelChoice>(code)) {
+    case LabelChoice::kOrdinaryEntryOnly:
       return !severalDisks;
-    case 3:
+    case LabelChoice::kAlwaysAskingForSeveralDisks:
       return !severalDisks || toolkit::AskYesNo(question);
-    case 4:
+    case LabelChoice::kAskingAlways:
       return toolkit::AskYesNo(question);
-    case 5:
+    case LabelChoice::kAlways:
       return true;
-    default:
+    case LabelChoice::kNever:
+    default:  // and any number the form does not offer
       return false;
   }
 }

@@ -42,8 +42,8 @@ class DiskSet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
-    config::Config().LABEL = 1;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kNever);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
     category_tree::CurrentCategory() = 7;
     floppies = std::make_unique<Floppies>(3);
   }
