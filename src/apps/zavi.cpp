@@ -62,7 +62,7 @@ void ConnectDiskCommands(browser::Connections& c, records::DiskRecord& currentDi
 // A program on several disks through the program form, which stores it with its links.
 bool SetProgramForm(records::ProgramRecord& program,
                     const std::vector<records::DiskLinkRecord>* links) {
-  return entry_forms::ProgramEntryForm(program, true, false, links);
+  return entry_forms::ProgramEntryForm(program, {.save = true}, links);
 }
 
 // Programs from the files of the panel onto currentDisk; enterVolumeSet takes a marked
@@ -120,8 +120,10 @@ void ConnectFileCommands(browser::Connections& c) {
       bool withSubdirectories = config::Config().PODDIREKTORIJI == 1;
       std::string target = b.lastTargetDirectory.substr(0, fileops::kTargetLength);
       if (!fileops::AskMarked(op, withSubdirectories, target)) return;
-      fileops::CopyMarked(b.panel, target, withSubdirectories, b.copyWithDescriptions == 1,
-                          op == fileops::Operation::kMove);
+      fileops::CopyMarked(b.panel, target,
+                          {.withSubdirectories = withSubdirectories,
+                           .withDescriptions = b.copyWithDescriptions == 1,
+                           .move = op == fileops::Operation::kMove});
       b.lastTargetDirectory = target.substr(0, 60);
       browser::ReadPanel(b);
     };

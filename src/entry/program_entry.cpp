@@ -139,7 +139,7 @@ void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskReco
   program.length = file.length;
   program.name =
       ProgramNameFor(program.fileName, program.extension, file.description, config::Config().IME);
-  entry_forms::ProgramEntryForm(program, true, true);
+  entry_forms::ProgramEntryForm(program, {.save = true, .nameGiven = true});
   category_tree::CurrentCategory() = program.category;
 }
 
@@ -177,7 +177,7 @@ void EnterDirectoryTree(const std::string& directory) {
   records::AddToLength(program, total);
   program.firstDisk = disk.index;
   program.diskCount = 1;
-  entry_forms::ProgramEntryForm(program, true, true);
+  entry_forms::ProgramEntryForm(program, {.save = true, .nameGiven = true});
   category_tree::CurrentCategory() = program.category;
 }
 

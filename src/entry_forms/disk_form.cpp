@@ -54,8 +54,8 @@ void EditName(records::DiskRecord& disk) {
 
 }  // namespace
 
-bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, bool assignIndex) {
-  if (assignIndex) disk.index = records::NextDiskIndex();
+bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options) {
+  if (options.assignIndex) disk.index = records::NextDiskIndex();
   int selected = kNameItem;
   DrawWindow();
   DrawForm(disk, selected);
@@ -86,13 +86,13 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
           EditName(disk);
         } else if (selected == kSerialItem) {
           // A stored disk changed must stay itself, not become a copy of another one.
-          if (!assignIndex) return true;
+          if (!options.assignIndex) return true;
           if (FindDiskBySerial(disk)) return done();
-        } else if (!assignIndex) {
+        } else if (!options.assignIndex) {
           return done();
         } else {
           StoreOutcome stored = StoreNewDisk(disk);
-          if (stored == StoreOutcome::kWritten) MarkStoredDisk(disk, severalDisks, drive);
+          if (stored == StoreOutcome::kWritten) MarkStoredDisk(disk, options.severalDisks, drive);
           if (stored != StoreOutcome::kBackToForm) return done();
         }
         redraw();

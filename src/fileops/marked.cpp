@@ -287,7 +287,8 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
 }
 
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
-                bool withSubdirectories, bool withDescriptions, bool move) {
+                CopyOptions options) {
+  const bool move = options.move;
   const std::string source = dos::Canonical(panel.panelDirectory);
   const std::string into = dos::Canonical(target);
   if (into.empty() || !dos::DirExists(into)) {
@@ -300,7 +301,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
   for (const panel::PanelLine& line : panel.lines) {
     if (panel::IsMarked(line) && panel::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
-  withDescriptions = withDescriptions && !descriptionFile;
+  const bool withDescriptions = options.withDescriptions && !descriptionFile;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
   std::vector<descriptions::NamedDescription> carried, left;
@@ -313,7 +314,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     progress.Next(name);
     std::string path = text::WithBackslash(source) + name;
     if (panel::IsDirectoryLine(line)) {
-      if (!withSubdirectories) continue;
+      if (!options.withSubdirectories) continue;
       if (dos::IsLinkOrSpecial(path)) {
         TransferLink(name, source, into, move);
       } else if (AtOrBelow(into, path)) {

@@ -155,7 +155,7 @@ void ShowTotals(const DiskListState& list) {
 // list is loaded again, since other programs may have changed the catalogue meanwhile.
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
-  if (!entry_forms::DiskEntryForm(copy, false, 'A', false)) return;
+  if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
   if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
   Load(list, copy.index);

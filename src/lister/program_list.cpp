@@ -289,7 +289,7 @@ class Screen {
   // same number, and the list is read again whether it was confirmed or not.
   void ChangeSelected() {
     records::ProgramRecord changed = Selected();
-    if (entry_forms::ProgramEntryForm(changed, /*save=*/false, /*nameGiven=*/true) &&
+    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true}) &&
         !StoreProgramChange(changed)) {
       toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
     }

@@ -133,7 +133,7 @@ TEST_F(DiskSet, TheProgramFormStoresTheSetWithOrWithoutLinks) {
   floppies->Catalogue(0, 1, "PRVI");
   floppies->Catalogue(1, 2, "DRUGI");
   auto form = [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-    return entry_forms::ProgramEntryForm(p, true, false, l);
+    return entry_forms::ProgramEntryForm(p, {.save = true}, l);
   };
   floppies->Insert(0);
   screen.Script({{"1", {keys::kEnter}}, kToStore});

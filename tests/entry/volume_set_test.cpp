@@ -274,7 +274,7 @@ TEST_F(MadeSet, TheProgramFormStoresTheSetWithItsLinks) {
   entry::EnterVolumeSet(
       "SET", "ARJ", "A:\\", "dijelovi arhive",
       [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-        return entry_forms::ProgramEntryForm(p, true, false, l);
+        return entry_forms::ProgramEntryForm(p, {.save = true}, l);
       });
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, " Ime programa: SET "));
@@ -306,7 +306,7 @@ TEST_F(MadeSet, MarkedSetAmongMarkedFilesIsEnteredAsOneProgram) {
         entry::EnterVolumeSet(
             name, extension, directory, description,
             [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-              return entry_forms::ProgramEntryForm(p, true, false, l);
+              return entry_forms::ProgramEntryForm(p, {.save = true}, l);
             });
       });
   config::Config().ZAVI = 2;
