@@ -70,9 +70,7 @@ struct Editor {
     }
   }
   void DrawScreen() const {
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
-    console::ClrScr();
+    toolkit::ClearFullScreen();
     toolkit::HideCursor();
     PutRow(1, kTitle, kTitleAttr);
     PutRow(2, kHeader, kBarAttr);

@@ -170,9 +170,7 @@ void RunCommandLine(browser::Browser& b, LineState& h) {
 
   std::string start = dos::CurrentDir();
   dos::ChangeDir(b.panel.panelDirectory);
-  toolkit::SetNormalColours();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   toolkit::ShowCursor();
   swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText);
   b.input.commandText.clear();

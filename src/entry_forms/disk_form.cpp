@@ -101,8 +101,7 @@ bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions option
         return true;
     }
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return result;
 }
 

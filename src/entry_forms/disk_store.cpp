@@ -33,9 +33,7 @@ void DiskLines(int row, std::string_view heading, const records::DiskRecord& dis
 }
 
 void DrawComparison(const records::DiskRecord& stored, const records::DiskRecord& disk) {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   toolkit::BarRow(2, " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
   DiskLines(4, " Upisani disk                      ", stored);
   DiskLines(12, " disk koji se upisuje              ", disk);

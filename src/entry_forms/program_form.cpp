@@ -137,8 +137,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions option
         return true;
     }
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return result;
 }
 

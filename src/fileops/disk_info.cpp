@@ -73,8 +73,7 @@ void ShowDiskInfo(char drive) {
             stored->medium);
   }
   WaitOneKey();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void NewDiskLabel(char drive) {

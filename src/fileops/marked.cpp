@@ -225,8 +225,7 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
     return true;
   });
   toolkit::HideCursor();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return accepted;
 }
 
@@ -282,8 +281,7 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
     toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   if (descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
@@ -349,8 +347,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     progress.Next(kDescriptionFile);
     Transfer(std::string(kDescriptionFile), source, into, move);
   }
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace fileops

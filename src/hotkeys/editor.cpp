@@ -114,9 +114,7 @@ void Move(Editor& e, keys::Code k) {
 
 void EditExtensionTable() {
   const std::string path = hotkey_table::ExtensionTablePath();
-  console::Window(1, 1, 80, 25);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   Editor e;
   e.table = hotkey_table::ReadExtensionTable(path);
   Show(e);

@@ -105,8 +105,7 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
     Draw(filter, selected);
     return true;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace lister

@@ -56,8 +56,7 @@ struct DiskListState {
 };
 
 void DrawFrame() {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   Row(1, kTitle);
   console::SetTextAttr(console::Attr(console::kLightGrey, console::kBlue));
   Row(2, kDiskHeadings);
@@ -102,8 +101,7 @@ void Load(DiskListState& list, int32_t keepIndex = 0) {
   if (list.order) SortDisks(list.entries, *list.order);
   console::GotoXY(15, 2);
   console::Write(text::NumberText(list.Count()));
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   for (int i = 1; keepIndex != 0 && i <= list.Count(); ++i) {
     if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.cursor = i;
   }
@@ -115,8 +113,7 @@ void WaitForKey(int helpTopic) {
     if (k == keys::kF1 && helpTopic > 0) help_viewer::ShowHelp(helpTopic);
     return false;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void ShowLines(int x, int y, int width, int height, int firstRow,
@@ -287,8 +284,7 @@ void DiskList(bool filtered, DiskFilter& filter,
     }
     return true;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace lister

@@ -10,12 +10,6 @@
 namespace lister {
 namespace {
 
-void ClearScreen() {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
-}
-
 void MenuRow(int y, const std::string& text, uint8_t attr) {
   console::SetTextAttr(attr);
   console::GotoXY(1, y);
@@ -38,8 +32,7 @@ void DrawMenu(const Menu& menu, int selected) {
       MenuRow(3 + 2 * i, menu.items[i], console::Attr(console::kBlack, console::kCyan));
     }
   }
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace
@@ -80,11 +73,11 @@ void ListerMenu(const std::vector<StartItem>& items) {
   Menu menu;
   menu.title = "       Ispis kataloga ... ";
   menu.helpTopic = help_viewer::kListerMenuTopic;
-  menu.background = ClearScreen;
+  menu.background = toolkit::ClearFullScreen;
   for (const StartItem& item : items) menu.items.push_back(item.text);
   for (int selected = 0; (selected = ChooseFromMenu(menu, selected)) >= 0;) {
     items[selected].open();
-    ClearScreen();
+    toolkit::ClearFullScreen();
   }
 }
 

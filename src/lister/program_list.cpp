@@ -115,8 +115,7 @@ class Screen {
       }
       return true;
     });
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
   }
 
  private:
@@ -140,8 +139,7 @@ class Screen {
       console::Flush();
     });
     SortPrograms(loaded_.entries, order_);
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
   }
   // A load after a change: the cursor stays where it was, within the list.
   void Reload() {
@@ -150,8 +148,7 @@ class Screen {
   }
 
   void DrawAll() {
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
     PutRow(1, kTitle, kNormalAttr);
     for (int y = 2; y <= 23; ++y) PutRow(y, "", kNormalAttr);
     PutRow(24, " CWD: " + entry_forms::CategoryNameOf(filter_.category), kBarAttr);
@@ -249,8 +246,7 @@ class Screen {
     console::GotoXY(1, 2);
     for (const std::string& line : ProgramDetails(Selected())) console::WriteLn(line);
     console::ReadKey();
-    toolkit::SetNormalColours();
-    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::FullScreen();
   }
 
   void ShowDisks() {
@@ -281,8 +277,7 @@ class Screen {
       console::WriteLn();
     }
     console::ReadKey();
-    toolkit::SetNormalColours();
-    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::FullScreen();
   }
 
   // In the program form, its name as stored; the change goes to the stored program of the
