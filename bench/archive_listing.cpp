@@ -72,8 +72,8 @@ Archive& Big() {
 
 void BM_ZipTopLevel(benchmark::State& state) {
   for (auto _ : state) {
-    archive_readers::Listing top =
-        archive_readers::ListArchiveFile(Big().drive.Dos("BIG.ZIP"), archive_readers::kZip, "");
+    archive_readers::Listing top = archive_readers::ListArchiveFile(
+        Big().drive.Dos("BIG.ZIP"), archive_readers::ArchiveKind::kZip, "");
     if (top.lines.size() != kDirectories + 1) state.SkipWithError("wrong line count");
   }
 }

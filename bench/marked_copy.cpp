@@ -65,7 +65,8 @@ void BM_CopyMarked(benchmark::State& state) {
     Empty(s.target.Host("COPY"));
     dos::ForgetHostDirs();
     state.ResumeTiming();
-    fileops::CopyMarked(panel, s.target.Dos("COPY"), true, true);
+    fileops::CopyMarked(panel, s.target.Dos("COPY"),
+                        {.withSubdirectories = true, .withDescriptions = true});
   }
   if (!dos::FileExists(s.target.Dos("COPY\\DESCRIPT.ION"))) state.SkipWithError("no copy");
 }

@@ -64,7 +64,8 @@ struct Setup {
     panel.panelDirectory = "A:\\";
     panel::ReadDirectory(panel);
     for (panel::PanelLine& line : panel.lines) {
-      if (panel::ArchiveKindOf(panel::EntryName(line)) == 1) line[0] = panel::kMarkChar;
+      if (panel::ArchiveKindOf(panel::EntryName(line)) == panel::ArchiveKind::kZip)
+        line[0] = panel::kMarkChar;
     }
   }
   void PutBack() const {

@@ -101,9 +101,7 @@ void RunInteractive(const std::vector<std::string>& params, const lister::Comman
   toolkit::ShowCursor();
   shell::RemoveBreakHook();
   console::EndFullScreen();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   lister::ShowListerClosing();
 }
 

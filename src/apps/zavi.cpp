@@ -62,7 +62,7 @@ void ConnectDiskCommands(browser::Connections& c, records::DiskRecord& currentDi
 // A program on several disks through the program form, which stores it with its links.
 bool SetProgramForm(records::ProgramRecord& program,
                     const std::vector<records::DiskLinkRecord>* links) {
-  return entry_forms::ProgramEntryForm(program, true, false, links);
+  return entry_forms::ProgramEntryForm(program, {.save = true}, links);
 }
 
 // Programs from the files of the panel onto currentDisk; enterVolumeSet takes a marked
@@ -72,7 +72,7 @@ void ConnectProgramEntry(browser::Connections& c, records::DiskRecord& currentDi
   c[browser::Command::kEnterEachMarked] = [&currentDisk, &enterVolumeSet](browser::Browser& b,
                                                                           keys::Code) {
     entry::EnterEachMarked(b.panel, currentDisk, enterVolumeSet);
-    if (b.panel.archiveKind != 0) {
+    if (b.panel.archiveKind != panel::ArchiveKind::kNone) {
       browser::UnmarkAll(b.panel);
     } else {
       browser::ReadPanel(b);
@@ -120,8 +120,10 @@ void ConnectFileCommands(browser::Connections& c) {
       bool withSubdirectories = config::Config().PODDIREKTORIJI == 1;
       std::string target = b.lastTargetDirectory.substr(0, fileops::kTargetLength);
       if (!fileops::AskMarked(op, withSubdirectories, target)) return;
-      fileops::CopyMarked(b.panel, target, withSubdirectories, b.copyWithDescriptions == 1,
-                          op == fileops::Operation::kMove);
+      fileops::CopyMarked(b.panel, target,
+                          {.withSubdirectories = withSubdirectories,
+                           .withDescriptions = b.copyWithDescriptions == 1,
+                           .move = op == fileops::Operation::kMove});
       b.lastTargetDirectory = target.substr(0, 60);
       browser::ReadPanel(b);
     };
@@ -136,14 +138,14 @@ void ConnectArchives(browser::Connections& c, archives::ArchiveSession& session)
     if (!archives::EnterArchive(session, b.panel)) browser::ReadPanel(b);
     browser::Redraw(b);
   };
-  c.listArchive = [&session](panel::DirectoryPanel& p, const std::string& file, uint8_t kind,
-                             const std::string& prefix) {
+  c.listArchive = [&session](panel::DirectoryPanel& p, const std::string& file,
+                             panel::ArchiveKind kind, const std::string& prefix) {
     archives::ListArchiveLevel(session, p, file, kind, prefix);
   };
   c.archiveEntryName = [&session](const panel::PanelLine& line) {
     return archives::LevelName(session, line);
   };
-  c.extractMember = [&session](const panel::PanelLine& line, uint8_t kind,
+  c.extractMember = [&session](const panel::PanelLine& line, panel::ArchiveKind kind,
                                const std::string& file) {
     return archives::ExtractArchiveMember(session, line, kind, file);
   };

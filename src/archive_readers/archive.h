@@ -16,8 +16,7 @@
 
 namespace archive_readers {
 
-enum Kind : uint8_t { kNone = 0, kZip = 1, kArj = 2, kArc = 3, kRar = 4 };
-
+using panel::ArchiveKind;
 using panel::ArchiveKindOf;
 
 // The bytes of an archive, read at any offset.
@@ -91,13 +90,13 @@ struct Listing {
 using ListProgress = std::function<void(const std::string& name)>;
 
 // Lists the level `prefix` ("" for the top, else "DIR\SUB\", in the archive's case).
-Listing ListArchive(ArchiveBytes& bytes, uint8_t kind, std::string_view prefix,
+Listing ListArchive(ArchiveBytes& bytes, ArchiveKind kind, std::string_view prefix,
                     const ListProgress& progress = {});
-Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix,
+Listing ListArchiveFile(std::string_view path, ArchiveKind kind, std::string_view prefix,
                         const ListProgress& progress = {});
 // Whether an ARJ or RAR archive continues on a further volume (other kinds: false).
-bool IsMultiVolume(ArchiveBytes& bytes, uint8_t kind);
-bool IsMultiVolumeFile(std::string_view path, uint8_t kind);
+bool IsMultiVolume(ArchiveBytes& bytes, ArchiveKind kind);
+bool IsMultiVolumeFile(std::string_view path, ArchiveKind kind);
 
 // NAME.EXT of an entry line (columns 3-10 and 12-14).
 std::string ArchiveEntryName(const panel::PanelLine& line);

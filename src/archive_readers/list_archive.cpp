@@ -4,39 +4,39 @@
 
 namespace archive_readers {
 
-Listing ListArchive(ArchiveBytes& unbuffered, uint8_t kind, std::string_view prefix,
+Listing ListArchive(ArchiveBytes& unbuffered, ArchiveKind kind, std::string_view prefix,
                     const ListProgress& progress) {
   BufferedBytes bytes(unbuffered);
   EntryList list(prefix, progress);
   switch (kind) {
-    case kZip:
+    case ArchiveKind::kZip:
       return ListZip(bytes, list);
-    case kArj:
+    case ArchiveKind::kArj:
       return ListArj(bytes, list);
-    case kArc:  // ARC holds no paths
+    case ArchiveKind::kArc:  // ARC holds no paths
       return ListArc(bytes, list);
-    case kRar:
+    case ArchiveKind::kRar:
       return ListRar(bytes, list);
     default:
       return {};
   }
 }
 
-Listing ListArchiveFile(std::string_view path, uint8_t kind, std::string_view prefix,
+Listing ListArchiveFile(std::string_view path, ArchiveKind kind, std::string_view prefix,
                         const ListProgress& progress) {
   FileBytes bytes;
-  if (kind == kNone) return {};
+  if (kind == ArchiveKind::kNone) return {};
   if (!bytes.Open(path)) return EntryList(prefix).Stop(kCannotOpen);
   return ListArchive(bytes, kind, prefix, progress);
 }
 
-bool IsMultiVolume(ArchiveBytes& bytes, uint8_t kind) {
-  if (kind == kArj) return ArjIsMultiVolume(bytes);
-  if (kind == kRar) return RarIsMultiVolume(bytes);
+bool IsMultiVolume(ArchiveBytes& bytes, ArchiveKind kind) {
+  if (kind == ArchiveKind::kArj) return ArjIsMultiVolume(bytes);
+  if (kind == ArchiveKind::kRar) return RarIsMultiVolume(bytes);
   return false;
 }
 
-bool IsMultiVolumeFile(std::string_view path, uint8_t kind) {
+bool IsMultiVolumeFile(std::string_view path, ArchiveKind kind) {
   FileBytes bytes;
   return bytes.Open(path) && IsMultiVolume(bytes, kind);
 }

@@ -155,10 +155,10 @@ std::optional<std::string> VolumeName(std::string_view firstName, int n) {
   return std::string(firstName.substr(0, dot + 1)) + first + TwoDigits(number);
 }
 
-bool HasNextVolume(ArchiveBytes& unbuffered, uint8_t kind) {
+bool HasNextVolume(ArchiveBytes& unbuffered, ArchiveKind kind) {
   BufferedBytes bytes(unbuffered);
-  if (kind == kArj) return ArjIsMultiVolume(bytes);
-  if (kind != kRar) return false;
+  if (kind == ArchiveKind::kArj) return ArjIsMultiVolume(bytes);
+  if (kind != ArchiveKind::kRar) return false;
   char sig[8];
   if (!bytes.Read(0, sig, 4)) return false;
   if (std::string_view(sig, 4) == "RE~^") return Rar14HasNext(bytes);
@@ -169,7 +169,7 @@ bool HasNextVolume(ArchiveBytes& unbuffered, uint8_t kind) {
   return std::string_view(sig, 7) == std::string_view("Rar!\x1a\x07\x00", 7) && Rar15HasNext(bytes);
 }
 
-bool HasNextVolumeFile(std::string_view path, uint8_t kind) {
+bool HasNextVolumeFile(std::string_view path, ArchiveKind kind) {
   FileBytes bytes;
   return bytes.Open(path) && HasNextVolume(bytes, kind);
 }

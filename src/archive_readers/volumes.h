@@ -27,8 +27,8 @@ namespace archive_readers {
 // for a name that is not the first of an ARJ or RAR set.
 std::optional<std::string> VolumeName(std::string_view firstName, int n);
 
-// Whether this volume says a further one follows (kind kArj or kRar; other kinds false).
-bool HasNextVolume(ArchiveBytes& bytes, uint8_t kind);
-bool HasNextVolumeFile(std::string_view path, uint8_t kind);  // a DOS path
+// Whether this volume says a further one follows (ARJ or RAR; other kinds false).
+bool HasNextVolume(ArchiveBytes& bytes, ArchiveKind kind);
+bool HasNextVolumeFile(std::string_view path, ArchiveKind kind);  // a DOS path
 
 }  // namespace archive_readers

@@ -40,7 +40,8 @@ void WriteListingText(const archive_readers::Listing& level) {
 }  // namespace
 
 void ListArchiveLevel(ArchiveSession& session, panel::DirectoryPanel& panel,
-                      const std::string& archiveFile, uint8_t kind, const std::string& prefix) {
+                      const std::string& archiveFile, panel::ArchiveKind kind,
+                      const std::string& prefix) {
   toolkit::DrawFramedWindow(20, 11, 40, 3);
   toolkit::WriteRow(2, "   Ucitavam arhivu...");
   console::Flush();
@@ -63,8 +64,8 @@ bool EnterArchive(ArchiveSession& session, panel::DirectoryPanel& panel) {
   if (panel.lines.empty()) return false;
   const panel::PanelLine& line = panel.lines[panel.cursorIndex - 1];
   std::string name = panel::EntryName(line);
-  uint8_t kind = archive_readers::ArchiveKindOf(name);
-  if (kind == archive_readers::kNone || panel::IsDirectoryLine(line)) return false;
+  panel::ArchiveKind kind = archive_readers::ArchiveKindOf(name);
+  if (kind == panel::ArchiveKind::kNone || panel::IsDirectoryLine(line)) return false;
   panel::DirectoryPanel inside = panel;
   ListArchiveLevel(session, inside, text::WithBackslash(panel.panelDirectory) + name, kind, "");
   if (inside.lines.empty()) return false;

@@ -19,7 +19,8 @@ struct ArchiveSession {
 // loading window; a reader's message is shown. A level that stopped early still starts
 // with "..", so that it can be left.
 void ListArchiveLevel(ArchiveSession& session, panel::DirectoryPanel& panel,
-                      const std::string& archiveFile, uint8_t kind, const std::string& prefix);
+                      const std::string& archiveFile, panel::ArchiveKind kind,
+                      const std::string& prefix);
 // Opens the entry under the cursor as an archive (its top level): false, with the panel
 // untouched, when the entry is no archive or nothing of it could be listed.
 bool EnterArchive(ArchiveSession& session, panel::DirectoryPanel& panel);

@@ -38,16 +38,16 @@ std::string UnzipLiteral(const std::string& member) {
   return out;
 }
 
-std::string ConfiguredArchiver(uint8_t kind) {
+std::string ConfiguredArchiver(panel::ArchiveKind kind) {
   const config::CatalogueConfig& c = config::Config();
   switch (kind) {
-    case archive_readers::kZip:
+    case panel::ArchiveKind::kZip:
       return c.UNZIP_PATH;
-    case archive_readers::kArj:
+    case panel::ArchiveKind::kArj:
       return c.ARJ_PATH;
-    case archive_readers::kArc:
+    case panel::ArchiveKind::kArc:
       return c.ARC_PATH;
-    case archive_readers::kRar:
+    case panel::ArchiveKind::kRar:
       return c.RAR_PATH;
     default:
       return {};
@@ -56,22 +56,24 @@ std::string ConfiguredArchiver(uint8_t kind) {
 
 }  // namespace
 
-ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::string& archiveFile) {
+ArchiverRun ArchiverFor(panel::ArchiveKind kind, const std::string& member,
+                        const std::string& archiveFile) {
   ArchiverRun run;
   run.program = ConfiguredArchiver(kind);
   std::string programIdentity = run.program.empty() ? "" : swap::ProgramIdentity(run.program);
   swap::ChildArgument archive = Path(archiveFile);
   switch (kind) {
-    case archive_readers::kZip:  // -j: without its directories; -o: never a question
+    case panel::ArchiveKind::kZip:  // -j: without its directories; -o: never a question
       run.setting = "UNZIP_PATH";
       run.args = {Text("-qq"), Text("-o"), Text("-j"), archive, Text(UnzipLiteral(member))};
       break;
-    case archive_readers::kArj:  // e: without directories; -p: the member's whole path must match
+    case panel::ArchiveKind::kArj:  // e: without directories; -p: the member's whole path must
+                                    // match
       run.setting = "ARJ_PATH";
       run.args = {Text("e"), Text("-y"), Text("-p"), archive, Text("--"), Text(Slashed(member))};
       run.takesName = !HasPattern(member);
       break;
-    case archive_readers::kArc:  // ARC holds no directories; arc itself takes no "--"
+    case panel::ArchiveKind::kArc:  // ARC holds no directories; arc itself takes no "--"
       run.setting = "ARC_PATH";
       if (programIdentity == "nomarch") {  // -U: the name as stored, not in lower case
         run.args = {Text("-U"), archive, Text("--"), Text(member)};
@@ -80,7 +82,7 @@ ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::stri
       }
       run.takesName = !HasPattern(member);
       break;
-    case archive_readers::kRar:
+    case panel::ArchiveKind::kRar:
       run.setting = "RAR_PATH";
       if (programIdentity == "unrar-free") {  // names match exactly
         run.args = {Text("-x"), Text("-f"), Text("--extract-no-paths"),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/panel.h"
 #include "platform/swap/swap.h"
 
 namespace archives {
@@ -23,6 +24,7 @@ struct ArchiverRun {
 // member, at its full path as stored, from the archive (a DOS path), without its
 // directories. The program's own name tells nomarch from arc and unrar-free from RAR's
 // own unrar.
-ArchiverRun ArchiverFor(uint8_t kind, const std::string& member, const std::string& archiveFile);
+ArchiverRun ArchiverFor(panel::ArchiveKind kind, const std::string& member,
+                        const std::string& archiveFile);
 
 }  // namespace archives

@@ -129,8 +129,9 @@ std::string Shown(const std::string& text, size_t width) {
 
 // Runs the configured archiver in dir and leaves the member there as name; false, after a
 // message naming the archiver, when it is missing or fails.
-bool ExtractWithArchiver(uint8_t kind, const std::string& member, const std::string& archiveFile,
-                         const std::string& dir, const std::string& name) {
+bool ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
+                         const std::string& archiveFile, const std::string& dir,
+                         const std::string& name) {
   ArchiverRun run = ArchiverFor(kind, member, archiveFile);
   if (run.program.empty()) {
     toolkit::ShowMessage("GRESKA!!! Arhiver nije upisan (" + run.setting + ")");
@@ -172,7 +173,7 @@ bool ExtractWithArchiver(uint8_t kind, const std::string& member, const std::str
 }  // namespace
 
 std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
-                                 uint8_t kind, const std::string& archiveFile) {
+                                 panel::ArchiveKind kind, const std::string& archiveFile) {
   int i = LevelIndex(session, line);
   std::string member = i < 0 ? "" : session.level.members[i];
   if (!archive_readers::SafeMemberPath(member)) {
@@ -186,7 +187,7 @@ std::string ExtractArchiveMember(const ArchiveSession& session, const panel::Pan
   }
   std::string name = panel::EntryName(line);
   bool done = ExtractWithArchiver(kind, member, archiveFile, dir, name) ||
-              (kind != archive_readers::kArj && kind != archive_readers::kArc &&
+              (kind != panel::ArchiveKind::kArj && kind != panel::ArchiveKind::kArc &&
                ExtractWithLibarchive(archiveFile, member, dir + "\\" + name));
   if (!done) {
     RemoveExtracted(dir);

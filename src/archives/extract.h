@@ -12,7 +12,7 @@ namespace archives {
 // that holds it under the line's NAME.EXT; "" (after a message) when it failed or the
 // member's path is refused.
 std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
-                                 uint8_t kind, const std::string& archiveFile);
+                                 panel::ArchiveKind kind, const std::string& archiveFile);
 // Removes such a directory with what it holds.
 void RemoveExtracted(const std::string& directory);
 

@@ -48,7 +48,7 @@ void Start(Browser& b, std::string_view startParameter) {
   panel::DirectoryPanel& p = b.panel;
   p.archivePath.clear();
   p.archiveName.clear();
-  p.archiveKind = 0;
+  p.archiveKind = panel::ArchiveKind::kNone;
   b.commandHistory.clear();
   p.panelDirectory =
       picker::DirectoryReachable(startParameter) ? std::string(startParameter) : dos::CurrentDir();

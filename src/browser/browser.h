@@ -72,14 +72,14 @@ struct Connections {
   std::function<void(Browser&)> openArchiveEntry;
   // Fills panel.lines (a ".." entry first) and panel.listedBytes with one level of an
   // archive: the archive's full name, its kind, the level's prefix ("" or "DIR\").
-  std::function<void(panel::DirectoryPanel&, const std::string& archiveFile, uint8_t kind,
-                     const std::string& prefix)>
+  std::function<void(panel::DirectoryPanel&, const std::string& archiveFile,
+                     panel::ArchiveKind kind, const std::string& prefix)>
       listArchive;
   // The whole name of a line of the archive level shown (longer than its columns).
   std::function<std::string(const panel::PanelLine& line)> archiveEntryName;
   // Extracts the member of a panel line into a directory of its own and gives that
   // directory, "" when it failed; releaseMember removes the directory afterwards.
-  std::function<std::string(const panel::PanelLine& line, uint8_t kind,
+  std::function<std::string(const panel::PanelLine& line, panel::ArchiveKind kind,
                             const std::string& archiveFile)>
       extractMember;
   std::function<void(const std::string& directory)> releaseMember;

@@ -59,7 +59,7 @@ bool CommandAtEnd(const Browser& b) {
   return b.input.commandCursor >= b.input.commandText.size();
 }
 bool InArchive(const Browser& b) {
-  return b.panel.archiveKind != 0;
+  return b.panel.archiveKind != panel::ArchiveKind::kNone;
 }
 
 bool Always(const Browser&) {

@@ -115,7 +115,7 @@ void GoToParent(Browser& b, keys::Code) {
 void OpenEntry(Browser& b, keys::Code) {
   panel::DirectoryPanel& p = b.panel;
   const panel::PanelLine line = p.lines[p.cursorIndex - 1];
-  if (p.archiveKind != 0) return OpenInArchive(b, line);
+  if (p.archiveKind != panel::ArchiveKind::kNone) return OpenInArchive(b, line);
   std::string name = panel::EntryName(line);
   if (panel::IsDirectoryLine(line)) {
     if (name == "..") return GoToParent(b, 0);
@@ -144,7 +144,7 @@ void FileActionKey(Browser& b, keys::Code code) {
   panel::DirectoryPanel& p = b.panel;
   if (p.lines.empty()) {
     c.fileAction(keyName, "", p.panelDirectory);
-  } else if (p.archiveKind != 0) {
+  } else if (p.archiveKind != panel::ArchiveKind::kNone) {
     const panel::PanelLine line = p.lines[p.cursorIndex - 1];
     ActOnMember(b, line, keyName, panel::DottedName(line));
   } else {

@@ -14,8 +14,6 @@ namespace browser {
 namespace {
 
 constexpr const char* kExecutables = "*.EXE;*.COM;*.BAT";
-constexpr int kHelpTopic = 2;
-constexpr int kArchiveHelpTopic = 7;  // the panel inside an archive
 
 void AskWildcard(Browser& b, const char* prompt, std::string& wildcard) {
   std::string answer = wildcard;
@@ -115,7 +113,9 @@ void SwitchDrive(Browser& b, keys::Code code) {
 }
 
 void ShowHelpTopic(Browser& b, keys::Code) {
-  help_viewer::ShowHelp(b.panel.archiveKind != 0 ? kArchiveHelpTopic : kHelpTopic);
+  help_viewer::ShowHelp(b.panel.archiveKind != panel::ArchiveKind::kNone
+                            ? help_viewer::kArchivePanelTopic
+                            : help_viewer::kBrowserTopic);
 }
 
 }  // namespace browser

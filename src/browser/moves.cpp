@@ -96,7 +96,7 @@ std::string ChildDirectory(std::string_view path, std::string_view name) {
 }
 
 bool IsArchiveName(std::string_view name) {
-  return panel::ArchiveKindOf(name) != 0;
+  return panel::ArchiveKindOf(name) != panel::ArchiveKind::kNone;
 }
 
 }  // namespace browser

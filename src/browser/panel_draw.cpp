@@ -119,12 +119,11 @@ uint8_t EntryColour(const panel::PanelLine& line) {
 
 void DrawPanelFrame(const panel::DirectoryPanel& panel) {
   toolkit::HideCursor();
-  toolkit::SetNormalColours();
-  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::FullScreen();
   toolkit::WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
   FrameColours();
   char drive = DriveOf(panel);
-  if (panel.archiveKind != 0) {
+  if (panel.archiveKind != panel::ArchiveKind::kNone) {
     toolkit::WriteRow(2,
                       " ARHIVA: " + text::WithBackslash(panel.panelDirectory) + panel.archiveName);
     toolkit::WriteRow(3, "   DIR.: " + panel.archivePath);
@@ -147,8 +146,7 @@ void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
   uint8_t layout = config::Config().MOD_ISPISA;
   if (panel::LayoutColumns(layout) == 1 && layout != 7) layout = 1;
   toolkit::HideCursor();
-  toolkit::SetNormalColours();
-  console::Window(1, 1, console::kColumns, console::kRows);
+  toolkit::FullScreen();
   console::TextColor(console::kLightBlue);
   console::TextBackground(console::kBlue);
   // Cleared first: the cells of layout 6 leave the last columns of a row unwritten, and

@@ -19,7 +19,6 @@ namespace {
 
 using toolkit::PutRow;
 
-constexpr int kHelpTopic = 43;
 constexpr int kFirstListRow = 4;
 constexpr int kListRows = 19;
 constexpr int kPage = 18;
@@ -73,9 +72,7 @@ struct Editor {
     }
   }
   void DrawScreen() const {
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
-    console::ClrScr();
+    toolkit::ClearFullScreen();
     toolkit::HideCursor();
     PutRow(1, kTitle, kTitleAttr);
     PutRow(2, kHeader, kBarAttr);
@@ -185,7 +182,7 @@ int32_t ChooseCategory(uint16_t startId) {
         result = editor.list.current.id;
         return false;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kCategoryEditorTopic);
         break;
       case keys::kEsc:
         return false;

@@ -94,7 +94,7 @@ void InsertCharacter(browser::Browser& b, LineState& h, char ch) {
 void InsertEntryName(browser::Browser& b, LineState& h) {
   const panel::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
   std::string word =
-      b.panel.archiveKind != 0
+      b.panel.archiveKind != panel::ArchiveKind::kNone
           ? panel::EntryName(line)
           : swap::ShellWord(text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line));
   Insert(b, word);
@@ -170,9 +170,7 @@ void RunCommandLine(browser::Browser& b, LineState& h) {
 
   std::string start = dos::CurrentDir();
   dos::ChangeDir(b.panel.panelDirectory);
-  toolkit::SetNormalColours();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   toolkit::ShowCursor();
   swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText);
   b.input.commandText.clear();

@@ -15,6 +15,20 @@ inline constexpr size_t kPathCapacity = 255;
 inline constexpr size_t kPathFieldWidth = 60;
 inline constexpr size_t kNameCapacity = 8;  // IME_KATALOGA
 
+// What LABEL (the disk's volume label) and LABELA (the hidden index file) do once a disk
+// is stored; the file holds the numbers. "Several disks" is a program entered across
+// several disks; any other number counts as never.
+enum class LabelChoice : uint8_t {
+  kNever = 1,
+  kOrdinaryEntryOnly = 2,
+  kAlwaysAskingForSeveralDisks = 3,
+  kAskingAlways = 4,
+  kAlways = 5,
+};
+constexpr uint8_t CodeOf(LabelChoice choice) {
+  return static_cast<uint8_t>(choice);
+}
+
 // One instance for the whole program (Config()); fields in file order.
 struct CatalogueConfig {
   std::string PATH_KATALOGA;  // capacity 255
@@ -27,8 +41,8 @@ struct CatalogueConfig {
   std::string LHA_PATH;
   std::string RAR_PATH;
   uint8_t MOD_ISPISA = 0;
-  uint8_t LABEL = 0;
-  uint8_t LABELA = 0;
+  uint8_t LABEL = 0;   // a LabelChoice
+  uint8_t LABELA = 0;  // a LabelChoice
   uint8_t IME = 0;
   uint8_t ZAVI = 0;
   uint8_t KOPIRANJE_OPISA = 0;

@@ -88,7 +88,7 @@ bool LoadConfig() {
 
 void ReadConfigFile(std::string_view path, CatalogueConfig& config) {
   dos::TextFile file;
-  if (int error = file.OpenRead(path)) core::RuntimeError(error);
+  core::StopOn(file.OpenRead(path));
   for (const TextField& field : kTextFields) {
     config.*field.member = text::Cut(NextLine(file), field.capacity);
   }

@@ -36,8 +36,8 @@ void ApplyFirstRunDefaults(CatalogueConfig& config) {
     config.*tool.member = text::Cut(FindTool(tool.fileName, searchList), kPathCapacity);
   }
   config.MOD_ISPISA = 1;
-  config.LABEL = 3;
-  config.LABELA = 3;
+  config.LABEL = CodeOf(LabelChoice::kAlwaysAskingForSeveralDisks);
+  config.LABELA = CodeOf(LabelChoice::kAlwaysAskingForSeveralDisks);
   config.IME = 1;
   config.ZAVI = 2;
   config.KOPIRANJE_OPISA = 1;

@@ -17,11 +17,15 @@ constexpr Choice kLayouts[] = {{1, "1 KOLONA"},
                                {4, "4 KOLONE"},
                                {6, "6 KOLONE"},
                                {7, "1 KOLONA sa indeksom"}};
-constexpr Choice kLabels[] = {{1, "NIKAD"},
-                              {2, "SAMO KOD OBICNOG UPISA (ALT+C i CTRL+F9)"},
-                              {3, "UVJEK, UPITATI KOD PROG. NA VISE DISKETA (ALT+I)"},
-                              {4, "UPITATI NA SVIM DISKETAMA"},
-                              {5, "UVIJEK, BEZ PITANJA"}};
+using config::CodeOf;
+using config::LabelChoice;
+constexpr Choice kLabels[] = {
+    {CodeOf(LabelChoice::kNever), "NIKAD"},
+    {CodeOf(LabelChoice::kOrdinaryEntryOnly), "SAMO KOD OBICNOG UPISA (ALT+C i CTRL+F9)"},
+    {CodeOf(LabelChoice::kAlwaysAskingForSeveralDisks),
+     "UVJEK, UPITATI KOD PROG. NA VISE DISKETA (ALT+I)"},
+    {CodeOf(LabelChoice::kAskingAlways), "UPITATI NA SVIM DISKETAMA"},
+    {CodeOf(LabelChoice::kAlways), "UVIJEK, BEZ PITANJA"}};
 constexpr Choice kNames[] = {{1, "IME_DATOTEKE"},
                              {2, "OPIS DATOTEKE"},
                              {3, "OPIS DATOTEKE AKO POSTOJI, AKO NE ONDA IME"},

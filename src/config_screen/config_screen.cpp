@@ -118,7 +118,7 @@ void ConfigurationScreen(std::string_view loadedFrom) {
         Change(kForm[current - 1]);
         break;
       case keys::kF1:
-        help_viewer::ShowHelp(34);
+        help_viewer::ShowHelp(help_viewer::kConfigurationTopic);
         DrawFrame();
         break;
       case keys::kF10:

@@ -24,7 +24,7 @@ bool FirstRunSetup() {
   toolkit::HideCursor();
   config::ApplyFirstRunDefaults(config::Config());
   ConfigurationScreen("");
-  help_viewer::ShowHelp(1);
+  help_viewer::ShowHelp(help_viewer::kFirstRunTopic);
   return true;
 }
 

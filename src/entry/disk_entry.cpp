@@ -43,7 +43,7 @@ void EnterDisk(char drive, bool severalDisks, records::DiskRecord& disk) {
   disk = probe.disk;
   switch (check.result) {
     case DiskCheck::kNew:
-      entry_forms::DiskEntryForm(disk, severalDisks, drive, true);
+      entry_forms::DiskEntryForm(disk, drive, {.assignIndex = true, .severalDisks = severalDisks});
       break;
     case DiskCheck::kCatalogued:
       toolkit::ShowMessage("Disk je vec upisan...");

@@ -71,11 +71,11 @@ char DriveOf(const std::string& path) {
   return path.size() > 1 && path[1] == ':' ? path[0] : dos::CurrentDrive();
 }
 
-// ARJ 2 and RAR 4 for an archive whose first volume the name may be, else 0.
-uint8_t VolumeKind(const std::string& extension) {
-  if (extension == "ARJ") return 2;
-  if (extension == "RAR") return 4;
-  return 0;
+// ARJ and RAR for an archive whose first volume the name may be, else none.
+panel::ArchiveKind VolumeKind(const std::string& extension) {
+  if (extension == "ARJ") return panel::ArchiveKind::kArj;
+  if (extension == "RAR") return panel::ArchiveKind::kRar;
+  return panel::ArchiveKind::kNone;
 }
 
 int64_t Walk(const std::string& directory, uint32_t& latest, std::vector<std::string>& entered) {
@@ -139,7 +139,7 @@ void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskReco
   program.length = file.length;
   program.name =
       ProgramNameFor(program.fileName, program.extension, file.description, config::Config().IME);
-  entry_forms::ProgramEntryForm(program, true, true);
+  entry_forms::ProgramEntryForm(program, {.save = true, .nameGiven = true});
   category_tree::CurrentCategory() = program.category;
 }
 
@@ -177,7 +177,7 @@ void EnterDirectoryTree(const std::string& directory) {
   records::AddToLength(program, total);
   program.firstDisk = disk.index;
   program.diskCount = 1;
-  entry_forms::ProgramEntryForm(program, true, true);
+  entry_forms::ProgramEntryForm(program, {.save = true, .nameGiven = true});
   category_tree::CurrentCategory() = program.category;
 }
 
@@ -185,7 +185,7 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
                      const VolumeSetEntry& enterVolumeSet) {
   if (!toolkit::AskYesNo("Da li zelis upisati u katalog oznacene datoteke? (D/N)? ")) return;
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
-  bool inArchive = panel.archiveKind != 0;
+  bool inArchive = panel.archiveKind != panel::ArchiveKind::kNone;
   // Without the form the whole batch is one change: each catalogue file is put in place
   // once, at its end, and each program sees the ones stored before it.
   std::optional<records::CatalogueChange> batch;
@@ -198,8 +198,9 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
       EnterProgramFile(file, FileFacts::kGiven, currentDisk);
       continue;
     }
-    uint8_t kind = VolumeKind(file.extension);
-    if (enterVolumeSet && kind != 0 && archive_readers::HasNextVolumeFile(FilePath(file), kind)) {
+    panel::ArchiveKind kind = VolumeKind(file.extension);
+    if (enterVolumeSet && kind != panel::ArchiveKind::kNone &&
+        archive_readers::HasNextVolumeFile(FilePath(file), kind)) {
       // The set asks for disks: the catalogue is not held meanwhile.
       if (batch) {
         batch->Commit();
@@ -218,7 +219,7 @@ void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& c
   std::vector<const panel::PanelLine*> marked = MarkedLines(panel);
   if (marked.empty()) return toolkit::ShowMessage("Nisi oznacio niti jednu datoteku");
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
-  bool inArchive = panel.archiveKind != 0;
+  bool inArchive = panel.archiveKind != panel::ArchiveKind::kNone;
   ProgramFile first = FileOfLine(panel, *marked.front());
   int64_t total = 0;
   uint32_t latest = 0;

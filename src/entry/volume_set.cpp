@@ -73,7 +73,7 @@ Search AskForDiskWith(Walk& w, const std::string& volume, std::string& found) {
 // Adds the volumes after the first to the program and its links; false when the command
 // ends without storing. The further names follow the first volume's long name when it
 // has one, which is where a set keeps its form.
-bool WalkVolumes(Walk& w, const std::string& firstName, uint8_t kind,
+bool WalkVolumes(Walk& w, const std::string& firstName, panel::ArchiveKind kind,
                  records::ProgramRecord& program, std::vector<records::DiskLinkRecord>& links) {
   std::string current = w.directory + firstName;
   std::string longFirst = dos::LongName(current);
@@ -128,9 +128,9 @@ void EnterVolumeSet(const std::string& name, const std::string& extension,
   program.diskCount = 1;
   program.description = description.substr(0, 40);
 
-  uint8_t kind = std::toupper(static_cast<unsigned char>(extension[0])) == 'R'
-                     ? archive_readers::kRar
-                     : archive_readers::kArj;
+  panel::ArchiveKind kind = std::toupper(static_cast<unsigned char>(extension[0])) == 'R'
+                                ? panel::ArchiveKind::kRar
+                                : panel::ArchiveKind::kArj;
   std::vector<records::DiskLinkRecord> links;
   if (WalkVolumes(w, firstName, kind, program, links)) {
     form(program, &links);

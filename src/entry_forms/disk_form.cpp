@@ -54,8 +54,8 @@ void EditName(records::DiskRecord& disk) {
 
 }  // namespace
 
-bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, bool assignIndex) {
-  if (assignIndex) disk.index = records::NextDiskIndex();
+bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options) {
+  if (options.assignIndex) disk.index = records::NextDiskIndex();
   int selected = kNameItem;
   DrawWindow();
   DrawForm(disk, selected);
@@ -78,7 +78,7 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
       case keys::kEsc:
         return false;
       case keys::kF1:
-        help_viewer::ShowHelp(kDiskFormHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kDiskFormTopic);
         redraw();
         return true;
       case keys::kEnter:
@@ -86,13 +86,13 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
           EditName(disk);
         } else if (selected == kSerialItem) {
           // A stored disk changed must stay itself, not become a copy of another one.
-          if (!assignIndex) return true;
+          if (!options.assignIndex) return true;
           if (FindDiskBySerial(disk)) return done();
-        } else if (!assignIndex) {
+        } else if (!options.assignIndex) {
           return done();
         } else {
           StoreOutcome stored = StoreNewDisk(disk);
-          if (stored == StoreOutcome::kWritten) MarkStoredDisk(disk, severalDisks, drive);
+          if (stored == StoreOutcome::kWritten) MarkStoredDisk(disk, options.severalDisks, drive);
           if (stored != StoreOutcome::kBackToForm) return done();
         }
         redraw();
@@ -101,8 +101,7 @@ bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, boo
         return true;
     }
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return result;
 }
 

@@ -9,16 +9,19 @@
 
 namespace entry_forms {
 
-inline constexpr int kDiskFormHelpTopic = 37;
+struct DiskFormOptions {
+  bool assignIndex = false;   // a new disk, which the form stores itself
+  bool severalDisks = false;  // one of the disks of a program entered across several
+};
 
 // With assignIndex the disk gets the lowest free index and Enter on " ZAVI DISKA U
-// KATALOG " stores it (then writes label and index file as the options say); without it
-// (a stored disk changed) that item only ends the form with true, the caller stores.
-// Enter on the serial search ends with true when a stored disk was taken over; without
-// assignIndex the search is off. Esc gives
-// false; nothing was stored then and nothing was written to the disk, but the record
-// keeps what the form did to it.
-bool DiskEntryForm(records::DiskRecord& disk, bool severalDisks, char drive, bool assignIndex);
+// KATALOG " stores it (then writes label and index file in drive as LABEL and LABELA say
+// for severalDisks); without it (a stored disk changed) that item only ends the form with
+// true, the caller stores. Enter on the serial search ends with true when a stored disk
+// was taken over; without assignIndex the search is off. Esc gives false; nothing was
+// stored then and nothing was written to the disk, but the record keeps what the form did
+// to it.
+bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options);
 
 enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
 // Shows the stored disk of the same name beside the new one, when there is one (Enter

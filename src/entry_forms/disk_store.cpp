@@ -33,9 +33,7 @@ void DiskLines(int row, std::string_view heading, const records::DiskRecord& dis
 }
 
 void DrawComparison(const records::DiskRecord& stored, const records::DiskRecord& disk) {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   toolkit::BarRow(2, " GRESKA!!! Ovaj disk je vec upisan od prije...  ");
   DiskLines(4, " Upisani disk                      ", stored);
   DiskLines(12, " disk koji se upisuje              ", disk);
@@ -48,7 +46,7 @@ keys::Code CompareWithStored(const records::DiskRecord& stored, const records::D
   keys::Code answer = keys::kEsc;
   toolkit::RunKeyLoop([&](keys::Code k) {
     if (k == keys::kF1) {
-      help_viewer::ShowHelp(kDiskFormHelpTopic);
+      help_viewer::ShowHelp(help_viewer::kDiskFormTopic);
       DrawComparison(stored, disk);
       return true;
     }
@@ -60,19 +58,20 @@ keys::Code CompareWithStored(const records::DiskRecord& stored, const records::D
   return answer;
 }
 
-// Codes 1..5 of LABEL and LABELA: never; ordinary entry only; always, asking for several
-// disks; asking always; always. Any other code is taken as never.
+// Whether LABEL or LABELA (code) has the step done.
 bool Decide(uint8_t code, bool severalDisks, const std::string& question) {
-  switch (code) {
-    case 2:
+  using config::LabelChoice;
+  switch (static_cast<LabelChoice>(code)) {
+    case LabelChoice::kOrdinaryEntryOnly:
       return !severalDisks;
-    case 3:
+    case LabelChoice::kAlwaysAskingForSeveralDisks:
       return !severalDisks || toolkit::AskYesNo(question);
-    case 4:
+    case LabelChoice::kAskingAlways:
       return toolkit::AskYesNo(question);
-    case 5:
+    case LabelChoice::kAlways:
       return true;
-    default:
+    case LabelChoice::kNever:
+    default:  // and any number the form does not offer
       return false;
   }
 }

@@ -87,12 +87,12 @@ void ChooseProgramCategory(records::ProgramRecord& p, Shown& shown) {
 
 }  // namespace
 
-bool ProgramEntryForm(records::ProgramRecord& program, bool save, bool nameGiven,
+bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions options,
                       const std::vector<records::DiskLinkRecord>* links) {
   Shown shown = Look(program);
-  if (!nameGiven) {
+  if (!options.nameGiven) {
     program.name = program.fileName;
-  } else if (save && config::Config().ZAVI == 1) {
+  } else if (options.save && config::Config().ZAVI == 1) {
     // Space on the comparison screen asks to change the program: only the form can.
     if (StoreNewProgram(program, links) != StoreOutcome::kBackToForm) return false;
   }
@@ -121,7 +121,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, bool save, bool nameGiven
           EditText(8, kDescriptionMax, program.description);
         } else if (selected == kCategoryItem) {
           ChooseProgramCategory(program, shown);
-        } else if (!save) {
+        } else if (!options.save) {
           result = true;
           return false;
         } else {
@@ -137,8 +137,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, bool save, bool nameGiven
         return true;
     }
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return result;
 }
 

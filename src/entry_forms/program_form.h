@@ -10,14 +10,18 @@
 
 namespace entry_forms {
 
-// With nameGiven clear the name starts as the file name. With nameGiven and save set and the
-// setting ZAVI = 1 the program is stored at once without the form, and the result is false. With
-// save set, Enter on " ZAVI PROGRAMA U KATALOG " stores the program and the result says
-// whether it was stored; with save clear that item only ends the form with true and the
-// caller stores. Esc gives false, the record keeping the edits. Choosing a category makes
-// it the current category. links: the further disks of a program on several disks, stored
-// with it in one change.
-bool ProgramEntryForm(records::ProgramRecord& program, bool save, bool nameGiven,
+struct ProgramFormOptions {
+  bool save = false;       // the form stores a new program itself
+  bool nameGiven = false;  // the record's name stands; else it starts as the file name
+};
+
+// With nameGiven and save set and the setting ZAVI = 1 the program is stored at once
+// without the form, and the result is false. With save set, Enter on " ZAVI PROGRAMA U
+// KATALOG " stores the program and the result says whether it was stored; with save clear
+// that item only ends the form with true and the caller stores. Esc gives false, the
+// record keeping the edits. Choosing a category makes it the current category. links: the
+// further disks of a program on several disks, stored with it in one change.
+bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions options,
                       const std::vector<records::DiskLinkRecord>* links = nullptr);
 
 // Shows a stored program that looks the same beside the new one, when there is one (Enter

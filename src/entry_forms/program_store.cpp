@@ -31,9 +31,7 @@ void ProgramLines(int row, std::string_view heading, std::string_view fileLead,
 }
 
 void DrawComparison(const records::ProgramRecord& stored, const records::ProgramRecord& program) {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   toolkit::BarRow(1, " GRESKA!!! Ovaj program je vec upisan od prije...  ");
   ProgramLines(2, " Upisani program                      ", " IME DATOTEKE: ", stored);
   ProgramLines(14, " Program koji se upisuje              ", " IME FAJLA   : ", program);

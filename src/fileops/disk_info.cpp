@@ -37,7 +37,7 @@ void Figures(int first, const std::optional<std::string>& label, int64_t total, 
 
 void WaitOneKey() {
   toolkit::RunKeyLoop([](keys::Code k) {
-    if (k == keys::kF1) help_viewer::ShowHelp(kDiskInfoHelpTopic);
+    if (k == keys::kF1) help_viewer::ShowHelp(help_viewer::kDiskInfoTopic);
     return false;
   });
 }
@@ -73,8 +73,7 @@ void ShowDiskInfo(char drive) {
             stored->medium);
   }
   WaitOneKey();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void NewDiskLabel(char drive) {

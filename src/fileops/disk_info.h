@@ -6,8 +6,6 @@
 
 namespace fileops {
 
-inline constexpr int kDiskInfoHelpTopic = 44;
-
 // "GRESKA!!! - A: drajv nije spreman... ": a drive without a readable medium.
 std::string DriveNotReadyText(char drive);
 

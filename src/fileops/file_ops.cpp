@@ -60,8 +60,7 @@ void RenameFile(std::string_view directory, std::string_view name) {
   console::Write(" Novo ime: ");
   std::string typed(name);
   bool accepted = toolkit::EditLine(0, kNewNameLength, typed);
-  console::Window(1, 1, 80, 25);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   if (!accepted) return;
   std::string newName = text::UpperText(text::TrailingSpacesTrimmed(typed));
   if (newName == text::UpperText(name)) return;

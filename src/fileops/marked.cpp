@@ -225,8 +225,7 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
     return true;
   });
   toolkit::HideCursor();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   return accepted;
 }
 
@@ -282,12 +281,12 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
     toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
   if (descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
-                bool withSubdirectories, bool withDescriptions, bool move) {
+                CopyOptions options) {
+  const bool move = options.move;
   const std::string source = dos::Canonical(panel.panelDirectory);
   const std::string into = dos::Canonical(target);
   if (into.empty() || !dos::DirExists(into)) {
@@ -300,7 +299,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
   for (const panel::PanelLine& line : panel.lines) {
     if (panel::IsMarked(line) && panel::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
-  withDescriptions = withDescriptions && !descriptionFile;
+  const bool withDescriptions = options.withDescriptions && !descriptionFile;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
   std::vector<descriptions::NamedDescription> carried, left;
@@ -313,7 +312,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     progress.Next(name);
     std::string path = text::WithBackslash(source) + name;
     if (panel::IsDirectoryLine(line)) {
-      if (!withSubdirectories) continue;
+      if (!options.withSubdirectories) continue;
       if (dos::IsLinkOrSpecial(path)) {
         TransferLink(name, source, into, move);
       } else if (AtOrBelow(into, path)) {
@@ -348,8 +347,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     progress.Next(kDescriptionFile);
     Transfer(std::string(kDescriptionFile), source, into, move);
   }
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace fileops

@@ -20,6 +20,12 @@ inline constexpr size_t kTargetLength = 44;
 // it for this operation only; copy and move edit target (F2 picks it from the tree).
 bool AskMarked(Operation op, bool& withSubdirectories, std::string& target);
 
+struct CopyOptions {
+  bool withSubdirectories = false;  // marked directories go too, each with its tree
+  bool withDescriptions = false;
+  bool move = false;  // each source goes once it is in target
+};
+
 // Copies the marked entries into target; their descriptions go along (one rewrite of the
 // target's DESCRIPT.ION, replacing lines of the same names) when withDescriptions is set
 // and DESCRIPT.ION itself is not marked. A marked directory is copied with its tree, its
@@ -28,8 +34,7 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target);
 // its copy is complete; the description lines leave the source's DESCRIPT.ION, which
 // itself goes last. Links are never followed: copied as links where the target drive
 // holds them (a host directory), else skipped with a message.
-void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
-                bool withSubdirectories, bool withDescriptions, bool move = false);
+void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target, CopyOptions options);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten
 // once, DESCRIPT.ION itself deleted last); directories only with withSubdirectories.

@@ -4,6 +4,7 @@
 
 #include "help_format/helpfile.h"
 #include "platform/console/console.h"
+#include "screen/toolkit/toolkit.h"
 
 namespace help_viewer {
 namespace {
@@ -18,10 +19,6 @@ constexpr int kMaxTopic = 0xFFFF;
 void Colours(uint8_t foreground, uint8_t background) {
   console::TextColor(foreground);
   console::TextBackground(background);
-}
-
-void NormalColours() {
-  Colours(console::kLightGrey, console::kBlack);
 }
 
 // Sorts the bytes of a text into plain text, link headers (FEh, the digits, the space) and
@@ -76,9 +73,7 @@ void PutLastRowGlyph(uint8_t b, bool& rowFull) {
 }  // namespace
 
 void DrawHelpFrame() {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  NormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   Colours(console::kYellow, console::kBlue);
   console::Write(kTitle);
   console::ClrEol();
@@ -87,14 +82,14 @@ void DrawHelpFrame() {
   console::GotoXY(1, console::kRows);
   console::Write(kKeyLine);
   console::ClrEol();
-  NormalColours();
+  toolkit::SetNormalColours();
 }
 
 void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
   // The text gets a window of its own rows, so that no text, however long its lines, can
   // write over the title and key rows.
   console::Window(1, 2, console::kColumns, console::kRows - 1);
-  NormalColours();
+  toolkit::SetNormalColours();
   console::ClrScr();
   const int lastLine = view.first + kTextRows - 1;  // fills row 24, without its line end
   LinkWalk walk;
@@ -115,7 +110,7 @@ void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
       case LinkWalk::kHeader:
         continue;
       case LinkWalk::kLinkClosed:
-        NormalColours();
+        toolkit::SetNormalColours();
         continue;
       case LinkWalk::kText:
         break;
@@ -132,8 +127,7 @@ void DrawTopicText(std::span<const uint8_t> text, int topic, HelpView& view) {
     }
     if (b == '\n' && ++line > lastLine) break;
   }
-  console::Window(1, 1, console::kColumns, console::kRows);
-  NormalColours();
+  toolkit::FullScreen();
 }
 
 int LinkTarget(std::span<const uint8_t> text, int k) {

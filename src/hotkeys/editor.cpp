@@ -93,9 +93,7 @@ void Delete(Editor& e) {
 
 void EditExtensionTable() {
   const std::string path = hotkey_table::ExtensionTablePath();
-  console::Window(1, 1, 80, 25);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
   Editor e;
   e.table = hotkey_table::ReadExtensionTable(path);
   Show(e);
@@ -117,7 +115,7 @@ void EditExtensionTable() {
         Delete(e);
         break;
       case keys::kF1:
-        help_viewer::ShowHelp(4);
+        help_viewer::ShowHelp(help_viewer::kExtensionEditorTopic);
         break;
       default:
         if (!toolkit::MoveListCursor(e.at, k, e.Paging())) return true;

@@ -95,7 +95,7 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
         Edit(filter, selected);
         break;
       case keys::kF1:
-        help_viewer::ShowHelp(kDiskListHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kDiskListTopic);
         redrawBehind();
         DrawWindow(filter, selected);
         return true;
@@ -105,8 +105,7 @@ void DiskFilterForm(DiskFilter& filter, const std::function<void()>& redrawBehin
     Draw(filter, selected);
     return true;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace lister

@@ -61,8 +61,7 @@ struct DiskListState {
 };
 
 void DrawFrame() {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   Row(1, kTitle);
   console::SetTextAttr(console::Attr(console::kLightGrey, console::kBlue));
   Row(2, kDiskHeadings);
@@ -105,8 +104,7 @@ void Load(DiskListState& list, int32_t keepIndex = 0) {
   if (list.order) SortDisks(list.entries, *list.order);
   console::GotoXY(15, 2);
   console::Write(text::NumberText(list.Count()));
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
   for (int i = 1; keepIndex != 0 && i <= list.Count(); ++i) {
     if (list.entries[static_cast<size_t>(i - 1)].index == keepIndex) list.at.cursor = i;
   }
@@ -118,8 +116,7 @@ void WaitForKey(int helpTopic) {
     if (k == keys::kF1 && helpTopic > 0) help_viewer::ShowHelp(helpTopic);
     return false;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 void ShowLines(int x, int y, int width, int height, int firstRow,
@@ -151,14 +148,14 @@ void ShowTotals(const DiskListState& list) {
              " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
              " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
              " Broj praznih disketa: " + text::GroupedNumberText(t.emptyDisks)});
-  WaitForKey(kDiskListHelpTopic);
+  WaitForKey(help_viewer::kDiskListTopic);
 }
 
 // The change is written over the stored record of the same index, name included; the
 // list is loaded again, since other programs may have changed the catalogue meanwhile.
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
-  if (!entry_forms::DiskEntryForm(copy, false, 'A', false)) return;
+  if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
   if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
   Load(list, copy.index);
@@ -191,7 +188,7 @@ void Sort(DiskListState& list) {
       .title = "      Poredaj diskove ... ",
       .items = {"        PO IMENU", "        PO KAPACITETU", "        PO SLOBODNOM PROSTORU",
                 "        PO ZAUZETOM PROSTORU", "        PO SLOBODNOM, UZLAZNO"},
-      .helpTopic = kDiskListHelpTopic,
+      .helpTopic = help_viewer::kDiskListTopic,
       .background = [&list] {
         DrawFrame();
         DrawRows(list);
@@ -267,8 +264,7 @@ void DiskList(bool filtered, DiskFilter& filter,
     }
     return true;
   });
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace lister

@@ -9,8 +9,6 @@
 
 namespace lister {
 
-inline constexpr int kDiskListHelpTopic = 40;
-
 // Runs until Esc. Not filtered: the filter is reset first (all disks); filtered: the
 // filter is used as it is. The filter form writes into filter. Space hands the disk's
 // index to programsOfDisk, which shows the programs on it.

@@ -10,14 +10,6 @@
 namespace lister {
 namespace {
 
-constexpr int kStartHelpTopic = 42;
-
-void ClearScreen() {
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
-}
-
 void MenuRow(int y, const std::string& text, uint8_t attr) {
   console::SetTextAttr(attr);
   console::GotoXY(1, y);
@@ -40,8 +32,7 @@ void DrawMenu(const Menu& menu, int selected) {
       MenuRow(3 + 2 * i, menu.items[i], console::Attr(console::kBlack, console::kCyan));
     }
   }
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
+  toolkit::FullScreen();
 }
 
 }  // namespace
@@ -81,12 +72,12 @@ int ChooseFromMenu(const Menu& menu, int selected) {
 void ListerMenu(const std::vector<StartItem>& items) {
   Menu menu;
   menu.title = "       Ispis kataloga ... ";
-  menu.helpTopic = kStartHelpTopic;
-  menu.background = ClearScreen;
+  menu.helpTopic = help_viewer::kListerMenuTopic;
+  menu.background = toolkit::ClearFullScreen;
   for (const StartItem& item : items) menu.items.push_back(item.text);
   for (int selected = 0; (selected = ChooseFromMenu(menu, selected)) >= 0;) {
     items[selected].open();
-    ClearScreen();
+    toolkit::ClearFullScreen();
   }
 }
 

@@ -14,7 +14,7 @@ struct Menu {
   int x = 25, y = 9, width = 30;  // the box's interior, as DrawFramedWindow takes it
   std::string title;
   std::vector<std::string> items;
-  int helpTopic = 0;
+  int helpTopic = 0;                 // one of help_viewer's topics; 0: F1 shows none
   std::function<void()> background;  // draws what lies under the box again after help
 };
 

@@ -31,7 +31,6 @@ namespace {
 
 using toolkit::PutRow;
 
-constexpr int kHelpTopic = 39;
 constexpr int kSmallPage = 10, kLargePage = 20;
 constexpr int kCategoryPage = 8;  // the panel shows top to top + 8
 constexpr int kFirstCategoryRow = 3;
@@ -77,8 +76,7 @@ class Screen {
       }
       return true;
     });
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
   }
 
  private:
@@ -109,8 +107,7 @@ class Screen {
       console::Flush();
     });
     SortPrograms(loaded_.entries, order_);
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
   }
   // A load after a change: the cursor stays where it was, within the list.
   void Reload() {
@@ -119,8 +116,7 @@ class Screen {
   }
 
   void DrawAll() {
-    console::Window(1, 1, console::kColumns, console::kRows);
-    toolkit::SetNormalColours();
+    toolkit::FullScreen();
     PutRow(1, kTitle, kNormalAttr);
     for (int y = 2; y <= 23; ++y) PutRow(y, "", kNormalAttr);
     PutRow(24, " CWD: " + entry_forms::CategoryNameOf(filter_.category), kBarAttr);
@@ -191,7 +187,7 @@ class Screen {
         if (Count() > 0) DeleteSelected();
         return true;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kProgramListTopic);
         return true;
       case keys::kF5:
         filter_ = ProgramFilter{};
@@ -218,8 +214,7 @@ class Screen {
     console::GotoXY(1, 2);
     for (const std::string& line : ProgramDetails(Selected())) console::WriteLn(line);
     console::ReadKey();
-    toolkit::SetNormalColours();
-    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::FullScreen();
   }
 
   void ShowDisks() {
@@ -250,15 +245,14 @@ class Screen {
       console::WriteLn();
     }
     console::ReadKey();
-    toolkit::SetNormalColours();
-    console::Window(1, 1, console::kColumns, console::kRows);
+    toolkit::FullScreen();
   }
 
   // In the program form, its name as stored; the change goes to the stored program of the
   // same number, and the list is read again whether it was confirmed or not.
   void ChangeSelected() {
     records::ProgramRecord changed = Selected();
-    if (entry_forms::ProgramEntryForm(changed, /*save=*/false, /*nameGiven=*/true) &&
+    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true}) &&
         !StoreProgramChange(changed)) {
       toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
     }
@@ -283,7 +277,7 @@ class Screen {
               .title = "      Poredaj programe ... ",
               .items = {"        PO IMENU", "        PO IMENU DATOTEKE", "        PO DUZINI",
                         "        PO DATUMU", "        PO VRSTI"},
-              .helpTopic = kHelpTopic,
+              .helpTopic = help_viewer::kProgramListTopic,
               .background = [this] { DrawAll(); }};
     const int chosen = ChooseFromMenu(menu, static_cast<int>(order_));
     if (chosen < 0) return;
@@ -345,7 +339,7 @@ class Screen {
         DeleteCategory();
         return true;
       case keys::kF1:
-        help_viewer::ShowHelp(kHelpTopic);
+        help_viewer::ShowHelp(help_viewer::kProgramListTopic);
         return true;
       default:
         if (code == keys::Alt('P')) {

@@ -47,7 +47,7 @@ int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
   shell::RemoveBreakHook();
 
   core::RemoveExitHook(directoryHook);
-  if (int error = RestoreStartDirectory()) core::RuntimeError(error);
+  core::StopOn(RestoreStartDirectory());
   shell::ShowClosingScreen();
   return 0;
 }

@@ -4,7 +4,7 @@
 
 namespace panel {
 
-uint8_t ArchiveKindOf(std::string_view dosName) {
+ArchiveKind ArchiveKindOf(std::string_view dosName) {
   std::string name = text::UpperText(dosName);
   auto has = [&](std::string_view ext) { return name.find(ext, 1) != std::string::npos; };
   // A volume extension: the letter and two digits (NAME.A01, NAME.R00).
@@ -18,11 +18,11 @@ uint8_t ArchiveKindOf(std::string_view dosName) {
     }
     return false;
   };
-  if (has(".ZIP")) return 1;
-  if (has(".ARC")) return 3;
-  if (has(".ARJ") || volume('A')) return 2;
-  if (has(".RAR") || volume('R')) return 4;
-  return 0;
+  if (has(".ZIP")) return ArchiveKind::kZip;
+  if (has(".ARC")) return ArchiveKind::kArc;
+  if (has(".ARJ") || volume('A')) return ArchiveKind::kArj;
+  if (has(".RAR") || volume('R')) return ArchiveKind::kRar;
+  return ArchiveKind::kNone;
 }
 
 }  // namespace panel

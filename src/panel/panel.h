@@ -35,6 +35,9 @@ inline constexpr int kMarkColumn = 81;
 inline constexpr char kMarkChar = static_cast<char>(251);
 inline constexpr char kAttributeMarker = static_cast<char>(176);
 
+// The reader an archive goes to; the panel inside an archive keeps it.
+enum class ArchiveKind : uint8_t { kNone = 0, kZip = 1, kArj = 2, kArc = 3, kRar = 4 };
+
 // The list state the browser shows.
 struct DirectoryPanel {
   std::vector<PanelLine> lines;
@@ -47,7 +50,7 @@ struct DirectoryPanel {
   int listedCount = 0;
   int64_t markedBytes = 0;
   int markedCount = 0;
-  uint8_t archiveKind = 0;  // 0 directory, 1 ZIP, 2 ARJ, 3 ARC, 4 RAR
+  ArchiveKind archiveKind = ArchiveKind::kNone;  // kNone: a directory
   std::string archiveName;
   std::string archivePath;  // level inside the archive, "" for its top
   uint8_t savedTop = 0, savedCursor = 0;
@@ -79,9 +82,9 @@ int64_t EntryLength(const PanelLine& line);          // digits of columns 15-25;
 std::string LineDescription(const PanelLine& line);  // columns 40-79, trailing blanks removed
 int MarkNumber(const PanelLine& line);               // digits from column 80; 0 when unmarked
 
-// The archive kind a file name names (0 none, 1 ZIP, 2 ARJ, 3 ARC, 4 RAR): .ZIP, .ARJ and
-// ARJ volumes .A01, .ARC, .RAR and RAR volumes .R00, each after the first character.
-uint8_t ArchiveKindOf(std::string_view dosName);
+// The archive kind a file name names: .ZIP, .ARJ and ARJ volumes .A01, .ARC, .RAR and RAR
+// volumes .R00, each after the first character.
+ArchiveKind ArchiveKindOf(std::string_view dosName);
 
 // ---- Reading a directory -------------------------------------------------------------
 

@@ -119,7 +119,7 @@ void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
 
 void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress) {
   panel.lines.clear();
-  panel.archiveKind = 0;
+  panel.archiveKind = ArchiveKind::kNone;
   panel.homeDirectory = dos::CurrentDir();
   if (dos::ChangeDir(panel.panelDirectory) != dos::kOk) {
     panel.panelDirectory = panel.homeDirectory;

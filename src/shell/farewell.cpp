@@ -35,9 +35,7 @@ void BoxRow(std::string_view text) {
 
 void ShowClosingScreen() {
   console::EndFullScreen();
-  console::Window(1, 1, console::kColumns, console::kRows);
-  toolkit::SetNormalColours();
-  console::ClrScr();
+  toolkit::ClearFullScreen();
 
   console::SetTextAttr(console::Attr(console::kBlack, console::kBlue));
   BoxRow("      " + Rule(kTopLeft, kTopRight) + "  ");

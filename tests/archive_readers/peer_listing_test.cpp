@@ -23,6 +23,7 @@
 #include "support/shared_fixtures.h"
 
 namespace fs = std::filesystem;
+using archive_readers::ArchiveKind;
 using testing_support::HaveTool;
 
 namespace {
@@ -196,7 +197,7 @@ size_t SizeColumn(const std::string& name) {
 
 // Compares the top level of the archive with the peer's members; the number of files
 // compared, or -1 when the peer listed nothing (it cannot read the archive).
-int CompareTopLevel(const fs::path& archive, uint8_t kind, const PeerList& peerList) {
+int CompareTopLevel(const fs::path& archive, ArchiveKind kind, const PeerList& peerList) {
   const std::vector<PeerMember>& peer = peerList.members;
   if (peer.empty()) return -1;
   std::ifstream file(archive, std::ios::binary);
@@ -300,15 +301,15 @@ int CompareTopLevel(const fs::path& archive, uint8_t kind, const PeerList& peerL
 struct Peer {
   const char* name;
   const char* tool;
-  uint8_t kind;
+  ArchiveKind kind;
   std::function<PeerList(const fs::path&)> list;
 };
 
 const Peer kPeers[] = {
-    {"zipinfo", "zipinfo", archive_readers::kZip, Zipinfo},
-    {"arj", "arj", archive_readers::kArj, ArjV},
-    {"unrarfree", "unrar-free", archive_readers::kRar, UnrarFree},
-    {"bsdtar", "bsdtar", archive_readers::kRar, Bsdtar},
+    {"zipinfo", "zipinfo", ArchiveKind::kZip, Zipinfo},
+    {"arj", "arj", ArchiveKind::kArj, ArjV},
+    {"unrarfree", "unrar-free", ArchiveKind::kRar, UnrarFree},
+    {"bsdtar", "bsdtar", ArchiveKind::kRar, Bsdtar},
 };
 
 class PeerListing : public ::testing::TestWithParam<Peer> {
@@ -372,13 +373,13 @@ TEST_F(MadePeerArchive, ZipAgreesWithZipinfo) {
   Run("zip -q -D a.zip DOC/A.TXT DOC/SUB/DEEP/C.TXT README LONGNAMEFILE.TEXT EIGHTCHR.EXT "
       "TOP.TXT && zip -q a.zip DOC/ && printf 'a readme\\nthe top one\\n' | zip -q -c a.zip "
       "README TOP.TXT");
-  EXPECT_EQ(CompareTopLevel(dir_ / "a.zip", archive_readers::kZip, Zipinfo(dir_ / "a.zip")), 4);
+  EXPECT_EQ(CompareTopLevel(dir_ / "a.zip", ArchiveKind::kZip, Zipinfo(dir_ / "a.zip")), 4);
 }
 
 TEST_F(MadePeerArchive, ArjAgreesWithArjV) {
   if (!HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
   Run("arj a a.arj DOC/A.TXT DOC/SUB/DEEP/C.TXT README LONGNAMEFILE.TEXT EIGHTCHR.EXT TOP.TXT");
-  EXPECT_EQ(CompareTopLevel(dir_ / "a.arj", archive_readers::kArj, ArjV(dir_ / "a.arj")), 4);
+  EXPECT_EQ(CompareTopLevel(dir_ / "a.arj", ArchiveKind::kArj, ArjV(dir_ / "a.arj")), 4);
 }
 
 }  // namespace

@@ -18,12 +18,13 @@
 #include "support/shared_fixtures.h"
 
 namespace fs = std::filesystem;
+using archive_readers::ArchiveKind;
 using testing_support::FileBytes;
 using testing_support::HaveTool;
 
 namespace {
 
-archive_readers::Listing List(const std::string& bytes, uint8_t kind,
+archive_readers::Listing List(const std::string& bytes, ArchiveKind kind,
                               std::string_view prefix = "") {
   archive_readers::MemoryBytes source(bytes);
   return archive_readers::ListArchive(source, kind, prefix);
@@ -64,26 +65,26 @@ class MadeArchive : public ::testing::Test {
 TEST(ArchiveKindOf, ChoosesByExtensionAndVolumeNumber) {
   struct Case {
     const char* name;
-    uint8_t kind;
-  } cases[] = {{"GAME.ZIP", archive_readers::kZip},  {"GAME.ARJ", archive_readers::kArj},
-               {"GAME.A01", archive_readers::kArj},  {"GAME.ARC", archive_readers::kArc},
-               {"GAME.RAR", archive_readers::kRar},  {"GAME.R00", archive_readers::kRar},
-               {"SONG.AVI", archive_readers::kNone}, {"NOTES.RTF", archive_readers::kNone},
-               {"A.R", archive_readers::kNone},      {".RAR", archive_readers::kNone},
-               {"game.zip", archive_readers::kZip},  {"README", archive_readers::kNone}};
+    ArchiveKind kind;
+  } cases[] = {{"GAME.ZIP", ArchiveKind::kZip},  {"GAME.ARJ", ArchiveKind::kArj},
+               {"GAME.A01", ArchiveKind::kArj},  {"GAME.ARC", ArchiveKind::kArc},
+               {"GAME.RAR", ArchiveKind::kRar},  {"GAME.R00", ArchiveKind::kRar},
+               {"SONG.AVI", ArchiveKind::kNone}, {"NOTES.RTF", ArchiveKind::kNone},
+               {"A.R", ArchiveKind::kNone},      {".RAR", ArchiveKind::kNone},
+               {"game.zip", ArchiveKind::kZip},  {"README", ArchiveKind::kNone}};
   for (const auto& c : cases) EXPECT_EQ(archive_readers::ArchiveKindOf(c.name), c.kind) << c.name;
 }
 
 TEST_F(MadeArchive, ZipShowsImpliedDirectoriesLevelByLevel) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
   std::string bytes = Make("zip -D -q t.zip DOC/A.TXT DOC/SUB/DEEP/C.TXT README", "t.zip");
-  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  archive_readers::Listing top = List(bytes, ArchiveKind::kZip);
   EXPECT_EQ(top.message, "");
   EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
   EXPECT_EQ(top.members, (std::vector<std::string>{"", "", "README"}));
-  EXPECT_EQ(Names(List(bytes, archive_readers::kZip, "DOC\\")),
+  EXPECT_EQ(Names(List(bytes, ArchiveKind::kZip, "DOC\\")),
             (std::vector<std::string>{"../", "SUB/", "A.TXT"}));
-  archive_readers::Listing deep = List(bytes, archive_readers::kZip, "DOC\\SUB\\DEEP\\");
+  archive_readers::Listing deep = List(bytes, ArchiveKind::kZip, "DOC\\SUB\\DEEP\\");
   EXPECT_EQ(Names(deep), (std::vector<std::string>{"../", "C.TXT"}));
   EXPECT_EQ(deep.members[1], "DOC/SUB/DEEP/C.TXT");
   EXPECT_EQ(panel::EntryLength(deep.lines[1]), 16);
@@ -99,7 +100,7 @@ TEST_F(MadeArchive, ZipOf70000MembersAtThreeLevels) {
                          "' && seq -f F%05g.TXT 0 23333 | xargs touch");
   }
   std::string bytes = Make("zip -q -r big.zip A", "big.zip");
-  archive_readers::Listing deepest = List(bytes, archive_readers::kZip, "A\\B\\C\\");
+  archive_readers::Listing deepest = List(bytes, ArchiveKind::kZip, "A\\B\\C\\");
   EXPECT_EQ(deepest.message, "");
   ASSERT_EQ(deepest.lines.size(), 23335u);
   // The files in archive order, as zipinfo -1 lists them.
@@ -110,15 +111,15 @@ TEST_F(MadeArchive, ZipOf70000MembersAtThreeLevels) {
   }
   EXPECT_EQ(deepest.names, expected);
   EXPECT_EQ(deepest.members[1], "A/B/C/" + expected[1]);
-  EXPECT_EQ(Names(List(bytes, archive_readers::kZip, "A\\B\\")).size(), 23336u);
-  EXPECT_EQ(Names(List(bytes, archive_readers::kZip)), (std::vector<std::string>{"../", "A/"}));
+  EXPECT_EQ(Names(List(bytes, ArchiveKind::kZip, "A\\B\\")).size(), 23336u);
+  EXPECT_EQ(Names(List(bytes, ArchiveKind::kZip)), (std::vector<std::string>{"../", "A/"}));
 }
 
 // zip -fz writes ZIP64 end records and extra fields even for small members.
 TEST_F(MadeArchive, Zip64RecordsAndExtraFields) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
   std::string bytes = Make("zip -q -fz z.zip README DOC/A.TXT", "z.zip");
-  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  archive_readers::Listing top = List(bytes, ArchiveKind::kZip);
   EXPECT_EQ(top.message, "");
   EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
   EXPECT_EQ(top.total, 7);
@@ -128,7 +129,7 @@ TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
   Write("EXACTLY8.TXT", "12345");
   std::string bytes = Make("zip -q t.zip EXACTLY8.TXT LONGNAMEFILE.TEXT", "t.zip");
-  archive_readers::Listing top = List(bytes, archive_readers::kZip);
+  archive_readers::Listing top = List(bytes, ArchiveKind::kZip);
   ASSERT_EQ(top.lines.size(), 3u);
   const std::string& exact = top.lines[1];
   EXPECT_EQ(exact.substr(0, 24), "  EXACTLY8 TXT         5");
@@ -143,32 +144,32 @@ TEST_F(MadeArchive, ArjListsDirectoriesOnceAndHonoursThePrefix) {
   if (!HaveTool("arj")) GTEST_SKIP() << "arj is not installed";
   Write("DOC/B.TXT", "bravo\n");
   std::string bytes = Make("arj a t.arj DOC/A.TXT DOC/B.TXT README LONGNAMEFILE.TEXT", "t.arj");
-  EXPECT_EQ(Names(List(bytes, archive_readers::kArj)),
+  EXPECT_EQ(Names(List(bytes, ArchiveKind::kArj)),
             (std::vector<std::string>{"../", "DOC/", "README", "LONGNAMEFILE.TEXT"}));
-  archive_readers::Listing doc = List(bytes, archive_readers::kArj, "DOC\\");
+  archive_readers::Listing doc = List(bytes, ArchiveKind::kArj, "DOC\\");
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"../", "A.TXT", "B.TXT"}));
   EXPECT_EQ(doc.members[2], "DOC/B.TXT");
   EXPECT_EQ(doc.total, 12);
   archive_readers::MemoryBytes source(bytes);
-  EXPECT_FALSE(archive_readers::IsMultiVolume(source, archive_readers::kArj));
+  EXPECT_FALSE(archive_readers::IsMultiVolume(source, ArchiveKind::kArj));
 }
 
 TEST_F(MadeArchive, ArcListsFlatNames) {
   if (!HaveTool("arc")) GTEST_SKIP() << "arc is not installed";
   std::string bytes = Make("arc a t.arc README DOC/A.TXT", "t.arc");
-  archive_readers::Listing listing = List(bytes, archive_readers::kArc);
+  archive_readers::Listing listing = List(bytes, ArchiveKind::kArc);
   EXPECT_EQ(Names(listing), (std::vector<std::string>{"../", "A.TXT", "README"}));
   EXPECT_EQ(listing.total, 13);
 }
 
 TEST(ArchiveReaders, WrongSignaturesGiveTheirMessages) {
   std::string junk(100, 'x');
-  EXPECT_EQ(List(junk, archive_readers::kZip).message, archive_readers::kNotZip);
-  EXPECT_EQ(List(junk, archive_readers::kArj).message, archive_readers::kNotArj);
-  EXPECT_EQ(List(junk, archive_readers::kRar).message, archive_readers::kNotRar);
-  EXPECT_EQ(List(std::string("PK\x07\x08", 4) + junk, archive_readers::kZip).message,
+  EXPECT_EQ(List(junk, ArchiveKind::kZip).message, archive_readers::kNotZip);
+  EXPECT_EQ(List(junk, ArchiveKind::kArj).message, archive_readers::kNotArj);
+  EXPECT_EQ(List(junk, ArchiveKind::kRar).message, archive_readers::kNotRar);
+  EXPECT_EQ(List(std::string("PK\x07\x08", 4) + junk, ArchiveKind::kZip).message,
             archive_readers::kSpanned);
-  EXPECT_TRUE(List(junk, archive_readers::kNone).lines.empty());
+  EXPECT_TRUE(List(junk, ArchiveKind::kNone).lines.empty());
 }
 
 TEST_F(MadeArchive, ZipCutShortOrDamagedStopsWithAMessage) {
@@ -178,8 +179,8 @@ TEST_F(MadeArchive, ZipCutShortOrDamagedStopsWithAMessage) {
   ASSERT_NE(central, std::string::npos);
   std::string damaged = bytes;
   damaged[central + 2] = 9;
-  EXPECT_EQ(List(damaged, archive_readers::kZip).message, archive_readers::kDamaged);
-  EXPECT_EQ(List(bytes.substr(0, central + 10), archive_readers::kZip).message,
+  EXPECT_EQ(List(damaged, ArchiveKind::kZip).message, archive_readers::kDamaged);
+  EXPECT_EQ(List(bytes.substr(0, central + 10), ArchiveKind::kZip).message,
             archive_readers::kCutShort);
 }
 
@@ -210,19 +211,19 @@ TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
   std::string good = kRarMark + main + RarBlock(0x7A, 0x8000, 11, 5) + "sssss" +
                      RarFile("DIR\\A.TXT", 3, 30) + RarFile("B.TXT", 2, 20, 0x02) +
                      RarFile("DIR", 0, 0, 0xE0) + RarBlock(0x7B, 0, 7) + RarFile("C.TXT", 1, 1);
-  archive_readers::Listing top = List(good, archive_readers::kRar);
+  archive_readers::Listing top = List(good, ArchiveKind::kRar);
   EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DIR/", "B.TXT"}));
   archive_readers::MemoryBytes source(good);
-  EXPECT_TRUE(archive_readers::IsMultiVolume(source, archive_readers::kRar));
+  EXPECT_TRUE(archive_readers::IsMultiVolume(source, ArchiveKind::kRar));
   // A packed size far beyond the file, a header size below the base header, a cut:
   // each ends the list quietly.
   for (const std::string& bad :
        {kRarMark + main + RarFile("A", 0, 1).substr(0, 20),
         kRarMark + main + RarBlock(0x74, 0, 3) + RarFile("A", 0, 1),
         kRarMark + main + RarBlock(0x7A, 0x8000, 11, 0xFFFFFFF0) + RarFile("A", 0, 1)}) {
-    EXPECT_EQ(Names(List(bad, archive_readers::kRar)), (std::vector<std::string>{"../"}));
+    EXPECT_EQ(Names(List(bad, ArchiveKind::kRar)), (std::vector<std::string>{"../"}));
   }
-  EXPECT_EQ(List(kRarMark + RarBlock(0x73, 0x80, 13), archive_readers::kRar).message,
+  EXPECT_EQ(List(kRarMark + RarBlock(0x73, 0x80, 13), ArchiveKind::kRar).message,
             archive_readers::kEncrypted);
   // High unpacked sizes (flag 100h) of 2^63 and more: the total stops at the largest sum.
   std::string huge = kRarMark + main;
@@ -235,7 +236,7 @@ TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
     file[40] = name[0];
     huge += file;
   }
-  archive_readers::Listing big = List(huge, archive_readers::kRar);
+  archive_readers::Listing big = List(huge, ArchiveKind::kRar);
   EXPECT_EQ(Names(big), (std::vector<std::string>{"../", "A", "B", "C"}));
   EXPECT_EQ(big.total, INT64_MAX);
 }
@@ -247,8 +248,8 @@ TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
   int listed = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    uint8_t kind = archive_readers::ArchiveKindOf(entry.path().filename().string());
-    if (kind != archive_readers::kZip && kind != archive_readers::kRar) continue;
+    ArchiveKind kind = archive_readers::ArchiveKindOf(entry.path().filename().string());
+    if (kind != ArchiveKind::kZip && kind != ArchiveKind::kRar) continue;
     archive_readers::Listing listing = List(FileBytes(entry.path()), kind);
     if (!listing.message.empty()) continue;
     ASSERT_FALSE(listing.lines.empty()) << entry.path();
@@ -260,7 +261,7 @@ TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
 
 TEST(ArchiveFixtures, LastPartOfASpannedZipGivesAMessage) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(zip, "archives/sharpcompress/Infozip.nocomp.multi.zip");
-  EXPECT_EQ(List(FileBytes(zip), archive_readers::kZip).message, archive_readers::kSpanned);
+  EXPECT_EQ(List(FileBytes(zip), ArchiveKind::kZip).message, archive_readers::kSpanned);
 }
 
 TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
@@ -268,28 +269,28 @@ TEST(ArchiveFixtures, RarVolumesContinueUntilTheLast) {
   for (int part = 1; part <= 7; ++part) {
     std::string bytes = FileBytes(dir / ("Rar4.multi.part0" + std::to_string(part) + ".rar"));
     archive_readers::MemoryBytes source(bytes);
-    EXPECT_EQ(archive_readers::IsMultiVolume(source, archive_readers::kRar), part < 7) << part;
+    EXPECT_EQ(archive_readers::IsMultiVolume(source, ArchiveKind::kRar), part < 7) << part;
   }
   std::string last = FileBytes(dir / "Arj.store.split.a05"),
               first = FileBytes(dir / "Arj.store.split.arj");
   archive_readers::MemoryBytes lastBytes(last), firstBytes(first);
-  EXPECT_TRUE(archive_readers::IsMultiVolume(firstBytes, archive_readers::kArj));
-  EXPECT_FALSE(archive_readers::IsMultiVolume(lastBytes, archive_readers::kArj));
+  EXPECT_TRUE(archive_readers::IsMultiVolume(firstBytes, ArchiveKind::kArj));
+  EXPECT_FALSE(archive_readers::IsMultiVolume(lastBytes, ArchiveKind::kArj));
 }
 
 TEST(ArchiveFixtures, Rar5AndUnicodeNames) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar5, "archives/rar-test-files/testfile.rar5.rar");
-  EXPECT_EQ(Names(List(FileBytes(rar5), archive_readers::kRar)),
+  EXPECT_EQ(Names(List(FileBytes(rar5), ArchiveKind::kRar)),
             (std::vector<std::string>{"../", "testfile.txt"}));
 }
 
 TEST(ArchiveFixtures, RarListingAgreesWithUnrar) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
-  archive_readers::Listing listing = List(FileBytes(rar), archive_readers::kRar);
+  archive_readers::Listing listing = List(FileBytes(rar), ArchiveKind::kRar);
   EXPECT_EQ(Names(listing),
             (std::vector<std::string>{"../", "testemptydir/", "testdir/", "test.txt", "testlink"}));
   EXPECT_EQ(panel::EntryLength(listing.lines[3]), 20);
-  EXPECT_EQ(Names(List(FileBytes(rar), archive_readers::kRar, "testdir\\")),
+  EXPECT_EQ(Names(List(FileBytes(rar), ArchiveKind::kRar, "testdir\\")),
             (std::vector<std::string>{"../", "test.txt"}));
 }
 
@@ -306,7 +307,7 @@ TEST(ArchiveFixtures, Rar15FileCommentsAreDescriptions) {
   for (const Case& c : {Case{"archives/rarfile/rar15-comment.rar", "file1comment -----"},
                         Case{"archives/rarfile/rar202-comment-nopsw.rar", "file1comment"}}) {
     DORVEX_SHARED_FIXTURE_OR_SKIP(rar, c.file);
-    archive_readers::Listing listing = List(FileBytes(rar), archive_readers::kRar);
+    archive_readers::Listing listing = List(FileBytes(rar), ArchiveKind::kRar);
     ASSERT_GE(listing.lines.size(), 2u) << c.file;
     EXPECT_EQ(listing.names[1], "FILE1.TXT") << c.file;
     EXPECT_EQ(panel::LineDescription(listing.lines[1]), c.comment) << c.file;
@@ -323,7 +324,7 @@ TEST_F(MadeArchive, ProgressIsToldNowAndThen) {
   archive_readers::MemoryBytes source(bytes);
   std::vector<std::string> told;
   archive_readers::Listing top = archive_readers::ListArchive(
-      source, archive_readers::kZip, "", [&](const std::string& name) { told.push_back(name); });
+      source, ArchiveKind::kZip, "", [&](const std::string& name) { told.push_back(name); });
   EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "MANY/", "README"}));
   EXPECT_EQ(told, (std::vector<std::string>(3, "MANY")));  // lines 1, 257 and 513 of 602
   EXPECT_FALSE(top.totalsLine);

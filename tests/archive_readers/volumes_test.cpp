@@ -12,6 +12,7 @@
 
 namespace {
 
+using archive_readers::ArchiveKind;
 using testing_support::FileBytes;
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ TEST(VolumeNames, EachFormCountsOnAndStopsWhereItsNamesEnd) {
 }
 
 // Every volume of the set in its folder but the last says another follows.
-void ExpectSet(const fs::path& dir, const std::string& first, int count, uint8_t kind) {
+void ExpectSet(const fs::path& dir, const std::string& first, int count, ArchiveKind kind) {
   for (int n = 0; n < count; ++n) {
     std::string name = n == 0 ? first : *archive_readers::VolumeName(first, n);
     std::string bytes = FileBytes(dir / name);
@@ -68,18 +69,19 @@ void ExpectSet(const fs::path& dir, const std::string& first, int count, uint8_t
 
 TEST(VolumeFixtures, RealSetsEndAtTheirLastVolume) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(root, "archives");
-  ExpectSet(root / "sharpcompress", "Arj.store.split.arj", 6, archive_readers::kArj);
-  ExpectSet(root / "sharpcompress", "Rar2.multi.rar", 7, archive_readers::kRar);  // no end blocks
-  ExpectSet(root / "sharpcompress", "Rar4.multi.part01.rar", 7, archive_readers::kRar);
-  ExpectSet(root / "rarfile", "rar3-old.rar", 3, archive_readers::kRar);
+  ExpectSet(root / "sharpcompress", "Arj.store.split.arj", 6, ArchiveKind::kArj);
+  ExpectSet(root / "sharpcompress", "Rar2.multi.rar", 7,
+            ArchiveKind::kRar);  // no end blocks
+  ExpectSet(root / "sharpcompress", "Rar4.multi.part01.rar", 7, ArchiveKind::kRar);
+  ExpectSet(root / "rarfile", "rar3-old.rar", 3, ArchiveKind::kRar);
   ExpectSet(root / "libarchive", "test_rar_multivolume_single_file.part1.rar", 3,
-            archive_readers::kRar);
+            ArchiveKind::kRar);
   ExpectSet(root / "libarchive", "test_rar_multivolume_multiple_files.part1.rar", 6,
-            archive_readers::kRar);
+            ArchiveKind::kRar);
   ExpectSet(root / "libarchive", "test_rar_multivolume_uncompressed_files.part01.rar", 10,
-            archive_readers::kRar);
-  ExpectSet(root / "oldrar", "MULTIVOL.RAR", 4, archive_readers::kRar);  // RAR 1.4
-  ExpectSet(root / "oldrar", "CMULTIV.RAR", 8, archive_readers::kRar);
+            ArchiveKind::kRar);
+  ExpectSet(root / "oldrar", "MULTIVOL.RAR", 4, ArchiveKind::kRar);  // RAR 1.4
+  ExpectSet(root / "oldrar", "CMULTIV.RAR", 8, ArchiveKind::kRar);
 }
 
 TEST(VolumeFixtures, ArchivesOfOneVolumeHaveNoNext) {
@@ -89,8 +91,7 @@ TEST(VolumeFixtures, ArchivesOfOneVolumeHaveNoNext) {
         "rar-test-files/testfile.rar3.rar", "oldrar/MULTIFIL.RAR"}) {
     std::string bytes = FileBytes(root / name);
     archive_readers::MemoryBytes source(bytes);
-    uint8_t kind =
-        std::string(name).ends_with(".arj") ? archive_readers::kArj : archive_readers::kRar;
+    ArchiveKind kind = std::string(name).ends_with(".arj") ? ArchiveKind::kArj : ArchiveKind::kRar;
     EXPECT_FALSE(archive_readers::HasNextVolume(source, kind)) << name;
   }
 }
@@ -136,7 +137,7 @@ TEST(VolumeHeaders, Rar15TheEndBlockDecidesOverTheSplitMember) {
   };
   for (const Case& c : cases) {
     archive_readers::MemoryBytes source(c.bytes);
-    EXPECT_EQ(archive_readers::HasNextVolume(source, archive_readers::kRar), c.next)
+    EXPECT_EQ(archive_readers::HasNextVolume(source, ArchiveKind::kRar), c.next)
         << testing::PrintToString(c.bytes);
   }
 }
@@ -171,7 +172,7 @@ TEST(VolumeHeaders, Rar5MainAndEndHeaders) {
   };
   for (const Case& c : cases) {
     archive_readers::MemoryBytes source(c.bytes);
-    EXPECT_EQ(archive_readers::HasNextVolume(source, archive_readers::kRar), c.next)
+    EXPECT_EQ(archive_readers::HasNextVolume(source, ArchiveKind::kRar), c.next)
         << testing::PrintToString(c.bytes);
   }
 }
@@ -179,10 +180,10 @@ TEST(VolumeHeaders, Rar5MainAndEndHeaders) {
 TEST(VolumeHeaders, OtherKindsAndOtherBytesHaveNoNext) {
   std::string rar = Rar15(0x01, Rar15File(0x02, "abc"));
   archive_readers::MemoryBytes source(rar);
-  EXPECT_FALSE(archive_readers::HasNextVolume(source, archive_readers::kZip));
-  EXPECT_FALSE(archive_readers::HasNextVolume(source, archive_readers::kArj));
+  EXPECT_FALSE(archive_readers::HasNextVolume(source, ArchiveKind::kZip));
+  EXPECT_FALSE(archive_readers::HasNextVolume(source, ArchiveKind::kArj));
   archive_readers::MemoryBytes empty("");
-  EXPECT_FALSE(archive_readers::HasNextVolume(empty, archive_readers::kRar));
+  EXPECT_FALSE(archive_readers::HasNextVolume(empty, ArchiveKind::kRar));
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ class LoadingWindow : public ::testing::Test {
 TEST_F(LoadingWindow, RarGivesItsCountAndTotal) {
   DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/libarchive/test_read_format_rar.rar");
   std::filesystem::copy_file(rar, drive.Host("T.RAR"));
-  archives::ListArchiveLevel(session, panel, drive.Dos("T.RAR"), archive_readers::kRar, "");
+  archives::ListArchiveLevel(session, panel, drive.Dos("T.RAR"), archive_readers::ArchiveKind::kRar,
+                             "");
   // Four lines (two directories, two files) and the sizes of the files of this level,
   // wrapped at the window's edge.
   std::string text = WindowText(screen);
@@ -44,7 +45,8 @@ TEST_F(LoadingWindow, ZipCommentIsWrittenLineByLine) {
   drive.File("A.TXT", "a");
   testing_support::Run("cd '" + drive.Host() + "' && zip -q P.ZIP A.TXT && printf " +
                        "'first line\\nsecond line\\n' | zip -q -z P.ZIP");
-  archives::ListArchiveLevel(session, panel, drive.Dos("P.ZIP"), archive_readers::kZip, "");
+  archives::ListArchiveLevel(session, panel, drive.Dos("P.ZIP"), archive_readers::ArchiveKind::kZip,
+                             "");
   std::string text = WindowText(screen);
   EXPECT_NE(text.find("first line"), std::string::npos) << text;
   EXPECT_NE(text.find("|second line"), std::string::npos) << text;

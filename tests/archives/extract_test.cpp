@@ -18,6 +18,7 @@
 
 namespace {
 
+using archive_readers::ArchiveKind;
 using testing_support::ScriptedScreen;
 
 TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
@@ -34,7 +35,7 @@ TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
 // written by the tests (nothing free writes RAR).
 struct ArchiverCase {
   const char* name;
-  uint8_t kind;
+  ArchiveKind kind;
   const char* archiver;  // the host program configured
   const char* maker;     // the command that makes PACK.* in SRC; "" the RAR fixture,
                          // "written" the RAR the tests write
@@ -46,23 +47,23 @@ struct ArchiverCase {
 };
 
 const ArchiverCase kCases[] = {
-    {"Unzip", archive_readers::kZip, "unzip", "zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT",
+    {"Unzip", ArchiveKind::kZip, "unzip", "zip -q ../PACK.ZIP DOC/SUB/DEEP.TXT -- -DASH.TXT",
      "PACK.ZIP", "DOC\\SUB\\", "DEEP.TXT", "two levels down\n",
      &config::CatalogueConfig::UNZIP_PATH},
-    {"Arj", archive_readers::kArj, "arj", "arj a ../PACK.ARJ DOC/SUB/DEEP.TXT -- -DASH.TXT",
-     "PACK.ARJ", "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &config::CatalogueConfig::ARJ_PATH},
-    {"Arc", archive_readers::kArc, "arc",
+    {"Arj", ArchiveKind::kArj, "arj", "arj a ../PACK.ARJ DOC/SUB/DEEP.TXT -- -DASH.TXT", "PACK.ARJ",
+     "DOC\\SUB\\", "DEEP.TXT", "two levels down\n", &config::CatalogueConfig::ARJ_PATH},
+    {"Arc", ArchiveKind::kArc, "arc",
      "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT", "PACK.ARC", "", "DEEP.TXT",
      "two levels down\n", &config::CatalogueConfig::ARC_PATH},
-    {"Nomarch", archive_readers::kArc, "nomarch",
+    {"Nomarch", ArchiveKind::kArc, "nomarch",
      "cd DOC/SUB && arc a ../../../PACK.ARC DEEP.TXT ../../-DASH.TXT", "PACK.ARC", "", "DEEP.TXT",
      "two levels down\n", &config::CatalogueConfig::ARC_PATH},
-    {"UnrarFree", archive_readers::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt",
+    {"UnrarFree", ArchiveKind::kRar, "unrar-free", "", "PACK.RAR", "sub\\dir2\\", "file2.txt",
      "file2\n", &config::CatalogueConfig::RAR_PATH},
-    {"UnrarFreeWritten", archive_readers::kRar, "unrar-free", "written", "PACK.RAR", "DOC\\SUB\\",
+    {"UnrarFreeWritten", ArchiveKind::kRar, "unrar-free", "written", "PACK.RAR", "DOC\\SUB\\",
      "DEEP.TXT", "two levels down\n", &config::CatalogueConfig::RAR_PATH},
     // Debian's unrar may be unrar-free under another name, told by the file it links to.
-    {"Unrar", archive_readers::kRar, "unrar", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
+    {"Unrar", ArchiveKind::kRar, "unrar", "written", "PACK.RAR", "DOC\\SUB\\", "DEEP.TXT",
      "two levels down\n", &config::CatalogueConfig::RAR_PATH},
 };
 
@@ -191,7 +192,7 @@ TEST_P(Extract, ArchiverMissingOrFailingIsNamedAndZipAndRarFallBack) {
     EXPECT_TRUE(screen.Shows(0, program)) << screen.Row(0, 12);
     EXPECT_TRUE(screen.Shows(0, program == falseProgram ? "nije raspakirao" : "Nema arhivera"))
         << screen.Row(0, 12);
-    if (c.kind == archive_readers::kZip || c.kind == archive_readers::kRar) {
+    if (c.kind == ArchiveKind::kZip || c.kind == ArchiveKind::kRar) {
       EXPECT_EQ(screen.Waits(), 1u);
       ASSERT_FALSE(dir.empty());
       EXPECT_EQ(ReadMember(dir, panel::EntryName(line)), c.deepText);

@@ -386,11 +386,11 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   drive_.File("A.ZIP");
   std::vector<std::string> calls;
   browser_.connections.openArchiveEntry = [](browser::Browser& b) {
-    b.panel.archiveKind = 1;  // the archive's own line stands for its member
+    b.panel.archiveKind = panel::ArchiveKind::kZip;  // the archive's own line stands for its member
   };
-  browser_.connections.extractMember = [&](const panel::PanelLine&, uint8_t kind,
+  browser_.connections.extractMember = [&](const panel::PanelLine&, panel::ArchiveKind kind,
                                            const std::string&) {
-    calls.push_back("out " + std::to_string(kind));
+    calls.push_back("out " + std::to_string(static_cast<int>(kind)));
     return std::string("C:\\TMP\\X1");
   };
   browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
@@ -429,7 +429,9 @@ TEST_F(BrowserKeys, F1ShowsTheTopicOfThePanelAndRedraws) {
   drive_.File("KATALOG.HLW", std::string(help.codes.begin(), help.codes.end()));
   drive_.File("A.ZIP");
   config::Config().PATH_KATALOGA = drive_.Dos();
-  browser_.connections.openArchiveEntry = [](browser::Browser& b) { b.panel.archiveKind = 1; };
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) {
+    b.panel.archiveKind = panel::ArchiveKind::kZip;
+  };
   for (bool inArchive : {false, true}) {
     SCOPED_TRACE(inArchive);
     screen_.frames.clear();

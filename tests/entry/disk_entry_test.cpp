@@ -40,8 +40,8 @@ class DiskEntry : public testing_support::MediaTest {
     MediaTest::SetUp();
     if (IsSkipped()) return;
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "NEW.DSK", kSerial, 2);
-    config::Config().LABEL = 1;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kNever);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
   }
   std::string Label() const {
     std::string label;
@@ -98,7 +98,7 @@ TEST_P(DiskEntry, NewDiskGetsTheLowestFreeIndexAndItsHiddenIndexFile) {
 }
 
 TEST_P(DiskEntry, TypedNameBecomesTheLabelOnOrdinaryEntry) {
-  config::Config().LABEL = 2;
+  config::Config().LABEL = config::CodeOf(config::LabelChoice::kOrdinaryEntryOnly);
   screen.Script({kEnter, {"", {keys::kUp}}, {"IGRE 7", {keys::kEnter}}, kToStore});
   entry::DiskEntryCommand('A', current);
   EXPECT_EQ(records::FindDiskByIndex(1)->name, "IGRE 7");
@@ -106,14 +106,14 @@ TEST_P(DiskEntry, TypedNameBecomesTheLabelOnOrdinaryEntry) {
 }
 
 TEST_P(DiskEntry, LabelOptionsForSeveralDisks) {
-  config::Config().LABEL = 2;
+  config::Config().LABEL = config::CodeOf(config::LabelChoice::kOrdinaryEntryOnly);
   screen.Script({kToStore});
   entry::EnterDisk('A', true, current);
   EXPECT_EQ(Label(), "NEW.DSK");
 
   // LABEL 3 asks; no leaves the label.
-  config::Config().LABEL = 3;
-  config::Config().LABELA = 3;
+  config::Config().LABEL = config::CodeOf(config::LabelChoice::kAlwaysAskingForSeveralDisks);
+  config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlwaysAskingForSeveralDisks);
   auto second = std::make_unique<TestMedium>(GetParam(), 'A', "OTHER", kSerial + 1, 2);
   screen.Script({kToStore, kNo, kYes});
   entry::EnterDisk('A', true, current);
@@ -252,8 +252,8 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
   TestMedium disk(MediumKind::kFatImage, 'A', "OLD", kSerial, 2);
-  config::Config().LABEL = 5;
-  config::Config().LABELA = 5;
+  config::Config().LABEL = config::CodeOf(config::LabelChoice::kAlways);
+  config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
   DiskRecord current;
   screen.Script({kEnter, {"", {keys::kUp}}, {"IGRE.01", {keys::kEnter}}, kToStore});
   entry::DiskEntryCommand('A', current);
@@ -286,8 +286,8 @@ TEST(DiskEntryOnFat, ToolsSeeTheHiddenIndexFileAndTheLabel) {
 // A catalogue and a screen, with label and index file always written.
 struct EntryWorld {
   EntryWorld() {
-    config::Config().LABEL = 5;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kAlways);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
   }
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;

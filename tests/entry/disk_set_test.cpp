@@ -42,8 +42,8 @@ class DiskSet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
-    config::Config().LABEL = 1;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kNever);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
     category_tree::CurrentCategory() = 7;
     floppies = std::make_unique<Floppies>(3);
   }
@@ -133,7 +133,7 @@ TEST_F(DiskSet, TheProgramFormStoresTheSetWithOrWithoutLinks) {
   floppies->Catalogue(0, 1, "PRVI");
   floppies->Catalogue(1, 2, "DRUGI");
   auto form = [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-    return entry_forms::ProgramEntryForm(p, true, false, l);
+    return entry_forms::ProgramEntryForm(p, {.save = true}, l);
   };
   floppies->Insert(0);
   screen.Script({{"1", {keys::kEnter}}, kToStore});

@@ -44,8 +44,8 @@ class EntryFixture : public Base {
   void Configure() {
     config::Config().IME = 1;
     config::Config().ZAVI = 1;
-    config::Config().LABEL = 1;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kNever);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
     category_tree::CurrentCategory() = 0;
     category_tree::EnsureCategoryFile();
   }
@@ -272,7 +272,7 @@ TEST_P(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
   // Inside an archive's level nothing is opened: the line's length and its date and hour.
   panel::DirectoryPanel panel;
   panel.panelDirectory = "A:\\";
-  panel.archiveKind = 1;
+  panel.archiveKind = panel::ArchiveKind::kZip;
   panel.archiveName = "GAME.ZIP";
   panel.lines = {panel::DirectoryLine("..", 0),
                  panel::FileLine("SETUP.EXE", dos::kArchive, 4321, kNew),

@@ -42,8 +42,8 @@ class VolumeSet : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
-    config::Config().LABEL = 1;
-    config::Config().LABELA = 5;
+    config::Config().LABEL = config::CodeOf(config::LabelChoice::kNever);
+    config::Config().LABELA = config::CodeOf(config::LabelChoice::kAlways);
     category_tree::CurrentCategory() = 3;
     floppies = std::make_unique<Floppies>(2);
   }
@@ -274,7 +274,7 @@ TEST_F(MadeSet, TheProgramFormStoresTheSetWithItsLinks) {
   entry::EnterVolumeSet(
       "SET", "ARJ", "A:\\", "dijelovi arhive",
       [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-        return entry_forms::ProgramEntryForm(p, true, false, l);
+        return entry_forms::ProgramEntryForm(p, {.save = true}, l);
       });
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, " Ime programa: SET "));
@@ -306,7 +306,7 @@ TEST_F(MadeSet, MarkedSetAmongMarkedFilesIsEnteredAsOneProgram) {
         entry::EnterVolumeSet(
             name, extension, directory, description,
             [](records::ProgramRecord& p, const std::vector<records::DiskLinkRecord>* l) {
-              return entry_forms::ProgramEntryForm(p, true, false, l);
+              return entry_forms::ProgramEntryForm(p, {.save = true}, l);
             });
       });
   config::Config().ZAVI = 2;

@@ -26,7 +26,7 @@ TEST_F(DiskForm, ChangeOfAStoredDiskLeavesTheStoringToTheCaller) {
   DiskRecord disk = kStored;
   screen.Script(
       {{"", {keys::kEnter, keys::kUp}}, {"IGRE 4", {keys::kEnter, keys::kEnd, keys::kEnter}}});
-  EXPECT_TRUE(entry_forms::DiskEntryForm(disk, false, 'A', false));
+  EXPECT_TRUE(entry_forms::DiskEntryForm(disk, 'A', {}));
   DiskRecord expected = kStored;
   expected.name = "IGRE 4";
   EXPECT_EQ(disk, expected);
@@ -36,7 +36,7 @@ TEST_F(DiskForm, ChangeOfAStoredDiskLeavesTheStoringToTheCaller) {
 TEST_F(DiskForm, EscGivesFalseAndKeepsTheEditedRecord) {
   DiskRecord disk = kStored;
   screen.Script({{"", {keys::kEnter, keys::kUp}}, {"X", {keys::kEnter, keys::kEsc}}});
-  EXPECT_FALSE(entry_forms::DiskEntryForm(disk, false, 'A', false));
+  EXPECT_FALSE(entry_forms::DiskEntryForm(disk, 'A', {}));
   EXPECT_EQ(disk.name, "X");
   EXPECT_TRUE(records::ReadDiskRecords().empty());
 }
@@ -45,7 +45,7 @@ TEST_F(DiskForm, EscGivesFalseAndKeepsTheEditedRecord) {
 TEST_F(DiskForm, SelectionStaysWithinTheItems) {
   DiskRecord disk = kStored;
   screen.Script({{"", {keys::kUp, keys::kDown, keys::kDown, keys::kDown}}, {"", {keys::kEsc}}});
-  entry_forms::DiskEntryForm(disk, false, 'A', false);
+  entry_forms::DiskEntryForm(disk, 'A', {});
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_EQ(screen.Row(1, 18).substr(26, 22), " ZAVI DISKA U KATALOG ");
   EXPECT_EQ(screen.AttrAt(27, 18), 0x6E);  // yellow on brown
@@ -57,7 +57,7 @@ TEST_F(DiskForm, SerialSearchIsOffWhileAStoredDiskIsChanged) {
   records::InsertDiskRecord(kStored);
   DiskRecord disk{"IGRE 4", 13, 1457664, 1000, 2, kStored.serial};
   screen.Script({{"", {keys::kDown, keys::kEnter}}, {"", {keys::kEsc}}});
-  EXPECT_FALSE(entry_forms::DiskEntryForm(disk, false, 'A', false));
+  EXPECT_FALSE(entry_forms::DiskEntryForm(disk, 'A', {}));
   EXPECT_EQ(screen.Waits(), 2u);  // no question between the two steps
   EXPECT_EQ(disk, (DiskRecord{"IGRE 4", 13, 1457664, 1000, 2, kStored.serial}));
 }

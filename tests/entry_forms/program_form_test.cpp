@@ -48,14 +48,14 @@ class ProgramForm : public ::testing::Test {
 TEST_F(ProgramForm, WithoutSaveTheLastItemOnlyEnds) {
   ProgramRecord program = Program("", "DOOM", 9);
   screen.Script({kToStore});
-  EXPECT_TRUE(entry_forms::ProgramEntryForm(program, false, false));
+  EXPECT_TRUE(entry_forms::ProgramEntryForm(program, {}));
   EXPECT_EQ(program.name, "DOOM");
   EXPECT_EQ(program.number, 9);
   EXPECT_TRUE(Stored().empty());
   EXPECT_TRUE(screen.Shows(0, " Prva disketa: <Nije upisana>"));
 
   screen.Script({{"", {keys::kEnter, keys::kUp}}, {"X", {keys::kEnter, keys::kEsc}}});
-  EXPECT_FALSE(entry_forms::ProgramEntryForm(program, false, true));
+  EXPECT_FALSE(entry_forms::ProgramEntryForm(program, {.nameGiven = true}));
   EXPECT_EQ(program.name, "X");  // Esc keeps the edits
 }
 
@@ -66,7 +66,7 @@ TEST_F(ProgramForm, SelectionStaysWithinTheItems) {
       {{"",
         {keys::kUp, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}},
        {"", {keys::kEsc}}});
-  entry_forms::ProgramEntryForm(program, true, true);
+  entry_forms::ProgramEntryForm(program, {.save = true, .nameGiven = true});
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_EQ(screen.Row(1, 17).substr(26, 25), " ZAVI PROGRAMA U KATALOG ");
   EXPECT_EQ(screen.AttrAt(28, 17), 0x6E);  // yellow on brown
@@ -81,7 +81,7 @@ TEST_F(ProgramForm, LinksAreStoredWithTheProgram) {
   ProgramRecord program = Program("", "SET");
   std::vector<records::DiskLinkRecord> links{{5}, {6}};
   screen.Script({kToStore});
-  EXPECT_TRUE(entry_forms::ProgramEntryForm(program, true, false, &links));
+  EXPECT_TRUE(entry_forms::ProgramEntryForm(program, {.save = true}, &links));
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[1].number, 2);
   EXPECT_EQ(Stored()[1].name, "SET");
@@ -95,7 +95,7 @@ TEST_F(ProgramForm, StoredAtOnceOrThroughTheFormAfterSpace) {
   config::Config().ZAVI = 1;
   ProgramRecord first = Program("IGRA", "GAME");
   screen.Script({});
-  EXPECT_FALSE(entry_forms::ProgramEntryForm(first, true, true));
+  EXPECT_FALSE(entry_forms::ProgramEntryForm(first, {.save = true, .nameGiven = true}));
   ASSERT_EQ(Stored().size(), 1u);
 
   ProgramRecord second = Program("IGRA", "GAME");
@@ -105,7 +105,7 @@ TEST_F(ProgramForm, StoredAtOnceOrThroughTheFormAfterSpace) {
                  {"DRUGA", {keys::kEnter}},
                  kToStore,
                  {"", {keys::kEnter}}});
-  EXPECT_TRUE(entry_forms::ProgramEntryForm(second, true, true));
+  EXPECT_TRUE(entry_forms::ProgramEntryForm(second, {.save = true, .nameGiven = true}));
   ASSERT_EQ(screen.Waits(), 5u);
   EXPECT_TRUE(screen.Shows(0, "SPACE-Modificiranje programa"));
   EXPECT_TRUE(screen.Shows(4, " IME         : DRUGA"));

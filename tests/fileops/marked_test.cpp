@@ -122,7 +122,8 @@ TEST_P(MarkedEntries, DialogF1FlipsTheBoxAndEscDeletesNothing) {
 TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   disk->Put("DEST\\DESCRIPT.ION", "KEEP.TXT stari opis\r\nOTHER.TXT drugi\r\n", dos::kHidden);
-  fileops::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"), true, true);
+  fileops::CopyMarked(Marked({"KEEP.TXT", "GONE.TXT", "L1"}), disk->Dos("DEST"),
+                      {.withSubdirectories = true, .withDescriptions = true});
   EXPECT_EQ(screen.Waits(), 0u);
   std::string dest = disk->Dos("DEST");
   EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(dest), "KEEP.TXT"),
@@ -142,7 +143,7 @@ TEST_P(MarkedEntries, CopyTakesTreesAndDescriptionsAlong) {
 
 TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
-  fileops::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), false, false);
+  fileops::CopyMarked(Marked({"KEEP.TXT", "L1"}), disk->Dos("DEST"), {});
   EXPECT_TRUE(disk->Has("DEST\\KEEP.TXT"));
   EXPECT_FALSE(disk->Has("DEST\\DESCRIPT.ION"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("DEST\\L1")));
@@ -151,18 +152,21 @@ TEST_P(MarkedEntries, CopyWithoutDescriptionsOrSubdirectories) {
 
 TEST_P(MarkedEntries, CopyIntoItsOwnSubdirectoryIsRefused) {
   screen.Script({{"", {keys::kEnter}}});
-  fileops::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"), true, true);
+  fileops::CopyMarked(Marked({"L1"}), disk->Dos("TOP\\L1\\L2"),
+                      {.withSubdirectories = true, .withDescriptions = true});
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1\\L2\\L1")));
   screen.Script({{"", {keys::kEnter}}});
-  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"), true, true);
+  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("TOP\\"),
+                      {.withSubdirectories = true, .withDescriptions = true});
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 TEST_P(MarkedEntries, MoveTakesFilesTreesAndLinesAcross) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
-  fileops::CopyMarked(Marked({"GONE.TXT", "L1"}), disk->Dos("DEST"), true, true, true);
+  fileops::CopyMarked(Marked({"GONE.TXT", "L1"}), disk->Dos("DEST"),
+                      {.withSubdirectories = true, .withDescriptions = true, .move = true});
   EXPECT_EQ(screen.Waits(), 0u);
   EXPECT_FALSE(disk->Has("TOP\\GONE.TXT"));
   EXPECT_FALSE(dos::DirExists(disk->Dos("TOP\\L1")));
@@ -185,7 +189,8 @@ TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
   f.Write("other", 5);
   f.Close();
   screen.Script({{"N", {}}});
-  fileops::CopyMarked(Marked({"GONE.TXT", "KEEP.TXT", "L1"}), "S:\\", true, true, true);
+  fileops::CopyMarked(Marked({"GONE.TXT", "KEEP.TXT", "L1"}), "S:\\",
+                      {.withSubdirectories = true, .withDescriptions = true, .move = true});
   EXPECT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! GONE.TXT vec postoji... Da presnimim? (D/N)"));
   EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
@@ -204,7 +209,8 @@ TEST_P(MarkedEntries, ProgressBoxIsRedrawnAfterTheOverwriteQuestion) {
   ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
   disk->Put("DEST\\KEEP.TXT", "old");
   screen.Script({{"D", {}}});
-  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("DEST"), true, true);
+  fileops::CopyMarked(Marked({"KEEP.TXT"}), disk->Dos("DEST"),
+                      {.withSubdirectories = true, .withDescriptions = true});
   ASSERT_EQ(screen.Waits(), 1u);
   EXPECT_TRUE(screen.Shows(0, "OPREZ!!! KEEP.TXT vec postoji... Da presnimim? (D/N)"));
   uint32_t size = 0;
@@ -277,7 +283,8 @@ class TreeLinks : public ::testing::TestWithParam<MediumKind> {
   }
   bool OnImage() const { return GetParam() == MediumKind::kFatImage; }
   void CopyT(bool move) {
-    fileops::CopyMarked(MarkedPanel("S:\\", {"T"}), target->Dos("DEST"), true, true, move);
+    fileops::CopyMarked(MarkedPanel("S:\\", {"T"}), target->Dos("DEST"),
+                        {.withSubdirectories = true, .withDescriptions = true, .move = move});
   }
   // The link the copy made, or "" when there is none.
   std::string LinkText(const std::string& dos) {
@@ -343,7 +350,8 @@ TEST(MarkedLink, MovedOnOneDriveByRenamingTheLink) {
   std::string root = dos::HostPath(disk.Dos());
   fs::create_symlink("FILE.DAT", root + "/LINK.DAT");
   ScriptedScreen screen;
-  fileops::CopyMarked(MarkedPanel("A:\\", {"LINK.DAT"}), "A:\\DEST", true, true, true);
+  fileops::CopyMarked(MarkedPanel("A:\\", {"LINK.DAT"}), "A:\\DEST",
+                      {.withSubdirectories = true, .withDescriptions = true, .move = true});
   EXPECT_EQ(screen.Waits(), 0u);
   EXPECT_FALSE(fs::is_symlink(root + "/LINK.DAT"));
   ASSERT_TRUE(fs::is_symlink(dos::HostPath("A:\\DEST\\LINK.DAT")));
@@ -360,7 +368,7 @@ TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {
   panel::DirectoryPanel p = MarkedPanel("A:\\", {"A.TXT"});
   ScriptedScreen screen;
   screen.Script({{"", {keys::kEnter}}});
-  fileops::CopyMarked(p, "B:\\", true, true);
+  fileops::CopyMarked(p, "B:\\", {.withSubdirectories = true, .withDescriptions = true});
   EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!"));
   dos::UnmapDrive('B');
   uint32_t size = 0;

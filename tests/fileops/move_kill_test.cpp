@@ -85,7 +85,8 @@ std::string Describe(const std::string& hostDir, const std::string& name) {
     ++panel.markedCount;
   }
   try {
-    fileops::CopyMarked(panel, target, true, true, true);
+    fileops::CopyMarked(panel, target,
+                        {.withSubdirectories = true, .withDescriptions = true, .move = true});
   } catch (...) {
     _exit(2);  // a question or a message: nothing here should ask
   }

@@ -18,23 +18,19 @@ using session::Reading;
 
 namespace {
 
-constexpr int kReadPastEnd = 100;  // the run-time error of a read beyond the end
-
 std::string CategoryFilePath() {
   return config::CatalogueFilePath(kCategoryFileExtension);
 }
 
 session::RecordImage LoadOrStop() {
   session::RecordImage image(kCategoryRecordSize);
-  int rc = image.Load(CategoryFilePath());
-  if (rc != dos::kOk) core::RuntimeError(rc);
+  core::StopOn(image.Load(CategoryFilePath()));
   return image;
 }
 
 CategoryRecord RecordAt(const session::RecordImage& image, int position) {
-  if (position < 0 || static_cast<size_t>(position) >= image.Count()) {
-    core::RuntimeError(kReadPastEnd);
-  }
+  core::StopIf(position < 0 || static_cast<size_t>(position) >= image.Count(),
+               core::kStopReadFailed);  // a read past the end
   return DecodeCategoryRecord(image.At(static_cast<size_t>(position)));
 }
 

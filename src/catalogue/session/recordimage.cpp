@@ -56,12 +56,9 @@ void RecordImage::Store(std::string_view path) const {
   if (session && session->Stage(std::string(path), recordSize_, bytes_)) return;
   const std::vector<uint8_t>& bytes = *bytes_;
   dos::RecordFile file(recordSize_);
-  int rc = file.CreateReplacement(path);
-  if (rc != dos::kOk) core::RuntimeError(rc);
+  core::StopOn(file.CreateReplacement(path));
   if (!bytes.empty()) file.Write(bytes.data(), static_cast<uint32_t>(Count()));
-  rc = file.CommitReplacement();
-  // A full disk stops as a failed write does (run-time error 101).
-  if (rc != dos::kOk) core::RuntimeError(rc == dos::kDiskFull ? 101 : rc);
+  core::StopOn(file.CommitReplacement());
 }
 
 void RecordImage::Insert(size_t i, const uint8_t* record) {

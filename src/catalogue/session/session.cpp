@@ -11,7 +11,6 @@
 namespace session {
 namespace {
 
-constexpr int kWriteFault = 101;
 constexpr const char* kLockExtension = ".LCK";
 constexpr const char* kRecordExtension = ".CSC";
 constexpr const char* kRecordHeader = "CSC 1";
@@ -22,10 +21,6 @@ Session* open = nullptr;
 Notices& CurrentNotices() {
   static Notices notices;
   return notices;
-}
-
-void StopOn(int rc) {
-  if (rc != dos::kOk) core::RuntimeError(rc == dos::kDiskFull ? kWriteFault : rc);
 }
 
 std::string DirOf(const std::string& path) {
@@ -203,7 +198,7 @@ void Session::Recover() {
   // Reading goes on with the files as they are where they cannot be mended (a copy of
   // the catalogue on a read-only medium); a change cannot.
   auto check = [reading](int rc) {
-    if (!reading) StopOn(rc);
+    if (!reading) core::StopOn(rc);
   };
   if (std::optional<std::vector<uint8_t>> bytes = ReadWhole(record, kRecordMax)) {
     std::string dir = DirOf(base_);
@@ -237,7 +232,7 @@ void Session::KeepDamagedTail(const std::string& path, uint32_t recordSize) {
   uint32_t tail = size % recordSize;
   std::vector<uint8_t> bytes(tail);
   dos::RecordFile file(1);
-  StopOn(file.OpenRead(path));
+  core::StopOn(file.OpenRead(path));
   file.Seek(size - tail);
   file.Read(bytes.data(), tail);
   file.Close();
@@ -257,9 +252,9 @@ void Session::PutInPlace() {
   if (staged_.size() == 1) {  // one file is replaced in one step anyway
     const auto& [path, file] = *staged_.begin();
     dos::RecordFile out(1);
-    StopOn(out.CreateReplacement(path));
+    core::StopOn(out.CreateReplacement(path));
     WriteWhole(out, *file.bytes);
-    StopOn(out.CommitReplacement());
+    core::StopOn(out.CommitReplacement());
     return;
   }
   std::vector<std::unique_ptr<dos::RecordFile>> outs;
@@ -267,10 +262,10 @@ void Session::PutInPlace() {
   std::string text = std::string(kRecordHeader) + "\r\n";
   for (const auto& [path, file] : staged_) {
     outs.push_back(std::make_unique<dos::RecordFile>(1));
-    StopOn(outs.back()->CreateReplacement(path));
+    core::StopOn(outs.back()->CreateReplacement(path));
     WriteWhole(*outs.back(), *file.bytes);
     std::string temp = outs.back()->ReplacementName();
-    StopOn(outs.back()->FlushReplacement());
+    core::StopOn(outs.back()->FlushReplacement());
     renames.push_back({temp, path});
     text += NameOf(temp) + " " + NameOf(path) + "\r\n";
   }
@@ -278,15 +273,15 @@ void Session::PutInPlace() {
 
   std::string record = base_ + kRecordExtension;
   dos::RecordFile out(1);
-  StopOn(out.Create(record));
+  core::StopOn(out.Create(record));
   out.Write(text.data(), static_cast<uint32_t>(text.size()));
   out.Flush();
   out.Close();
   // From here the record answers for the replacement files: a stop before the last rename
   // leaves them to the next session, which completes the change.
   for (auto& file : outs) file->KeepReplacement();
-  for (const Rename& rename : renames) StopOn(dos::Replace(rename.temp, rename.target));
-  StopOn(dos::Erase(record));
+  for (const Rename& rename : renames) core::StopOn(dos::Replace(rename.temp, rename.target));
+  core::StopOn(dos::Erase(record));
 }
 
 }  // namespace session

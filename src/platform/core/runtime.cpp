@@ -57,6 +57,14 @@ void RuntimeError(int code) {
   std::exit(code);
 }
 
+void StopIf(bool failed, int code) {
+  if (failed) RuntimeError(code);
+}
+
+void StopOn(int dosError) {
+  StopIf(dosError != 0, dosError == kDosDiskFull ? kStopWriteFailed : dosError);
+}
+
 void WritePlainLine(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);

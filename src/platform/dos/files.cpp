@@ -14,11 +14,7 @@
 namespace dos {
 namespace {
 
-// Run-time error numbers beside the DOS codes.
-constexpr int kReadFault = 100;
-constexpr int kWriteFault = 101;
-constexpr int kNotOpenForInput = 104;
-constexpr int kNotOpenForOutput = 105;
+static_assert(kDiskFull == core::kDosDiskFull && kInvalidHandle == core::kStopInvalidHandle);
 
 constexpr char kCtrlZ = '\x1A';  // the end of a DOS text file, where one is written
 constexpr size_t kTextBuffer = 65536;
@@ -31,7 +27,7 @@ int OpenOnDrive(std::string_view path, OpenMode mode, std::unique_ptr<DriveFile>
 }
 
 DriveFile& Require(const std::unique_ptr<DriveFile>& file) {
-  if (!file) core::RuntimeError(kInvalidHandle);
+  core::StopIf(!file, core::kStopInvalidHandle);
   return *file;
 }
 
@@ -39,12 +35,7 @@ void CloseOrStop(std::unique_ptr<DriveFile>& file) {
   if (!file) return;
   int rc = file->Close();
   file.reset();
-  if (rc != kOk) core::RuntimeError(kWriteFault);
-}
-
-// A failed seek or truncate stops with the DOS code; a full disk counts as a failed write.
-void StopOn(int rc) {
-  if (rc != kOk) core::RuntimeError(rc == kDiskFull ? kWriteFault : rc);
+  core::StopIf(rc != kOk, core::kStopWriteFailed);
 }
 
 // A name for a replacement: 8 hex digits that differ between programs and between calls
@@ -162,40 +153,37 @@ void RecordFile::Close() {
 
 int64_t RecordFile::Size() {
   int64_t bytes = 0;
-  StopOn(Require(file_).Size(bytes));
+  core::StopOn(Require(file_).Size(bytes));
   return bytes / recordSize_;
 }
 
 int64_t RecordFile::Position() {
   int64_t at = Require(file_).Tell();
-  if (at < 0) core::RuntimeError(kInvalidHandle);
+  core::StopIf(at < 0, core::kStopInvalidHandle);
   return at / recordSize_;
 }
 
 void RecordFile::Seek(int64_t record) {
-  StopOn(Require(file_).Seek(record * static_cast<int64_t>(recordSize_)));
+  core::StopOn(Require(file_).Seek(record * static_cast<int64_t>(recordSize_)));
 }
 
 void RecordFile::Read(void* buffer, uint32_t count) {
   size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
-  if (Require(file_).Read(buffer, bytes, done) != kOk || done != bytes) {
-    core::RuntimeError(kReadFault);
-  }
+  core::StopIf(Require(file_).Read(buffer, bytes, done) != kOk || done != bytes,
+               core::kStopReadFailed);
 }
 
 uint32_t RecordFile::ReadSome(void* buffer, uint32_t count) {
   size_t done = 0;
-  if (Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done) != kOk) {
-    core::RuntimeError(kReadFault);
-  }
+  core::StopIf(Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done) != kOk,
+               core::kStopReadFailed);
   return static_cast<uint32_t>(done / recordSize_);
 }
 
 void RecordFile::Write(const void* buffer, uint32_t count) {
   size_t bytes = static_cast<size_t>(count) * recordSize_, done = 0;
-  if (Require(file_).Write(buffer, bytes, done) != kOk || done != bytes) {
-    core::RuntimeError(kWriteFault);
-  }
+  core::StopIf(Require(file_).Write(buffer, bytes, done) != kOk || done != bytes,
+               core::kStopWriteFailed);
 }
 
 int RecordFile::WriteSome(const void* buffer, uint32_t count) {
@@ -206,11 +194,11 @@ int RecordFile::WriteSome(const void* buffer, uint32_t count) {
 }
 
 void RecordFile::Truncate() {
-  StopOn(Require(file_).Truncate());
+  core::StopOn(Require(file_).Truncate());
 }
 
 void RecordFile::Flush() {
-  if (Require(file_).Sync() != kOk) core::RuntimeError(kWriteFault);
+  core::StopIf(Require(file_).Sync() != kOk, core::kStopWriteFailed);
 }
 
 // ---- TextFile ------------------------------------------------------------------------
@@ -257,15 +245,15 @@ int TextFile::OpenAppend(std::string_view path) {
   if (rc != kOk) return rc;
   // Text goes on where the old text ended, in front of a final Ctrl-Z.
   int64_t size = 0;
-  StopOn(file_->Size(size));
+  core::StopOn(file_->Size(size));
   if (size > 0) {
     char last = 0;
     size_t done = 0;
-    StopOn(file_->Seek(size - 1));
-    if (file_->Read(&last, 1, done) != kOk) core::RuntimeError(kReadFault);
+    core::StopOn(file_->Seek(size - 1));
+    core::StopIf(file_->Read(&last, 1, done) != kOk, core::kStopReadFailed);
     if (last == kCtrlZ) {
-      StopOn(file_->Seek(size - 1));
-      StopOn(file_->Truncate());
+      core::StopOn(file_->Seek(size - 1));
+      core::StopOn(file_->Truncate());
     }
   }
   return kOk;
@@ -286,9 +274,8 @@ bool TextFile::Fill() {
   if (ended_) return false;
   buffer_.resize(kTextBuffer);
   size_t done = 0;
-  if (Require(file_).Read(buffer_.data(), buffer_.size(), done) != kOk) {
-    core::RuntimeError(kReadFault);
-  }
+  core::StopIf(Require(file_).Read(buffer_.data(), buffer_.size(), done) != kOk,
+               core::kStopReadFailed);
   buffer_.resize(done);
   pos_ = 0;
   if (done == 0) ended_ = true;
@@ -296,7 +283,7 @@ bool TextFile::Fill() {
 }
 
 bool TextFile::ReadLine(std::string& line) {
-  if (writing_) core::RuntimeError(kNotOpenForInput);
+  core::StopIf(writing_, core::kStopNotOpenForInput);
   line.clear();
   bool got = false;
   // Past the longest line kept, the rest of the line is skipped as it is read.
@@ -335,7 +322,7 @@ bool TextFile::Eof() {
 }
 
 void TextFile::Write(std::string_view text) {
-  if (!writing_) core::RuntimeError(kNotOpenForOutput);
+  core::StopIf(!writing_, core::kStopNotOpenForOutput);
   Require(file_);
   buffer_.append(text);
   if (buffer_.size() >= kTextBuffer) FlushBuffer();
@@ -348,9 +335,9 @@ void TextFile::WriteLine(std::string_view text) {
 
 void TextFile::FlushBuffer() {
   size_t done = 0;
-  if (Require(file_).Write(buffer_.data(), buffer_.size(), done) != kOk || done != buffer_.size()) {
-    core::RuntimeError(kWriteFault);
-  }
+  core::StopIf(
+      Require(file_).Write(buffer_.data(), buffer_.size(), done) != kOk || done != buffer_.size(),
+      core::kStopWriteFailed);
   buffer_.clear();
 }
 

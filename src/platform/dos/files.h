@@ -1,6 +1,6 @@
 // Files of fixed-size records and text files, as the DOS run-time library had them.
 // Opening reports a DOS error code; once a file is open, a failed read, write, seek or
-// truncate is the run-time error stop (core::RuntimeError: 100 read, 101 write, else the
+// truncate is the run-time error stop (core::StopOn: 100 read, 101 write, else the
 // DOS code).
 #pragma once
 

@@ -42,6 +42,16 @@ void SetWindowColours() {
   console::TextBackground(console::kLightGrey);
 }
 
+void FullScreen() {
+  console::Window(1, 1, console::kColumns, console::kRows);
+  SetNormalColours();
+}
+
+void ClearFullScreen() {
+  FullScreen();
+  console::ClrScr();
+}
+
 void ShowCursor() {
   console::SetCursorShape(21, 22);
 }

@@ -13,6 +13,10 @@ namespace toolkit {
 void SetNormalColours();     // light grey on black
 void SetHighlightColours();  // yellow on brown
 void SetWindowColours();     // white on light grey
+// The whole screen as the window, in normal colours: what a form or box leaves behind.
+void FullScreen();
+// The same, cleared: the start of a full-screen page.
+void ClearFullScreen();
 void ShowCursor();
 void HideCursor();
 // The text from column 1 of row y of the current window, the rest of the row cleared.

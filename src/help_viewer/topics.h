@@ -1,0 +1,19 @@
+// The help topic each screen shows on F1; topic N is the text help/NNN-*.txt, compiled
+// into KATALOG.NDX and KATALOG.HLW. Topics reached only through links have no name here.
+#pragma once
+
+namespace help_viewer {
+
+inline constexpr int kFirstRunTopic = 1;         // after the first configuration
+inline constexpr int kBrowserTopic = 2;          // ZAVI's panel
+inline constexpr int kExtensionEditorTopic = 4;  // the DORVEX.EXT editor
+inline constexpr int kArchivePanelTopic = 7;     // the panel inside an archive
+inline constexpr int kConfigurationTopic = 34;
+inline constexpr int kDiskFormTopic = 37;
+inline constexpr int kProgramListTopic = 39;
+inline constexpr int kDiskListTopic = 40;  // also its filter form and totals
+inline constexpr int kListerMenuTopic = 42;
+inline constexpr int kCategoryEditorTopic = 43;
+inline constexpr int kDiskInfoTopic = 44;
+
+}  // namespace help_viewer
