@@ -49,14 +49,13 @@ std::string BigZip() {
   // The ZIP64 end record and its locator, which hold the true count.
   std::string z64 = Header(0x06064b50, 56);
   auto q = reinterpret_cast<uint8_t*>(z64.data());
-  core::PutU32(q + 4, 44);
-  core::PutU32(q + 24, kMembers);
-  core::PutU32(q + 32, kMembers);
-  core::PutU32(q + 40, static_cast<uint32_t>(central.size()));
-  core::PutU32(q + 48, static_cast<uint32_t>(local.size()));
+  core::PutU64(q + 4, 44);
+  core::PutU64(q + 24, kMembers);
+  core::PutU64(q + 32, kMembers);
+  core::PutU64(q + 40, central.size());
+  core::PutU64(q + 48, local.size());
   std::string locator = Header(0x07064b50, 20);
-  core::PutU32(reinterpret_cast<uint8_t*>(locator.data()) + 8,
-               static_cast<uint32_t>(local.size() + central.size()));
+  core::PutU64(reinterpret_cast<uint8_t*>(locator.data()) + 8, local.size() + central.size());
   return local + central + z64 + locator + end;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive_readers/entries.h"
+#include "archive_readers/rar_layout.h"
 #include "archive_readers/readers.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp437.h"
@@ -13,13 +14,6 @@
 
 namespace archive_readers {
 namespace {
-
-constexpr uint8_t kMainBlock = 0x73, kFileBlock = 0x74, kEndBlock = 0x7B;
-constexpr uint16_t kLongBlock = 0x8000, kLargeFile = 0x100, kUnicodeName = 0x200;
-constexpr uint16_t kDirectoryMask = 0xE0, kSplitAfter = 0x02, kEncryptedHeaders = 0x80;
-constexpr size_t kFileHeader = 32;
-constexpr uint16_t kFileComment = 0x08;
-constexpr uint8_t kCommentBlock = 0x75, kStored = 0x30;
 
 struct Block {
   uint8_t type = 0;
@@ -30,29 +24,29 @@ struct Block {
 };
 
 bool ReadBlock(ArchiveBytes& bytes, uint64_t at, Block& block) {
-  uint8_t h[11];
-  if (!bytes.Read(at, h, 7)) return false;
-  block.type = h[2];
-  block.flags = core::GetU16(h + 3);
-  block.headerSize = core::GetU16(h + 5);
-  if (block.headerSize < 7) return false;
+  uint8_t h[kRar15LongBase];
+  if (!bytes.Read(at, h, kRar15Base)) return false;
+  block.type = h[kRar15TypeAt];
+  block.flags = core::GetU16(h + kRar15FlagsAt);
+  block.headerSize = core::GetU16(h + kRar15SizeAt);
+  if (block.headerSize < kRar15Base) return false;
   uint64_t added = 0;
-  if (block.type == kFileBlock) {
-    if (block.headerSize < kFileHeader) return false;
+  if (block.type == kRar15FileBlock) {
+    if (block.headerSize < kRar15FileHeader) return false;
     block.header.resize(block.headerSize);
     if (!bytes.Read(at, block.header.data(), block.headerSize)) return false;
     auto p = reinterpret_cast<const uint8_t*>(block.header.data());
-    added = core::GetU32(p + 7);
-    if ((block.flags & kLargeFile) && block.headerSize >= 40) {
-      added |= static_cast<uint64_t>(core::GetU32(p + 32)) << 32;
+    added = core::GetU32(p + kRar15PackedAt);
+    if ((block.flags & kRar15LargeFile) && block.headerSize >= kRar15LargeFileHeader) {
+      added |= static_cast<uint64_t>(core::GetU32(p + kRar15HighPackedAt)) << 32;
     }
-  } else if (block.flags & kLongBlock) {
-    if (!bytes.Read(at, h, 11)) return false;
-    added = core::GetU32(h + 7);
+  } else if (block.flags & kRar15LongBlock) {
+    if (!bytes.Read(at, h, kRar15LongBase)) return false;
+    added = core::GetU32(h + kRar15AddedAt);
   }
   if (added > bytes.Size()) return false;
   block.next = at + block.headerSize + added;
-  return block.next <= bytes.Size() || block.type == kFileBlock;
+  return block.next <= bytes.Size() || block.type == kRar15FileBlock;
 }
 
 // The Unicode form of a name stored after the zero byte of its ANSI form, as the
@@ -83,7 +77,7 @@ std::string UnicodeName(std::string_view stored) {
         if (pos < encSize) out += static_cast<char32_t>(enc[pos++] | (high << 8));
         break;
       case 2:
-        if (pos + 1 < encSize) out += static_cast<char32_t>(enc[pos] | (enc[pos + 1] << 8));
+        if (pos + 1 < encSize) out += static_cast<char32_t>(core::GetU16(enc + pos));
         pos += 2;
         break;
       default: {
@@ -109,16 +103,16 @@ std::string UnicodeName(std::string_view stored) {
 }
 
 // RAR 1.5 to 2 keep a file's comment inside its header, after the name, as a block of its
-// own: the base header, the text's size (16 bits), version, method, check value, then the
-// text. Only a stored text is shown (a packed one would need decompressing).
+// own. Only a stored text is shown (a packed one would need decompressing).
 std::string FileComment(std::string_view header, size_t at) {
-  constexpr size_t kCommentHead = 13;
-  if (at > header.size() || header.size() - at < kCommentHead) return {};
+  if (at > header.size() || header.size() - at < kRar15CommentHead) return {};
   auto p = reinterpret_cast<const uint8_t*>(header.data() + at);
-  if (p[2] != kCommentBlock || p[10] != kStored) return {};
-  size_t size =
-      std::min<size_t>({core::GetU16(p + 7), header.size() - at - kCommentHead, kCommentCap});
-  return std::string(header.substr(at + kCommentHead, size));
+  if (p[kRar15TypeAt] != kRar15CommentBlock || p[kRar15CommentMethodAt] != kRar15Stored) {
+    return {};
+  }
+  size_t size = std::min<size_t>(
+      {core::GetU16(p + kRar15CommentSizeAt), header.size() - at - kRar15CommentHead, kCommentCap});
+  return std::string(header.substr(at + kRar15CommentHead, size));
 }
 
 std::string Cleaned(std::string text) {
@@ -128,21 +122,23 @@ std::string Cleaned(std::string text) {
 
 Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
   std::vector<std::string> sorted, sortedNames, sortedMembers;
-  uint8_t h[21];
-  if (!bytes.Read(0, h, 6)) return list.Stop(kNotRar);
+  uint8_t h[kRar14FileHeader];
+  if (!bytes.Read(0, h, kRar14MainSizeAt + 2)) return list.Stop(kNotRar);
   int64_t total = 0;
-  for (uint64_t at = core::GetU16(h + 4); at < bytes.Size();) {
-    if (!bytes.Read(at, h, 21)) break;
-    uint32_t packed = core::GetU32(h), unpacked = core::GetU32(h + 4);
-    uint16_t headerSize = core::GetU16(h + 10);
-    uint32_t stamp = core::GetU32(h + 12);
-    std::string name(std::min<size_t>(h[19], kNameCap), '\0'), comment;
-    if (headerSize < 21 || !bytes.Read(at + 21, name.data(), name.size())) break;
-    if (h[17] & 8) {
+  for (uint64_t at = core::GetU16(h + kRar14MainSizeAt); at < bytes.Size();) {
+    if (!bytes.Read(at, h, kRar14FileHeader)) break;
+    uint32_t packed = core::GetU32(h + kRar14PackedAt);
+    uint32_t unpacked = core::GetU32(h + kRar14UnpackedAt);
+    uint16_t headerSize = core::GetU16(h + kRar14HeaderSizeAt);
+    uint32_t stamp = core::GetU32(h + kRar14StampAt);
+    std::string name(std::min<size_t>(h[kRar14NameSizeAt], kNameCap), '\0'), comment;
+    uint64_t nameAt = at + kRar14FileHeader;
+    if (headerSize < kRar14FileHeader || !bytes.Read(nameAt, name.data(), name.size())) break;
+    if (h[kRar14FlagsAt] & kRar14Comment) {
       uint8_t c[2];
-      if (bytes.Read(at + 21 + name.size(), c, 2)) {
+      if (bytes.Read(nameAt + name.size(), c, 2)) {
         comment.resize(std::min<size_t>(core::GetU16(c), kCommentCap));
-        if (!bytes.Read(at + 23 + name.size(), comment.data(), comment.size())) comment.clear();
+        if (!bytes.Read(nameAt + name.size() + 2, comment.data(), comment.size())) comment.clear();
       }
     }
     name = Cleaned(name);
@@ -180,39 +176,40 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
 Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
   char sig[8] = {};
   if (!bytes.Read(0, sig, 4)) return list.Stop(kNotRar);
-  if (std::string_view(sig, 4) == "RE~^") return ListRar14(bytes, list);
-  if (std::string_view(sig, 4) != "Rar!" || !bytes.Read(0, sig, 8)) {
+  if (std::string_view(sig, 4) == kRar14Mark) return ListRar14(bytes, list);
+  if (std::string_view(sig, 4) != kRarMarkHead || !bytes.Read(0, sig, 8)) {
     return list.Stop(kNotRar);
   }
-  if (std::string_view(sig, 8) == std::string_view("Rar!\x1a\x07\x01\x00", 8)) {
-    return ListRar5(bytes, list);
-  }
+  if (std::string_view(sig, 8) == kRar5Mark) return ListRar5(bytes, list);
   list.totalsLine = true;
-  if (std::string_view(sig, 7) != std::string_view("Rar!\x1a\x07\x00", 7)) return list.Stop("");
-  for (uint64_t at = 7; at < bytes.Size();) {
+  if (std::string_view(sig, 7) != kRar15Mark) return list.Stop("");
+  for (uint64_t at = kRar15Mark.size(); at < bytes.Size();) {
     Block block;
-    if (!ReadBlock(bytes, at, block) || block.type == kEndBlock) break;
-    if (block.type == kMainBlock && (block.flags & kEncryptedHeaders)) {
+    if (!ReadBlock(bytes, at, block) || block.type == kRar15EndBlock) break;
+    if (block.type == kRar15MainBlock && (block.flags & kRar15EncryptedHeaders)) {
       return list.Stop(kEncrypted);
     }
-    if (block.type == kFileBlock) {
+    if (block.type == kRar15FileBlock) {
       auto p = reinterpret_cast<const uint8_t*>(block.header.data());
-      size_t nameAt = (block.flags & kLargeFile) ? 40 : 32;
-      size_t nameSize = std::min<size_t>(
-          core::GetU16(p + 26), block.headerSize - std::min<size_t>(nameAt, block.headerSize));
+      bool large = block.flags & kRar15LargeFile;
+      size_t nameAt = large ? kRar15LargeFileHeader : kRar15FileHeader;
+      size_t nameSize =
+          std::min<size_t>(core::GetU16(p + kRar15NameSizeAt),
+                           block.headerSize - std::min<size_t>(nameAt, block.headerSize));
       std::string stored =
           block.header.substr(std::min<size_t>(nameAt, block.header.size()), nameSize);
-      uint64_t unpacked = core::GetU32(p + 11);
-      if ((block.flags & kLargeFile) && block.headerSize >= 40) {
-        unpacked |= static_cast<uint64_t>(core::GetU32(p + 36)) << 32;
+      uint64_t unpacked = core::GetU32(p + kRar15UnpackedAt);
+      if (large && block.headerSize >= kRar15LargeFileHeader) {
+        unpacked |= static_cast<uint64_t>(core::GetU32(p + kRar15HighUnpackedAt)) << 32;
       }
-      std::string name = (block.flags & kUnicodeName) ? UnicodeName(stored) : Cleaned(stored);
-      if (block.flags & kUnicodeName) stored = stored.substr(0, stored.find('\0'));
-      std::string comment = (block.flags & kFileComment)
+      bool unicode = block.flags & kRar15UnicodeName;
+      std::string name = unicode ? UnicodeName(stored) : Cleaned(stored);
+      if (unicode) stored = stored.substr(0, stored.find('\0'));
+      std::string comment = (block.flags & kRar15FileComment)
                                 ? FileComment(block.header, nameAt + nameSize)
                                 : std::string();
-      list.AddMember(name, (block.flags & kDirectoryMask) == kDirectoryMask, unpacked,
-                     core::GetU32(p + 20), comment, stored);
+      list.AddMember(name, (block.flags & kRar15DirectoryMask) == kRar15DirectoryMask, unpacked,
+                     core::GetU32(p + kRar15StampAt), comment, stored);
     }
     at = block.next;
   }
@@ -220,15 +217,14 @@ Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
 }
 
 bool RarIsMultiVolume(ArchiveBytes& bytes) {
-  char sig[7];
-  if (!bytes.Read(0, sig, 7) ||
-      std::string_view(sig, 7) != std::string_view("Rar!\x1a\x07\x00", 7)) {
+  char sig[kRar15Mark.size()];
+  if (!bytes.Read(0, sig, sizeof sig) || std::string_view(sig, sizeof sig) != kRar15Mark) {
     return false;
   }
-  for (uint64_t at = 7; at < bytes.Size();) {
+  for (uint64_t at = kRar15Mark.size(); at < bytes.Size();) {
     Block block;
-    if (!ReadBlock(bytes, at, block) || block.type == kEndBlock) return false;
-    if (block.type == kFileBlock && (block.flags & kSplitAfter)) return true;
+    if (!ReadBlock(bytes, at, block) || block.type == kRar15EndBlock) return false;
+    if (block.type == kRar15FileBlock && (block.flags & kRar15SplitAfter)) return true;
     at = block.next;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "archive_readers/rar_layout.h"
 #include "archive_readers/readers.h"
 #include "platform/core/bytes.h"
 #include "text/text.h"
@@ -35,95 +36,73 @@ std::optional<std::string> PartVolumeName(std::string_view firstName, int n) {
   return std::string(firstName.substr(0, digits)) + number + std::string(firstName.substr(rar));
 }
 
-// ---- RAR 1.5 to 4: blocks of a 7-byte base header -------------------------------------
-//   offset size  field
-//    0      2    header check
-//    2      1    type: 73h main, 74h file, 7Bh end
-//    3      2    flags; 8000h: a 4-byte added size follows at 7
-//    5      2    header size
-//    7      4    file blocks: packed size (the added size); +32 its high half (flag 100h)
-constexpr uint8_t kMainBlock = 0x73, kFileBlock = 0x74, kEndBlock = 0x7B;
-constexpr uint16_t kVolume = 0x01, kSplitAfter = 0x02, kNextVolume = 0x01;
-constexpr uint16_t kLongBlock = 0x8000, kLargeFile = 0x100;
-
+// RAR 1.5 to 4: the main block's volume flag, then the end block's next-volume flag or a
+// member split after this volume.
 bool Rar15HasNext(ArchiveBytes& bytes) {
   bool volume = false, splitAfter = false;
-  for (uint64_t at = 7; at < bytes.Size();) {
-    uint8_t h[36];
-    if (!bytes.Read(at, h, 7)) break;
-    uint16_t flags = core::GetU16(h + 3), size = core::GetU16(h + 5);
-    if (size < 7) break;
+  for (uint64_t at = kRar15Mark.size(); at < bytes.Size();) {
+    uint8_t h[kRar15HighPackedAt + 4];
+    if (!bytes.Read(at, h, kRar15Base)) break;
+    uint8_t type = h[kRar15TypeAt];
+    uint16_t flags = core::GetU16(h + kRar15FlagsAt), size = core::GetU16(h + kRar15SizeAt);
+    if (size < kRar15Base) break;
     uint64_t added = 0;
-    if (h[2] == kFileBlock || (flags & kLongBlock)) {
-      if (!bytes.Read(at, h, h[2] == kFileBlock && size >= 36 ? 36 : 11)) break;
-      added = core::GetU32(h + 7);
-      if (h[2] == kFileBlock && (flags & kLargeFile) && size >= 36) {
-        added |= static_cast<uint64_t>(core::GetU32(h + 32)) << 32;
+    if (type == kRar15FileBlock || (flags & kRar15LongBlock)) {
+      bool reachesHigh = type == kRar15FileBlock && size >= sizeof h;
+      if (!bytes.Read(at, h, reachesHigh ? sizeof h : kRar15LongBase)) break;
+      added = core::GetU32(h + kRar15AddedAt);
+      if (reachesHigh && (flags & kRar15LargeFile)) {
+        added |= static_cast<uint64_t>(core::GetU32(h + kRar15HighPackedAt)) << 32;
       }
     }
-    if (h[2] == kMainBlock) volume = flags & kVolume;
+    if (type == kRar15MainBlock) volume = flags & kRar15Volume;
     if (!volume) return false;
-    if (h[2] == kEndBlock) return flags & kNextVolume;
-    if (h[2] == kFileBlock && (flags & kSplitAfter)) splitAfter = true;
+    if (type == kRar15EndBlock) return flags & kRar15NextVolume;
+    if (type == kRar15FileBlock && (flags & kRar15SplitAfter)) splitAfter = true;
     if (added > bytes.Size() - at) break;
     at += size + added;
   }
   return volume && splitAfter;
 }
 
-// ---- RAR 1.4: a main header (RE~^, header size at 4, flags at 6), then file headers ----
-//   offset size  field
-//    0      4    packed size
-//   10      2    header size
-//   17      1    flags; 02h: continued in the next volume
+// RAR 1.4: the main header's volume flag, then a member split after this volume.
 bool Rar14HasNext(ArchiveBytes& bytes) {
-  uint8_t h[21];
-  if (!bytes.Read(0, h, 7) || !(h[6] & kVolume)) return false;
-  for (uint64_t at = core::GetU16(h + 4); at < bytes.Size();) {
-    if (!bytes.Read(at, h, 21)) break;
-    uint16_t size = core::GetU16(h + 10);
-    if (size < 21) break;
-    if (h[17] & kSplitAfter) return true;
-    at += size + static_cast<uint64_t>(core::GetU32(h));
+  uint8_t h[kRar14FileHeader];
+  if (!bytes.Read(0, h, kRar14MainFlagsAt + 1) || !(h[kRar14MainFlagsAt] & kRar14Volume)) {
+    return false;
+  }
+  for (uint64_t at = core::GetU16(h + kRar14MainSizeAt); at < bytes.Size();) {
+    if (!bytes.Read(at, h, kRar14FileHeader)) break;
+    uint16_t size = core::GetU16(h + kRar14HeaderSizeAt);
+    if (size < kRar14FileHeader) break;
+    if (h[kRar14FlagsAt] & kRar14SplitAfter) return true;
+    at += size + static_cast<uint64_t>(core::GetU32(h + kRar14PackedAt));
   }
   return false;
 }
 
-// ---- RAR 5: a 4-byte check, a variable-length header size, then the header ------------
-//   type, flags (0001h: an extra area size follows, 0002h: a data size follows), [extra
-//   size], [data size], then for the main header (type 1) its archive flags (0001h:
-//   volume) and for the end header (type 5) its end flags (0001h: not the last volume).
-constexpr uint64_t kRar5Main = 1, kRar5End = 5, kRar5Volume = 1, kRar5NotLast = 1;
-constexpr size_t kRar5Lead = 4 + 10 + 4 * 10;  // check, size, four fields read at most
-
-bool Vint(const uint8_t* p, size_t n, size_t& at, uint64_t& value) {
-  value = 0;
-  for (int shift = 0; shift < 70 && at < n; shift += 7) {
-    uint8_t b = p[at++];
-    if (shift < 64) value |= static_cast<uint64_t>(b & 0x7F) << shift;
-    if (!(b & 0x80)) return true;
-  }
-  return false;
-}
+// RAR 5: the main header's volume flag, then the end header's not-last flag.
+constexpr size_t kRar5Lead = kRar5CheckSize + 10 + 4 * 10;  // check, size, four fields at most
 
 bool Rar5HasNext(ArchiveBytes& bytes) {
   bool volume = false;
-  for (uint64_t at = 8; at < bytes.Size();) {
-    uint8_t h[kRar5Lead];
+  for (uint64_t at = kRar5Mark.size(); at < bytes.Size();) {
+    char lead[kRar5Lead];
     size_t n = static_cast<size_t>(std::min<uint64_t>(kRar5Lead, bytes.Size() - at));
-    if (!bytes.Read(at, h, n)) break;
-    size_t pos = 4, start;
+    if (!bytes.Read(at, lead, n)) break;
+    std::string_view h(lead, n);
+    size_t pos = kRar5CheckSize, start;
     uint64_t size, type, flags, extra = 0, data = 0, own;
-    if (!Vint(h, n, pos, size)) break;
+    if (!ReadVint(h, pos, size)) break;
     start = pos;
-    if (!Vint(h, n, pos, type) || !Vint(h, n, pos, flags)) break;
-    if ((flags & 1) && !Vint(h, n, pos, extra)) break;
-    if ((flags & 2) && !Vint(h, n, pos, data)) break;
-    if (type == kRar5Main || type == kRar5End) {
-      if (!Vint(h, n, pos, own)) break;
-      if (type == kRar5Main) volume = own & kRar5Volume;
+    if (!ReadVint(h, pos, type) || !ReadVint(h, pos, flags)) break;
+    if ((flags & kRar5ExtraArea) && !ReadVint(h, pos, extra)) break;
+    if ((flags & kRar5DataArea) && !ReadVint(h, pos, data)) break;
+    if (type == kRar5MainBlock || type == kRar5EndBlock) {
+      if (!ReadVint(h, pos, own)) break;
+      if (type == kRar5MainBlock) volume = own & kRar5Volume;
       if (!volume) return false;
-      if (type == kRar5End) return own & kRar5NotLast;
+      if (type == kRar5EndBlock) return own & kRar5NotLast;
     }
     uint64_t left = bytes.Size() - at - start;
     if (size > left || data > left - size) break;
@@ -161,12 +140,10 @@ bool HasNextVolume(ArchiveBytes& unbuffered, ArchiveKind kind) {
   if (kind != ArchiveKind::kRar) return false;
   char sig[8];
   if (!bytes.Read(0, sig, 4)) return false;
-  if (std::string_view(sig, 4) == "RE~^") return Rar14HasNext(bytes);
+  if (std::string_view(sig, 4) == kRar14Mark) return Rar14HasNext(bytes);
   if (!bytes.Read(0, sig, 8)) return false;
-  if (std::string_view(sig, 8) == std::string_view("Rar!\x1a\x07\x01\x00", 8)) {
-    return Rar5HasNext(bytes);
-  }
-  return std::string_view(sig, 7) == std::string_view("Rar!\x1a\x07\x00", 7) && Rar15HasNext(bytes);
+  if (std::string_view(sig, 8) == kRar5Mark) return Rar5HasNext(bytes);
+  return std::string_view(sig, 7) == kRar15Mark && Rar15HasNext(bytes);
 }
 
 bool HasNextVolumeFile(std::string_view path, ArchiveKind kind) {

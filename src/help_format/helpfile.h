@@ -17,17 +17,27 @@
 // topic in decimal, one space, the visible text (which may span lines) and F0h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/bytes.h"
+
 namespace help_format {
 
 inline constexpr std::string_view kIndexFileName = "KATALOG.NDX";
 inline constexpr std::string_view kCodeFileName = "KATALOG.HLW";
 inline constexpr uint32_t kIndexRecordSize = 12;
+inline constexpr size_t kIndexTopicAt = 0;
+inline constexpr size_t kIndexStartAt = 2;
+inline constexpr size_t kIndexCodesAt = 6;
+inline constexpr size_t kIndexLengthAt = 10;
+static_assert(core::FillsRecord(
+    kIndexRecordSize,
+    {{kIndexTopicAt, 2}, {kIndexStartAt, 4}, {kIndexCodesAt, 4}, {kIndexLengthAt, 2}}));
 inline constexpr uint32_t kCodeSize = 2;
 
 inline constexpr uint8_t kLinkStart = 0xFE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/le_bytes.h"
 #include "support/shared_fixtures.h"
 
 namespace {
@@ -98,22 +99,18 @@ TEST(VolumeFixtures, ArchivesOfOneVolumeHaveNoNext) {
 
 // ---- Headers built by hand ------------------------------------------------------------
 
-std::string U16(uint16_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8)};
-}
-std::string U32(uint32_t v) {
-  return U16(static_cast<uint16_t>(v)) + U16(static_cast<uint16_t>(v >> 16));
-}
+using testing_support::Le16;
+using testing_support::Le32;
 
 // A RAR 1.5-4 block: check, type, flags, size, then the rest of its header.
 std::string Rar15Block(uint8_t type, uint16_t flags, const std::string& rest = "") {
-  return std::string(2, '\0') + static_cast<char>(type) + U16(flags) +
-         U16(static_cast<uint16_t>(7 + rest.size())) + rest;
+  return std::string(2, '\0') + static_cast<char>(type) + Le16(flags) +
+         Le16(static_cast<uint16_t>(7 + rest.size())) + rest;
 }
 std::string Rar15File(uint16_t flags, const std::string& data) {
-  std::string rest = U32(static_cast<uint32_t>(data.size())) +
-                     U32(static_cast<uint32_t>(data.size())) + std::string(11, '\0') + U16(1) +
-                     U32(0x20) + "A";
+  std::string rest = Le32(static_cast<uint32_t>(data.size())) +
+                     Le32(static_cast<uint32_t>(data.size())) + std::string(11, '\0') + Le16(1) +
+                     Le32(0x20) + "A";
   return Rar15Block(0x74, flags, rest) + data;
 }
 
@@ -145,7 +142,7 @@ TEST(VolumeHeaders, Rar15TheEndBlockDecidesOverTheSplitMember) {
 // A RAR 5 header: check value, size, then type, flags and the rest, as one-byte numbers.
 std::string Rar5Header(uint8_t type, uint8_t flags, const std::string& rest) {
   std::string body = std::string(1, static_cast<char>(type)) + static_cast<char>(flags) + rest;
-  return U32(0) + static_cast<char>(body.size()) + body;
+  return Le32(0) + static_cast<char>(body.size()) + body;
 }
 
 std::string Rar5(uint8_t archiveFlags, uint8_t endFlags, bool withEnd = true) {

@@ -10,6 +10,7 @@
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry_forms/disk_form.h"
+#include "platform/core/bytes.h"
 #include "support/catalogue_dir.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -81,15 +82,12 @@ TEST_P(DiskEntry, NewDiskGetsTheLowestFreeIndexAndItsHiddenIndexFile) {
   ASSERT_TRUE(csd);
   ASSERT_EQ(csd->size(), 3u * 48u);
   const uint8_t* r = csd->data() + 48;
-  auto i32 = [](const uint8_t* p) {
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  };
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 1), r[0]), "NEWDSK");
-  EXPECT_EQ(i32(r + 31), 2);
-  EXPECT_EQ(i32(r + 35), total);
-  EXPECT_EQ(i32(r + 39), free);
+  EXPECT_EQ(core::GetI32(r + 31), 2);
+  EXPECT_EQ(core::GetI32(r + 35), total);
+  EXPECT_EQ(core::GetI32(r + 39), free);
   EXPECT_EQ(r[43], 2);
-  EXPECT_EQ(static_cast<uint32_t>(i32(r + 44)), kSerial);
+  EXPECT_EQ(core::GetU32(r + 44), kSerial);
   EXPECT_EQ(current.index, 2);
 
   EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);

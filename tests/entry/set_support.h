@@ -15,6 +15,7 @@
 
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
+#include "platform/core/bytes.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
@@ -107,9 +108,6 @@ inline bool StoreLikeTheForm(records::ProgramRecord& program,
 
 // ---- The stored records, read from the bytes by their offsets -------------------------
 
-inline int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 inline std::vector<records::ProgramRecord> StoredPrograms(const testcat::CatalogueDir& c) {
   testcat::Bytes b = c.Read(".CSP").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 108, 0u);
@@ -120,7 +118,7 @@ inline std::vector<int32_t> StoredLinks(const testcat::CatalogueDir& c) {
   std::vector<int32_t> links;
   testcat::Bytes b = c.Read(".CSL").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 4, 0u);
-  for (size_t at = 0; at + 4 <= b.size(); at += 4) links.push_back(I32(b.data() + at));
+  for (size_t at = 0; at + 4 <= b.size(); at += 4) links.push_back(core::GetI32(b.data() + at));
   return links;
 }
 
@@ -129,7 +127,7 @@ inline std::vector<records::LinkIndexRecord> StoredLinkIndexes(const testcat::Ca
   testcat::Bytes b = c.Read(".CSI").value_or(testcat::Bytes{});
   EXPECT_EQ(b.size() % 9, 0u);
   for (size_t at = 0; at + 9 <= b.size(); at += 9) {
-    index.push_back({I32(b.data() + at), I32(b.data() + at + 4), b[at + 8]});
+    index.push_back({core::GetI32(b.data() + at), core::GetI32(b.data() + at + 4), b[at + 8]});
   }
   return index;
 }

@@ -12,6 +12,7 @@
 #include "help_format/lzw.h"
 #include "help_viewer/textview.h"
 #include "platform/console/headless.h"
+#include "platform/core/bytes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void Walk(std::span<const uint8_t> text, int topic, int first, int selected) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static console::HeadlessBackend screen;
   if (size < 5) return 0;
-  const size_t length = static_cast<size_t>(data[0] | data[1] << 8);
+  const size_t length = core::GetU16(data);
   const int topic = data[2] & 1 ? data[2] : 0;
   const int first = data[3] % 64;
   const int selected = data[4] % 8;

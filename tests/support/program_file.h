@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "catalogue/records/records.h"
+#include "platform/core/bytes.h"
 
 namespace testcat {
 
 inline std::vector<records::ProgramRecord> ProgramsIn(const std::vector<uint8_t>& csp) {
-  auto i32 = [](const uint8_t* p) {
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  };
   auto text = [](const uint8_t* p, size_t capacity) {
     return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], capacity));
   };
@@ -24,14 +22,14 @@ inline std::vector<records::ProgramRecord> ProgramsIn(const std::vector<uint8_t>
     p.name = text(r, 30);
     p.fileName = text(r + 31, 8);
     p.extension = text(r + 40, 3);
-    p.firstDisk = i32(r + 44);
+    p.firstDisk = core::GetI32(r + 44);
     p.diskCount = r[48];
     p.description = text(r + 49, 40);
-    p.category = static_cast<int16_t>(r[90] | r[91] << 8);
-    p.stamp = static_cast<uint32_t>(i32(r + 92));
-    p.length = i32(r + 96);
-    p.number = i32(r + 100);
-    p.archive = i32(r + 104);
+    p.category = core::GetI16(r + 90);
+    p.stamp = core::GetU32(r + 92);
+    p.length = core::GetI32(r + 96);
+    p.number = core::GetI32(r + 100);
+    p.archive = core::GetI32(r + 104);
     programs.push_back(p);
   }
   return programs;

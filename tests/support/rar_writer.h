@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/le_bytes.h"
+
 namespace testing_support {
 
 inline uint32_t Crc32(std::string_view bytes) {
@@ -22,24 +24,22 @@ inline uint32_t Crc32(std::string_view bytes) {
 // members: the path as stored (with backslashes) and the bytes; every member has the
 // stamp 5 March 2024 14:22:10.
 inline std::string StoredRar(const std::vector<std::pair<std::string, std::string>>& members) {
-  auto u16 = [](uint32_t v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
-  auto u32 = [&](uint32_t v) { return u16(v & 0xFFFF) + u16(v >> 16); };
   // A block: its check value (the low half of the CRC of what follows it), then the rest.
-  auto block = [&](const std::string& afterCheck) {
-    return u16(Crc32(afterCheck) & 0xFFFF) + afterCheck;
+  auto block = [](const std::string& afterCheck) {
+    return Le16(static_cast<uint16_t>(Crc32(afterCheck))) + afterCheck;
   };
   std::string out("Rar!\x1a\x07\x00", 7);
-  out += block(std::string("\x73", 1) + u16(0) + u16(13) + u16(0) + u32(0));
+  out += block(std::string("\x73", 1) + Le16(0) + Le16(13) + Le16(0) + Le32(0));
   uint32_t stamp = (44u << 25) | (3u << 21) | (5u << 16) | (14u << 11) | (22u << 5) | 5u;
   for (const auto& [name, data] : members) {
     std::string header =
-        std::string("\x74", 1) + u16(0x8000) + u16(static_cast<uint32_t>(32 + name.size())) +
-        u32(static_cast<uint32_t>(data.size())) + u32(static_cast<uint32_t>(data.size())) +
-        std::string(1, '\0') + u32(Crc32(data)) + u32(stamp) + std::string("\x14\x30", 2) +
-        u16(static_cast<uint32_t>(name.size())) + u32(0x20) + name;
+        std::string("\x74", 1) + Le16(0x8000) + Le16(static_cast<uint16_t>(32 + name.size())) +
+        Le32(static_cast<uint32_t>(data.size())) + Le32(static_cast<uint32_t>(data.size())) +
+        std::string(1, '\0') + Le32(Crc32(data)) + Le32(stamp) + std::string("\x14\x30", 2) +
+        Le16(static_cast<uint16_t>(name.size())) + Le32(0x20) + name;
     out += block(header) + data;
   }
-  return out + block(std::string("\x7b", 1) + u16(0x4000) + u16(7));
+  return out + block(std::string("\x7b", 1) + Le16(0x4000) + Le16(7));
 }
 
 }  // namespace testing_support

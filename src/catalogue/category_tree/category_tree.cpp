@@ -38,14 +38,13 @@ std::string StoredName(std::string_view name) {
   return text::UpperText(name.substr(0, kCategoryNameCapacity));
 }
 
-// Offsets as in the table of categories.h.
 template <class Io, class R>
 void CategoryFields(const Io& io, R& r) {
-  io.U8(0, r.level);
-  io.U16(1, r.id);
-  io.I32(3, r.programCount);
-  io.I32(7, r.totalLength);
-  io.Str(11, kCategoryNameCapacity, r.name);
+  io.U8(kCategoryLevelAt, r.level);
+  io.U16(kCategoryIdAt, r.id);
+  io.I32(kCategoryProgramCountAt, r.programCount);
+  io.I32(kCategoryTotalLengthAt, r.totalLength);
+  io.Str(kCategoryNameAt, kCategoryNameCapacity, r.name);
 }
 
 }  // namespace
@@ -120,7 +119,9 @@ uint16_t NewCategoryId() {
     session::RecordImage image(kCategoryRecordSize);
     if (image.Load(CategoryFilePath()) != dos::kOk) return 1;
     std::vector<uint16_t> ids;
-    for (size_t i = 1; i < image.Count(); ++i) ids.push_back(session::GetU16(image.At(i) + 1));
+    for (size_t i = 1; i < image.Count(); ++i) {
+      ids.push_back(session::GetU16(image.At(i) + kCategoryIdAt));
+    }
     std::sort(ids.begin(), ids.end());
     for (size_t i = 1; i <= ids.size(); ++i) {
       if (i < ids[i - 1]) return static_cast<uint16_t>(i);
@@ -177,7 +178,8 @@ int ParentCategory(int node) {
     session::RecordImage image = LoadOrStop();
     int level = RecordAt(image, node - 1).level;
     for (int position = node - 2; position >= 1; --position) {
-      if (session::GetU8(image.At(static_cast<size_t>(position))) < level) return position + 1;
+      const uint8_t* stored = image.At(static_cast<size_t>(position));
+      if (session::GetU8(stored + kCategoryLevelAt) < level) return position + 1;
     }
     return 0;
   });
@@ -189,7 +191,7 @@ int CategoryRecordNumber(uint16_t id) {
     session::RecordImage image(kCategoryRecordSize);
     if (image.Load(CategoryFilePath()) != dos::kOk) return 0;
     for (size_t i = 0; i < image.Count(); ++i) {
-      if (session::GetU16(image.At(i) + 1) == id) return static_cast<int>(i + 1);
+      if (session::GetU16(image.At(i) + kCategoryIdAt) == id) return static_cast<int>(i + 1);
     }
     return 0;
   });

@@ -9,11 +9,14 @@
 // root. Programs name their category by its id, which never changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/bytes.h"
 
 namespace category_tree {
 
@@ -24,6 +27,19 @@ namespace category_tree {
 //    3      4   programCount  signed 32    programs filed here (not in subcategories)
 //    7      4   totalLength   signed 32    their total length in bytes
 //   11     31   name          string 30    upper case when set by the editor
+inline constexpr uint32_t kCategoryRecordSize = 42;
+inline constexpr size_t kCategoryNameCapacity = 30;
+inline constexpr size_t kCategoryLevelAt = 0;
+inline constexpr size_t kCategoryIdAt = 1;
+inline constexpr size_t kCategoryProgramCountAt = 3;
+inline constexpr size_t kCategoryTotalLengthAt = 7;
+inline constexpr size_t kCategoryNameAt = 11;
+static_assert(core::FillsRecord(kCategoryRecordSize,
+                                {{kCategoryLevelAt, 1},
+                                 {kCategoryIdAt, 2},
+                                 {kCategoryProgramCountAt, 4},
+                                 {kCategoryTotalLengthAt, 4},
+                                 {kCategoryNameAt, kCategoryNameCapacity + 1}}));
 struct CategoryRecord {
   uint8_t level = 0;
   uint16_t id = 0;
@@ -34,8 +50,6 @@ struct CategoryRecord {
   bool operator==(const CategoryRecord&) const = default;
 };
 
-inline constexpr uint32_t kCategoryRecordSize = 42;
-inline constexpr size_t kCategoryNameCapacity = 30;
 inline constexpr const char* kRootName = "<ROOT>";
 inline constexpr const char* kParentEntry = "(..)";
 

@@ -40,11 +40,13 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) 
   bool starred = !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
   return FindFirstBytes<ProgramRecord>([&](const uint8_t* stored) {
     bool sameFile = !program.fileName.empty() &&
-                    session::StringAt(stored + kProgramFileNameAt, 8) == program.fileName &&
-                    session::StringAt(stored + kProgramExtensionAt, 3) == program.extension;
+                    session::StringAt(stored + kProgramFileNameAt, kProgramFileNameCapacity) ==
+                        program.fileName &&
+                    session::StringAt(stored + kProgramExtensionAt, kProgramExtensionCapacity) ==
+                        program.extension;
     if (sameFile) return true;
     if (pattern.empty()) return false;
-    std::string_view name = session::StringAt(stored + kProgramNameAt, 30);
+    std::string_view name = session::StringAt(stored + kProgramNameAt, kProgramNameCapacity);
     // Without a star only a name of the same length can compare equal.
     if (!starred && name.size() != pattern.size()) return false;
     return text::StarPatternCompare(pattern, name) == 0;

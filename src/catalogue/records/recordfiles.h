@@ -23,7 +23,7 @@ template <>
 struct FileOf<DiskRecord> {
   static constexpr const char* kExtension = ".CSD";
   static constexpr uint32_t kSize = kDiskRecordSize;
-  static constexpr size_t kKeyOffset = 31;  // index
+  static constexpr size_t kKeyOffset = kDiskIndexAt;
 };
 template <>
 struct FileOf<ProgramRecord> {
@@ -35,7 +35,7 @@ template <>
 struct FileOf<LinkIndexRecord> {
   static constexpr const char* kExtension = ".CSI";
   static constexpr uint32_t kSize = kLinkIndexRecordSize;
-  static constexpr size_t kKeyOffset = 0;  // program
+  static constexpr size_t kKeyOffset = kLinkIndexProgramAt;
 };
 template <>
 struct FileOf<DiskLinkRecord> {

@@ -7,42 +7,41 @@ namespace records {
 
 namespace {
 
-// Offsets as in the tables of records.h.
 template <class Io, class R>
 void DiskFields(const Io& io, R& r) {
-  io.Str(0, 30, r.name);
-  io.I32(31, r.index);
-  io.I32(35, r.totalBytes);
-  io.I32(39, r.freeBytes);
-  io.U8(43, r.medium);
-  io.U32(44, r.serial);
+  io.Str(kDiskNameAt, kDiskNameCapacity, r.name);
+  io.I32(kDiskIndexAt, r.index);
+  io.I32(kDiskTotalBytesAt, r.totalBytes);
+  io.I32(kDiskFreeBytesAt, r.freeBytes);
+  io.U8(kDiskMediumAt, r.medium);
+  io.U32(kDiskSerialAt, r.serial);
 }
 
 template <class Io, class R>
 void ProgramFields(const Io& io, R& r) {
-  io.Str(kProgramNameAt, 30, r.name);
-  io.Str(kProgramFileNameAt, 8, r.fileName);
-  io.Str(kProgramExtensionAt, 3, r.extension);
-  io.I32(44, r.firstDisk);
-  io.U8(48, r.diskCount);
-  io.Str(49, 40, r.description);
-  io.I16(90, r.category);
-  io.U32(92, r.stamp);
-  io.I32(96, r.length);
+  io.Str(kProgramNameAt, kProgramNameCapacity, r.name);
+  io.Str(kProgramFileNameAt, kProgramFileNameCapacity, r.fileName);
+  io.Str(kProgramExtensionAt, kProgramExtensionCapacity, r.extension);
+  io.I32(kProgramFirstDiskAt, r.firstDisk);
+  io.U8(kProgramDiskCountAt, r.diskCount);
+  io.Str(kProgramDescriptionAt, kProgramDescriptionCapacity, r.description);
+  io.I16(kProgramCategoryAt, r.category);
+  io.U32(kProgramStampAt, r.stamp);
+  io.I32(kProgramLengthAt, r.length);
   io.I32(kProgramNumberAt, r.number);
-  io.I32(104, r.archive);
+  io.I32(kProgramArchiveAt, r.archive);
 }
 
 template <class Io, class R>
 void DiskLinkFields(const Io& io, R& r) {
-  io.I32(0, r.diskIndex);
+  io.I32(kDiskLinkDiskIndexAt, r.diskIndex);
 }
 
 template <class Io, class R>
 void LinkIndexFields(const Io& io, R& r) {
-  io.I32(0, r.program);
-  io.I32(4, r.firstLink);
-  io.U8(8, r.linkCount);
+  io.I32(kLinkIndexProgramAt, r.program);
+  io.I32(kLinkIndexFirstLinkAt, r.firstLink);
+  io.U8(kLinkIndexLinkCountAt, r.linkCount);
 }
 
 }  // namespace

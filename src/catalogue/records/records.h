@@ -1,11 +1,15 @@
 // The catalogue's records. Each catalogue file is a plain sequence of one kind of record,
 // record n (from 0) at byte n * size, with no header or trailer; integers are
 // little-endian, strings length-prefixed (a count byte, then the capacity's worth of bytes;
-// zeros are written after the significant ones).
+// zeros are written after the significant ones). Each table below is written once more as
+// named offsets, checked at compile time to fill the record without a gap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/core/bytes.h"
 
 namespace records {
 
@@ -17,6 +21,20 @@ namespace records {
 //   39      4   freeBytes   signed 32   free bytes when entered
 //   43      1   medium      unsigned 8  1 5.25", 2 3.5", 3 hard disk, 4 CD-ROM
 //   44      4   serial      32-bit      volume serial; a sector checksum for a CD-ROM
+inline constexpr uint32_t kDiskRecordSize = 48;
+inline constexpr size_t kDiskNameCapacity = 30;
+inline constexpr size_t kDiskNameAt = 0;
+inline constexpr size_t kDiskIndexAt = 31;
+inline constexpr size_t kDiskTotalBytesAt = 35;
+inline constexpr size_t kDiskFreeBytesAt = 39;
+inline constexpr size_t kDiskMediumAt = 43;
+inline constexpr size_t kDiskSerialAt = 44;
+static_assert(core::FillsRecord(kDiskRecordSize, {{kDiskNameAt, kDiskNameCapacity + 1},
+                                                  {kDiskIndexAt, 4},
+                                                  {kDiskTotalBytesAt, 4},
+                                                  {kDiskFreeBytesAt, 4},
+                                                  {kDiskMediumAt, 1},
+                                                  {kDiskSerialAt, 4}}));
 struct DiskRecord {
   std::string name;
   int32_t index = 0;
@@ -41,11 +59,34 @@ struct DiskRecord {
 //   96      4   length       signed 32   bytes
 //  100      4   number       signed 32   1..32767, unique
 //  104      4   archive      signed 32   number of the containing archive's record, or 0
-// The fields a look through the whole file reads off the bytes, without decoding.
+inline constexpr uint32_t kProgramRecordSize = 108;
+inline constexpr size_t kProgramNameCapacity = 30;
+inline constexpr size_t kProgramFileNameCapacity = 8;
+inline constexpr size_t kProgramExtensionCapacity = 3;
+inline constexpr size_t kProgramDescriptionCapacity = 40;
 inline constexpr size_t kProgramNameAt = 0;
 inline constexpr size_t kProgramFileNameAt = 31;
 inline constexpr size_t kProgramExtensionAt = 40;
+inline constexpr size_t kProgramFirstDiskAt = 44;
+inline constexpr size_t kProgramDiskCountAt = 48;
+inline constexpr size_t kProgramDescriptionAt = 49;
+inline constexpr size_t kProgramCategoryAt = 90;
+inline constexpr size_t kProgramStampAt = 92;
+inline constexpr size_t kProgramLengthAt = 96;
 inline constexpr size_t kProgramNumberAt = 100;
+inline constexpr size_t kProgramArchiveAt = 104;
+static_assert(core::FillsRecord(kProgramRecordSize,
+                                {{kProgramNameAt, kProgramNameCapacity + 1},
+                                 {kProgramFileNameAt, kProgramFileNameCapacity + 1},
+                                 {kProgramExtensionAt, kProgramExtensionCapacity + 1},
+                                 {kProgramFirstDiskAt, 4},
+                                 {kProgramDiskCountAt, 1},
+                                 {kProgramDescriptionAt, kProgramDescriptionCapacity + 1},
+                                 {kProgramCategoryAt, 2},
+                                 {kProgramStampAt, 4},
+                                 {kProgramLengthAt, 4},
+                                 {kProgramNumberAt, 4},
+                                 {kProgramArchiveAt, 4}}));
 struct ProgramRecord {
   std::string name;
   std::string fileName;
@@ -64,6 +105,9 @@ struct ProgramRecord {
 
 // DiskLinkRecord (".CSL", one contiguous block per program in the order of entry), 4 bytes:
 //    0      4   diskIndex   signed 32   the second, third, ... disk of a program
+inline constexpr uint32_t kDiskLinkRecordSize = 4;
+inline constexpr size_t kDiskLinkDiskIndexAt = 0;
+static_assert(core::FillsRecord(kDiskLinkRecordSize, {{kDiskLinkDiskIndexAt, 4}}));
 struct DiskLinkRecord {
   int32_t diskIndex = 0;
 
@@ -74,6 +118,13 @@ struct DiskLinkRecord {
 //    0      4   program     signed 32   number of the program
 //    4      4   firstLink   signed 32   record number (from 0) of its first link in ".CSL"
 //    8      1   linkCount   unsigned 8  consecutive links of the program; may be 0
+inline constexpr uint32_t kLinkIndexRecordSize = 9;
+inline constexpr size_t kLinkIndexProgramAt = 0;
+inline constexpr size_t kLinkIndexFirstLinkAt = 4;
+inline constexpr size_t kLinkIndexLinkCountAt = 8;
+static_assert(core::FillsRecord(kLinkIndexRecordSize, {{kLinkIndexProgramAt, 4},
+                                                       {kLinkIndexFirstLinkAt, 4},
+                                                       {kLinkIndexLinkCountAt, 1}}));
 struct LinkIndexRecord {
   int32_t program = 0;
   int32_t firstLink = 0;
@@ -81,11 +132,6 @@ struct LinkIndexRecord {
 
   bool operator==(const LinkIndexRecord&) const = default;
 };
-
-inline constexpr uint32_t kDiskRecordSize = 48;
-inline constexpr uint32_t kProgramRecordSize = 108;
-inline constexpr uint32_t kDiskLinkRecordSize = 4;
-inline constexpr uint32_t kLinkIndexRecordSize = 9;
 
 void Encode(const DiskRecord& record, uint8_t* out);
 void Encode(const ProgramRecord& record, uint8_t* out);

@@ -76,7 +76,7 @@ std::string FsLabel(const std::string& root) {
 
 bool ReadCdSector(const std::string& device, int index, uint8_t* buffer) {
   Fd fd(device);
-  off_t at = static_cast<off_t>(16 + index) * static_cast<off_t>(kCdSector);
+  off_t at = static_cast<off_t>(kFirstDescriptorSector + index) * static_cast<off_t>(kCdSector);
   return fd.ok() && pread(fd.get(), buffer, kCdSector, at) == static_cast<ssize_t>(kCdSector);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/bytes.h"
 #include "platform/dos/fat/bpb.h"
 #include "platform/dos/fat/dirent.h"
 
@@ -76,10 +77,7 @@ TEST(FatEntryBytes, LongNamePartsAssembleForTheirShortEntry) {
 // A 1.44 MB diskette's boot sector as DOS formats it.
 std::vector<uint8_t> Diskette() {
   std::vector<uint8_t> s(512, 0);
-  auto put16 = [&](size_t at, uint16_t v) {
-    s[at] = static_cast<uint8_t>(v);
-    s[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
+  auto put16 = [&](size_t at, uint16_t v) { core::PutU16(&s[at], v); };
   put16(0x0B, 512);
   s[0x0D] = 1;
   put16(0x0E, 1);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "dos_fixture.h"
 #include "platform/dos/dircache.h"
@@ -127,6 +129,28 @@ TEST_F(Volume, ADirectoryStandingForACdrom) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(pvd + 1), 5), "CD001");
   EXPECT_EQ(dos::CdLabelOf(pvd), "MYCD       ");
   EXPECT_FALSE(dos::ReadVolumeDescriptor('A', 0, pvd));
+}
+
+// The descriptor a directory standing for a CD-ROM answers with, at the offsets of ISO 9660;
+// a both-byte-order field holds the value little-endian and then big-endian.
+TEST(PrimaryDescriptor, FieldsAtTheirOffsetsInBothByteOrders) {
+  uint8_t pvd[2048];
+  uint32_t serial = 0x1A2B3C4D;
+  dos::MakePrimaryDescriptor("MYCD       ", &serial, 720 * 2048, pvd);
+  auto bytes = [&](size_t at, size_t n) { return std::vector<uint8_t>(pvd + at, pvd + at + n); };
+  auto text = [&](size_t at, size_t n) {
+    return std::string(reinterpret_cast<char*>(pvd + at), n);
+  };
+  EXPECT_EQ(pvd[0], 1);
+  EXPECT_EQ(text(1, 5), "CD001");
+  EXPECT_EQ(pvd[6], 1);
+  EXPECT_EQ(text(40, 32), "MYCD" + std::string(28, ' '));
+  EXPECT_EQ(bytes(80, 8), (std::vector<uint8_t>{0xD0, 0x02, 0, 0, 0, 0, 0x02, 0xD0}));
+  EXPECT_EQ(bytes(120, 4), (std::vector<uint8_t>{1, 0, 0, 1}));
+  EXPECT_EQ(bytes(124, 4), (std::vector<uint8_t>{1, 0, 0, 1}));
+  EXPECT_EQ(bytes(128, 4), (std::vector<uint8_t>{0x00, 0x08, 0x08, 0x00}));
+  EXPECT_EQ(text(190, 128), "1A2B-3C4D" + std::string(119, ' '));
+  EXPECT_EQ(pvd[881], 1);
 }
 
 TEST_F(Volume, FatBootSectorAndRootLabel) {

@@ -34,6 +34,7 @@ constexpr size_t kName = 0x00, kAttr = 0x0B, kClusterHigh = 0x14, kTime = 0x16, 
 constexpr size_t kOrder = 0x00, kChecksum = 0x0D;
 constexpr size_t kCharOffsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 constexpr uint8_t kLastPart = 0x40;
+static_assert(kSize + 4 == kEntryBytes && kCharOffsets[12] + 2 == kEntryBytes);
 
 std::string ToUtf8(const std::u16string& text) {
   std::string out;

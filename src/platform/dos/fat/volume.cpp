@@ -19,6 +19,7 @@ namespace {
 //   0x1FC  4  0xAA550000
 constexpr size_t kFsInfoLead = 0x000, kFsInfoMiddle = 0x1E4, kFsInfoFree = 0x1E8,
                  kFsInfoNext = 0x1EC;
+constexpr uint32_t kFsInfoLeadMark = 0x41615252, kFsInfoMiddleMark = 0x61417272;
 
 }  // namespace
 
@@ -220,8 +221,9 @@ int Volume::Flush() {
   if (fatChanged && bpb_.fsInfoSector != 0) {
     uint8_t info[kBootSectorBytes];
     uint64_t at = static_cast<uint64_t>(bpb_.fsInfoSector) * size;
-    if (ReadFully(fd_, at, info, sizeof info) && core::GetU32(info + kFsInfoLead) == 0x41615252 &&
-        core::GetU32(info + kFsInfoMiddle) == 0x61417272) {
+    if (ReadFully(fd_, at, info, sizeof info) &&
+        core::GetU32(info + kFsInfoLead) == kFsInfoLeadMark &&
+        core::GetU32(info + kFsInfoMiddle) == kFsInfoMiddleMark) {
       core::PutU32(info + kFsInfoFree, free_);
       core::PutU32(info + kFsInfoNext, searchFrom_);
       Write(at, info, sizeof info, Area::kDirectory);

@@ -22,10 +22,6 @@ namespace {
 constexpr size_t kMaxDepth = 64;
 constexpr size_t kMaxEntries = 1 << 20;
 
-// Primary volume descriptor: sector 16; "CD001" at 1, the volume space size (sectors,
-// little-endian half of a both-byte-order field) at 80.
-constexpr size_t kPvdSpaceSize = 80;
-
 iso9660_t* Handle(void* iso) {
   return static_cast<iso9660_t*>(iso);
 }
@@ -288,13 +284,15 @@ std::string IsoDrive::LongNameOf(const std::string& path) {
 
 bool IsoDrive::ReadVolumeDescriptor(int index, uint8_t* buffer2048) {
   if (index < 0 || index > 255 || Ready() != kOk) return false;
-  return ReadFully(fd_, static_cast<uint64_t>(16 + index) * kCdSector, buffer2048, kCdSector);
+  return ReadFully(fd_, static_cast<uint64_t>(kFirstDescriptorSector + index) * kCdSector,
+                   buffer2048, kCdSector);
 }
 
 bool IsoDrive::Space(int64_t& total, int64_t& free) {
   uint8_t pvd[kCdSector];
   if (!ReadVolumeDescriptor(0, pvd)) return false;
-  total = static_cast<int64_t>(core::GetU32(pvd + kPvdSpaceSize)) * static_cast<int64_t>(kCdSector);
+  total =
+      static_cast<int64_t>(core::GetU32(pvd + kPvdSpaceSizeAt)) * static_cast<int64_t>(kCdSector);
   free = 0;
   return true;
 }
