@@ -184,5 +184,6 @@ int main(int argc, char** argv) {
   ConnectArchives(connections, archiveSession);
   main_course::RunZavi(argc, argv, [&](std::string_view firstParam) {
     browser::RunBrowser(connections, firstParam);
+    cmdline::ReleaseCopies(history);
   });
 }

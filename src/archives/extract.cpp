@@ -88,19 +88,6 @@ bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& me
   return done;
 }
 
-// A directory of a name not yet taken below TMP_PATH (creation fails on a taken one).
-std::string FreshDirectory() {
-  std::string base = text::WithBackslash(config::Config().TMP_PATH);
-  static unsigned counter = 0;
-  for (int tries = 0; tries < 1000; ++tries) {
-    char name[16];
-    std::snprintf(name, sizeof name, "X%07X", ++counter & 0xFFFFFFF);
-    std::string dir = base + name;
-    if (dos::MkDir(dir) == 0) return dir;
-  }
-  return {};
-}
-
 // The files a directory holds.
 std::vector<std::string> FilesIn(const std::string& directory) {
   dos::SearchRec rec;
@@ -172,6 +159,19 @@ bool ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
 
 }  // namespace
 
+// Creation fails on a name that is taken.
+std::string FreshDirectory() {
+  std::string base = text::WithBackslash(config::Config().TMP_PATH);
+  static unsigned counter = 0;
+  for (int tries = 0; tries < 1000; ++tries) {
+    char name[16];
+    std::snprintf(name, sizeof name, "X%07X", ++counter & 0xFFFFFFF);
+    std::string dir = base + name;
+    if (dos::MkDir(dir) == 0) return dir;
+  }
+  return {};
+}
+
 std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
                                  panel::ArchiveKind kind, const std::string& archiveFile) {
   int i = LevelIndex(session, line);
@@ -197,9 +197,14 @@ std::string ExtractArchiveMember(const ArchiveSession& session, const panel::Pan
   return dir;
 }
 
+// A read-only file (a member unpacked with its mode, the copy of a CD's file) goes too.
 void RemoveExtracted(const std::string& directory) {
   if (directory.empty()) return;
-  for (const auto& name : FilesIn(directory)) dos::Erase(directory + "\\" + name);
+  for (const auto& name : FilesIn(directory)) {
+    std::string file = directory + "\\" + name;
+    if (dos::Erase(file) != dos::kOk && dos::SetAttr(file, dos::kArchive) == dos::kOk)
+      dos::Erase(file);
+  }
   dos::RmDir(directory);
 }
 

@@ -13,6 +13,9 @@ namespace archives {
 // member's path is refused.
 std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
                                  panel::ArchiveKind kind, const std::string& archiveFile);
+// A directory of its own below TMP_PATH, of a name not taken before; "" when none can be
+// made.
+std::string FreshDirectory();
 // Removes such a directory with what it holds.
 void RemoveExtracted(const std::string& directory);
 

@@ -251,6 +251,7 @@ bool RunRow(Browser& b, const Row& row, keys::Code code) {
 
 bool DispatchKey(Browser& browser, keys::Code code) {
   if (code == 0) return false;
+  browser.input.notice.clear();
   // Whatever a connected command did to the list, the cursor stays on an entry.
   panel::DirectoryPanel& p = browser.panel;
   p.cursorIndex = std::clamp(p.cursorIndex, 1, std::max(1, Lines(browser)));

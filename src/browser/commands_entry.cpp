@@ -145,7 +145,9 @@ void FileActionKey(Browser& b, keys::Code code) {
   if (p.lines.empty()) {
     c.fileAction(keyName, "", p.panelDirectory);
   } else if (p.archiveKind != panel::ArchiveKind::kNone) {
+    // ".." and the levels below are no members: there is nothing to take out.
     const panel::PanelLine line = p.lines[p.cursorIndex - 1];
+    if (panel::IsDirectoryLine(line)) return;
     ActOnMember(b, line, keyName, panel::DottedName(line));
   } else {
     c.fileAction(keyName, panel::DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);

@@ -63,6 +63,13 @@ void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input) {
   } else if (input.mode == kJumpMode && !input.jumpText.empty()) {
     text = "TRAZIS: " + input.jumpText;
     cursor = text.size();
+  } else if (!input.notice.empty()) {
+    console::TextColor(console::kLightGrey);
+    console::TextBackground(console::kBlue);
+    console::Write(std::string_view(input.notice).substr(0, kInputWidth));
+    console::ClrEol();
+    toolkit::SetNormalColours();
+    return;
   } else {
     toolkit::SetNormalColours();
     console::ClrEol();

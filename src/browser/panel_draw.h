@@ -12,12 +12,14 @@ namespace browser {
 inline constexpr uint8_t kPromptMode = 1;
 inline constexpr uint8_t kJumpMode = 2;
 
-// What row 25 shows: the DOS command line being typed (PROMPT) or the jump prefix (JUMP).
+// What row 25 shows: the DOS command line being typed (PROMPT) or the jump prefix (JUMP);
+// with neither, a notice of the last command until the next key.
 struct InputLine {
   uint8_t mode = kPromptMode;
   std::string jumpText;  // upper case, at most 12
   std::string commandText;
   uint8_t commandCursor = 0;
+  std::string notice;
 };
 
 // The volume label as the frame shows it: its eleven characters without the dot that

@@ -77,11 +77,15 @@ std::string SearchPattern(const std::string& panelDirectory, std::string word) {
   return absolute ? word : text::WithBackslash(panelDirectory) + word;
 }
 
-void WaitForReturnKey() {
-  console::WriteLn();
-  console::Write(" Pretisni bilo koju tipku za povratak u SHELL... ");
-  toolkit::HideCursor();
-  console::ReadKey();
+// What Shift+Tab inserts for a line of the panel's directory: the host's name, or for a
+// file the host cannot reach the path of its copy; "" for a directory there.
+std::string EntryWord(browser::Browser& b, LineState& h, const panel::PanelLine& line) {
+  std::string path = text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line);
+  if (swap::ChildCanReach(path)) return swap::ShellWord(path);
+  hotkeys::OutsideCopy copy;
+  if (panel::IsDirectoryLine(line) || !hotkeys::CopyOut(path, copy)) return {};
+  h.copies.push_back(copy);
+  return swap::ShellPath(copy.file.copy);
 }
 
 }  // namespace
@@ -93,10 +97,10 @@ void InsertCharacter(browser::Browser& b, LineState& h, char ch) {
 
 void InsertEntryName(browser::Browser& b, LineState& h) {
   const panel::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
-  std::string word =
-      b.panel.archiveKind != panel::ArchiveKind::kNone
-          ? panel::EntryName(line)
-          : swap::ShellWord(text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line));
+  // A member's name is outside data like any other: quoted, never obeyed by the shell.
+  std::string word = b.panel.archiveKind != panel::ArchiveKind::kNone
+                         ? swap::ShellQuoted(panel::EntryName(line))
+                         : EntryWord(b, h, line);
   Insert(b, word);
   Edited(b, h);
 }
@@ -168,16 +172,24 @@ void RunCommandLine(browser::Browser& b, LineState& h) {
   h.historyEdited = false;
   h.historyPrefix.clear();
 
+  // The child's screen is cleared by the platform, and the program's own comes back whole
+  // after the key.
   std::string start = dos::CurrentDir();
-  dos::ChangeDir(b.panel.panelDirectory);
-  toolkit::ClearFullScreen();
+  bool reachable = swap::ChildCanReach(b.panel.panelDirectory);
+  if (reachable) dos::ChangeDir(b.panel.panelDirectory);
+  toolkit::FullScreen();
   toolkit::ShowCursor();
-  swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText);
+  swap::ChildResult r =
+      swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + b.input.commandText,
+                     [](const swap::ChildResult&) { hotkeys::HoldChildScreen(); });
   b.input.commandText.clear();
   b.input.commandCursor = 0;
   dos::ChangeDir(start);
-  WaitForReturnKey();
-  console::SetVideoMode(3);
+  ReleaseCopies(h);
+  if (!reachable) {
+    b.input.notice = "Naredba je pokrenuta u " + start;
+    return;
+  }
   if (!r.finalDir.empty() && r.finalDir.size() <= panel::kDirectoryCapacity &&
       picker::DirectoryReachable(r.finalDir)) {
     b.panel.panelDirectory = r.finalDir;
@@ -187,13 +199,18 @@ void RunCommandLine(browser::Browser& b, LineState& h) {
   }
 }
 
+// The user leaves the shell when done reading it: the program's screen comes back at
+// once.
 void DosShell(browser::Browser&) {
   console::Window(1, 1, console::kColumns, console::kRows);
-  console::ClrScr();
   toolkit::ShowCursor();
   swap::RunChild(dos::GetEnv("COMSPEC"), "");
   toolkit::HideCursor();
-  console::SetVideoMode(3);
+}
+
+void ReleaseCopies(LineState& h) {
+  for (hotkeys::OutsideCopy& copy : h.copies) hotkeys::FinishCopy(copy);
+  h.copies.clear();
 }
 
 void ConnectCommandLine(browser::Connections& c, LineState& h) {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
+#include "hotkeys/hotkeys.h"
 
 namespace cmdline {
 
@@ -23,9 +25,14 @@ struct LineState {
   int completionCount = 0;  // Tab presses in a row; 0 after any other key
   std::string completionText;
   uint8_t completionCursor = 0;
+  // Files of image and CD drives that Shift+Tab inserted as copies: kept until the next
+  // command has run, so that its text names files that are there.
+  std::vector<hotkeys::OutsideCopy> copies;
 };
 
 void InsertCharacter(browser::Browser& b, LineState& h, char ch);
+// Shift+Tab: the entry's host name quoted for the shell; of a file on an image or CD drive
+// the whole path of a copy, which the next command run offers back to the drive.
 void InsertEntryName(browser::Browser& b, LineState& h);
 void DeleteBeforeCursor(browser::Browser& b);
 void DeleteAtCursor(browser::Browser& b);
@@ -36,10 +43,14 @@ void HistoryNext(browser::Browser& b, LineState& h);
 // begins, as the entry's host name quoted for the shell ("/" after a directory); past the
 // last a beep and the text as typed.
 void CompleteName(browser::Browser& b, LineState& h);
-// Runs commandText in the panel's directory and waits for a key; the browser reads the
-// directory the command left the panel in.
+// Runs commandText in the panel's directory and waits for a key below its output; the
+// browser reads the directory the command left the panel in. On an image or CD drive,
+// which the host cannot enter, the command runs in the start directory, the panel stays
+// and row 25 says where it ran.
 void RunCommandLine(browser::Browser& b, LineState& h);
 void DosShell(browser::Browser& b);
+// The copies still held, when the browser ends.
+void ReleaseCopies(LineState& h);
 
 // Connects the command line's keys; h lives as long as the connections.
 void ConnectCommandLine(browser::Connections& c, LineState& h);

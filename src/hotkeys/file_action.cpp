@@ -2,6 +2,7 @@
 // DORVEX.EXT.
 #include "hotkey_table/ext_table.h"
 #include "hotkeys/hotkeys.h"
+#include "platform/console/console.h"
 #include "platform/swap/swap.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
@@ -25,6 +26,15 @@ std::string FileName(const std::string& keyName, const std::string& name) {
 
 }  // namespace
 
+void HoldChildScreen() {
+  toolkit::SetNormalColours();
+  console::WriteLn();
+  console::Write(" Pretisni bilo koju tipku za povratak u SHELL... ");
+  toolkit::HideCursor();
+  console::ReadKey();
+  console::WriteLn();  // what this screen shows later (the farewell) starts on a line of its own
+}
+
 void FileAction(const std::string& keyName, const std::string& name, const std::string& directory) {
   std::optional<std::string> command = hotkey_table::FindCommand(
       hotkey_table::ReadExtensionTable(hotkey_table::ExtensionTablePath()), keyName);
@@ -35,7 +45,18 @@ void FileAction(const std::string& keyName, const std::string& name, const std::
   }
   std::string fileName = FileName(keyName, name);
   std::string file = fileName.empty() ? std::string() : text::WithBackslash(directory) + fileName;
-  swap::ChildResult result = swap::RunCommandOnFile(*command, file);
+  OutsideCopy copy;
+  if (!file.empty() && !swap::ChildCanReach(file)) {
+    if (!CopyOut(file, copy)) return;
+    file = copy.file.copy;
+  }
+  // A viewer that cleared its own screen, or a command that failed silently, leaves
+  // nothing to read.
+  swap::ChildResult result =
+      swap::RunCommandOnFile(*command, file, [](const swap::ChildResult& ran) {
+        if (ran.error == 0 && ran.exitCode != 0 && console::ChildScreenWritten()) HoldChildScreen();
+      });
+  FinishCopy(copy);
   if (result.error != 0) {
     toolkit::ShowMessage("GRESKA!!! Naredba se ne moze pokrenuti (greska " +
                          std::to_string(result.error) + ")");

@@ -406,6 +406,26 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
                                       "AF4|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
 }
 
+// ".." and a directory of an archive are no members: the F keys take nothing out there.
+TEST_F(BrowserKeys, FileActionKeysOnTheLevelsOfAnArchiveDoNothing) {
+  drive_.File("A.ZIP");
+  int calls = 0;
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) {
+    b.panel.archiveKind = panel::ArchiveKind::kZip;
+    b.panel.lines = {panel::DirectoryLine("..", 0), panel::DirectoryLine("DOC", 0),
+                     panel::FileLine("README", dos::kArchive, 5, 0)};
+  };
+  browser_.connections.extractMember = [&](const panel::PanelLine&, panel::ArchiveKind,
+                                           const std::string&) {
+    ++calls;
+    return std::string();
+  };
+  browser_.connections.fileAction = [&](const std::string&, const std::string&,
+                                        const std::string&) { ++calls; };
+  Run({keys::kEnter, keys::kF3, keys::AltFKey(4), keys::kDown, keys::kF5, keys::kDown, keys::kF6});
+  EXPECT_EQ(calls, 1);  // README alone
+}
+
 TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   drive_.File("DATA.A01");
   drive_.File("NOTES.ASM");

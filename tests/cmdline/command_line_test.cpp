@@ -12,11 +12,14 @@
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
 #include "support/file_bytes.h"
+#include "support/named_image.h"
 #include "support/temp_drive.h"
 
 namespace {
 
 using testing_support::FileBytes;
+using testing_support::MediumKind;
+using testing_support::NamedImage;
 using testing_support::TempDrive;
 
 constexpr keys::Code kProbe = keys::kAltF1;
@@ -138,7 +141,11 @@ TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
   bool listed = false;
   for (const auto& line : snapshots_[1].panel.lines) listed |= panel::EntryName(line) == "OUT.TXT";
   EXPECT_TRUE(listed);
-  EXPECT_TRUE(screen_.Showed(" Pretisni bilo koju tipku za povratak u SHELL... ", 2));
+  // The prompt goes below the command's output on its own screen; the program's cells
+  // stay as they were, to come back whole after the key.
+  EXPECT_EQ(screen_.StreamText(), "\r\n Pretisni bilo koju tipku za povratak u SHELL... \r\n");
+  ASSERT_FALSE(screen_.frames.empty());
+  EXPECT_NE(screen_.frames[0][0].find("(F1-Help)"), std::string::npos);
 }
 
 // Tab cycles through the entries the word begins, as host names quoted for the shell,
@@ -199,6 +206,49 @@ TEST_F(CommandLine, DirectoryRemovedByTheCommand) {
   Run({}, "GONE");
   EXPECT_FALSE(std::filesystem::exists(drive_.Host("GONE")));
   EXPECT_TRUE(screen_.Showed("GRESKA!!! Ne mogu uci u direktorij!"));
+}
+
+// The host has no directory inside an image: a command typed on an image drive runs in
+// the start directory, and the panel stays on the image whatever the command's cd.
+TEST_F(CommandLine, OnAnImageDriveTheCommandRunsInTheStartDirectory) {
+  if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
+  NamedImage cd(MediumKind::kIsoImage, 'F', "Read Me.text", "cd\n");
+  std::string start = dos::CurrentDir();
+  Type("pwd -P > " + drive_.Host("where.txt") + "; cd /");
+  screen_.PushKeys({keys::kEnter, kAnyKey, keys::kEsc});
+  browser::RunBrowser(browser_, "F:\\");
+  std::error_code ignored;
+  EXPECT_EQ(FileBytes(drive_.Host("where.txt")),
+            std::filesystem::canonical(dos::HostPath(start), ignored).string() + "\n");
+  EXPECT_EQ(browser_.panel.panelDirectory, "F:\\");
+  EXPECT_EQ(screen_.RowText(25).rfind("Naredba je pokrenuta u " + start + " ", 0), 0u)
+      << screen_.RowText(25);
+  EXPECT_EQ(dos::CurrentDir(), start);
+}
+
+// Shift+Tab on a file of an image inserts the path of its copy, quoted; the command reads
+// and changes the copy, and after "D" the image holds the change.
+TEST_F(CommandLine, ShiftTabOnAnImageFileInsertsACopyThatGoesBack) {
+  for (const char* tool : {"mkfs.fat", "mcopy", "fsck.fat"}) {
+    if (!testing_support::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  drive_.Dir("TMP");
+  config::Config().TMP_PATH = drive_.Dos("TMP");
+  NamedImage disk(MediumKind::kFatImage, 'F', "it's long.text", "on disk\n");
+  Type("f=");
+  screen_.PushKeys({keys::kShiftTab, kProbe});
+  Type("; cat \"$f\" > " + drive_.Host("out.txt") + "; echo more >> \"$f\"");
+  screen_.PushKeys({keys::kEnter, kAnyKey, keys::KeyForChar('d'), kProbe, keys::kEsc});
+  browser::RunBrowser(browser_, "F:\\");
+  ASSERT_EQ(snapshots_.size(), 2u);
+  const std::string& text = snapshots_[0].input.commandText;
+  EXPECT_EQ(text.rfind("f='" + drive_.Host("TMP") + "/", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.rfind('/')), "/it'\\''s long.text'");
+  EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "on disk\n");
+  EXPECT_TRUE(screen_.Showed("Datoteka je promijenjena. Da je vratim na disk? (D/N)"));
+  EXPECT_EQ(disk.Bytes(), "on disk\nmore\n");
+  EXPECT_TRUE(std::filesystem::is_empty(drive_.Host("TMP")));
+  EXPECT_TRUE(disk.UnmappedImageClean());
 }
 
 }  // namespace

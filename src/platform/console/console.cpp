@@ -19,6 +19,7 @@ struct ConsoleState {
   uint8_t attr = 0x07;
   int cursorStart = 6, cursorEnd = 7;
   bool fullScreen = true;
+  bool suspended = false;  // a child has the terminal
   Backend* backend = nullptr;
 
   ConsoleState() { Fill(1, 1, kColumns, kRows, 0x07); }
@@ -64,6 +65,12 @@ ConsoleState& S() {
   return state;
 }
 
+// Writes go to the plain console after the session and to the child's screen while a
+// child has the terminal; only then do they leave the cells alone.
+bool Streaming() {
+  return S().backend && (!S().fullScreen || S().suspended);
+}
+
 Backend& RequireBackend() {
   if (!S().backend) throw std::logic_error("console: no backend installed");
   return *S().backend;
@@ -74,6 +81,7 @@ Backend& RequireBackend() {
 void Install(Backend* backend) {
   S().backend = backend;
   S().fullScreen = true;
+  S().suspended = false;
 }
 
 Backend* CurrentBackend() {
@@ -122,8 +130,9 @@ void ClrScr() {
 
 void ClrEol() {
   auto& s = S();
+  if (Streaming()) s.backend->StreamClearEol(s.attr);
+  if (s.suspended) return;
   s.Fill(s.cursorX, s.cursorY, s.window.x2, s.cursorY, s.attr);
-  if (!s.fullScreen && s.backend) s.backend->StreamClearEol(s.attr);
 }
 
 void GotoXY(int x, int y) {
@@ -156,7 +165,8 @@ void SetTextAttr(uint8_t attr) {
 
 void WriteChar(uint8_t ch) {
   auto& s = S();
-  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr, false);
+  if (Streaming()) s.backend->StreamWrite(ch, s.attr, false);
+  if (s.suspended) return;
   switch (ch) {
     case '\r':
       s.cursorX = s.window.x1;
@@ -182,8 +192,8 @@ void WriteChar(uint8_t ch) {
 
 void WriteGlyph(uint8_t ch) {
   auto& s = S();
-  if (!s.fullScreen && s.backend) s.backend->StreamWrite(ch, s.attr, true);
-  s.PutGlyph(ch);
+  if (Streaming()) s.backend->StreamWrite(ch, s.attr, true);
+  if (!s.suspended) s.PutGlyph(ch);
 }
 
 void Write(std::string_view text) {
@@ -256,13 +266,21 @@ void Delay(int ms) {
 }
 
 void Suspend() {
-  if (S().backend && S().fullScreen) S().backend->Suspend();
+  auto& s = S();
+  if (!s.backend || !s.fullScreen || s.suspended) return;
+  s.backend->Suspend();
+  s.suspended = true;
 }
 void Resume() {
-  if (S().backend && S().fullScreen) {
-    S().backend->Resume();
-    Flush();
-  }
+  auto& s = S();
+  if (!s.suspended) return;
+  s.suspended = false;
+  s.backend->Resume();
+  Flush();
+}
+
+bool ChildScreenWritten() {
+  return S().suspended && S().backend->ChildWrote();
 }
 
 void EndFullScreen() {
@@ -273,6 +291,7 @@ void EndFullScreen() {
     s.backend->EndSession();
   }
   s.fullScreen = false;
+  s.suspended = false;
 }
 
 bool InFullScreen() {

@@ -63,9 +63,12 @@ class Backend {
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;
   virtual void Delay(int ms) = 0;
-  // Hands the terminal to a child program and takes it back.
+  // Hands the terminal to a child program, its own screen cleared, and takes it back.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While handed over: whether the child wrote on the cleared screen (true when the
+  // terminal cannot tell).
+  virtual bool ChildWrote() { return true; }
   // Leaves the full-screen session for good; what is written afterwards goes to the
   // plain console (StreamWrite), where it stays readable after the program ends.
   virtual void EndSession() = 0;
@@ -145,9 +148,14 @@ void Delay(int ms);
 // Shows the current cells now (reads and delays do it themselves).
 void Flush();
 
-// Child programs: the terminal is handed over and taken back, the screen redrawn.
+// Child programs: the terminal is handed over, on its own screen cleared as a DOS child's
+// screen was, and taken back, the cells shown whole again. Meanwhile writes go to the
+// child's screen below what it wrote, the cells stay as they are, and a key read takes
+// raw input for that key alone: a prompt and a key wait after the child's output.
 void Suspend();
 void Resume();
+// While the terminal is handed over: whether the child wrote anything on its screen.
+bool ChildScreenWritten();
 
 // Ends the full-screen session; later writes go to the plain console.
 void EndFullScreen();

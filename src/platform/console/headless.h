@@ -69,6 +69,9 @@ class HeadlessBackend : public Backend {
   void Delay(int ms) override;
   void Suspend() override { ++suspensions_; }
   void Resume() override {}
+  // What the screen handed to a child shows, as the test sets it: nothing by default.
+  bool childWrote = false;
+  bool ChildWrote() override { return childWrote; }
   void EndSession() override { ended_ = true; }
   void StreamWrite(uint8_t ch, uint8_t attr, bool glyph) override;
   void StreamClearEol(uint8_t attr) override;

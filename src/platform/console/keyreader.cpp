@@ -77,6 +77,10 @@ bool KeyReader::Queue(const std::vector<keys::Code>& codes) {
   return brk;
 }
 
+void KeyReader::Feed(std::string_view bytes) {
+  if (!bytes.empty()) Queue(keys::DecodeKeys(decoder_, bytes, NowMs()));
+}
+
 std::optional<keys::Code> KeyReader::Next(int waitMs) {
   const int64_t deadline = NowMs() + waitMs;
   for (;;) {

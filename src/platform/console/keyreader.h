@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/keys/keydecode.h"
 
@@ -38,6 +39,9 @@ class KeyReader {
   // after the wait, after a break, or when a signal (resize, SIGINT) cut the wait short.
   // A terminal that hangs up ends the program as SIGHUP does.
   std::optional<keys::Code> Next(int waitMs);
+  // Bytes read from the terminal by someone else (keys typed while the cursor position
+  // was asked for), decoded as if read here.
+  void Feed(std::string_view bytes);
 
  private:
   // Queues decoded keys; true when a break was among them.

@@ -53,6 +53,7 @@ class TerminalBackend final : public Backend {
   void Delay(int ms) override;
   void Suspend() override;
   void Resume() override;
+  bool ChildWrote() override;
   void EndSession() override;
   void StreamWrite(uint8_t ch, uint8_t attr, bool glyph) override;
   void StreamClearEol(uint8_t attr) override;
@@ -263,10 +264,27 @@ void TerminalBackend::Delay(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// What the terminal showed goes up into its scrollback before the screen is cleared for
+// the child, the cursor at the top left.
 void TerminalBackend::Suspend() {
   if (state_ != State::kFullScreen) return;
   LeaveFullScreen();
+  tty::WriteAll(std::string(static_cast<size_t>(height_), '\n') + Capability("clear"));
+  plain_.column = 0;
+  plain_.attr = -1;
   state_ = State::kSuspended;
+}
+
+// The cursor still at the top left: nothing written, or a screen the child cleared itself
+// (a viewer on the alternate screen puts it back there).
+bool TerminalBackend::ChildWrote() {
+  if (state_ != State::kSuspended) return true;
+  std::fflush(stdout);
+  int row = 0, column = 0;
+  std::string typed;
+  bool told = tty::CursorPosition(row, column, typed);
+  reader_.Feed(typed);
+  return !told || row != 1 || column != 1;
 }
 
 void TerminalBackend::Resume() {

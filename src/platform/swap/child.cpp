@@ -139,16 +139,22 @@ bool HostHasProgram(std::string_view command) {
   return false;
 }
 
-// The same run for both kinds of child: the terminal handed over and taken back.
-int Run(Launch& l, int& exitCode) {
+// The same run for every kind of child: the terminal handed over, the child run to its
+// end, what it left behind collected, the caller's turn on its screen, the terminal taken
+// back.
+ChildResult Run(Launch& l, const OnChildScreen& onChildScreen,
+                const std::function<void(ChildResult&)>& collect = {}) {
+  ChildResult result;
   bool breakBefore = core::BreakRequested();
   console::Suspend();
-  int err = Spawn(l, exitCode);
-  console::Resume();
+  if (int err = Spawn(l, result.exitCode)) result.error = dos::DosError(err, dos::kFileNotFound);
   // Ctrl+C in the child's terminal was the child's, not a break of this program.
   if (!breakBefore) core::ClearBreak();
   dos::NoteOutsideChanges();
-  return err;
+  if (collect) collect(result);
+  if (onChildScreen) onChildScreen(result);
+  console::Resume();
+  return result;
 }
 
 // The host file of a program, empty when it is not a regular file.
@@ -195,11 +201,11 @@ ChildResult RunProgram(std::string_view programDosPath, const std::vector<ChildA
     return result;
   }
   l.env = Environment();
-  if (int err = Run(l, result.exitCode)) result.error = dos::DosError(err, dos::kFileNotFound);
-  return result;
+  return Run(l, {});
 }
 
-ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath) {
+ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath,
+                             const OnChildScreen& onChildScreen) {
   std::string text(command);
   bool upper = true;
   for (char c : text) upper = upper && !std::islower(static_cast<unsigned char>(c));
@@ -211,14 +217,14 @@ ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosP
   std::string file = fileDosPath.empty() ? std::string() : dos::HostPath(fileDosPath);
   Launch l;
   l.cwd = dos::HostPath(dos::CurrentDir());
-  l.argv = {"/bin/sh", "-c", text + " \"$1\"", "zavi", file};
+  if (text.find("$1") == std::string::npos) text += " \"$1\"";
+  l.argv = {"/bin/sh", "-c", text, "zavi", file};
   l.env = Environment();
-  ChildResult result;
-  if (int err = Run(l, result.exitCode)) result.error = dos::DosError(err, dos::kFileNotFound);
-  return result;
+  return Run(l, onChildScreen);
 }
 
-ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine) {
+ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine,
+                     const OnChildScreen& onChildScreen) {
   ChildResult result;
   std::string program = ProgramHostPath(programDosPath);
   if (program.empty()) {
@@ -241,15 +247,12 @@ ChildResult RunChild(std::string_view programDosPath, std::string_view commandLi
     l.argv = {program, "-c", text};
   }
   l.env = Environment();
-
-  int err = Run(l, result.exitCode);
-  if (err != 0) result.error = dos::DosError(err, dos::kFileNotFound);
-  if (dirPipe[0] >= 0) {
+  return Run(l, onChildScreen, [&dirPipe](ChildResult& ran) {
+    if (dirPipe[0] < 0) return;
     close(dirPipe[1]);
-    if (err == 0) result.finalDir = FinalDir(dirPipe[0]);
+    if (ran.error == 0) ran.finalDir = FinalDir(dirPipe[0]);
     close(dirPipe[0]);
-  }
-  return result;
+  });
 }
 
 }  // namespace swap

@@ -51,16 +51,25 @@ std::vector<std::string> PosixShellCommand(const std::string& shell, const std::
   return {shell, "-c", script, shell.substr(shell.rfind('/') + 1), text};
 }
 
+std::string ShellQuoted(std::string_view text) {
+  bool plain = !text.empty() && text.find_first_not_of(
+                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "0123456789._-+/") == std::string::npos;
+  if (plain) return std::string(text);
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string ShellWord(std::string_view dosPath) {
   std::string host = dos::HostPath(dosPath);
   std::string name = host.substr(host.rfind('/') + 1);
-  bool plain = !name.empty() && name.find_first_not_of(
-                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                    "0123456789._-+/") == std::string::npos;
-  if (plain || name.empty()) return name;
-  std::string quoted = "'";
-  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+  return name.empty() ? name : ShellQuoted(name);
+}
+
+std::string ShellPath(std::string_view dosPath) {
+  std::string host = dos::HostPath(dosPath);
+  return host.empty() ? host : ShellQuoted(host);
 }
 
 }  // namespace swap

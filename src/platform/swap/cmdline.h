@@ -23,9 +23,14 @@ bool IsPosixShell(std::string_view hostPath);
 inline constexpr int kDirDescriptor = 3;
 std::vector<std::string> PosixShellCommand(const std::string& shell, const std::string& text);
 
-// The host name of the entry that a DOS path names, as one word of the POSIX shell: in
-// single quotes when it holds anything but letters, digits and ._-+/; empty when no
-// drive maps the path.
+// A text as one word of the POSIX shell: in single quotes when it holds anything but
+// letters, digits and ._-+/.
+std::string ShellQuoted(std::string_view text);
+// The host name of the entry that a DOS path names, as one word of the POSIX shell;
+// empty when no drive maps the path.
 std::string ShellWord(std::string_view dosPath);
+// The whole host path of a DOS path as one word of the POSIX shell; empty when no drive
+// maps it.
+std::string ShellPath(std::string_view dosPath);
 
 }  // namespace swap

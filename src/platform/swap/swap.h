@@ -2,6 +2,8 @@
 // to the child and taken back afterwards, the current directory is left as it was.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,16 @@ struct ChildResult {
   std::string finalDir;  // DOS path of the directory the child ended in, when known
 };
 
+// Runs on the child's screen once the child has ended, before the program's screen comes
+// back: what the caller shows below the child's output (console writes go there) and the
+// key it waits for.
+using OnChildScreen = std::function<void(const ChildResult& result)>;
+
 // Runs a program file with a command line. The argument vector comes straight from the
 // command line, never through a shell, except when the program is the command
 // interpreter (COMSPEC): then "/C text" runs text through the user's shell.
-ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine);
+ChildResult RunChild(std::string_view programDosPath, std::string_view commandLine,
+                     const OnChildScreen& onChildScreen = {});
 
 // One argument of a program run by RunProgram: text given to it as it stands, or a DOS
 // path that it gets as the host's.
@@ -38,9 +46,27 @@ bool ChildCanReach(std::string_view dosPath);
 std::string ProgramIdentity(std::string_view programDosPath);
 
 // Runs a command of the user's own through /bin/sh with a file as its one argument:
-// sh -c 'COMMAND "$1"' zavi FILE, the file's host path never part of the command text. A
-// command all in upper case (a table from DOS) whose program the host does not have runs
-// in lower case.
-ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath);
+// sh -c 'COMMAND "$1"' zavi FILE, the file's host path never part of the command text; a
+// command that names "$1" itself places it there. A command all in upper case (a table
+// from DOS) whose program the host does not have runs in lower case.
+ChildResult RunCommandOnFile(std::string_view command, std::string_view fileDosPath,
+                             const OnChildScreen& onChildScreen = {});
+
+// A file of a drive that child programs cannot reach (an image, a CD) handed to them as a
+// copy in a directory they can.
+struct ChildCopy {
+  std::string file;  // DOS path of the file on its drive
+  std::string copy;  // DOS path of the copy
+  int64_t size = 0;  // the copy as it was made
+  int64_t modifiedNs = 0;
+};
+// Copies file into directory under its real name (its long name, else its DOS name), with
+// its stamp; the copy of a read-only file is read only. The DOS error of a failure.
+int CopyForChild(std::string_view file, std::string_view directory, ChildCopy& copy);
+// Whether the copy's size or modification time is no longer as it was made.
+bool CopyChanged(const ChildCopy& copy);
+// Writes the copy over the file through the drive's own replace; the file keeps its
+// attributes. The DOS error of a failure, the file then as it was.
+int PutCopyBack(const ChildCopy& copy);
 
 }  // namespace swap

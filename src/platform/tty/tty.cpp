@@ -1,11 +1,14 @@
 #include "platform/tty/tty.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +70,28 @@ void Handle(int sig, void (*handler)(int), int flags) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
   sigaction(sig, &sa, nullptr);
+}
+
+// Reads a number of at most five digits at i.
+bool Number(const std::string& bytes, size_t& i, int& value) {
+  size_t start = i;
+  value = 0;
+  while (i < bytes.size() && i - start < 5 && std::isdigit(static_cast<unsigned char>(bytes[i])))
+    value = value * 10 + (bytes[i++] - '0');
+  return i > start;
+}
+
+// Takes the answer to the position request, ESC [ row ; column R, out of bytes.
+bool TakeCursorReply(std::string& bytes, int& row, int& column) {
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t i = at + 2;
+    if (Number(bytes, i, row) && i < bytes.size() && bytes[i++] == ';' &&
+        Number(bytes, i, column) && i < bytes.size() && bytes[i] == 'R') {
+      bytes.erase(at, i + 1 - at);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::function<void()>& RestoreAction() {
@@ -147,6 +172,31 @@ bool TakeContinued() {
   if (!continued) return false;
   continued = 0;
   return true;
+}
+
+bool CursorPosition(int& row, int& column, std::string& typed) {
+  // A terminal across a slow connection answers late; one that never answers costs this.
+  constexpr auto kPatience = std::chrono::milliseconds(1000);
+  termios saved{};
+  if (inFd < 0 || tcgetattr(inFd, &saved) != 0) return false;
+  SetRawInput();
+  WriteAll("\x1b[6n");
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  bool answered = false;
+  while (!answered) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{inFd, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+    if (ready < 0 && errno == EINTR) continue;
+    char buf[256];
+    ssize_t n = ready > 0 ? read(inFd, buf, sizeof buf) : 0;
+    if (n <= 0) break;
+    typed.append(buf, static_cast<size_t>(n));
+    answered = TakeCursorReply(typed, row, column);
+  }
+  tcsetattr(inFd, TCSANOW, &saved);
+  return answered;
 }
 
 void WindowSize(int& width, int& height) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tty {
@@ -37,6 +38,11 @@ bool TakeResized();
 // True once after the process is continued after a stop (SIGCONT): the shell has had the
 // terminal meanwhile and may have changed its modes.
 bool TakeContinued();
+
+// Where the terminal's cursor stands (1-based), as it answers the position request; false
+// when it gives no answer within a moment. Keys typed meanwhile are handed back in typed.
+// Input is raw while it waits; the modes are put back as they were.
+bool CursorPosition(int& row, int& column, std::string& typed);
 
 // The terminal's size in columns and rows.
 void WindowSize(int& width, int& height);

@@ -230,6 +230,58 @@ TEST(Terminal, ChildProgramGetsTheTerminalInLineModeAndTheScreenComesBack) {
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
 }
 
+// The child's screen is cleared for it; what the program writes after the child goes
+// there below the child's output, the key is read there, and only then does the program's
+// screen come back, repainted without the prompt.
+TEST(Terminal, AfterTheChildThePromptAndTheKeyAreOnItsScreen) {
+  PtyChild child(80, 25, [] {
+    console::Write("Hello");
+    console::Flush();
+    console::Suspend();
+    std::printf("CHILD-OUTPUT\n");
+    std::fflush(stdout);
+    console::Write("PROMPT");
+    console::ReadKey();
+    console::Resume();
+    console::ReadKey();
+  });
+  ASSERT_TRUE(child.ReadUntil("PROMPT"));
+  size_t left = child.output.rfind(kAltScreenOff);
+  ASSERT_NE(left, std::string::npos);
+  size_t cleared = child.output.find("\x1b[H\x1b[2J", left);
+  size_t written = child.output.find("CHILD-OUTPUT", left);
+  EXPECT_LT(cleared, written);
+  EXPECT_LT(written, child.output.find("PROMPT", left));
+  EXPECT_EQ(child.output.find(kAltScreenOn, left), std::string::npos);  // not before the key
+  size_t mark = child.output.size();
+  child.Type("x");
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOn, mark));
+  EXPECT_TRUE(child.ReadUntil("Hello", mark));
+  child.Type("q");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 0);
+  EXPECT_EQ(child.output.find("PROMPT", mark), std::string::npos);
+}
+
+// Whether the child wrote is told by where the terminal's cursor stands: still at the top
+// left of the cleared screen, nothing. A key typed before the answer is kept.
+TEST(Terminal, TheCursorTellsWhetherTheChildWrote) {
+  PtyChild child(80, 25, [] {
+    console::Suspend();
+    bool blank = console::ChildScreenWritten();
+    bool written = console::ChildScreenWritten();
+    console::Resume();
+    bool kept = keys::CharOf(console::ReadKey()) == 'k';
+    core::Exit((blank ? 1 : 0) | (written ? 2 : 0) | (kept ? 4 : 0));
+  });
+  constexpr char kAsk[] = "\x1b[6n";
+  ASSERT_TRUE(child.ReadUntil(kAsk));
+  size_t mark = child.output.find(kAsk) + 1;
+  child.Type("k\x1b[1;1R");
+  ASSERT_TRUE(child.ReadUntil(kAsk, mark));
+  child.Type("\x1b[3;7R");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 2 | 4);
+}
+
 TEST(Terminal, PollingLoopStillGetsTheKey) {
   PtyChild child(80, 25, [] {
     std::optional<keys::Code> k;
