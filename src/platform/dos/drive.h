@@ -83,6 +83,9 @@ class Drive {
   // Reads its directories again at their next use (another program changed them); the
   // DOS names it gave stay as they were.
   virtual void Forget() = 0;
+  // How many times it found another disk in place of the one it had read, looking now;
+  // 0 for a drive whose disk never changes.
+  virtual uint32_t MediumChanges() { return 0; }
 };
 
 }  // namespace dos

@@ -41,6 +41,7 @@ ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
 
 int FatDrive::Ready() {
   if (volume_) return kOk;
+  if (!watch_) watch_ = std::make_shared<MediumWatch>(hostPath_);  // before anything is read
   bool writable = true;
   int fd = open(hostPath_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -49,7 +50,7 @@ int FatDrive::Ready() {
   }
   if (fd < 0) return kDriveNotReady;
   std::unique_ptr<Volume> v;
-  int rc = Volume::Open(fd, writable, v);
+  int rc = Volume::Open(fd, writable, watch_, v);
   if (rc == kOk) volume_ = std::move(v);
   return rc;
 }
