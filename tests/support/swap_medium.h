@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/file_bytes.h"
 
@@ -49,18 +51,26 @@ inline void SwapMedium(const std::string& image, const std::string& other, SwapW
   }
 }
 
-// A 1.44M diskette image; label "" for none.
-inline void MakeDiskette(const std::string& image, uint32_t serial, const std::string& label) {
+// Puts a file of these bytes onto the image under name, with mtools.
+inline void PutOnDiskette(const std::string& image, const std::string& name,
+                          const std::string& bytes) {
+  std::string put = image + ".put";
+  if (FILE* f = std::fopen(put.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  Shell("MTOOLS_SKIP_CHECK=1 mcopy -o -i '" + image + "' '" + put + "' ::" + name);
+  std::remove(put.c_str());
+}
+
+// A 1.44M diskette image (label "" for none) holding the files given, name and bytes.
+inline void MakeDiskette(const std::string& image, uint32_t serial, const std::string& label,
+                         const std::vector<std::pair<std::string, std::string>>& files = {}) {
   char id[16];
   std::snprintf(id, sizeof id, "%08X", serial);
   Shell("mkfs.fat -C -i " + std::string(id) + (label.empty() ? "" : " -n '" + label + "'") + " '" +
         image + "' 1440 >/dev/null");
-}
-
-// Copies the host file onto the image under name, with mtools.
-inline void PutOnDiskette(const std::string& image, const std::string& hostFile,
-                          const std::string& name) {
-  Shell("MTOOLS_SKIP_CHECK=1 mcopy -o -i '" + image + "' '" + hostFile + "' ::" + name);
+  for (const auto& [name, bytes] : files) PutOnDiskette(image, name, bytes);
 }
 
 // The bytes of a file on the image, read with mtools; empty when it is not there.

@@ -32,13 +32,9 @@ class DisketteSwap : public ImageTest {
     first = tree.Host("first.img");
     second = tree.Host("second.img");
     drive = tree.Host("drv.img");
-    testing_support::MakeDiskette(first, 0x1234ABCD, "DISK");
-    testing_support::MakeDiskette(second, 0x1234ABCD, "DISK");
-    tree.Write("a.txt", "first");
-    testing_support::PutOnDiskette(first, tree.Host("a.txt"), "A.TXT");
     big = testing_support::NoiseBytes(kBigBytes);
-    tree.Write("big.arj", big);
-    testing_support::PutOnDiskette(second, tree.Host("big.arj"), "BIG.ARJ");
+    testing_support::MakeDiskette(first, 0x1234ABCD, "DISK", {{"A.TXT", "first"}});
+    testing_support::MakeDiskette(second, 0x1234ABCD, "DISK", {{"BIG.ARJ", big}});
     ASSERT_EQ(Sh("cp " + first + " " + drive), 0);
   }
   void MapDrive(const std::string& path) { dos::MapDrive('F', dostest::Dir(path)); }
@@ -97,8 +93,7 @@ TEST_F(DisketteSwap, FileOfTheFormerDisketteWritesNothingOnTheNewOne) {
 // first image is let go, and writes reach the one linked now.
 TEST_F(DisketteSwap, LinkPointedAtAnotherImageIsTheOtherDiskette) {
   std::string other = tree.Host("other.img");
-  testing_support::MakeDiskette(other, 0x5678, "OTHER");
-  testing_support::PutOnDiskette(other, tree.Host("big.arj"), "BIG.ARJ");
+  testing_support::MakeDiskette(other, 0x5678, "OTHER", {{"BIG.ARJ", big}});
   std::string link = tree.Host("drive.lnk");
   ASSERT_EQ(Sh("ln -s " + first + " " + link), 0);
   dostest::UnmapAll();
