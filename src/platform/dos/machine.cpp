@@ -59,7 +59,9 @@ int Locate(std::string_view dosPath, Located& where) {
 
 Drive* DriveAt(char letter) {
   Slot* s = SlotOf(letter);
-  return s ? s->drive.get() : nullptr;
+  if (!s) return nullptr;
+  s->drive->Look();  // once per operation, whatever the drive then does for it
+  return s->drive.get();
 }
 
 bool IsCurrentDir(char letter, const std::string& path) {

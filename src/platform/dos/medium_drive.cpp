@@ -13,10 +13,10 @@ namespace {
 
 constexpr unsigned kScsiCdromMajor = 11;  // the block devices of CD and DVD drives
 
-// Every operation first looks whether the medium is still the one the drive read (see
-// medium_watch.h); when it is not, everything read of the last one goes (files still open
-// on it keep their own handle, and their writes fail) and the new one is read as what it
-// is.
+// Every operation first looks whether the medium is still the one the drive read (Look,
+// see medium_watch.h); when it is not, everything read of the last one goes (files still
+// open on it keep their own handle, and their writes fail) and the new one is read as what
+// it is.
 class MediumDrive : public Drive {
  public:
   explicit MediumDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {
@@ -104,14 +104,9 @@ class MediumDrive : public Drive {
   void Forget() override {
     if (inner_) inner_->Forget();
   }
-  uint32_t MediumChanges() override {
-    Look();
-    return changes_;
-  }
-
- private:
-  // Whether the medium is the one read; another one is marked and counted.
-  void Look() {
+  uint32_t MediumChanges() override { return changes_; }
+  // Another medium is marked, counted and read afresh.
+  void Look() override {
     if (watch_ && watch_->Same()) return;
     if (watch_) {
       ++changes_;
@@ -120,8 +115,9 @@ class MediumDrive : public Drive {
     watch_ = std::make_shared<MediumWatch>(hostPath_);
   }
 
+ private:
   Drive* Inner() {
-    Look();
+    if (!watch_) Look();  // the first operation, or one called on the drive directly
     if (inner_) return inner_.get();
     if (watch_->kind() == MediumKind::kFat) {
       inner_ = std::make_unique<fat::FatDrive>(hostPath_, watch_);

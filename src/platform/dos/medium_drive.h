@@ -1,6 +1,6 @@
 // A drive over an image file or a block device: a FAT diskette or disk, or an ISO 9660
 // CD-ROM, told apart by the medium's own bytes. Every operation first makes sure the
-// medium is still the one it read (medium_watch.h): another one put in (the image file
+// medium is still the one it read (Look, medium_watch.h): another one put in (the image file
 // replaced or overwritten, the link named in the drive map pointed elsewhere, another disc
 // in the device) is read afresh as a new disk and counted (MediumChanges). A medium that
 // cannot be read, or holds neither, answers "drive not ready" until another is put in.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>  // CDSL_CURRENT
 #include <cstring>
 
@@ -55,8 +56,32 @@ void AskDrive(int fd, MediumMark& m) {
   m.reportedChange = ioctl(fd, CDROM_MEDIA_CHANGED, CDSL_CURRENT) == 1;
 }
 
-// The kind and the first bytes of the medium, read through fd.
-void ReadHead(int fd, MediumMark& m) {
+// The primary volume descriptor after the boot sector, when the medium is an ISO 9660 one.
+bool ReadDescriptor(int fd, MediumMark& m) {
+  uint8_t descriptor[kCdSector];
+  if (m.bytes < kDescriptorAt + kCdSector ||
+      !ReadFully(fd, kDescriptorAt, descriptor, sizeof descriptor) ||
+      std::memcmp(descriptor + 1, "CD001", 5) != 0) {
+    return false;
+  }
+  m.kind = MediumKind::kIso;
+  m.head.insert(m.head.end(), descriptor, descriptor + sizeof descriptor);
+  return true;
+}
+
+// The first FAT sector after the boot sector, when that is a FAT one.
+void ReadFatSector(int fd, MediumMark& m) {
+  fat::Bpb bpb;
+  if (!fat::ParseBootSector(m.head.data(), m.bytes, bpb)) return;
+  std::vector<uint8_t> sector(bpb.bytesPerSector);
+  if (!ReadFully(fd, bpb.fatStart * bpb.bytesPerSector, sector.data(), sector.size())) return;
+  m.kind = MediumKind::kFat;
+  m.head.insert(m.head.end(), sector.begin(), sector.end());
+}
+
+// The kind and the first bytes of the medium, read through fd. A boot sector the same as
+// that of like (the last mark) keeps its kind, which spares a FAT medium one read.
+void ReadHead(int fd, MediumMark& m, const MediumMark* like) {
   if (m.device) {
     off_t end = lseek(fd, 0, SEEK_END);
     m.bytes = end > 0 ? static_cast<uint64_t>(end) : 0;
@@ -66,26 +91,17 @@ void ReadHead(int fd, MediumMark& m) {
     m.head.clear();
     return;
   }
-  uint8_t descriptor[kCdSector];
-  if (m.bytes >= kDescriptorAt + kCdSector &&
-      ReadFully(fd, kDescriptorAt, descriptor, sizeof descriptor) &&
-      std::memcmp(descriptor + 1, "CD001", 5) == 0) {
-    m.kind = MediumKind::kIso;
-    m.head.insert(m.head.end(), descriptor, descriptor + sizeof descriptor);
-    return;
-  }
-  fat::Bpb bpb;
-  if (!fat::ParseBootSector(m.head.data(), m.bytes, bpb)) return;
-  std::vector<uint8_t> fat(bpb.bytesPerSector);
-  if (!ReadFully(fd, bpb.fatStart * bpb.bytesPerSector, fat.data(), fat.size())) return;
-  m.kind = MediumKind::kFat;
-  m.head.insert(m.head.end(), fat.begin(), fat.end());
+  bool sameBoot = like && like->head.size() > m.head.size() &&
+                  std::equal(m.head.begin(), m.head.end(), like->head.begin());
+  MediumKind expected = sameBoot ? like->kind : MediumKind::kUnknown;
+  if (expected != MediumKind::kFat && ReadDescriptor(fd, m)) return;
+  if (expected != MediumKind::kIso) ReadFatSector(fd, m);
 }
 
 // What the medium behind fd holds now, after what its file or device was found to be.
-void ReadMedium(int fd, MediumMark& m) {
+void ReadMedium(int fd, MediumMark& m, const MediumMark* like) {
   if (m.device) AskDrive(fd, m);
-  if (m.present) ReadHead(fd, m);
+  if (m.present) ReadHead(fd, m, like);
 }
 
 int OpenMedium(const std::string& path) {
@@ -94,26 +110,21 @@ int OpenMedium(const std::string& path) {
 
 }  // namespace
 
-MediumWatch::MediumWatch(std::string path) : path_(std::move(path)) {
-  int fd = OpenMedium(path_);
+MediumWatch::MediumWatch(std::string path, int fd) : path_(std::move(path)) {
+  bool own = fd < 0;
+  if (own) fd = OpenMedium(path_);
   struct stat st {};
-  if (fd >= 0 ? fstat(fd, &st) != 0 : stat(path_.c_str(), &st) != 0) {
-    if (fd >= 0) close(fd);
-    return;
-  }
-  TakeIdentity(st, mark_);
-  if (fd < 0 || !mark_.found) {
-    mark_.present = false;
-    if (fd >= 0) close(fd);
-    return;
-  }
-  ReadMedium(fd, mark_);
-  // A device is opened anew at every look, so that the kernel looks at its medium.
-  if (mark_.device) {
-    close(fd);
+  if (fd >= 0 ? fstat(fd, &st) == 0 : stat(path_.c_str(), &st) == 0) TakeIdentity(st, mark_);
+  if (fd >= 0 && mark_.found) {
+    ReadMedium(fd, mark_, nullptr);
   } else {
-    fd_ = fd;
+    mark_.present = false;
   }
+  // An image file is read again through a descriptor of its own; a device is opened anew
+  // at every look, so that the kernel looks at its medium.
+  bool keep = fd >= 0 && mark_.found && !mark_.device;
+  if (keep) fd_ = own ? fd : fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own && fd >= 0 && !keep) close(fd);
 }
 
 MediumWatch::~MediumWatch() {
@@ -130,7 +141,7 @@ bool MediumWatch::Same() {
     if (fd < 0) {
       now.present = false;
     } else {
-      ReadMedium(fd, now);
+      ReadMedium(fd, now, &mark_);
       if (now.device) close(fd);
     }
   }
@@ -143,7 +154,7 @@ void MediumWatch::Follow(int fd) {
   if (gone_ || fstat(fd, &st) != 0) return;
   MediumMark after;
   TakeIdentity(st, after);
-  ReadHead(fd, after);
+  ReadHead(fd, after, &mark_);
   mark_ = std::move(after);
 }
 

@@ -6,7 +6,7 @@
 //   report (CD-ROM drives);
 // - the medium's own first bytes: the boot sector (serial, label, BPB) and, on FAT, the
 //   first FAT sector; on ISO 9660 the primary volume descriptor.
-// A look costs a stat and three short reads; a device is opened for it, so that the kernel
+// A look costs a stat and two short reads; a device is opened for it, so that the kernel
 // checks its medium.
 #pragma once
 
@@ -39,7 +39,8 @@ struct MediumMark {
 // from and the mark follows the drive's own writes.
 class MediumWatch {
  public:
-  explicit MediumWatch(std::string path);  // marks what the path reaches now
+  // Marks what the path reaches now, read through fd when given (the caller keeps it).
+  explicit MediumWatch(std::string path, int fd = -1);
   ~MediumWatch();
   MediumWatch(const MediumWatch&) = delete;
   MediumWatch& operator=(const MediumWatch&) = delete;

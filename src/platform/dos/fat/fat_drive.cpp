@@ -41,7 +41,6 @@ ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
 
 int FatDrive::Ready() {
   if (volume_) return kOk;
-  if (!watch_) watch_ = std::make_shared<MediumWatch>(hostPath_);  // before anything is read
   bool writable = true;
   int fd = open(hostPath_.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -49,6 +48,7 @@ int FatDrive::Ready() {
     fd = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return kDriveNotReady;
+  if (!watch_) watch_ = std::make_shared<MediumWatch>(hostPath_, fd);  // before anything is read
   std::unique_ptr<Volume> v;
   int rc = Volume::Open(fd, writable, watch_, v);
   if (rc == kOk) volume_ = std::move(v);
