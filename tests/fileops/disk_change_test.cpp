@@ -108,6 +108,23 @@ TEST_P(DisketteChanged, ChangeDuringAMarkedCopyStopsIt) {
   ExpectOtherIntact();
 }
 
+// The diskette copied from changed halfway: what was read of two diskettes never takes the
+// target's name.
+TEST_P(DisketteChanged, ChangeOfTheSourceDropsTheCopy) {
+  testing_support::PutOnDiskette(drive, "SRC.DAT", std::string(300000, 's'));
+  int polls = 0;
+  screen.onEmptyPoll = [&] {
+    if (++polls == 2) SwapMedium(drive, other, GetParam());
+  };
+  screen.Script({{"", {keys::kEnter}}});
+  EXPECT_EQ(fileops::CopyFile("SRC.DAT", "A:\\", source.Dos()), fileops::CopyResult::kDiskChanged);
+  screen.onEmptyPoll = nullptr;
+  ASSERT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, kChanged));
+  EXPECT_EQ(testing_support::Run("ls -A '" + source.Host() + "'"), "");
+  ExpectOtherIntact();
+}
+
 // What was read of the first diskette names nothing on the second: its deletion stops.
 TEST_P(DisketteChanged, DeletionReadFromTheFormerDisketteStops) {
   panel::DirectoryPanel p;

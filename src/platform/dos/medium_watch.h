@@ -50,7 +50,6 @@ class MediumWatch {
   // Whether the path still reaches the medium marked. Once it does not, the watch is gone
   // for good: a medium put back is read afresh.
   bool Same();
-  bool Gone() const { return gone_; }
   // The drive wrote to the medium through fd: the mark is taken again from it.
   void Follow(int fd);
 

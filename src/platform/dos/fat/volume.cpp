@@ -150,7 +150,6 @@ uint64_t Volume::ClusterOffset(uint32_t cluster) const {
 }
 
 int Volume::Read(uint64_t offset, void* buffer, size_t bytes) const {
-  if (watch_->Gone()) return kDiskChanged;  // its chains and entries lead elsewhere there
   auto* out = static_cast<uint8_t*>(buffer);
   const uint64_t size = bpb_.bytesPerSector;
   if (!ReadFully(fd_, offset, out, bytes)) return kDriveNotReady;

@@ -4,8 +4,8 @@
 // directory entries (and the boot sector). An operation that frees clusters flushes its
 // directory change before it frees them, so a directory never names a free cluster.
 // Every flush first makes sure the medium is still the one the FAT was read from: onto
-// another disk nothing is written, the cache is dropped, and the volume answers
-// kDiskChanged from then on.
+// another disk nothing is written, the cache is dropped, and every flush from then on
+// gives kDiskChanged.
 #pragma once
 
 #include <cstdint>
