@@ -2,6 +2,14 @@
 // in one run: a 1.44 MB diskette with a full root (224 entries) against `mdir -a`, and a
 // 650 MB ISO 9660 tree of 20,000 files against `isoinfo -l` and `xorriso -find`. Each of
 // our iterations opens the medium afresh, as each tool run does.
+//
+// The ThroughDrive cases list as the program does, through a drive letter and so with the
+// look at the medium that every operation makes first (is it still the disk read?): the
+// diskette's root read into a panel, and the whole ISO tree searched directory by
+// directory. Arg 1 maps the drive anew each time (the first listing after a disk is put
+// in), arg 0 lists again on a drive that keeps what it read (the panel read again). Run
+// with --benchmark_repetitions=N and compare the medians against the same cases built
+// from the sources before the look.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "panel/panel.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/drives.h"
 #include "platform/dos/fat/fat_drive.h"
 #include "platform/dos/iso/iso_drive.h"
 #include "platform/dos/path.h"
@@ -91,6 +101,54 @@ void BM_DisketteImageListing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DisketteImageListing)->Unit(benchmark::kMillisecond);
+
+// Maps the image as the drive map does, afresh when asked or when not mapped yet.
+void MapImage(char letter, const std::string& image, bool afresh) {
+  if (!afresh && dos::DriveValid(letter)) return;
+  dos::DriveSpec spec;
+  spec.hostRoot = image;
+  dos::MapDrive(letter, spec);
+}
+
+void BM_DisketteThroughDrive(benchmark::State& state) {
+  const std::string& image = Media().floppy;
+  dos::UnmapDrive('A');
+  for (auto _ : state) {
+    MapImage('A', image, state.range(0) != 0);
+    panel::DirectoryPanel panel;
+    panel.panelDirectory = "A:\\";
+    panel::ReadDirectory(panel);
+    if (panel.listedCount != kRootFiles) state.SkipWithError("wrong entry count");
+  }
+  dos::UnmapDrive('A');
+}
+BENCHMARK(BM_DisketteThroughDrive)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every entry below dir through the DOS services, directory by directory.
+int64_t WalkDos(const std::string& dir) {
+  dos::SearchRec rec;
+  std::vector<std::string> subdirs;
+  int64_t count = 0;
+  for (int rc = dos::FindFirst(dir + "\\*.*", dos::kAnyFile & ~dos::kVolumeId, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    if (rec.name == "." || rec.name == "..") continue;
+    ++count;
+    if (rec.attr & dos::kDirectory) subdirs.push_back(dir + "\\" + rec.name);
+  }
+  for (const auto& sub : subdirs) count += WalkDos(sub);
+  return count;
+}
+
+void BM_IsoTreeThroughDrive(benchmark::State& state) {
+  const std::string& image = Media().iso;
+  dos::UnmapDrive('D');
+  for (auto _ : state) {
+    MapImage('D', image, state.range(0) != 0);
+    if (WalkDos("D:") != kIsoDirs * (kIsoFilesPerDir + 1)) state.SkipWithError("wrong entry count");
+  }
+  dos::UnmapDrive('D');
+}
+BENCHMARK(BM_IsoTreeThroughDrive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DisketteImage_mdir_a(benchmark::State& state) {
   setenv("MTOOLS_SKIP_CHECK", "1", 1);

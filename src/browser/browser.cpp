@@ -121,6 +121,16 @@ void ReadPanel(Browser& b) {
   console::Window(1, 1, console::kColumns, console::kRows);
 }
 
+void ReadNewDisk(Browser& b) {
+  panel::DirectoryPanel& p = b.panel;
+  if (!picker::DirectoryReachable(p.panelDirectory)) {
+    p.panelDirectory = std::string(1, panel::PanelDrive(p)) + ":\\";
+  }
+  p.topIndex = p.cursorIndex = 1;
+  ReadPanel(b);
+  Redraw(b);
+}
+
 void Redraw(const Browser& b) {
   DrawPanelFrame(b.panel);
   DrawPanelList(b.panel, b.input);

@@ -113,6 +113,10 @@ void RunBrowser(Browser& browser, std::string_view startParameter);
 // Reads panelDirectory again with the progress box, emptying the command text and the
 // jump text.
 void ReadPanel(Browser& browser);
+// Reads the panel as for a new disk, as DOS did after a disk change: label, free space,
+// entries and descriptions afresh, from the top, in the same directory where the new disk
+// has it and else in the drive's root; then redraws frame and list.
+void ReadNewDisk(Browser& browser);
 void Redraw(const Browser& browser);      // frame and list
 void RedrawList(const Browser& browser);  // list, totals and input line
 

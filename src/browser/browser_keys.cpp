@@ -239,6 +239,10 @@ bool RunRow(Browser& b, const Row& row, keys::Code code) {
     handler(b, code);
   }
   if (row.after & kCopySetting) b.copyWithDescriptions = config::Config().KOPIRANJE_OPISA;
+  if (panel::DiskChangedSinceRead(b.panel)) {  // the command asked for another disk, or met one
+    ReadNewDisk(b);
+    return true;
+  }
   if ((row.after & kReadAgain) || ((row.after & kReadOutsideArchive) && !InArchive(b))) {
     ReadPanel(b);
   }
@@ -252,6 +256,8 @@ bool RunRow(Browser& b, const Row& row, keys::Code code) {
 bool DispatchKey(Browser& browser, keys::Code code) {
   if (code == 0) return false;
   browser.input.notice.clear();
+  // A disk changed since the panel was read: the key acts on the panel of the new one.
+  if (panel::DiskChangedSinceRead(browser.panel)) ReadNewDisk(browser);
   // Whatever a connected command did to the list, the cursor stays on an entry.
   panel::DirectoryPanel& p = browser.panel;
   p.cursorIndex = std::clamp(p.cursorIndex, 1, std::max(1, Lines(browser)));

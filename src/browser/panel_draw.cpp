@@ -26,10 +26,6 @@ std::string TotalsText(int64_t bytes, int count) {
          text::FileCountWord(static_cast<uint16_t>(count));
 }
 
-char DriveOf(const panel::DirectoryPanel& panel) {
-  return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
-}
-
 void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
   int offset = i - panel.topIndex;
   int x = (offset / panel::kPanelRows) * panel::CellWidth(layout) + 1;
@@ -129,7 +125,7 @@ void DrawPanelFrame(const panel::DirectoryPanel& panel) {
   toolkit::FullScreen();
   toolkit::WriteRow(1, " (F1-Help)  (ESC-Izlaz)");
   FrameColours();
-  char drive = DriveOf(panel);
+  char drive = panel::PanelDrive(panel);
   if (panel.archiveKind != panel::ArchiveKind::kNone) {
     toolkit::WriteRow(2,
                       " ARHIVA: " + text::WithBackslash(panel.panelDirectory) + panel.archiveName);

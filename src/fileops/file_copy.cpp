@@ -27,7 +27,7 @@ void DrawBar(int cells) {
 }
 
 // The bytes of in, written into out: kCopied, kStopped after Esc, kFailed after a write
-// given up.
+// given up or refused because the disk changed (no retry helps that).
 CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
   std::vector<char> buffer(kBufferSize);
   int64_t position = 0;
@@ -35,8 +35,8 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
     if (StopAsked()) return CopyResult::kStopped;
     uint32_t got = in.ReadSome(buffer.data(), kBufferSize);
     if (got == 0) return CopyResult::kCopied;
-    while (out.WriteSome(buffer.data(), got) != dos::kOk) {
-      if (!toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
+    for (int rc; (rc = out.WriteSome(buffer.data(), got)) != dos::kOk;) {
+      if (rc == dos::kDiskChanged || !toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
       out.Seek(position);
     }
     position += got;
@@ -73,6 +73,27 @@ bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, boo
 
 }  // namespace
 
+DiskInDrive DiskOf(std::string_view path) {
+  std::string canonical = dos::Canonical(path);
+  char drive = canonical.empty() ? dos::CurrentDrive() : canonical[0];
+  return {drive, dos::DiskChanges(drive)};
+}
+
+bool StillInDrive(const DiskInDrive& disk) {
+  return dos::DiskChanges(disk.drive) == disk.changes;
+}
+
+bool DiskChanged(const DiskInDrive& disk) {
+  if (StillInDrive(disk)) return false;
+  toolkit::ShowMessage(std::string("GRESKA!!! Disketa u drajvu ") + disk.drive +
+                       ": je promijenjena!!!");
+  return true;
+}
+
+bool DiskChanged(const DisksInUse& disks) {
+  return DiskChanged(disks.source) || DiskChanged(disks.target);
+}
+
 void DrawProgressBox() {
   toolkit::DrawFramedWindow(15, 10, 50, 2);
 }
@@ -90,6 +111,7 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
+  const DisksInUse disks{DiskOf(from), DiskOf(to)};
   dos::RecordFile in(1);
   if (in.OpenRead(from) != dos::kOk) {
     toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
@@ -109,10 +131,17 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
   console::Write(std::string(kBarCells, '\xB2'));
   if (CopyResult r = CopyBytes(in, out, size); r != CopyResult::kCopied) {
     out.Close();  // drops the unfinished copy
-    return r;
+    return r == CopyResult::kFailed && DiskChanged(disks) ? CopyResult::kDiskChanged : r;
+  }
+  // Bytes read from another disk than the source's, or a copy on a disk that is gone, never
+  // take the target's name.
+  if (DiskChanged(disks)) {
+    out.Close();
+    return CopyResult::kDiskChanged;
   }
   int64_t copied = out.Size();
   if (copied != size || !PutInPlace(out, to, replacing, flushEach)) {
+    if (DiskChanged(disks)) return CopyResult::kDiskChanged;
     toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
     return CopyResult::kFailed;
   }

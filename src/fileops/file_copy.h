@@ -8,9 +8,27 @@
 
 namespace fileops {
 
-enum class CopyResult { kCopied, kSkipped, kStopped, kFailed };
+// kDiskChanged: stopped because another disk is in the source's or the target's drive
+// (the message was shown).
+enum class CopyResult { kCopied, kSkipped, kStopped, kFailed, kDiskChanged };
 
 inline constexpr int kBarCells = 48;
+
+// A disk as an operation found it in its drive. Another disk put in meanwhile stops the
+// operation: what it read of the first (names, the FAT) says nothing of the second.
+struct DiskInDrive {
+  char drive = 0;
+  uint32_t changes = 0;  // dos::DiskChanges of the drive then
+};
+struct DisksInUse {
+  DiskInDrive source, target;
+};
+DiskInDrive DiskOf(std::string_view path);
+bool StillInDrive(const DiskInDrive& disk);
+// True, after "GRESKA!!! Disketa u drajvu X: je promijenjena!!!", when another disk is in
+// the drive now; of two, the message names the first that changed.
+bool DiskChanged(const DiskInDrive& disk);
+bool DiskChanged(const DisksInUse& disks);
 
 // The progress box of copies, moves and deletes, empty; the text window is its interior.
 void DrawProgressBox();
@@ -26,6 +44,8 @@ int BarCells(int64_t position, int64_t size);
 // refused with a message. A copy that replaces a file is flushed to the disk before it
 // takes its place; so is every copy with flushEach (a move deletes the source next), while
 // without it a copy under a free name is left to the system's own writing, as cp does.
+// Another disk put into either drive while it runs stops it (kDiskChanged) before the
+// copy takes the target's name.
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
                     bool flushEach = true);
 

@@ -169,8 +169,9 @@ CopyResult TransferLink(const std::string& name, const std::string& source,
 }
 
 // Copies or moves the tree of source into the new directory target; false when the user
-// stopped.
-bool CopyTree(const std::string& source, const std::string& target, bool move) {
+// stopped or a disk changed.
+bool CopyTree(const std::string& source, const std::string& target, bool move,
+              const DisksInUse& disks) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
   if (dos::MkDir(target) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
@@ -178,16 +179,17 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
   }
   bool stopped = false, descriptionFile = false;
   for (const Listed& e : entries) {
+    if ((stopped = DiskChanged(disks))) break;
     std::string path = source + "\\" + e.name;
     if (dos::IsLinkOrSpecial(path)) {
       TransferLink(e.name, source, target, move);
     } else if (e.attr & dos::kDirectory) {
-      if ((stopped = !CopyTree(path, target + "\\" + e.name, move))) break;
+      if ((stopped = !CopyTree(path, target + "\\" + e.name, move, disks))) break;
     } else if (move && e.name == kDescriptionFile) {
       descriptionFile = true;  // moved last
     } else {
       CopyResult r = Transfer(e.name, source, target, move);
-      if ((stopped = r == CopyResult::kStopped)) break;
+      if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
       if (r == CopyResult::kFailed) {
         toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
         break;
@@ -195,12 +197,37 @@ bool CopyTree(const std::string& source, const std::string& target, bool move) {
     }
   }
   if (descriptionFile && !stopped) {
-    stopped = Transfer(std::string(kDescriptionFile), source, target, move) == CopyResult::kStopped;
+    CopyResult r = Transfer(std::string(kDescriptionFile), source, target, move);
+    stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged;
   }
   if (move && !stopped && dos::RmDir(source) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
   }
   return !stopped;
+}
+
+// DeleteTree on the disk as the deletion found it: false when another disk came into the
+// drive (what was listed of the first names files of the second).
+bool DeleteTreeOn(const std::string& directory, const DiskInDrive& disk) {
+  bool descriptionFile = false;
+  for (const Listed& e : Listing(directory)) {
+    if (DiskChanged(disk)) return false;
+    std::string path = directory + "\\" + e.name;
+    if (dos::IsLinkOrSpecial(path)) {
+      toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
+    } else if (e.attr & dos::kDirectory) {
+      if (!DeleteTreeOn(path, disk)) return false;
+    } else if (e.name == kDescriptionFile) {
+      descriptionFile = true;  // last, so that the files it describes go first
+    } else if (!EraseFile(path)) {
+      toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
+    }
+  }
+  if (descriptionFile) EraseFile(directory + "\\" + std::string(kDescriptionFile));
+  if (dos::RmDir(directory) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + directory);
+  }
+  return true;
 }
 
 }  // namespace
@@ -230,33 +257,19 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
 }
 
 void DeleteTree(const std::string& directory) {
-  bool descriptionFile = false;
-  for (const Listed& e : Listing(directory)) {
-    std::string path = directory + "\\" + e.name;
-    if (dos::IsLinkOrSpecial(path)) {
-      toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
-    } else if (e.attr & dos::kDirectory) {
-      DeleteTree(path);
-    } else if (e.name == kDescriptionFile) {
-      descriptionFile = true;  // last, so that the files it describes go first
-    } else if (!EraseFile(path)) {
-      toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
-    }
-  }
-  if (descriptionFile) EraseFile(directory + "\\" + std::string(kDescriptionFile));
-  if (dos::RmDir(directory) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + directory);
-  }
+  DeleteTreeOn(directory, DiskOf(directory));
 }
 
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
   const std::string dir = text::WithBackslash(panel.panelDirectory);
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
+  const DiskInDrive disk{panel::PanelDrive(panel), panel.diskChanges};
   std::vector<descriptions::NamedDescription> gone;
-  bool descriptionFile = false;
+  bool descriptionFile = false, changed = false;
   for (const panel::PanelLine& line : panel.lines) {
     if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
+    if ((changed = DiskChanged(disk))) break;
     std::string name = panel::EntryName(line);
     progress.Next(name);
     std::string path = dir + name;
@@ -266,7 +279,7 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
         toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
         continue;
       }
-      DeleteTree(path);
+      if ((changed = !DeleteTreeOn(path, disk))) break;
       if (!dos::DirExists(path)) gone.push_back({name, ""});
     } else if (name == kDescriptionFile) {
       descriptionFile = true;
@@ -276,11 +289,11 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
       toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + path);
     }
   }
-  if (!gone.empty() && !descriptionFile &&
+  if (!changed && !gone.empty() && !descriptionFile &&
       descriptions::SetLines(descriptions::FilePath(panel.panelDirectory), gone) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }
-  if (descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
+  if (!changed && descriptionFile) EraseFile(dir + std::string(kDescriptionFile));
   toolkit::FullScreen();
 }
 
@@ -300,6 +313,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     if (panel::IsMarked(line) && panel::EntryName(line) == kDescriptionFile) descriptionFile = true;
   }
   const bool withDescriptions = options.withDescriptions && !descriptionFile;
+  const DisksInUse disks{{panel::PanelDrive(panel), panel.diskChanges}, DiskOf(into)};
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
   std::vector<descriptions::NamedDescription> carried, left;
@@ -309,6 +323,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
     std::string name = panel::EntryName(line);
     if (name == kDescriptionFile) continue;  // last
+    if ((stopped = DiskChanged(disks))) break;
     progress.Next(name);
     std::string path = text::WithBackslash(source) + name;
     if (panel::IsDirectoryLine(line)) {
@@ -317,7 +332,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
         TransferLink(name, source, into, move);
       } else if (AtOrBelow(into, path)) {
         toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
-      } else if ((stopped = !CopyTree(path, text::WithBackslash(into) + name, move))) {
+      } else if ((stopped = !CopyTree(path, text::WithBackslash(into) + name, move, disks))) {
         break;
       }
       continue;
@@ -326,7 +341,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     std::string text = described == descriptions.end() ? "" : described->second;
     CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move)
                                               : Transfer(name, source, into, move);
-    if ((stopped = r == CopyResult::kStopped)) break;
+    if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
     if (r == CopyResult::kFailed) {
       toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
       break;
@@ -335,11 +350,13 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     if (move) left.push_back({name, ""});
     if (withDescriptions && !text.empty()) carried.push_back({name, text});
   }
-  if (!carried.empty() &&
+  // The lines go to the description files of the disks the files went to and left; a disk
+  // taken out meanwhile keeps its file as it was.
+  if (!carried.empty() && StillInDrive(disks.target) &&
       descriptions::SetLines(descriptions::FilePath(into), carried) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
   }
-  if (!left.empty() && !descriptionFile &&
+  if (!left.empty() && !descriptionFile && StillInDrive(disks.source) &&
       descriptions::SetLines(descriptions::FilePath(source), left) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
   }

@@ -33,11 +33,15 @@ struct CopyOptions {
 // on one drive when the target name is free, and otherwise deletes each source only after
 // its copy is complete; the description lines leave the source's DESCRIPT.ION, which
 // itself goes last. Links are never followed: copied as links where the target drive
-// holds them (a host directory), else skipped with a message.
+// holds them (a host directory), else skipped with a message. Another disk in the
+// source's drive than the panel was read from, or in the target's than at the start,
+// stops it with a message naming the drive; nothing it copied then takes a final name,
+// and a disk taken out keeps its description file.
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target, CopyOptions options);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten
 // once, DESCRIPT.ION itself deleted last); directories only with withSubdirectories.
+// Another disk in the drive than the panel was read from stops it, as it stops a copy.
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories);
 
 // Deletes directory\name with everything below it. Links and special files inside are

@@ -55,6 +55,7 @@ struct DirectoryPanel {
   std::string archivePath;  // level inside the archive, "" for its top
   uint8_t savedTop = 0, savedCursor = 0;
   std::string homeDirectory;
+  uint32_t diskChanges = 0;  // dos::DiskChanges of its drive when it was read
 };
 
 // ---- Building lines ------------------------------------------------------------------
@@ -100,6 +101,11 @@ struct ReadProgress {
 // totals and archiveKind; keeps topIndex and cursorIndex unless they fall outside the
 // new list. The process's current directory is the same afterwards.
 void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress = {});
+// The drive of panelDirectory (the current drive while it has none).
+char PanelDrive(const DirectoryPanel& panel);
+// Whether another disk is in the panel's drive than the one its entries were read from,
+// looking at the medium now.
+bool DiskChangedSinceRead(const DirectoryPanel& panel);
 // Appends the files of the current directory that match one pattern, each name once.
 void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress);
 // Attaches descriptions from the description file of the current directory and applies the

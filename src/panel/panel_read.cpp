@@ -81,6 +81,14 @@ void ClampCursor(DirectoryPanel& panel, int pageSize) {
 
 }  // namespace
 
+char PanelDrive(const DirectoryPanel& panel) {
+  return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
+}
+
+bool DiskChangedSinceRead(const DirectoryPanel& panel) {
+  return dos::DiskChanges(PanelDrive(panel)) != panel.diskChanges;
+}
+
 void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress) {
   std::unordered_set<std::string> listed;
   for (const PanelLine& line : panel.lines) listed.insert(PlainNameField(line));
@@ -128,6 +136,7 @@ void ReadDirectory(DirectoryPanel& panel, const ReadProgress& progress) {
   panel.listedCount = panel.markedCount = 0;
   panel.listedBytes = panel.markedBytes = 0;
   panel.panelDirectory = dos::CurrentDir().substr(0, kDirectoryCapacity);
+  panel.diskChanges = dos::DiskChanges(PanelDrive(panel));  // before: a change meanwhile shows
   ReadDirectories(panel, progress);
   std::string_view wildcard = panel.fileWildcard;
   for (size_t semi; (semi = wildcard.find(';')) != std::string_view::npos;) {

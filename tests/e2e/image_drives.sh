@@ -40,6 +40,18 @@ wait_screen "  README  ░TXT         4 "  # ░: read-only, as every file of a 
 tmux_ capture-pane -p | grep -Eq "^  INS~[A-Z0-9_]{4} +<DIR>" || fail "D: no aliased directory"
 screen_has "UTILS_CD" || fail "D: label not in the frame"
 
+# Another diskette put into A: (its image copied over the first): the next key reads the
+# panel as for a new disk.
+mkfs.fat -C -n SECOND -i 5E5E5E5E "$work/second.img" 1440 >/dev/null
+mcopy -i "$work/second.img" "$work/doom.exe" ::QUAKE.EXE
+tmux_ send-keys M-1
+wait_screen "  DOOM     EXE         4 "
+cp "$work/second.img" "$work/floppy.img"
+tmux_ send-keys Down
+wait_screen "  QUAKE    EXE         4 "
+screen_has "SECOND" || fail "A: the new diskette's label not in the frame"
+screen_has "DOOM" && fail "A: the first diskette's file still listed"
+
 tmux_ send-keys Escape
 expect_exit 0
-echo "image_drives: diskette and ISO images shown with label and free space"
+echo "image_drives: diskette and ISO images shown with label and free space, a new diskette read"

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "catalogue/probe/probe.h"
@@ -12,6 +13,7 @@
 #include "entry_forms/disk_form.h"
 #include "platform/core/bytes.h"
 #include "support/catalogue_dir.h"
+#include "support/swap_medium.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
 #include "text/text.h"
@@ -337,6 +339,41 @@ INSTANTIATE_TEST_SUITE_P(Media, CdromEntry,
 // A diskette image the drive can only read (immutable for root, read-only for others):
 // the label failure is reported, the index file asked to be tried again, and the record
 // stays stored without it.
+// A:, once looked at, gets another diskette (its bytes written over the image, as a device
+// changes its medium): the entry stores the diskette now in the drive, with the free space
+// the host's own tool reads of it.
+TEST_F(DiskEntryScreens, EntryAfterADisketteChangeStoresTheNewDiskette) {
+  for (const char* tool : {"mkfs.fat", "mcopy", "mdir"}) {
+    if (!testing_support::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  testing_support::TempDrive images('Y');
+  std::string drive = images.Host("DRV.IMG"), second = images.Host("SECOND.IMG");
+  testing_support::MakeDiskette(drive, 0x1111, "FIRST", {{"A.TXT", "a"}});
+  testing_support::MakeDiskette(second, 0x2222, "SECOND",
+                                {{"BIG.ARJ", testing_support::NoiseBytes(699400)}});
+  // mdir ends with "  1 212 416 bytes free".
+  std::string listing = testing_support::Run("MTOOLS_SKIP_CHECK=1 mdir -i " + second + " ::");
+  std::string digits;
+  for (char c : listing.substr(0, listing.rfind(" bytes free"))) {
+    digits = c == '\n' ? "" : std::isdigit(static_cast<unsigned char>(c)) ? digits + c : digits;
+  }
+  int64_t secondFree = std::stoll(digits);
+  dos::DriveSpec facts;
+  facts.hostRoot = drive;
+  dos::MapDrive('A', facts);
+  EXPECT_EQ(probe::ProbeDisk('A').disk.serial, 0x1111u);
+
+  testing_support::SwapMedium(drive, second, testing_support::SwapWay::kWrittenInPlace);
+  screen.Script({kToStore});
+  entry::DiskEntryCommand('A', current);
+  std::optional<DiskRecord> stored = records::FindDiskByIndex(1);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->serial, 0x2222u);
+  EXPECT_EQ(stored->freeBytes, secondFree);
+  EXPECT_EQ(stored->name, "SECOND");
+  dos::UnmapDrive('A');
+}
+
 TEST_F(DiskEntryScreens, WriteProtectedDiskReportsTheLabelAndAsksToRetryTheIndexFile) {
   if (!testing_support::HaveTool("mkfs.fat")) GTEST_SKIP() << "mkfs.fat is not installed";
   TestMedium disk(MediumKind::kFatImage, 'A', "RO", 3, 2);

@@ -22,6 +22,7 @@
 #include "platform/dos/files.h"
 #include "support/catalogue_dir.h"
 #include "support/host_tools.h"
+#include "support/swap_medium.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
 
@@ -171,6 +172,31 @@ TEST_F(DiskSet, NoCountEndsTheCommandBeforeAnyDisk) {
   EXPECT_EQ(formCalls, 0);
   EXPECT_FALSE(catalogue.Read(".CSD"));
   EXPECT_FALSE(catalogue.Read(".CSP"));
+}
+
+// A:, named in the drive map by a link, gets its second diskette by the link pointed at
+// another image: two disks, not the first twice.
+TEST_F(DiskSet, LinkPointedAtTheNextImageIsTheNextDisk) {
+  floppies->Catalogue(0, 1, "PRVI");
+  floppies->Catalogue(1, 2, "DRUGI");
+  testing_support::TempDrive links('L');
+  std::string link = links.Host("drive.img");
+  testing_support::Shell("ln -s '" + floppies->Image(0) + "' '" + link + "'");
+  dos::UnmapDrive('A');
+  dos::DriveSpec facts;
+  facts.hostRoot = link;
+  dos::MapDrive('A', facts);
+  screen.onWait = [&](const std::string& row12) {
+    if (row12.find("Ubaci 2. disketu (CD) u drajv A.") == std::string::npos) return;
+    testing_support::Shell("ln -sfn '" + floppies->Image(1) + "' '" + link + "'");
+  };
+  RunDiskSet("2", {kEnter});
+  ASSERT_EQ(formCalls, 1);
+  std::vector<records::ProgramRecord> programs = StoredPrograms(catalogue);
+  ASSERT_EQ(programs.size(), 1u);
+  EXPECT_EQ(programs[0].firstDisk, 1);
+  EXPECT_EQ(programs[0].length, floppies->Used(0) + floppies->Used(1));
+  EXPECT_EQ(StoredLinks(catalogue), (std::vector<int32_t>{2}));
 }
 
 TEST_F(DiskSet, LeavingTheFormOrADiskStoresNothing) {

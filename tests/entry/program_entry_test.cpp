@@ -13,8 +13,10 @@
 #include "entry_forms/program_form.h"
 #include "platform/dos/dos.h"
 #include "support/catalogue_dir.h"
+#include "support/file_bytes.h"
 #include "support/host_tools.h"
 #include "support/program_file.h"
+#include "support/swap_medium.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -366,6 +368,63 @@ TEST_F(HostEntry, TreeTotalsPassOverLinksPipesAndLoops) {
   screen.Script({});
   entry::EnterDirectoryTree("A:\\TREE\\");
   EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{Expected("", "", "", 1, kNew, 3000)}));
+}
+
+// The CD in D:, once listed, replaced by another: the listing, the label and what Ctrl+F9
+// enters are the new CD's, the disk found by the checksum of its own volume descriptor.
+class ChangedCd : public EntryFixture<testing::Test> {
+ protected:
+  void SetUp() override {
+    if (!testing_support::HaveTool("xorriso")) GTEST_SKIP() << "xorriso is not installed";
+    Configure();
+  }
+  std::string Disc(const std::string& name, const std::string& file, size_t bytes) {
+    images.Dir(name);
+    images.File(name + "/" + file, std::string(bytes, 'x'));
+    std::string iso = images.Host(name + ".ISO");
+    testing_support::Shell("xorriso -as mkisofs -quiet -V " + name + " -o '" + iso + "' '" +
+                           images.Host(name) + "' 2>/dev/null");
+    return iso;
+  }
+  TempDrive images{'Y'};
+};
+
+TEST_F(ChangedCd, ListingLabelAndEntryAreTheNewCds) {
+  std::string cd = Disc("OLD_CD", "OLD.ZIP", 100), other = Disc("NEW_CD", "NEW.ZIP", 300);
+  std::string drive = images.Host("D.ISO");
+  testing_support::Shell("cp '" + cd + "' '" + drive + "'");
+  dos::MapDrive('D', dos::DriveSpec{drive, {}, {}, 0});
+  panel::DirectoryPanel looked;
+  looked.panelDirectory = "D:\\";
+  panel::ReadDirectory(looked);
+  ASSERT_EQ(looked.lines.size(), 1u);
+  EXPECT_EQ(panel::EntryName(looked.lines[0]), "OLD.ZIP");
+
+  testing_support::SwapMedium(drive, other, testing_support::SwapWay::kRenamedOver);
+  panel::DirectoryPanel panel;
+  panel.panelDirectory = "D:\\";
+  panel::ReadDirectory(panel);
+  ASSERT_EQ(panel.lines.size(), 1u);
+  EXPECT_EQ(panel::EntryName(panel.lines[0]), "NEW.ZIP");
+  std::string label;
+  dos::GetVolumeLabel('D', label);
+  EXPECT_EQ(label, "NEW_CD");
+  panel.lines[0][0] = panel::kMarkChar;
+  screen.Script({kYes, kToStore});  // the question, then the form of the new CD
+  entry::EnterEachMarked(panel, disk, nullptr);
+  dos::UnmapDrive('D');
+
+  std::string bytes = testing_support::FileBytes(other);
+  uint32_t checksum = 0;
+  for (size_t at = 16 * 2048; at < 17 * 2048; ++at) checksum += static_cast<uint8_t>(bytes[at]);
+  std::vector<records::DiskRecord> disks = records::ReadDiskRecords();
+  ASSERT_EQ(disks.size(), 1u);
+  EXPECT_EQ(disks[0].serial, checksum);
+  EXPECT_EQ(disks[0].totalBytes, static_cast<int32_t>(bytes.size()));
+  ProgramRecord entered = Expected("NEW.ZIP", "NEW", "ZIP", 1, 0, 300);
+  ASSERT_EQ(Stored().size(), 1u);
+  entered.stamp = Stored()[0].stamp;
+  EXPECT_EQ(Stored()[0], entered);
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ enum Error : int {
   kDriveNotReady = 21,
   kReadFailed = 30,  // "read fault"
   kLockViolation = 33,
-  kDiskFull = 39,    // not a DOS code proper: what the run-time reports as a failed write
+  kDiskChanged = 34,  // "invalid disk change": not the disk the data was read from
+  kDiskFull = 39,     // not a DOS code proper: what the run-time reports as a failed write
   kFileExists = 80,
 };
 
@@ -124,6 +125,10 @@ int SetVolumeLabel(char drive, std::string_view label11);
 int DeleteVolumeLabel(char drive);
 // The volume serial number (DOS request 69h); false when the medium has none.
 bool GetSerial(char drive, uint32_t& serial);
+// How many times another disk was found in the drive since it was mapped, looking at the
+// medium now. Whoever keeps what it read of a disk (a panel, a copy under way) compares
+// the count with the one of when it read it. 0 for an unmapped drive.
+uint32_t DiskChanges(char drive);
 
 // Facts the BIOS and the CD-ROM extension give about drives.
 int CdromDriveCount();                    // 0 when no CD-ROM drive

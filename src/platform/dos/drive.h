@@ -83,6 +83,12 @@ class Drive {
   // Reads its directories again at their next use (another program changed them); the
   // DOS names it gave stay as they were.
   virtual void Forget() = 0;
+  // Every operation of the DOS services on the drive starts here: a drive over a medium
+  // makes sure what it read is of the disk in it now (another disk is read afresh).
+  virtual void Look() {}
+  // How many times it found another disk in place of the one it had read; 0 for a drive
+  // whose disk never changes.
+  virtual uint32_t MediumChanges() { return 0; }
 };
 
 }  // namespace dos

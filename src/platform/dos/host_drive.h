@@ -43,6 +43,7 @@ class HostDrive : public Drive {
   std::string DrivePathOf(const std::string& hostPath) override;
   std::string LongNameOf(const std::string& path) override;  // the host name, where it differs
   void Forget() override;
+  uint32_t MediumChanges() override;
 
  private:
   // A path looked up on the host: where the entry is, or would be created.
@@ -62,10 +63,15 @@ class HostDrive : public Drive {
   EntryFacts FactsOf(const Entry& e);
   const MountEntry* Mount();  // the file system mounted at the root, if the root is one
   bool FatMount();
+  // Another file system at the root (another device mounted there) is a new disk; the
+  // directories keep their own rule (dircache.h).
+  void LookAtRoot();
 
   DriveSpec spec_;
   std::optional<MountEntry> mount_;
   bool mountKnown_ = false;
+  std::optional<dev_t> rootDevice_;
+  uint32_t changes_ = 0;
 };
 
 }  // namespace dos

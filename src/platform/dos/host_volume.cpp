@@ -97,7 +97,24 @@ bool FsSerial(const std::string& root, uint32_t& serial) {
 
 }  // namespace
 
+void HostDrive::LookAtRoot() {
+  struct stat st {};
+  if (stat(spec_.hostRoot.c_str(), &st) != 0 || rootDevice_ == st.st_dev) return;
+  if (rootDevice_) {
+    ++changes_;
+    mountKnown_ = false;
+    mount_.reset();
+  }
+  rootDevice_ = st.st_dev;
+}
+
+uint32_t HostDrive::MediumChanges() {
+  LookAtRoot();
+  return changes_;
+}
+
 const MountEntry* HostDrive::Mount() {
+  LookAtRoot();
   if (!mountKnown_) {
     MountEntry m;
     if (MountAt(spec_.hostRoot, m)) mount_ = m;

@@ -59,7 +59,9 @@ int Locate(std::string_view dosPath, Located& where) {
 
 Drive* DriveAt(char letter) {
   Slot* s = SlotOf(letter);
-  return s ? s->drive.get() : nullptr;
+  if (!s) return nullptr;
+  s->drive->Look();  // once per operation, whatever the drive then does for it
+  return s->drive.get();
 }
 
 bool IsCurrentDir(char letter, const std::string& path) {
@@ -130,7 +132,9 @@ void MapDrive(char letter, const DriveSpec& mapping) {
   DriveSpec real{RealRoot(mapping.hostRoot), mapping.label, mapping.serial, mapping.medium};
   Slot& s = M().slots[static_cast<size_t>(letter - 'A')];
   if (IsMediumPath(real.hostRoot)) {
-    s.drive = MakeMediumDrive(real.hostRoot);
+    // As named: a link there may be pointed at another image, as a diskette is changed.
+    bool absolute = !mapping.hostRoot.empty() && mapping.hostRoot[0] == '/';
+    s.drive = MakeMediumDrive(absolute ? mapping.hostRoot : real.hostRoot);
   } else {
     s.drive = std::make_unique<HostDrive>(real);
   }

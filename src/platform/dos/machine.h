@@ -19,7 +19,9 @@ struct Located {
 
 // kPathNotFound for an invalid path or an unmapped drive.
 int Locate(std::string_view dosPath, Located& where);
-Drive* DriveAt(char letter);  // nullptr when unmapped
+// nullptr when unmapped. Every operation reaches its drive through here (and Locate), and
+// the drive looks at its medium first (Drive::Look).
+Drive* DriveAt(char letter);
 bool IsCurrentDir(char letter, const std::string& path);
 void ForgetAllDrives();  // every drive reads its directories afresh
 

@@ -1,27 +1,22 @@
 #include "platform/dos/medium_drive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/fat/bpb.h"
 #include "platform/dos/fat/fat_drive.h"
 #include "platform/dos/iso/iso_drive.h"
-#include "platform/dos/volume_bytes.h"
+#include "platform/dos/medium_watch.h"
 
 namespace dos {
 namespace {
 
-// An ISO 9660 volume has a volume descriptor ("CD001" after its type byte) at sector 16.
-constexpr size_t kIsoMagicAt = 16 * kCdSector + 1;
-constexpr size_t kSniffBytes = kIsoMagicAt + 5;
 constexpr unsigned kScsiCdromMajor = 11;  // the block devices of CD and DVD drives
 
+// Every operation first looks whether the medium is still the one the drive read (Look,
+// see medium_watch.h); when it is not, everything read of the last one goes (files still
+// open on it keep their own handle, and their writes fail) and the new one is read as what
+// it is.
 class MediumDrive : public Drive {
  public:
   explicit MediumDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {
@@ -90,7 +85,7 @@ class MediumDrive : public Drive {
   // A CD-ROM drive stays one while it is empty; so does a diskette drive.
   bool IsCdrom() override {
     Drive* d = Inner();
-    return d ? d->IsCdrom() : cdDevice_ || kind_ == MediumKind::kIso;
+    return d ? d->IsCdrom() : cdDevice_ || watch_->kind() == MediumKind::kIso;
   }
   int SectorsPerTrack() override {
     Drive* d = Inner();
@@ -106,53 +101,39 @@ class MediumDrive : public Drive {
     Drive* d = Inner();
     return d ? d->LongNameOf(path) : std::string();
   }
-  // Another medium may have been put in: one of another kind gets a drive of its kind
-  // (files still open on the old one keep their own handle on it).
   void Forget() override {
-    if (!inner_) return;
-    inner_->Forget();
-    if (Sniff() != kind_) inner_.reset();
+    if (inner_) inner_->Forget();
+  }
+  uint32_t MediumChanges() override { return changes_; }
+  // Another medium is marked, counted and read afresh.
+  void Look() override {
+    if (watch_ && watch_->Same()) return;
+    if (watch_) {
+      ++changes_;
+      inner_.reset();
+    }
+    watch_ = std::make_shared<MediumWatch>(hostPath_);
   }
 
  private:
-  // What the medium holds now; kUnknown when it cannot be read.
-  MediumKind Sniff() const {
-    int fd = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return MediumKind::kUnknown;
-    std::vector<uint8_t> head(kSniffBytes);
-    ssize_t n = pread(fd, head.data(), head.size(), 0);
-    off_t end = lseek(fd, 0, SEEK_END);
-    close(fd);
-    if (n <= 0 || end <= 0) return MediumKind::kUnknown;
-    return KindOfMedium(head.data(), static_cast<size_t>(n), static_cast<uint64_t>(end));
-  }
-
   Drive* Inner() {
+    if (!watch_) Look();  // the first operation, or one called on the drive directly
     if (inner_) return inner_.get();
-    kind_ = Sniff();
-    if (kind_ == MediumKind::kFat) inner_ = std::make_unique<fat::FatDrive>(hostPath_);
-    if (kind_ == MediumKind::kIso) inner_ = std::make_unique<iso::IsoDrive>(hostPath_);
+    if (watch_->kind() == MediumKind::kFat) {
+      inner_ = std::make_unique<fat::FatDrive>(hostPath_, watch_);
+    }
+    if (watch_->kind() == MediumKind::kIso) inner_ = std::make_unique<iso::IsoDrive>(hostPath_);
     return inner_.get();
   }
 
-  std::string hostPath_;
-  MediumKind kind_ = MediumKind::kUnknown;
+  std::string hostPath_;   // as named: a link there may be pointed at another image
   bool cdDevice_ = false;  // /dev/sr*: a CD-ROM drive with or without a disc
+  std::shared_ptr<MediumWatch> watch_;
   std::unique_ptr<Drive> inner_;
+  uint32_t changes_ = 0;
 };
 
 }  // namespace
-
-MediumKind KindOfMedium(const uint8_t* bytes, size_t size, uint64_t mediumBytes) {
-  if (size >= kSniffBytes && std::memcmp(bytes + kIsoMagicAt, "CD001", 5) == 0) {
-    return MediumKind::kIso;
-  }
-  fat::Bpb bpb;
-  if (size >= fat::kBootSectorBytes && fat::ParseBootSector(bytes, mediumBytes, bpb)) {
-    return MediumKind::kFat;
-  }
-  return MediumKind::kUnknown;
-}
 
 bool IsMediumPath(const std::string& hostPath) {
   struct stat st {};

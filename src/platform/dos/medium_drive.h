@@ -1,7 +1,9 @@
 // A drive over an image file or a block device: a FAT diskette or disk, or an ISO 9660
-// CD-ROM, told apart by the medium's own bytes when it is first used. A medium that cannot
-// be read, or holds neither, answers "drive not ready" until it can; after Forget (the
-// medium may have been changed) it is looked at afresh.
+// CD-ROM, told apart by the medium's own bytes. Every operation first makes sure the
+// medium is still the one it read (Look, medium_watch.h): another one put in (the image file
+// replaced or overwritten, the link named in the drive map pointed elsewhere, another disc
+// in the device) is read afresh as a new disk and counted (MediumChanges). A medium that
+// cannot be read, or holds neither, answers "drive not ready" until another is put in.
 #pragma once
 
 #include <memory>
@@ -11,12 +13,9 @@
 
 namespace dos {
 
-enum class MediumKind { kUnknown, kFat, kIso };
-
-// The kind of what the first 34 KB of a medium hold (bytes may be shorter).
-MediumKind KindOfMedium(const uint8_t* bytes, size_t size, uint64_t mediumBytes);
 // A host path that names an image file or a block device rather than a directory.
 bool IsMediumPath(const std::string& hostPath);
+// hostPath as named, not resolved: a link there is followed afresh at every look.
 std::unique_ptr<Drive> MakeMediumDrive(const std::string& hostPath);
 
 }  // namespace dos

@@ -64,6 +64,11 @@ bool GetSerial(char drive, uint32_t& serial) {
   return d && d->Serial(serial);
 }
 
+uint32_t DiskChanges(char drive) {
+  Drive* d = DriveOrCurrent(drive);
+  return d ? d->MediumChanges() : 0;
+}
+
 int CdromDriveCount() {
   int count = 0;
   for (char c = 'A'; c <= 'Z'; ++c) {

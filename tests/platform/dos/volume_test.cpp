@@ -238,4 +238,26 @@ TEST_F(Volume, FatMountKeepsAttributesInTheFileSystem) {
   EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
 }
 
+// A file system mounted on the drive's directory is another disk, and so is the directory
+// once it is taken away again; a directory that stays is the same disk.
+TEST_F(Volume, FileSystemMountedOnTheDriveIsAnotherDisk) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  tree.MakeDir("mnt");
+  tree.Write("mnt/UNDER.TXT");
+  std::string mnt = tree.Host("mnt");
+  dos::MapDrive('V', dostest::Dir(mnt));
+  EXPECT_TRUE(dos::FileExists("V:\\UNDER.TXT"));
+  EXPECT_EQ(dos::DiskChanges('V'), 0u);
+  if (std::system(("mount -t tmpfs -o size=1m dorvex " + mnt + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no tmpfs mount possible here";
+  }
+  EXPECT_EQ(dos::DiskChanges('V'), 1u);
+  EXPECT_EQ(dos::DiskChanges('V'), 1u);
+  EXPECT_FALSE(dos::FileExists("V:\\UNDER.TXT"));
+  std::system(("umount " + mnt).c_str());
+  EXPECT_EQ(dos::DiskChanges('V'), 2u);
+  EXPECT_TRUE(dos::FileExists("V:\\UNDER.TXT"));
+  dos::UnmapDrive('V');
+}
+
 }  // namespace

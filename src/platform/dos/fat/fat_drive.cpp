@@ -48,8 +48,9 @@ int FatDrive::Ready() {
     fd = open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return kDriveNotReady;
+  if (!watch_) watch_ = std::make_shared<MediumWatch>(hostPath_, fd);  // before anything is read
   std::unique_ptr<Volume> v;
-  int rc = Volume::Open(fd, writable, v);
+  int rc = Volume::Open(fd, writable, watch_, v);
   if (rc == kOk) volume_ = std::move(v);
   return rc;
 }

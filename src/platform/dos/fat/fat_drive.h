@@ -1,6 +1,7 @@
 // A drive over a FAT12/16/32 image file or block device, read and written by this layer
 // itself. The volume is opened on first use and let go when the drive is told to forget
-// (another program may have written the image) while no file of it is open.
+// (another program may have written the image) while no file of it is open. Its writes
+// reach only the medium it was read from (see Volume).
 #pragma once
 
 #include <memory>
@@ -10,12 +11,16 @@
 #include "platform/dos/drive.h"
 #include "platform/dos/fat/directory.h"
 #include "platform/dos/fat/volume.h"
+#include "platform/dos/medium_watch.h"
 
 namespace dos::fat {
 
 class FatDrive : public Drive {
  public:
-  explicit FatDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {}
+  // watch: the medium as the caller found it; without one the drive marks it itself when
+  // it first reads it.
+  explicit FatDrive(std::string hostPath, std::shared_ptr<MediumWatch> watch = nullptr)
+      : hostPath_(std::move(hostPath)), watch_(std::move(watch)) {}
 
   int Stat(const std::string& path, EntryFacts& facts) override;
   int Search(const std::string& dir, const std::string& pattern11,
@@ -61,6 +66,7 @@ class FatDrive : public Drive {
   int Commit();  // flushes the cache
 
   std::string hostPath_;
+  std::shared_ptr<MediumWatch> watch_;
   std::shared_ptr<Volume> volume_;
 };
 

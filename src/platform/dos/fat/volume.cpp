@@ -23,7 +23,8 @@ constexpr uint32_t kFsInfoLeadMark = 0x41615252, kFsInfoMiddleMark = 0x61417272;
 
 }  // namespace
 
-int Volume::Open(int fd, bool writable, std::unique_ptr<Volume>& volume) {
+int Volume::Open(int fd, bool writable, std::shared_ptr<MediumWatch> watch,
+                 std::unique_ptr<Volume>& volume) {
   uint8_t sector[kBootSectorBytes];
   off_t end = lseek(fd, 0, SEEK_END);
   Bpb bpb;
@@ -32,7 +33,7 @@ int Volume::Open(int fd, bool writable, std::unique_ptr<Volume>& volume) {
     close(fd);
     return kDriveNotReady;
   }
-  std::unique_ptr<Volume> v(new Volume(fd, writable, bpb));
+  std::unique_ptr<Volume> v(new Volume(fd, writable, std::move(watch), bpb));
   int rc = v->LoadFat();
   if (rc == kOk) volume = std::move(v);
   return rc;
@@ -186,7 +187,21 @@ void Volume::Write(uint64_t offset, const void* buffer, size_t bytes, Area area)
   }
 }
 
+void Volume::DropCache() {
+  for (auto& area : cache_) area.clear();
+  cachedBytes_ = 0;
+  fatDirty_.assign(fatDirty_.size(), false);
+}
+
 int Volume::Flush() {
+  bool fatChanged = std::find(fatDirty_.begin(), fatDirty_.end(), true) != fatDirty_.end();
+  if (cachedBytes_ == 0 && !fatChanged) return kOk;
+  // Checked before every write, not at the next listing: a FAT read from one disk never
+  // reaches another.
+  if (!watch_->Same()) {
+    DropCache();
+    return kDiskChanged;
+  }
   const uint64_t size = bpb_.bytesPerSector;
   bool failed = false;
   auto writeArea = [&](Area area) {
@@ -202,7 +217,6 @@ int Volume::Flush() {
   if (writeArea(Area::kData)) fdatasync(fd_);
   // The first copy is whole before the next is touched, so a stop between them leaves one
   // consistent FAT first, which is the one DOS and fsck.fat go by.
-  bool fatChanged = std::find(fatDirty_.begin(), fatDirty_.end(), true) != fatDirty_.end();
   for (uint32_t copy = 0; fatChanged && copy < bpb_.fatCount; ++copy) {
     uint64_t base = bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat;
     for (uint32_t first = 0; first < bpb_.sectorsPerFat;) {
@@ -230,6 +244,7 @@ int Volume::Flush() {
     }
   }
   if (writeArea(Area::kDirectory)) fdatasync(fd_);
+  watch_->Follow(fd_);  // the drive's own writes are no change of disk
   if (!failed) return kOk;
   return errno == EROFS || errno == EBADF ? kWriteProtected : kAccessDenied;
 }

@@ -3,6 +3,9 @@
 // consistent wherever the program stops: file data first, then every FAT copy, then the
 // directory entries (and the boot sector). An operation that frees clusters flushes its
 // directory change before it frees them, so a directory never names a free cluster.
+// Every flush first makes sure the medium is still the one the FAT was read from: onto
+// another disk nothing is written, the cache is dropped, and every flush from then on
+// gives kDiskChanged.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/fat/bpb.h"
+#include "platform/dos/medium_watch.h"
 
 namespace dos::fat {
 
@@ -18,8 +22,10 @@ enum class Area { kData, kFat, kDirectory };  // in the order they are flushed
 
 class Volume {
  public:
-  // Takes fd. A DOS error when the medium holds no FAT volume it can use.
-  static int Open(int fd, bool writable, std::unique_ptr<Volume>& volume);
+  // Takes fd; watch marked the medium before it was read. A DOS error when the medium
+  // holds no FAT volume it can use.
+  static int Open(int fd, bool writable, std::shared_ptr<MediumWatch> watch,
+                  std::unique_ptr<Volume>& volume);
   ~Volume();
   Volume(const Volume&) = delete;
   Volume& operator=(const Volume&) = delete;
@@ -44,19 +50,23 @@ class Volume {
   uint64_t ClusterOffset(uint32_t cluster) const;
   int Read(uint64_t offset, void* buffer, size_t bytes) const;
   void Write(uint64_t offset, const void* buffer, size_t bytes, Area area);
-  // Writes the cache out in area order; kWriteProtected / kAccessDenied on failure.
+  // Writes the cache out in area order; kWriteProtected / kAccessDenied on failure,
+  // kDiskChanged when another disk is in the drive.
   int Flush();
   // The cache holds this much and should be flushed.
   bool CacheFull() const { return cachedBytes_ >= kCacheLimit; }
 
  private:
-  Volume(int fd, bool writable, const Bpb& bpb) : fd_(fd), writable_(writable), bpb_(bpb) {}
+  Volume(int fd, bool writable, std::shared_ptr<MediumWatch> watch, const Bpb& bpb)
+      : fd_(fd), writable_(writable), watch_(std::move(watch)), bpb_(bpb) {}
   int LoadFat();
   void MarkFatDirty(uint64_t byte);
+  void DropCache();
 
   static constexpr size_t kCacheLimit = 1 << 20;
   int fd_;
   bool writable_;
+  std::shared_ptr<MediumWatch> watch_;
   Bpb bpb_;
   std::vector<uint8_t> fat_;    // the first FAT copy
   std::vector<bool> fatDirty_;  // by sector
