@@ -14,6 +14,7 @@
 #include "platform/dos/host_attrs.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/host_replace.h"
+#include "platform/dos/host_text.h"
 #include "platform/dos/path.h"
 #include "platform/dos/stamp.h"
 
@@ -163,7 +164,7 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     e.dirHost = host;
     e.dir = listing;
     e.dosName = parts[i];
-    e.host = HostJoin(host, it == listing->byDos.end() ? parts[i] : it->second.host);
+    e.host = HostJoin(host, it == listing->byDos.end() ? HostText(parts[i]) : it->second.host);
     e.exists = it != listing->byDos.end() && stat(e.host.c_str(), &e.st) == 0 && Usable(e.st);
   }
   return kOk;

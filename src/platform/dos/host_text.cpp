@@ -1,6 +1,7 @@
 #include "platform/dos/host_text.h"
 
 #include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
 
 namespace dos {
 
@@ -85,6 +86,19 @@ std::string DosText(std::string_view hostText) {
     out += nearest ? nearest : static_cast<char>(code);
   });
   return converted ? out : std::string(hostText);
+}
+
+std::string HostText(std::string_view dosText) {
+  std::string out;
+  for (char c : dosText) {
+    auto code = static_cast<uint8_t>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      core::AppendUtf8(out, core::Cp437ToUnicode(code));
+    }
+  }
+  return out;
 }
 
 }  // namespace dos

@@ -24,6 +24,10 @@ bool ForEachUtf8(std::string_view text, Each each);
 // '?'); other text is returned as it is.
 std::string DosText(std::string_view hostText);
 
+// Text of a DOS medium (its names) as the host writes it: ASCII as it is, every other
+// code as its character in the medium's code page, in UTF-8.
+std::string HostText(std::string_view dosText);
+
 // ---- implementation -------------------------------------------------------------------
 
 namespace detail {
