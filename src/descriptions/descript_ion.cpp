@@ -199,10 +199,16 @@ int RemoveLine(std::string_view path, std::string_view name) {
 }
 
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName) {
+  return RenameLines(path, {{std::string(oldName), std::string(newName)}});
+}
+
+int RenameLines(std::string_view path, const std::vector<Renamed>& names) {
   auto renamed = [&](const std::string& line) -> std::optional<std::string> {
-    size_t end = NameEnd(line, oldName);
-    if (end == std::string_view::npos) return line;
-    return std::string(newName) + line.substr(end);
+    for (const Renamed& n : names) {
+      size_t end = NameEnd(line, n.from);
+      if (end != std::string_view::npos) return n.to + line.substr(end);
+    }
+    return line;
   };
   return Rewrite(path, renamed, "");
 }

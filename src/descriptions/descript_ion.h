@@ -95,5 +95,10 @@ int SetLines(std::string_view path, const std::vector<NamedDescription>& entries
 // Gives the lines of oldName to newName: the new name and the rest of the old line after
 // the old name (its blank and description).
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
+// The same for many names in one rewrite (the names a copied tree's files got).
+struct Renamed {
+  std::string from, to;
+};
+int RenameLines(std::string_view path, const std::vector<Renamed>& names);
 
 }  // namespace descriptions

@@ -74,6 +74,12 @@ bool IsValid83(std::string_view name) {
   return true;
 }
 
+bool CanBeRealName(std::string_view name) {
+  constexpr size_t kMostBytes = 255;
+  return !name.empty() && name != "." && name != ".." && name.size() <= kMostBytes &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }

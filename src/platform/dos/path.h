@@ -19,6 +19,9 @@ bool IsNameChar(char c);
 bool IsValid83(std::string_view name);
 bool HasWildcard(std::string_view text);
 std::string Upper(std::string_view text);
+// Whether a name can be a real name (dos.h): not empty, not "." or "..", no "/" or NUL,
+// at most 255 bytes, as every file system here takes a name.
+bool CanBeRealName(std::string_view name);
 
 // The 11-character form: the name blank-padded to 8, the extension to 3; a '*' fills the
 // rest of its part with '?'. "." and ".." keep their dots in the name part.
