@@ -13,8 +13,16 @@ namespace browser {
 namespace {
 
 constexpr char kBar = static_cast<char>(179);
+constexpr char kCutMark = static_cast<char>(175);
 // Row 25 never takes its last cell: writing there would scroll the screen.
 constexpr size_t kInputWidth = 79;
+constexpr size_t kNameField = 12;
+
+// Text cut to width, its last cell the cut mark when anything was left out.
+std::string CutWithMark(const std::string& text, size_t width) {
+  if (text.size() <= width) return text;
+  return text.substr(0, width - 1) + kCutMark;
+}
 
 void FrameColours() {
   console::TextColor(console::kBlue);
@@ -30,7 +38,8 @@ char DriveOf(const panel::DirectoryPanel& panel) {
   return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
 }
 
-void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
+void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout,
+              const ShownRealName& realName) {
   int offset = i - panel.topIndex;
   int x = (offset / panel::kPanelRows) * panel::CellWidth(layout) + 1;
   int y = offset % panel::kPanelRows + panel::kFirstPanelRow;
@@ -43,7 +52,7 @@ void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
   console::TextColor(EntryColour(line));
   if (i == panel.cursorIndex) toolkit::SetHighlightColours();
   if (panel::IsMarked(line)) console::TextColor(console::kWhite);
-  console::Write(CellText(line, layout));
+  console::Write(CellText(realName ? WithRealName(line, realName(line)) : line, layout));
   if (layout == 1 || layout == 7) {
     console::ClrEol();
   } else if ((layout == 4 || layout == 6) && console::WhereX() != 1) {
@@ -53,7 +62,22 @@ void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
   console::TextBackground(console::kBlue);
 }
 
-void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input) {
+// Row 25 without input in the real-name view: the whole real name under the cursor.
+void DrawRealNameRow(const panel::DirectoryPanel& panel, const ShownRealName& realName) {
+  toolkit::SetNormalColours();
+  bool entry = panel.cursorIndex >= 1 && panel.cursorIndex <= static_cast<int>(panel.lines.size());
+  if (entry) {
+    const panel::PanelLine& line = panel.lines[static_cast<size_t>(panel.cursorIndex - 1)];
+    console::TextColor(console::kLightGrey);
+    console::TextBackground(console::kBlue);
+    console::Write(CutWithMark(realName(line), kInputWidth));
+  }
+  console::ClrEol();
+  toolkit::SetNormalColours();
+}
+
+void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input,
+                   const ShownRealName& realName) {
   console::GotoXY(1, 25);
   std::string text;
   size_t cursor = 0;
@@ -63,6 +87,8 @@ void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input) {
   } else if (input.mode == kJumpMode && !input.jumpText.empty()) {
     text = "TRAZIS: " + input.jumpText;
     cursor = text.size();
+  } else if (realName) {
+    return DrawRealNameRow(panel, realName);
   } else {
     toolkit::SetNormalColours();
     console::ClrEol();
@@ -108,6 +134,15 @@ std::string CellText(const panel::PanelLine& line, uint8_t layout) {
   }
 }
 
+panel::PanelLine WithRealName(const panel::PanelLine& line, const std::string& realName) {
+  if (realName.empty() || realName == panel::EntryName(line)) return line;
+  std::string field = CutWithMark(realName, kNameField);
+  field.resize(kNameField, ' ');
+  panel::PanelLine shown = line;
+  if (shown.size() < 2 + kNameField) shown.resize(2 + kNameField, ' ');
+  return shown.replace(2, kNameField, field);
+}
+
 uint8_t EntryColour(const panel::PanelLine& line) {
   if (panel::IsDirectoryLine(line)) return console::kYellow;
   std::string ext = panel::Columns(line, 12, 14);
@@ -143,7 +178,8 @@ void DrawPanelFrame(const panel::DirectoryPanel& panel) {
   toolkit::SetNormalColours();
 }
 
-void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
+void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input,
+                   const ShownRealName& realName) {
   uint8_t layout = config::Config().MOD_ISPISA;
   if (panel::LayoutColumns(layout) == 1 && layout != 7) layout = 1;
   toolkit::HideCursor();
@@ -158,7 +194,7 @@ void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
     console::ClrEol();
   }
   for (int i = panel.topIndex; i < panel.topIndex + panel::PageSize(layout); ++i) {
-    DrawCell(panel, i, layout);
+    DrawCell(panel, i, layout, realName);
   }
   FrameColours();
   console::GotoXY(13, 23);
@@ -167,7 +203,7 @@ void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
   console::GotoXY(13, 24);
   console::Write(TotalsText(panel.markedBytes, panel.markedCount));
   console::ClrEol();
-  DrawInputLine(panel, input);
+  DrawInputLine(panel, input, realName);
 }
 
 }  // namespace browser

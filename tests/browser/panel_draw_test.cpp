@@ -50,6 +50,15 @@ TEST(Cells, LayoutSevenShowsTheMarkNumber) {
   EXPECT_EQ(browser::CellText(line, 7).substr(33, 5), " 7   ");
 }
 
+TEST(Cells, RealNamesFillTheNameFieldAndAreMarkedWhereCut) {
+  panel::PanelLine line = panel::FileLine("LON~NORS.TEX", dos::kArchive, 5000, kStamp);
+  EXPECT_EQ(browser::WithRealName(line, "Long File Name.text").substr(0, 15), "  Long File N\xAF ");
+  EXPECT_EQ(browser::WithRealName(line, "twelve chars").substr(0, 15), "  twelve chars ");
+  EXPECT_EQ(browser::WithRealName(line, "a b").substr(0, 15), "  a b          ");
+  EXPECT_EQ(browser::WithRealName(line, "LON~NORS.TEX"), line);  // no other name
+  EXPECT_EQ(browser::WithRealName(line, "").substr(14), line.substr(14));
+}
+
 TEST(Frame, LabelLosesItsDot) {
   EXPECT_EQ(browser::FrameLabel("MYDISK01.ABC"), "MYDISK01ABC");
   EXPECT_EQ(browser::FrameLabel("DATA"), "DATA");
