@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_text.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -38,6 +39,15 @@ char DriveOf(const panel::DirectoryPanel& panel) {
   return panel.panelDirectory.empty() ? dos::CurrentDrive() : panel.panelDirectory[0];
 }
 
+// A directory's line with its name field in the screen's glyphs: a name on a FAT medium
+// holds the letters of the media's code page (DORVEX_CODEPAGE). Archive levels come from
+// their readers in CP437.
+panel::PanelLine ScreenNameOf(const panel::DirectoryPanel& panel, const panel::PanelLine& line) {
+  if (panel.archiveKind != 0 || line.size() < 2 + kNameField) return line;
+  panel::PanelLine shown = line;
+  return shown.replace(2, kNameField, dos::CodePageText(line.substr(2, kNameField)));
+}
+
 void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout,
               const ShownRealName& realName) {
   int offset = i - panel.topIndex;
@@ -52,7 +62,8 @@ void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout,
   console::TextColor(EntryColour(line));
   if (i == panel.cursorIndex) toolkit::SetHighlightColours();
   if (panel::IsMarked(line)) console::TextColor(console::kWhite);
-  console::Write(CellText(realName ? WithRealName(line, realName(line)) : line, layout));
+  console::Write(
+      CellText(realName ? WithRealName(line, realName(line)) : ScreenNameOf(panel, line), layout));
   if (layout == 1 || layout == 7) {
     console::ClrEol();
   } else if ((layout == 4 || layout == 6) && console::WhereX() != 1) {

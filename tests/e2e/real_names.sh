@@ -2,7 +2,8 @@
 # Real names in ZAVI's browser: Alt+N shows "Long File Name.text" for its alias, cut to
 # the name column, and the whole name in the bottom row under the cursor; on a diskette
 # image made by mcopy, short names holding a CP437 letter (ÜRLAUB~1.TXT) are copied with
-# F10 (arriving under their long name), renamed with Alt+F9 and deleted with Del.
+# F10 (arriving under their long name), renamed with Alt+F9 and deleted with Del. With
+# DORVEX_CODEPAGE=852 a description DOS wrote in CP852 is readable.
 set -u
 bin=$(cd "${1:?usage: real_names.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -15,6 +16,8 @@ export MTOOLS_SKIP_CHECK=1
 mkdir -p "$work/PANEL" "$work/files"
 write_config "$work/PANEL/DORVEX.CFG"
 printf 'long' >"$work/PANEL/Long File Name.text"
+printf 'read' >"$work/PANEL/README.TXT"
+printf 'README.TXT \x9farobnjak i \xa6aba\r\n' >"$work/PANEL/DESCRIPT.ION"
 printf 'ljeto' >"$work/files/Ürlaub 2024.txt"
 printf 'zima' >"$work/files/Ürlaub 2025.txt"
 img=$work/floppy.img
@@ -31,8 +34,9 @@ to_entry() {
   for ((i = 4; i < at; i++)); do tmux_ send-keys Down; done
 }
 
-start_pane "cd '$work/PANEL' && env TERM=xterm-256color DORVEX_DRIVES='A=$img' '$bin/zavi'"
+start_pane "cd '$work/PANEL' && env TERM=xterm-256color DORVEX_DRIVES='A=$img' DORVEX_CODEPAGE=852 '$bin/zavi'"
 wait_screen " (F1-Help)  (ESC-Izlaz)"
+wait_screen "carobnjak i Zaba"
 tmux_ capture-pane -p | grep -Eq "^  LON~[A-Z0-9_]{4} TEX +4 " || fail "no alias of the long name"
 tmux_ send-keys M-n
 wait_screen "  Long File N» "
@@ -79,4 +83,4 @@ fsck.fat -n "$img" >/dev/null 2>&1 || fail "fsck.fat finds faults in the image"
 mdir -a -i "$img" ::DEST | grep -qF "Ürlaub 2024.txt" || fail "the copy lost its long name"
 [[ $(mtype -i "$img" "::DEST/Ürlaub 2024.txt") == ljeto ]] || fail "the copy lost its bytes"
 mdir -i "$img" :: | grep -q "RLAUB" && fail "an ÜRLAUB file is left in the root"
-echo "real_names: Alt+N shows the real name; a CP437 short name copied, renamed and deleted"
+echo "real_names: Alt+N shows the real name; a CP437 short name copied, renamed and deleted; a CP852 description readable"

@@ -1,13 +1,18 @@
 // FAT short names holding letters of the code page, as DOS wrote them and as mtools makes
 // them (ÜRLAUB~1.TXT for "Ürlaub 2024.txt"): opened, copied, renamed and deleted like any
-// other name.
+// other name; under DORVEX_CODEPAGE=852 read as Latin 2, names and descriptions keeping
+// their bytes.
 #include <gtest/gtest.h>
 
+#include "descriptions/descript_ion.h"
 #include "fileops/file_ops.h"
 #include "fileops/marked.h"
+#include "platform/dos/aliases.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 #include "support/host_tools.h"
 #include "support/marked_panel.h"
+#include "support/scoped_env.h"
 #include "support/temp_drive.h"
 #include "support/wait_script.h"
 
@@ -70,6 +75,61 @@ TEST_F(CodePageNames, CopiedRenamedAndDeletedLikeAnyOther) {
   std::string listing = testing_support::Run("MTOOLS_SKIP_CHECK=1 mdir -i " + image + " :: 2>&1");
   EXPECT_EQ(listing.find("RLAUB"), std::string::npos) << listing;
   EXPECT_NE(listing.find("ZIMA     TXT         4"), std::string::npos) << listing;
+}
+
+// A name and a description DOS wrote in CP852 go to the host in UTF-8 (the description's
+// bytes as they were) and back onto the diskette as the same 8.3 bytes, without a long name.
+TEST_F(CodePageNames, Cp852NamesAndDescriptionsKeepTheirBytes) {
+  testing_support::ScopedEnv cp852("DORVEX_CODEPAGE", "852");
+  const std::string dosName =
+      "\x9F"
+      "ABA.TXT";  // čABA.TXT in CP852
+  const std::string description =
+      "\x9F"
+      "arobna \xA6"
+      "aba";
+  dos::RecordFile f(1);
+  ASSERT_EQ(f.Create("A:\\X.TXT"), dos::kOk);
+  f.Write("kreket", 6);
+  f.Close();
+  ASSERT_EQ(dos::Rename("A:\\X.TXT", "A:\\" + dosName), dos::kOk);
+  ASSERT_EQ(descriptions::SetLine(descriptions::FilePath("A:\\"), dosName, description), dos::kOk);
+  EXPECT_EQ(dos::RealName("A:\\" + dosName), "čABA.TXT");
+
+  testing_support::TempDrive host('T');
+  fileops::CopyMarked(MarkedPanel("A:\\", {dosName}), "T:\\", true, true);
+  EXPECT_EQ(screen.Waits(), 0u);
+  EXPECT_EQ(host.Read("čABA.TXT"), "kreket");
+  std::string alias = dos::DosNamesFor({"čABA.TXT"})[0];
+  EXPECT_EQ(host.Read("DESCRIPT.ION"), alias + " " + description + "\r\n");
+
+  ASSERT_EQ(dos::MkDir("A:\\DEST"), dos::kOk);
+  fileops::CopyMarked(MarkedPanel("T:\\", {alias}), "A:\\DEST", true, true);
+  EXPECT_EQ(dos::NameOfReal("A:\\DEST", "čABA.TXT"), dosName);
+  EXPECT_EQ(dos::LongName("A:\\DEST\\" + dosName), "");
+  dos::RecordFile lines(1);
+  ASSERT_EQ(lines.OpenRead("A:\\DEST\\DESCRIPT.ION"), dos::kOk);
+  std::string bytes(static_cast<size_t>(lines.Size()), '\0');
+  lines.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_EQ(bytes, dosName + " " + description + "\r\n");
+}
+
+// Alt+O accepted as it was shown writes nothing: the line keeps its CP852 bytes.
+TEST_F(CodePageNames, AnUnchangedDescriptionKeepsItsBytes) {
+  testing_support::ScopedEnv cp852("DORVEX_CODEPAGE", "852");
+  const std::string line =
+      "ZIMA.TXT \x9F"
+      "arobna\r\n";
+  dos::RecordFile f(1);
+  ASSERT_EQ(f.Create("A:\\DESCRIPT.ION"), dos::kOk);
+  f.Write(line.data(), static_cast<uint32_t>(line.size()));
+  f.Close();
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::SetDescription("ZIMA.TXT", "A:\\", "", false);
+  EXPECT_TRUE(screen.Shows(0, "Unesi novi opis: carobna"));
+  EXPECT_EQ(descriptions::LookupAll(descriptions::FilePath("A:\\"))["ZIMA.TXT"],
+            "\x9F"
+            "arobna");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/core/cp437.h"
+#include "platform/core/codepage.h"
 #include "platform/dos/host_text.h"
 #include "platform/dos/path.h"
 
@@ -54,7 +54,7 @@ std::string PlainShortName(std::string_view realName) {
   std::string bytes;
   bool fits = true;
   ForEachChar(realName, [&](char32_t ch) {
-    uint8_t code = ch < 0x80 ? static_cast<uint8_t>(ch) : core::UnicodeToCp437(ch);
+    uint8_t code = ch < 0x80 ? static_cast<uint8_t>(ch) : core::UnicodeToMedia(ch);
     fits = fits && (ch < 0x80 || code >= 0x80);
     bytes += static_cast<char>(code);
   });
