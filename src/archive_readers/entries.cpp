@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/cp437.h"
+#include "platform/dos/host_text.h"
 #include "text/text.h"
 
 namespace archive_readers {
@@ -61,7 +62,7 @@ panel::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, u
     line += text::SpacePaddedLeft(std::to_string(size), 10) + " ";
   }
   line += text::StampText(stamp) + " ";
-  for (char c : comment) line += (c == '\n' || c == '\r') ? ' ' : c;
+  for (char c : dos::DosText(comment)) line += (c == '\n' || c == '\r') ? ' ' : c;
   line = text::SpacePaddedRight(line.substr(0, std::min<size_t>(line.size(), 90)), 90);
   return line + std::to_string(static_cast<int32_t>(stamp));
 }

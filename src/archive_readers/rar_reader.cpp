@@ -10,6 +10,7 @@
 #include "platform/core/bytes.h"
 #include "platform/core/cp437.h"
 #include "platform/core/utf8.h"
+#include "platform/dos/host_text.h"
 #include "text/text.h"
 
 namespace archive_readers {
@@ -150,7 +151,7 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
     while (line.size() + size.size() <= 24) line += ' ';
     line += size + "  " + text::StampText(stamp);
     while (line.size() <= 40) line += ' ';
-    line = text::SpacePaddedRight(("  " + line + comment).substr(0, 90), 90) +
+    line = text::SpacePaddedRight(("  " + line + dos::DosText(comment)).substr(0, 90), 90) +
            std::to_string(static_cast<int32_t>(stamp));
     auto it = std::lower_bound(sorted.begin(), sorted.end(), line);
     if (it == sorted.end() || *it != line) {

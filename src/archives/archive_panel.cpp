@@ -4,6 +4,7 @@
 
 #include "archive_readers/entries.h"
 #include "platform/console/console.h"
+#include "platform/dos/host_text.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -22,7 +23,7 @@ void ShowProgress(const std::string& name) {
 // archive's comment (a line feed starts a new line) and, for RAR 1.5 and later, the count
 // of lines and the total.
 void WriteListingText(const archive_readers::Listing& level) {
-  for (char c : level.comment) {
+  for (char c : dos::DosText(level.comment)) {
     if (c == '\n') {
       console::WriteLn();
     } else if (c != '\r') {

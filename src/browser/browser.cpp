@@ -10,10 +10,12 @@
 #include "platform/console/console.h"
 #include "platform/core/clock.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_text.h"
 #include "screen/picker/picker.h"
 #include "screen/toolkit/keyloop.h"
 #include "screen/toolkit/toolkit.h"
 #include "shell/hooks.h"
+#include "text/text.h"
 
 namespace browser {
 namespace {
@@ -42,6 +44,21 @@ class ProgressShown {
   uint32_t tick_ = 0;
 };
 
+// What the real-name view shows for an entry: its real name from the DOS layer, inside an
+// archive the member's whole name.
+ShownRealName RealNameView(const Browser& b) {
+  if (!b.realNames) return {};
+  return [&b](const panel::PanelLine& line) {
+    if (panel::IsParentLine(line)) return panel::EntryName(line);
+    if (b.panel.archiveKind != panel::ArchiveKind::kNone) {
+      const auto& whole = b.connections.archiveEntryName;
+      return whole ? whole(line) : panel::EntryName(line);
+    }
+    std::string path = text::WithBackslash(b.panel.panelDirectory) + panel::EntryName(line);
+    return dos::DosText(dos::RealName(path));
+  };
+}
+
 void Start(Browser& b, std::string_view startParameter) {
   toolkit::HideCursor();
   toolkit::SetNormalColours();
@@ -61,7 +78,7 @@ void Start(Browser& b, std::string_view startParameter) {
   p.topIndex = p.cursorIndex = 1;
   b.copyWithDescriptions = config::Config().KOPIRANJE_OPISA;
   b.input = InputLine{};
-  DrawPanelList(p, b.input);
+  DrawPanelList(p, b.input, RealNameView(b));
   shell::ClockOn();
   b.lastTargetDirectory = p.panelDirectory.substr(0, kLastTargetCapacity);
 }
@@ -133,11 +150,11 @@ void ReadNewDisk(Browser& b) {
 
 void Redraw(const Browser& b) {
   DrawPanelFrame(b.panel);
-  DrawPanelList(b.panel, b.input);
+  RedrawList(b);
 }
 
 void RedrawList(const Browser& b) {
-  DrawPanelList(b.panel, b.input);
+  DrawPanelList(b.panel, b.input, RealNameView(b));
 }
 
 void RunBrowser(const Connections& connections, std::string_view startParameter) {

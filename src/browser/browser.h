@@ -98,6 +98,7 @@ struct Browser {
   InputLine input;
   uint8_t copyWithDescriptions = 1;  // 1: copying and moving carry descriptions; 2: not
   std::string lastTargetDirectory;   // target offered by copy and move, at most 60
+  bool realNames = false;            // Alt+N: the name column shows real names
   std::vector<std::string> commandHistory;
   Connections connections;
 };

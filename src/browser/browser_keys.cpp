@@ -177,6 +177,7 @@ std::vector<Row> BuildTable() {
       B(kGrayMinus, ListNotEmpty, UnmarkAllKey, kList),
       B(Alt('M'), Always, NextLayoutKey, kList),
       B(Alt('J'), Always, ToggleInputMode, kList),
+      B(Alt('N'), Always, ToggleRealNames, kList),
       B(Alt('H'), NotInArchive, ToggleHidden, kReadAgain | kList),
       B(AltDigit(0), Always, ToggleCopyDescriptions, kList),
       B(Alt('E'), NotInArchive, ToggleExecutables, kReadAgain | kList),

@@ -34,6 +34,7 @@ void NextLayoutKey(Browser& b, keys::Code);
 void ToggleInputMode(Browser& b, keys::Code);
 void ToggleHidden(Browser& b, keys::Code);
 void ToggleCopyDescriptions(Browser& b, keys::Code);
+void ToggleRealNames(Browser& b, keys::Code);
 void ToggleExecutables(Browser& b, keys::Code);
 void AskFileWildcard(Browser& b, keys::Code);
 void AskDescriptionWildcard(Browser& b, keys::Code);

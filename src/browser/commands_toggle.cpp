@@ -80,6 +80,10 @@ void ToggleCopyDescriptions(Browser& b, keys::Code) {
                                                    : "Kopiranje sa opisom iskljuceno");
 }
 
+void ToggleRealNames(Browser& b, keys::Code) {
+  b.realNames = !b.realNames;
+}
+
 void ToggleExecutables(Browser& b, keys::Code) {
   std::string& wildcard = b.panel.fileWildcard;
   wildcard = wildcard != kExecutables ? kExecutables : "*.*";

@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/host_text.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -13,8 +14,16 @@ namespace browser {
 namespace {
 
 constexpr char kBar = static_cast<char>(179);
+constexpr char kCutMark = static_cast<char>(175);
 // Row 25 never takes its last cell: writing there would scroll the screen.
 constexpr size_t kInputWidth = 79;
+constexpr size_t kNameField = 12;
+
+// Text cut to width, its last cell the cut mark when anything was left out.
+std::string CutWithMark(const std::string& text, size_t width) {
+  if (text.size() <= width) return text;
+  return text.substr(0, width - 1) + kCutMark;
+}
 
 void FrameColours() {
   console::TextColor(console::kBlue);
@@ -26,7 +35,17 @@ std::string TotalsText(int64_t bytes, int count) {
          text::FileCountWord(static_cast<uint16_t>(count));
 }
 
-void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
+// A directory's line with its name field in the screen's glyphs: a name on a FAT medium
+// holds the letters of the media's code page (DORVEX_CODEPAGE). Archive levels come from
+// their readers in CP437.
+panel::PanelLine ScreenNameOf(const panel::DirectoryPanel& panel, const panel::PanelLine& line) {
+  if (panel.archiveKind != panel::ArchiveKind::kNone || line.size() < 2 + kNameField) return line;
+  panel::PanelLine shown = line;
+  return shown.replace(2, kNameField, dos::CodePageText(line.substr(2, kNameField)));
+}
+
+void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout,
+              const ShownRealName& realName) {
   int offset = i - panel.topIndex;
   int x = (offset / panel::kPanelRows) * panel::CellWidth(layout) + 1;
   int y = offset % panel::kPanelRows + panel::kFirstPanelRow;
@@ -39,7 +58,8 @@ void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
   console::TextColor(EntryColour(line));
   if (i == panel.cursorIndex) toolkit::SetHighlightColours();
   if (panel::IsMarked(line)) console::TextColor(console::kWhite);
-  console::Write(CellText(line, layout));
+  console::Write(
+      CellText(realName ? WithRealName(line, realName(line)) : ScreenNameOf(panel, line), layout));
   if (layout == 1 || layout == 7) {
     console::ClrEol();
   } else if ((layout == 4 || layout == 6) && console::WhereX() != 1) {
@@ -49,7 +69,22 @@ void DrawCell(const panel::DirectoryPanel& panel, int i, uint8_t layout) {
   console::TextBackground(console::kBlue);
 }
 
-void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input) {
+// Row 25 without input in the real-name view: the whole real name under the cursor.
+void DrawRealNameRow(const panel::DirectoryPanel& panel, const ShownRealName& realName) {
+  toolkit::SetNormalColours();
+  bool entry = panel.cursorIndex >= 1 && panel.cursorIndex <= static_cast<int>(panel.lines.size());
+  if (entry) {
+    const panel::PanelLine& line = panel.lines[static_cast<size_t>(panel.cursorIndex - 1)];
+    console::TextColor(console::kLightGrey);
+    console::TextBackground(console::kBlue);
+    console::Write(CutWithMark(realName(line), kInputWidth));
+  }
+  console::ClrEol();
+  toolkit::SetNormalColours();
+}
+
+void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input,
+                   const ShownRealName& realName) {
   console::GotoXY(1, 25);
   std::string text;
   size_t cursor = 0;
@@ -66,6 +101,8 @@ void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input) {
     console::ClrEol();
     toolkit::SetNormalColours();
     return;
+  } else if (realName) {
+    return DrawRealNameRow(panel, realName);
   } else {
     toolkit::SetNormalColours();
     console::ClrEol();
@@ -111,6 +148,15 @@ std::string CellText(const panel::PanelLine& line, uint8_t layout) {
   }
 }
 
+panel::PanelLine WithRealName(const panel::PanelLine& line, const std::string& realName) {
+  if (realName.empty() || realName == panel::EntryName(line)) return line;
+  std::string field = CutWithMark(realName, kNameField);
+  field.resize(kNameField, ' ');
+  panel::PanelLine shown = line;
+  if (shown.size() < 2 + kNameField) shown.resize(2 + kNameField, ' ');
+  return shown.replace(2, kNameField, field);
+}
+
 uint8_t EntryColour(const panel::PanelLine& line) {
   if (panel::IsDirectoryLine(line)) return console::kYellow;
   std::string ext = panel::Columns(line, 12, 14);
@@ -145,7 +191,8 @@ void DrawPanelFrame(const panel::DirectoryPanel& panel) {
   toolkit::SetNormalColours();
 }
 
-void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
+void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input,
+                   const ShownRealName& realName) {
   uint8_t layout = config::Config().MOD_ISPISA;
   if (panel::LayoutColumns(layout) == 1 && layout != 7) layout = 1;
   toolkit::HideCursor();
@@ -159,7 +206,7 @@ void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
     console::ClrEol();
   }
   for (int i = panel.topIndex; i < panel.topIndex + panel::PageSize(layout); ++i) {
-    DrawCell(panel, i, layout);
+    DrawCell(panel, i, layout, realName);
   }
   FrameColours();
   console::GotoXY(13, 23);
@@ -168,7 +215,7 @@ void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input) {
   console::GotoXY(13, 24);
   console::Write(TotalsText(panel.markedBytes, panel.markedCount));
   console::ClrEol();
-  DrawInputLine(panel, input);
+  DrawInputLine(panel, input, realName);
 }
 
 }  // namespace browser

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "panel/panel.h"
@@ -30,11 +31,20 @@ std::string FrameLabel(const std::string& dosLabel);
 // cells of layouts 4 and 6.
 std::string CellText(const panel::PanelLine& line, uint8_t layout);
 
+// An entry's real name as the screen shows it, for the real-name view (Alt+N).
+using ShownRealName = std::function<std::string(const panel::PanelLine& line)>;
+// The line with its name field (columns 3-14) holding realName where that is not the
+// entry's DOS name: cut to the field, with the mark 175 (») where it is cut.
+panel::PanelLine WithRealName(const panel::PanelLine& line, const std::string& realName);
+
 // Text colour of an entry: directories yellow, EXE light green, BAT cyan, COM brown,
 // others light grey.
 uint8_t EntryColour(const panel::PanelLine& line);
 
 void DrawPanelFrame(const panel::DirectoryPanel& panel);
-void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input);
+// With realName the name column shows the real names, and row 25, when it holds no input,
+// the whole real name of the entry under the cursor.
+void DrawPanelList(const panel::DirectoryPanel& panel, const InputLine& input,
+                   const ShownRealName& realName = {});
 
 }  // namespace browser

@@ -1,5 +1,6 @@
 #include "descriptions/descript_ion.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <unordered_set>
@@ -132,15 +133,33 @@ bool BelongsTo(std::string_view line, std::string_view name) {
   return NameEnd(line, name) != std::string_view::npos;
 }
 
+std::string DescriptionBytes(std::string_view hostLine, size_t nameLength, size_t window) {
+  // A line a Linux tool wrote in UTF-8 is cut by its characters: starts[i] is where the
+  // i-th begins.
+  std::vector<size_t> starts;
+  if (!dos::ForEachUtf8(hostLine, [&](char32_t) {})) {
+    for (size_t i = 0; i <= hostLine.size(); ++i) starts.push_back(i);
+  } else {
+    for (size_t i = 0; i <= hostLine.size(); ++i) {
+      if (i == hostLine.size() || (static_cast<unsigned char>(hostLine[i]) & 0xC0) != 0x80) {
+        starts.push_back(i);
+      }
+    }
+  }
+  size_t count = starts.size() - 1;
+  if (nameLength + 1 >= count) return {};
+  size_t from = nameLength + 1, to = window == std::string_view::npos ? count : from + window;
+  while (from < std::min(to, count) && hostLine[starts[from]] == ' ') ++from;
+  to = std::min({to, count, from + kDescriptionWidth});
+  return from >= to ? std::string()
+                    : std::string(hostLine.substr(starts[from], starts[to] - starts[from]));
+}
+
 std::string DescriptionText(std::string_view hostLine, size_t nameLength, size_t window) {
-  // A line a Linux tool wrote in UTF-8 is shown and cut by its characters.
-  std::string text = dos::DosText(hostLine);
-  std::string_view line = text;
-  if (nameLength + 1 >= line.size()) return {};
-  std::string_view rest = line.substr(nameLength + 1, window);
-  size_t first = rest.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(rest.substr(first, kDescriptionWidth));
+  std::string bytes = DescriptionBytes(hostLine, nameLength, window);
+  // The line as a whole tells whether it is UTF-8: a cut part may look like it by chance.
+  return dos::ForEachUtf8(hostLine, [](char32_t) {}) ? dos::DosText(bytes)
+                                                     : dos::CodePageText(bytes);
 }
 
 std::string Lookup(std::string_view path, std::string_view name) {
@@ -160,7 +179,7 @@ std::unordered_map<std::string, std::string> LookupAll(std::string_view path) {
   for (std::string line; reader.Next(line);) {
     for (const std::string& name : LineNames(line)) {
       if (name.empty() || found.count(name)) continue;
-      found.emplace(name, DescriptionText(line, name.size(), kLookupWindow));
+      found.emplace(name, DescriptionBytes(line, name.size(), kLookupWindow));
     }
   }
   return found;
@@ -199,10 +218,16 @@ int RemoveLine(std::string_view path, std::string_view name) {
 }
 
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName) {
+  return RenameLines(path, {{std::string(oldName), std::string(newName)}});
+}
+
+int RenameLines(std::string_view path, const std::vector<Renamed>& names) {
   auto renamed = [&](const std::string& line) -> std::optional<std::string> {
-    size_t end = NameEnd(line, oldName);
-    if (end == std::string_view::npos) return line;
-    return std::string(newName) + line.substr(end);
+    for (const Renamed& n : names) {
+      size_t end = NameEnd(line, n.from);
+      if (end != std::string_view::npos) return n.to + line.substr(end);
+    }
+    return line;
   };
   return Rewrite(path, renamed, "");
 }

@@ -55,10 +55,14 @@ class LineReader {
 std::array<std::string, 2> LineNames(std::string_view line);
 bool BelongsTo(std::string_view line, std::string_view name);
 
-// The description part of a line that belongs to a name: the text two characters after
-// the name's length, at most `window` characters of it, leading blanks removed, cut to
-// 40 characters. A line in UTF-8 (as Linux tools write it) counts and shows by
-// characters, each as its CP437 glyph or nearest ASCII letter (dos::DosText).
+// The description part of a line that belongs to a name, as the line holds it: the text
+// two characters after the name's length, at most `window` characters of it, leading
+// blanks removed, cut to 40 characters. A line in UTF-8 (as Linux tools write it) counts
+// by its characters.
+std::string DescriptionBytes(std::string_view hostLine, size_t nameLength,
+                             size_t window = std::string_view::npos);
+// The same as the screen shows it: each character of a UTF-8 line, or each code of a line
+// in the media's code page (DORVEX_CODEPAGE), as its CP437 glyph or nearest ASCII letter.
 std::string DescriptionText(std::string_view hostLine, size_t nameLength,
                             size_t window = std::string_view::npos);
 
@@ -67,8 +71,9 @@ std::string DescriptionText(std::string_view hostLine, size_t nameLength,
 // point ("README.") is looked up without it.
 std::string Lookup(std::string_view path, std::string_view name);
 
-// Every description of a file in one pass, by upper-case name: for each name what Lookup
-// gives (operations over many files of a directory read it once).
+// Every description of a file in one pass, by upper-case name: for each name the bytes of
+// its first line (DescriptionBytes in Lookup's window), as a copy writes them again
+// (operations over many files of a directory read it once).
 std::unordered_map<std::string, std::string> LookupAll(std::string_view path);
 
 // ---- Writing -------------------------------------------------------------------------
@@ -95,5 +100,10 @@ int SetLines(std::string_view path, const std::vector<NamedDescription>& entries
 // Gives the lines of oldName to newName: the new name and the rest of the old line after
 // the old name (its blank and description).
 int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
+// The same for many names in one rewrite (the names a copied tree's files got).
+struct Renamed {
+  std::string from, to;
+};
+int RenameLines(std::string_view path, const std::vector<Renamed>& names);
 
 }  // namespace descriptions

@@ -58,12 +58,22 @@ bool AskOverwrite(std::string_view name) {
   return true;
 }
 
-// Puts the whole copy in place: under a free name by a rename that never replaces what
-// appeared there meanwhile, else by the atomic replace.
-bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, bool flushEach) {
-  if (replacing || flushEach) return out.CommitReplacement() == dos::kOk;
-  if (out.FlushReplacement(false) != dos::kOk ||
-      dos::Rename(out.ReplacementName(), to) != dos::kOk) {
+// Where a copy goes: the target directory and the real name, and the DOS name of the
+// entry of that name already there (empty when none).
+struct Destination {
+  std::string directory, realName, existing;
+};
+
+// Puts the whole copy in place: over an existing file by the atomic replace, else under
+// its real name by a rename that never replaces what appeared there meanwhile; placed is
+// its DOS name then.
+bool PutInPlace(dos::RecordFile& out, const Destination& to, bool flushEach, std::string& placed) {
+  if (!to.existing.empty()) {
+    placed = to.existing;
+    return out.CommitReplacement() == dos::kOk;
+  }
+  if (out.FlushReplacement(flushEach) != dos::kOk ||
+      dos::RenameToReal(out.ReplacementName(), to.directory, to.realName, placed) != dos::kOk) {
     out.Close();
     return false;
   }
@@ -104,10 +114,13 @@ int BarCells(int64_t position, int64_t size) {
 }
 
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
-                    bool flushEach) {
+                    bool flushEach, std::string* placed) {
   std::string from = text::WithBackslash(source) + std::string(name);
-  std::string to = text::WithBackslash(target) + std::string(name);
-  if (dos::SameEntry(from, to)) {
+  Destination dest{std::string(target), dos::RealName(from), ""};
+  dest.existing = dos::NameOfReal(target, dest.realName);
+  std::string to =
+      text::WithBackslash(target) + (dest.existing.empty() ? std::string(name) : dest.existing);
+  if (!dest.existing.empty() && dos::SameEntry(from, to)) {
     toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
@@ -117,8 +130,7 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
     return CopyResult::kFailed;
   }
-  bool replacing = dos::FileExists(to);
-  if (replacing && !AskOverwrite(name)) return CopyResult::kSkipped;
+  if (!dest.existing.empty() && !AskOverwrite(dest.existing)) return CopyResult::kSkipped;
   dos::RecordFile out(1);
   while (out.CreateReplacement(to) != dos::kOk) {
     if (!toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
@@ -140,13 +152,17 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     return CopyResult::kDiskChanged;
   }
   int64_t copied = out.Size();
-  if (copied != size || !PutInPlace(out, to, replacing, flushEach)) {
+  std::string made;
+  if (copied != size || !PutInPlace(out, dest, flushEach, made)) {
     if (DiskChanged(disks)) return CopyResult::kDiskChanged;
     toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
     return CopyResult::kFailed;
   }
   uint8_t attr = dos::kArchive;
-  if (dos::GetAttr(from, attr) == dos::kOk && attr != dos::kArchive) dos::SetAttr(to, attr);
+  if (dos::GetAttr(from, attr) == dos::kOk && attr != dos::kArchive) {
+    dos::SetAttr(text::WithBackslash(target) + made, attr);
+  }
+  if (placed) *placed = made;
   return CopyResult::kCopied;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace fileops {
@@ -37,16 +38,17 @@ void DrawProgressBox();
 // empty file.
 int BarCells(int64_t position, int64_t size);
 
-// Copies source\name to target\name, drawing into rows 1-2 of the current text window.
-// An existing target is replaced only after "D" (kSkipped after "N"); Esc confirmed with
-// "D" gives kStopped. The copy keeps the source's attributes unless they are archive
-// alone; its stamp is the moment of copying. A source and target that are one file are
-// refused with a message. A copy that replaces a file is flushed to the disk before it
-// takes its place; so is every copy with flushEach (a move deletes the source next), while
-// without it a copy under a free name is left to the system's own writing, as cp does.
-// Another disk put into either drive while it runs stops it (kDiskChanged) before the
-// copy takes the target's name.
+// Copies source\name into the directory target under the source's real name (dos.h),
+// drawing into rows 1-2 of the current text window; placed, when given, is the DOS name
+// the copy has there. An existing target of that real name is replaced, keeping its own
+// names, only after "D" (kSkipped after "N"); Esc confirmed with "D" gives kStopped. The
+// copy keeps the source's attributes unless they are archive alone; its stamp is the
+// moment of copying. A source and target that are one file are refused with a message. A
+// copy that replaces a file is flushed to the disk before it takes its place; so is every
+// copy with flushEach (a move deletes the source next), while without it a copy under a
+// free name is left to the system's own writing, as cp does. Another disk put into either
+// drive while it runs stops it (kDiskChanged) before the copy takes the target's name.
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
-                    bool flushEach = true);
+                    bool flushEach = true, std::string* placed = nullptr);
 
 }  // namespace fileops

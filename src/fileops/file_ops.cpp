@@ -80,8 +80,12 @@ void SetDescription(std::string_view name, std::string_view directory, std::stri
   name = Undotted(name);
   std::string text(description);
   if (!given) {
-    text = descriptions::Lookup(descriptions::FilePath(directory), name);
+    std::string shown = descriptions::Lookup(descriptions::FilePath(directory), name);
+    text = shown;
     if (!toolkit::PromptLine("Unesi novi opis: ", descriptions::kDescriptionWidth, text)) return;
+    // Accepted as it was: the line keeps its own bytes (a UTF-8 or CP852 description is
+    // shown in CP437 glyphs).
+    if (text == shown) return;
   }
   WriteDescriptions(directory, {{std::string(name), text::TrailingSpacesTrimmed(text)}});
 }

@@ -122,38 +122,40 @@ void SkippedLink(const std::string& path) {
   toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
 }
 
-// Copies or moves one file. A move renames when the target name is free, else copies and
-// deletes the source only once the copy is whole and in place.
+// Copies or moves one file under its real name; placed is its DOS name in target. A move
+// renames on one drive when no entry of that name is there, else copies and deletes the
+// source only once the copy is whole and in place.
 CopyResult Transfer(const std::string& name, const std::string& source, const std::string& target,
-                    bool move) {
+                    bool move, std::string& placed) {
   std::string from = text::WithBackslash(source) + name;
-  std::string to = text::WithBackslash(target) + name;
-  if (move && !dos::FileExists(to) && !dos::SameEntry(from, to) &&
-      dos::Rename(from, to) == dos::kOk) {
+  std::string real = dos::RealName(from);
+  if (move && dos::NameOfReal(target, real).empty() &&
+      dos::RenameToReal(from, target, real, placed) == dos::kOk) {
     return CopyResult::kCopied;
   }
-  CopyResult r = CopyFile(name, source, target, move);  // a move flushes before deleting
+  CopyResult r = CopyFile(name, source, target, move, &placed);  // a move flushes first
   if (move && r == CopyResult::kCopied && !EraseFile(from)) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
   return r;
 }
 
-// A link is copied as the link (a move then removes the source link, or renames it on one
-// drive) where the target drive holds links, and skipped with a message where it cannot
-// or the name is taken; FIFOs, sockets and devices are skipped with a message.
+// A link is copied as the link under its own name (a move then removes the source link,
+// or renames it on one drive) where the target drive holds links, and skipped with a
+// message where it cannot or the name is taken; FIFOs, sockets and devices are skipped
+// with a message.
 CopyResult TransferLink(const std::string& name, const std::string& source,
-                        const std::string& target, bool move) {
+                        const std::string& target, bool move, std::string& placed) {
   std::string from = text::WithBackslash(source) + name;
-  std::string to = text::WithBackslash(target) + name;
   if (!dos::IsLink(from)) {
     SkippedLink(from);
     return CopyResult::kSkipped;
   }
-  if (move && dos::Rename(from, to) == dos::kOk) {
+  std::string real = dos::RealName(from);
+  if (move && dos::RenameToReal(from, target, real, placed) == dos::kOk) {
     return CopyResult::kCopied;
   }
-  int rc = dos::CopyLink(from, to);
+  int rc = dos::CopyLink(from, target);
   if (rc == dos::kFileExists) {
     toolkit::ShowMessage("OPREZ!!! " + name + " vec postoji, veza nije kopirana");
     return CopyResult::kSkipped;
@@ -162,44 +164,62 @@ CopyResult TransferLink(const std::string& name, const std::string& source,
     SkippedLink(from);
     return CopyResult::kSkipped;
   }
+  placed = dos::NameOfReal(target, real);
   if (move && dos::EraseLink(from) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
   return CopyResult::kCopied;
 }
 
-// Copies or moves the tree of source into the new directory target; false when the user
+// The description file of a copied level names the files as the source did: the files
+// whose DOS names the target drive gave otherwise take their lines along.
+void FollowNewNames(const std::string& target, const std::vector<descriptions::Renamed>& names) {
+  if (names.empty() || !dos::FileExists(descriptions::FilePath(target))) return;
+  if (descriptions::RenameLines(descriptions::FilePath(target), names) != dos::kOk) {
+    toolkit::ShowMessage("GRESKA!!! Opis nije promijenjen...");
+  }
+}
+
+// Copies or moves the tree of source into a new directory of its real name in into
+// (made: its DOS name there, empty when it could not be made); false when the user
 // stopped or a disk changed.
-bool CopyTree(const std::string& source, const std::string& target, bool move,
-              const DisksInUse& disks) {
+bool CopyTree(const std::string& source, const std::string& into, bool move,
+              const DisksInUse& disks, std::string& made) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
-  if (dos::MkDir(target) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + target);
+  if (dos::MkDirReal(into, dos::RealName(source), made) != dos::kOk) {
+    made.clear();
+    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti dir. " + text::WithBackslash(into) +
+                         source.substr(source.rfind('\\') + 1));
     return true;
   }
+  std::string target = text::WithBackslash(into) + made;
   bool stopped = false, descriptionFile = false;
+  std::vector<descriptions::Renamed> renamed;
   for (const Listed& e : entries) {
     if ((stopped = DiskChanged(disks))) break;
-    std::string path = source + "\\" + e.name;
+    std::string path = source + "\\" + e.name, placed;
     if (dos::IsLinkOrSpecial(path)) {
-      TransferLink(e.name, source, target, move);
+      TransferLink(e.name, source, target, move, placed);
     } else if (e.attr & dos::kDirectory) {
-      if ((stopped = !CopyTree(path, target + "\\" + e.name, move, disks))) break;
+      if ((stopped = !CopyTree(path, target, move, disks, placed))) break;
     } else if (move && e.name == kDescriptionFile) {
       descriptionFile = true;  // moved last
     } else {
-      CopyResult r = Transfer(e.name, source, target, move);
+      CopyResult r = Transfer(e.name, source, target, move, placed);
       if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
       if (r == CopyResult::kFailed) {
         toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
         break;
       }
     }
+    if (!placed.empty() && placed != e.name) renamed.push_back({e.name, placed});
   }
   if (descriptionFile && !stopped) {
-    CopyResult r = Transfer(std::string(kDescriptionFile), source, target, move);
+    std::string placed;
+    CopyResult r = Transfer(std::string(kDescriptionFile), source, target, move, placed);
     stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged;
   }
+  FollowNewNames(target, renamed);
   if (move && !stopped && dos::RmDir(source) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
   }
@@ -325,22 +345,24 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     if (name == kDescriptionFile) continue;  // last
     if ((stopped = DiskChanged(disks))) break;
     progress.Next(name);
-    std::string path = text::WithBackslash(source) + name;
-    if (panel::IsDirectoryLine(line)) {
-      if (!options.withSubdirectories) continue;
-      if (dos::IsLinkOrSpecial(path)) {
-        TransferLink(name, source, into, move);
-      } else if (AtOrBelow(into, path)) {
-        toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
-      } else if ((stopped = !CopyTree(path, text::WithBackslash(into) + name, move, disks))) {
-        break;
-      }
-      continue;
-    }
+    std::string path = text::WithBackslash(source) + name, placed;
     auto described = descriptions.find(text::UpperText(name));
     std::string text = described == descriptions.end() ? "" : described->second;
-    CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move)
-                                              : Transfer(name, source, into, move);
+    if (panel::IsDirectoryLine(line) && !dos::IsLinkOrSpecial(path)) {
+      if (!options.withSubdirectories) continue;
+      if (AtOrBelow(into, path)) {
+        toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
+        continue;
+      }
+      if ((stopped = !CopyTree(path, into, move, disks, placed))) break;
+      if (placed.empty()) continue;
+      if (move && !dos::DirExists(path)) left.push_back({name, ""});
+      if (withDescriptions && !text.empty()) carried.push_back({placed, text});
+      continue;
+    }
+    if (panel::IsDirectoryLine(line) && !options.withSubdirectories) continue;
+    CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move, placed)
+                                              : Transfer(name, source, into, move, placed);
     if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
     if (r == CopyResult::kFailed) {
       toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
@@ -348,7 +370,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     }
     if (r != CopyResult::kCopied) continue;
     if (move) left.push_back({name, ""});
-    if (withDescriptions && !text.empty()) carried.push_back({name, text});
+    if (withDescriptions && !text.empty()) carried.push_back({placed, text});
   }
   // The lines go to the description files of the disks the files went to and left; a disk
   // taken out meanwhile keeps its file as it was.
@@ -362,7 +384,8 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
   }
   if (descriptionFile && !stopped) {
     progress.Next(kDescriptionFile);
-    Transfer(std::string(kDescriptionFile), source, into, move);
+    std::string placed;
+    Transfer(std::string(kDescriptionFile), source, into, move, placed);
   }
   toolkit::FullScreen();
 }

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "archive_readers/archive.h"
+#include "archive_readers/entries.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp437.h"
 #include "support/file_bytes.h"
 #include "support/host_tools.h"
+#include "support/scoped_env.h"
 #include "support/shared_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +140,16 @@ TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
   EXPECT_EQ(longer.substr(0, 29), "  LONGNAMEFILE TEXT         5");
   EXPECT_EQ(archive_readers::ArchiveEntryName(exact), "EXACTLY8.TXT");
   EXPECT_EQ(top.lines[0].substr(0, 25), "  ..            <DIR>    ");
+}
+
+// A member's comment from a DOS archiver in CP852 (DORVEX_CODEPAGE=852) shows readably.
+TEST(EntryLines, Cp852CommentsShowInTheScreensGlyphs) {
+  testing_support::ScopedEnv cp852("DORVEX_CODEPAGE", "852");
+  panel::PanelLine line = archive_readers::EntryLine("IGRA.EXE", 0, 1, 0,
+                                                     "\x9F"
+                                                     "arobnjak i \xA6"
+                                                     "aba");
+  EXPECT_EQ(panel::LineDescription(line), "carobnjak i Zaba");
 }
 
 TEST_F(MadeArchive, ArjListsDirectoriesOnceAndHonoursThePrefix) {

@@ -227,6 +227,35 @@ TEST_F(BrowserKeys, AltJBackToPromptEmptiesTheJumpText) {
   EXPECT_EQ(Snap().input.jumpText, "");
 }
 
+// Alt+N: aliased entries show their real names, cut to the name field with a mark; row 25
+// shows the whole real name under the cursor; Alt+N again gives the DOS names back.
+TEST_F(BrowserKeys, AltNShowsTheRealNames) {
+  drive_.Dir("Igre i zabava");
+  drive_.File("Long File Name.text");
+  drive_.File("README.TXT");
+  drive_.File("Žaba.txt");
+  std::vector<std::vector<std::string>> shots;
+  browser_.connections[browser::Command::kDiskInfo] = [&](browser::Browser&, keys::Code) {
+    shots.emplace_back();
+    for (int y = 1; y <= console::kRows; ++y) shots.back().push_back(screen_.RowText(y));
+  };
+  Run({Alt('N'), kProbe, keys::kDown, kProbe, Alt('N'), kProbe});
+  auto shows = [&](size_t shot, const std::string& text) {
+    for (const std::string& row : shots.at(shot)) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows(0, "  Igre i zaba\xAF  <DIR>"));
+  EXPECT_TRUE(shows(0, "  Long File N\xAF"));
+  EXPECT_TRUE(shows(0, "  Zaba.txt    "));  // as the screen can show it
+  EXPECT_TRUE(shows(0, "  README   TXT"));  // a plain name keeps its columns
+  EXPECT_EQ(shots[0][24].substr(0, 14), "Igre i zabava ");
+  EXPECT_EQ(shots[1][24].substr(0, 20), "Long File Name.text ");
+  EXPECT_FALSE(shows(2, "Long File N"));
+  EXPECT_EQ(shots[2][24], std::string(80, ' '));
+}
+
 TEST_F(BrowserKeys, AltETwiceGivesBackAllFiles) {
   drive_.File("RUN.EXE");
   drive_.File("GO.BAT");

@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ TEST(Cells, LayoutSevenShowsTheMarkNumber) {
   line[0] = panel::kMarkChar;
   EXPECT_EQ(browser::CellText(line, 7).substr(0, 1), std::string(1, panel::kMarkChar));
   EXPECT_EQ(browser::CellText(line, 7).substr(33, 5), " 7   ");
+}
+
+TEST(Cells, RealNamesFillTheNameFieldAndAreMarkedWhereCut) {
+  panel::PanelLine line = panel::FileLine("LON~NORS.TEX", dos::kArchive, 5000, kStamp);
+  EXPECT_EQ(browser::WithRealName(line, "Long File Name.text").substr(0, 15), "  Long File N\xAF ");
+  EXPECT_EQ(browser::WithRealName(line, "twelve chars").substr(0, 15), "  twelve chars ");
+  EXPECT_EQ(browser::WithRealName(line, "a b").substr(0, 15), "  a b          ");
+  EXPECT_EQ(browser::WithRealName(line, "LON~NORS.TEX"), line);  // no other name
+  EXPECT_EQ(browser::WithRealName(line, "").substr(14), line.substr(14));
 }
 
 TEST(Frame, LabelLosesItsDot) {
@@ -98,6 +108,29 @@ TEST_F(PanelList, OneColumnRowsColoursAndCursor) {
   EXPECT_EQ(screen_.AttrAt(80, 6), 0x6E);      // the bar spans the row
   EXPECT_EQ(screen_.AttrAt(3, 7), 0x1F);       // marked: white
   EXPECT_EQ(screen_.Text(1, 22, 5), "  F18");  // 19 rows, rows 4 to 22
+}
+
+// A FAT name DOS wrote in CP852 (DORVEX_CODEPAGE=852) shows readably; the line keeps the
+// bytes that reach the file.
+TEST_F(PanelList, Cp852NamesShowInTheScreensGlyphs) {
+  config::Config().MOD_ISPISA = 1;
+  panel_.lines[1] = panel::FileLine(
+      "\x9F"
+      "ABA.TXT",
+      dos::kArchive, 1, 0);
+  {
+    testing_support::ScopedEnv cp437("DORVEX_CODEPAGE", std::nullopt);
+    browser::DrawPanelList(panel_, input_);
+    EXPECT_EQ(screen_.Text(1, 5, 14),
+              "  \x9F"
+              "ABA     TXT");  // CP437: as it is
+  }
+  testing_support::ScopedEnv cp852("DORVEX_CODEPAGE", "852");
+  browser::DrawPanelList(panel_, input_);
+  EXPECT_EQ(screen_.Text(1, 5, 14), "  cABA     TXT");
+  EXPECT_EQ(panel::EntryName(panel_.lines[1]),
+            "\x9F"
+            "ABA.TXT");
 }
 
 TEST_F(PanelList, FourColumnsPlaceCellsByNineteen) {

@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "support/case_names.h"
+#include "support/scoped_env.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -107,6 +108,43 @@ TEST(DescriptionText, Utf8LinesShowAndCutByCharacters) {
                                           5),
             "\x81"
             "ber \x9B");
+}
+
+// A description DOS wrote in CP852 (DORVEX_CODEPAGE=852) shows readably; its bytes are
+// what a copy takes along.
+TEST(DescriptionText, Cp852LinesShowInCp437GlyphsAndKeepTheirBytes) {
+  testing_support::ScopedEnv cp852("DORVEX_CODEPAGE", "852");
+  std::string line =
+      "IGRE.ZIP  \x9F"
+      "arobnjak i \xA6"
+      "aba \x81";
+  EXPECT_EQ(descriptions::DescriptionText(line, 8), "carobnjak i Zaba \x81");
+  EXPECT_EQ(descriptions::DescriptionBytes(line, 8),
+            "\x9F"
+            "arobnjak i \xA6"
+            "aba \x81");
+  std::string utf8 =
+      "A.TXT \xC4\x8D"
+      "a\xC5\xA1"
+      "a";  // čaša
+  EXPECT_EQ(descriptions::DescriptionText(utf8, 5), "casa");
+  EXPECT_EQ(descriptions::DescriptionBytes(utf8, 5),
+            "\xC4\x8D"
+            "a\xC5\xA1"
+            "a");
+  TempDrive drive;
+  drive.File("DESCRIPT.ION", line + "\r\n" + utf8 + "\r\n");
+  auto all = descriptions::LookupAll(descriptions::FilePath(drive.Dos()));
+  EXPECT_EQ(all["IGRE.ZIP"],
+            "\x9F"
+            "arobnjak i \xA6"
+            "aba \x81");
+  EXPECT_EQ(all["A.TXT"],
+            "\xC4\x8D"
+            "a\xC5\xA1"
+            "a");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(drive.Dos()), "IGRE.ZIP"),
+            "carobnjak i Zaba \x81");
 }
 
 TEST(DescriptionText, TwoAfterTheNameInAWindowThenForty) {

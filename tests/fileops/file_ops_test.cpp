@@ -7,11 +7,13 @@
 #include "descriptions/descript_ion.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/marked_panel.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
 
 namespace {
 
+using testing_support::MarkedPanel;
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::Step;
@@ -110,23 +112,6 @@ TEST_P(FileOps, EditedDescriptionReplacesTheOldLine) {
   fileops::SetDescription("NOEXT.", Dir(), "Bez tocke", true);
   EXPECT_EQ(Description("NOEXT"), "Bez tocke");
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
-}
-
-// A panel of GAMES with the given entries marked in the given order.
-panel::DirectoryPanel MarkedPanel(const std::string& dir, std::vector<std::string> marked) {
-  panel::DirectoryPanel p;
-  p.panelDirectory = dir;
-  panel::ReadDirectory(p);
-  for (size_t m = 0; m < marked.size(); ++m) {
-    for (panel::PanelLine& line : p.lines) {
-      if (panel::EntryName(line) != marked[m]) continue;
-      line[0] = panel::kMarkChar;
-      line.resize(80, ' ');
-      line += std::to_string(m + 1);
-      ++p.markedCount;
-    }
-  }
-  return p;
 }
 
 TEST_P(FileOps, MarkedEntriesTakeTheNumberedTextInMarkingOrder) {

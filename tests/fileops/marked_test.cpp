@@ -7,6 +7,7 @@
 
 #include "descriptions/descript_ion.h"
 #include "platform/dos/drives.h"
+#include "support/marked_panel.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -14,27 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::MarkedPanel;
 using testing_support::MediumKind;
 using testing_support::ScriptedScreen;
 using testing_support::TempDrive;
 using testing_support::TestMedium;
-
-// The panel of directory with the named entries marked.
-panel::DirectoryPanel MarkedPanel(const std::string& directory,
-                                  const std::vector<std::string>& names) {
-  panel::DirectoryPanel p;
-  p.panelDirectory = directory;
-  panel::ReadDirectory(p);
-  for (panel::PanelLine& line : p.lines) {
-    for (const std::string& n : names) {
-      if (panel::EntryName(line) != n) continue;
-      line[0] = panel::kMarkChar;
-      ++p.markedCount;
-    }
-  }
-  EXPECT_EQ(p.markedCount, static_cast<int>(names.size()));
-  return p;
-}
 
 // TOP with files and a tree of three levels (TOP\L1\L2\L3), DESCRIPT.ION in each.
 class MarkedEntries : public testing_support::MediaTest {

@@ -105,8 +105,9 @@ class TempDrive {
   // The host file the drive shows at the path, whatever its host spelling; the plain
   // host path for one that is not there yet.
   std::string Existing(std::string_view path) const {
-    std::string found = dos::HostPath(Dos(path));
-    return found.empty() ? Host(path) : found;
+    std::string dos = Dos(path);
+    bool there = dos::FileExists(dos) || dos::DirExists(dos);
+    return there ? dos::HostPath(dos) : Host(path);
   }
   // Read-only entries made by a test are made writable first, so that all of it goes.
   static void RemoveTree(const std::string& root) {

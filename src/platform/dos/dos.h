@@ -99,10 +99,10 @@ int RmDir(std::string_view path);
 // walk over a tree never enters nor copies as a file. Never on an image drive.
 bool IsLinkOrSpecial(std::string_view path);
 bool IsLink(std::string_view path);  // a symbolic link on the host
-// Makes to a symbolic link with the text of the link from, as a copy that never follows
-// it: kFileExists when to is taken, kAccessDenied where the drive of to holds no links
-// (an image drive).
-int CopyLink(std::string_view from, std::string_view to);
+// Makes in directory toDir a symbolic link of from's own host name with the text of the
+// link from, as a copy that never follows it: kFileExists when the name is taken there,
+// kAccessDenied where the drive of toDir holds no links (an image drive).
+int CopyLink(std::string_view from, std::string_view toDir);
 // Removes the symbolic link itself, never what it names.
 int EraseLink(std::string_view path);
 // Whether two paths reach one file or directory (through other drive letters, links or
@@ -111,6 +111,28 @@ bool SameEntry(std::string_view a, std::string_view b);
 // Replaces target with source in one step (a reader sees the old or the new file, never
 // a mixture); source is gone afterwards.
 int Replace(std::string_view source, std::string_view target);
+
+// ---- Real names ----------------------------------------------------------------------
+// A file's real name is what it is called where it lies, in UTF-8: a host entry's host
+// name, a FAT entry's long name (else its 8.3 name in the letter case its case flags give,
+// in the medium's code page), an ISO entry's Rock Ridge or Joliet name. Its DOS name is
+// only the drive's view of it, so whatever copies or moves a file names the target by the
+// real name and lets the target's drive make the DOS name.
+
+// The real name of the entry at path; its DOS name (as text) when it has no other.
+std::string RealName(std::string_view path);
+// The DOS name of the entry of directory dir whose real name is realName (compared as the
+// drive compares names: exactly on the host, without regard to letter case on FAT media),
+// or of one whose DOS name it is; empty when there is none.
+std::string NameOfReal(std::string_view dir, std::string_view realName);
+// Renames from, a file or a directory, into directory toDir under the real name realName
+// (on one drive: kNotSameDevice otherwise); dosName is the DOS name the drive gave it.
+// kFileExists when an entry of that real name is there; never replaces.
+int RenameToReal(std::string_view from, std::string_view toDir, std::string_view realName,
+                 std::string& dosName);
+// Makes the directory realName in dir; dosName is its DOS name. kAccessDenied when the
+// name is taken, as MkDir.
+int MkDirReal(std::string_view dir, std::string_view realName, std::string& dosName);
 
 // ---- Drives --------------------------------------------------------------------------
 

@@ -80,6 +80,14 @@ class Drive {
   virtual std::string DrivePathOf(const std::string& hostPath) = 0;
   // The long name kept beside an entry's DOS name; empty when it has none.
   virtual std::string LongNameOf(const std::string&) { return {}; }
+  // Real names (see dos.h): dir is a directory's path, realName a name of one of its
+  // entries; dosName is the entry's DOS name there.
+  virtual int FindReal(const std::string& dir, const std::string& realName,
+                       std::string& dosName) = 0;
+  virtual int RenameReal(const std::string& from, const std::string& dir,
+                         const std::string& realName, std::string& dosName) = 0;
+  virtual int MkDirReal(const std::string& dir, const std::string& realName,
+                        std::string& dosName) = 0;
   // Reads its directories again at their next use (another program changed them); the
   // DOS names it gave stay as they were.
   virtual void Forget() = 0;

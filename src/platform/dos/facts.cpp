@@ -1,6 +1,8 @@
 // File facts and the directory changes, each located on its drive first.
 #include "platform/dos/dos.h"
+#include "platform/dos/host_text.h"
 #include "platform/dos/machine.h"
+#include "platform/dos/path.h"
 
 namespace dos {
 namespace {
@@ -102,6 +104,37 @@ int Rename(std::string_view from, std::string_view to) {
 int Replace(std::string_view source, std::string_view target) {
   return OnOneDrive(source, target, [](Drive& d, const std::string& a, const std::string& b) {
     return d.Replace(a, b);
+  });
+}
+
+std::string RealName(std::string_view path) {
+  std::string name = LongName(path);
+  if (!name.empty()) return name;
+  std::string dir;
+  SplitLast(Canonical(path), dir, name);
+  return HostText(name);
+}
+
+std::string NameOfReal(std::string_view dir, std::string_view realName) {
+  std::string dosName;
+  int rc = OnDrive(dir, [&](Drive& d, const std::string& p) {
+    return d.FindReal(p, std::string(realName), dosName);
+  });
+  return rc == kOk ? dosName : std::string();
+}
+
+int RenameToReal(std::string_view from, std::string_view toDir, std::string_view realName,
+                 std::string& dosName) {
+  if (!CanBeRealName(realName)) return kPathNotFound;
+  return OnOneDrive(from, toDir, [&](Drive& d, const std::string& a, const std::string& b) {
+    return d.RenameReal(a, b, std::string(realName), dosName);
+  });
+}
+
+int MkDirReal(std::string_view dir, std::string_view realName, std::string& dosName) {
+  if (!CanBeRealName(realName)) return kPathNotFound;
+  return OnDrive(dir, [&](Drive& d, const std::string& p) {
+    return d.MkDirReal(p, std::string(realName), dosName);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/dos/host_attrs.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/host_replace.h"
+#include "platform/dos/host_text.h"
 #include "platform/dos/path.h"
 #include "platform/dos/stamp.h"
 
@@ -138,6 +139,19 @@ int OpenRegular(const std::string& host, int flags, int& fd) {
   return kOk;
 }
 
+// Renames a host entry whose target was seen missing; never replaces.
+int MoveHostEntry(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  // File systems without the no-replace form: the target was seen missing.
+  if (errno == EINVAL && rename(from.c_str(), to.c_str()) == 0) return kOk;
+  return DosError(errno, kFileNotFound);
+}
+
+bool Taken(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
@@ -163,7 +177,7 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     e.dirHost = host;
     e.dir = listing;
     e.dosName = parts[i];
-    e.host = HostJoin(host, it == listing->byDos.end() ? parts[i] : it->second.host);
+    e.host = HostJoin(host, it == listing->byDos.end() ? HostText(parts[i]) : it->second.host);
     e.exists = it != listing->byDos.end() && stat(e.host.c_str(), &e.st) == 0 && Usable(e.st);
   }
   return kOk;
@@ -265,12 +279,7 @@ int HostDrive::Rename(const std::string& from, const std::string& to) {
   if ((rc = Find(to, dst)) != kOk) return rc;
   if (!dst.dir || HasWildcard(dst.dosName)) return kPathNotFound;
   if (dst.exists) return kAccessDenied;
-  if (renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, dst.host.c_str(), RENAME_NOREPLACE) != 0) {
-    // File systems without the no-replace form: the target was seen missing above.
-    if (errno != EINVAL || rename(src.host.c_str(), dst.host.c_str()) != 0) {
-      return DosError(errno, kFileNotFound);
-    }
-  }
+  if ((rc = MoveHostEntry(src.host, dst.host)) != kOk) return rc;
   NoteRenamed(src.dirHost, BaseName(src.host), dst.dirHost, BaseName(dst.host));
   return kOk;
 }
@@ -332,6 +341,52 @@ std::string HostDrive::LongNameOf(const std::string& path) {
   if (FindExisting(path, e, kFileNotFound) != kOk || e.dirHost.empty()) return {};
   std::string host = e.host.substr(e.host.rfind('/') + 1);
   return host == e.dosName ? std::string() : host;
+}
+
+int HostDrive::FindDir(const std::string& path, Entry& e) {
+  int rc = FindExisting(path, e, kPathNotFound);
+  if (rc != kOk) return rc;
+  return S_ISDIR(e.st.st_mode) ? kOk : kPathNotFound;
+}
+
+int HostDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  Entry d;
+  int rc = FindDir(dir, d);
+  if (rc != kOk) return rc;
+  auto listing = ListHostDir(d.host);
+  if (!listing) return DosError(errno, kPathNotFound);
+  auto it = listing->byHost.find(realName);
+  if (it == listing->byHost.end()) return kFileNotFound;
+  dosName = it->second->first;
+  return kOk;
+}
+
+int HostDrive::RenameReal(const std::string& from, const std::string& dir,
+                          const std::string& realName, std::string& dosName) {
+  Entry src, d;
+  int rc = FindExisting(from, src, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (!src.dir) return kAccessDenied;
+  if ((rc = FindDir(dir, d)) != kOk) return rc;
+  std::string target = HostJoin(d.host, realName);
+  if (Taken(target)) return kFileExists;
+  if ((rc = MoveHostEntry(src.host, target)) != kOk) return rc;
+  NoteRenamed(src.dirHost, BaseName(src.host), d.host, realName);
+  dosName = DosNameIn(d.host, realName);
+  return kOk;
+}
+
+int HostDrive::MkDirReal(const std::string& dir, const std::string& realName,
+                         std::string& dosName) {
+  Entry d;
+  int rc = FindDir(dir, d);
+  if (rc != kOk) return rc;
+  std::string target = HostJoin(d.host, realName);
+  if (Taken(target)) return kAccessDenied;
+  if (mkdir(target.c_str(), 0777) != 0) return DosError(errno, kPathNotFound);
+  NoteAdded(d.host, realName);
+  dosName = DosNameIn(d.host, realName);
+  return kOk;
 }
 
 std::string HostDrive::DrivePathOf(const std::string& hostPath) {

@@ -42,6 +42,10 @@ class HostDrive : public Drive {
   std::string HostPathOf(const std::string& path) override;
   std::string DrivePathOf(const std::string& hostPath) override;
   std::string LongNameOf(const std::string& path) override;  // the host name, where it differs
+  int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
+  int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,
+                 std::string& dosName) override;
+  int MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
   void Forget() override;
   uint32_t MediumChanges() override;
 
@@ -59,6 +63,7 @@ class HostDrive : public Drive {
   // (the medium was taken away), else kOk (exists tells).
   int Find(const std::string& path, Entry& e);
   int FindExisting(const std::string& path, Entry& e, int missing);
+  int FindDir(const std::string& path, Entry& e);  // an existing directory, the root too
   uint8_t AttrOf(const Entry& e);
   EntryFacts FactsOf(const Entry& e);
   const MountEntry* Mount();  // the file system mounted at the root, if the root is one

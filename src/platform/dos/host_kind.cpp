@@ -37,18 +37,18 @@ bool IsLink(std::string_view path) {
   return !host.empty() && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-int CopyLink(std::string_view from, std::string_view to) {
-  std::string source = HostPath(from), target = HostPath(to);
+int CopyLink(std::string_view from, std::string_view toDir) {
+  std::string source = HostPath(from), into = HostPath(toDir);
   if (source.empty()) return kFileNotFound;
-  if (target.empty()) return kAccessDenied;
+  if (into.empty()) return kAccessDenied;
   char text[PATH_MAX];
   ssize_t length = readlink(source.c_str(), text, sizeof text);
   if (length < 0 || static_cast<size_t>(length) >= sizeof text) return kFileNotFound;
-  if (FileExists(to) || DirExists(to)) return kFileExists;
+  HostEntry made{into, Split(source).name};
+  std::string target = into.back() == '/' ? into + made.name : into + "/" + made.name;
   if (symlink(std::string(text, static_cast<size_t>(length)).c_str(), target.c_str()) != 0) {
-    return errno == EEXIST ? kFileExists : DosError(errno, kAccessDenied);
+    return DosError(errno, kAccessDenied);
   }
-  HostEntry made = Split(target);
   NoteAdded(made.dir, made.name);
   return kOk;
 }

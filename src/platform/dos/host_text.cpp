@@ -1,6 +1,8 @@
 #include "platform/dos/host_text.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/cp437.h"
+#include "platform/core/utf8.h"
 
 namespace dos {
 
@@ -77,14 +79,44 @@ char NearestAscii(char32_t ch) {
   }
 }
 
+namespace {
+
+// The CP437 code the screen shows a character as.
+char ScreenCode(char32_t ch) {
+  uint8_t code = core::UnicodeToCp437(ch);
+  char nearest = code == '?' && ch != '?' ? NearestAscii(ch) : 0;
+  return nearest ? nearest : static_cast<char>(code);
+}
+
+}  // namespace
+
 std::string DosText(std::string_view hostText) {
   std::string out;
-  bool converted = ForEachUtf8(hostText, [&](char32_t ch) {
-    uint8_t code = core::UnicodeToCp437(ch);
-    char nearest = code == '?' && ch != '?' ? NearestAscii(ch) : 0;
-    out += nearest ? nearest : static_cast<char>(code);
-  });
-  return converted ? out : std::string(hostText);
+  bool converted = ForEachUtf8(hostText, [&](char32_t ch) { out += ScreenCode(ch); });
+  return converted ? out : CodePageText(hostText);
+}
+
+std::string CodePageText(std::string_view mediumText) {
+  if (core::MediaCodePage() == core::CodePage::k437) return std::string(mediumText);
+  std::string out;
+  for (char c : mediumText) {
+    auto code = static_cast<uint8_t>(c);
+    out += code < 0x80 ? c : ScreenCode(core::MediaToUnicode(code));
+  }
+  return out;
+}
+
+std::string HostText(std::string_view dosText) {
+  std::string out;
+  for (char c : dosText) {
+    auto code = static_cast<uint8_t>(c);
+    if (code < 0x80) {
+      out += c;
+    } else {
+      core::AppendUtf8(out, core::MediaToUnicode(code));
+    }
+  }
+  return out;
 }
 
 }  // namespace dos

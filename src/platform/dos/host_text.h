@@ -21,8 +21,17 @@ bool ForEachUtf8(std::string_view text, Each each);
 
 // Text for a DOS screen: valid UTF-8 with characters beyond ASCII becomes one CP437 code
 // per character (its glyph where CP437 has one, else the nearest ASCII character, else
-// '?'); other text is returned as it is.
+// '?'); other text is taken in the media's code page (CodePageText).
 std::string DosText(std::string_view hostText);
+
+// Text in the media's code page (core/codepage.h) for the CP437 screen: as it is under
+// CP437; under another code page each code as its CP437 glyph, else the nearest ASCII
+// letter (c for č), else '?'. One code for one code: columns stay where they are.
+std::string CodePageText(std::string_view mediumText);
+
+// Text of a DOS medium (its names) as the host writes it: ASCII as it is, every other
+// code as its character in the media's code page, in UTF-8.
+std::string HostText(std::string_view dosText);
 
 // ---- implementation -------------------------------------------------------------------
 

@@ -101,6 +101,20 @@ class MediumDrive : public Drive {
     Drive* d = Inner();
     return d ? d->LongNameOf(path) : std::string();
   }
+  int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override {
+    Drive* d = Inner();
+    return d ? d->FindReal(dir, realName, dosName) : kDriveNotReady;
+  }
+  int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,
+                 std::string& dosName) override {
+    Drive* d = Inner();
+    return d ? d->RenameReal(from, dir, realName, dosName) : kDriveNotReady;
+  }
+  int MkDirReal(const std::string& dir, const std::string& realName,
+                std::string& dosName) override {
+    Drive* d = Inner();
+    return d ? d->MkDirReal(dir, realName, dosName) : kDriveNotReady;
+  }
   void Forget() override {
     if (inner_) inner_->Forget();
   }

@@ -13,8 +13,10 @@ char UpperChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
+// DOS takes the codes above 127 in names as they are: the letters of the code page that
+// names written by DOS itself (and short names made by mtools) hold.
 bool IsPartChar(char c) {
-  return IsNameChar(c) || c == '*' || c == '?';
+  return IsNameChar(c) || c == '*' || c == '?' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Brings one path component to its DOS form: upper case, trailing dots gone, name and
@@ -70,6 +72,12 @@ bool IsValid83(std::string_view name) {
     if (!IsNameChar(c)) return false;
   }
   return true;
+}
+
+bool CanBeRealName(std::string_view name) {
+  constexpr size_t kMostBytes = 255;
+  return !name.empty() && name != "." && name != ".." && name.size() <= kMostBytes &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 bool HasWildcard(std::string_view text) {

@@ -11,12 +11,17 @@
 
 namespace dos {
 
-// A character DOS allows in a file name, in either letter case.
+// An ASCII character DOS allows in a file name, in either letter case. (Codes above 127
+// are allowed too where DOS names are taken as they are: see MakeCanonical.)
 bool IsNameChar(char c);
-// A valid 8.3 name in any letter case: 1-8 name characters, optionally a dot and 1-3 more.
+// A valid 8.3 name of ASCII characters in any letter case: 1-8 name characters, optionally
+// a dot and 1-3 more; what a host name must be to stand for itself.
 bool IsValid83(std::string_view name);
 bool HasWildcard(std::string_view text);
 std::string Upper(std::string_view text);
+// Whether a name can be a real name (dos.h): not empty, not "." or "..", no "/" or NUL,
+// at most 255 bytes, as every file system here takes a name.
+bool CanBeRealName(std::string_view name);
 
 // The 11-character form: the name blank-padded to 8, the extension to 3; a '*' fills the
 // rest of its part with '?'. "." and ".." keep their dots in the name part.
@@ -32,7 +37,8 @@ using CurrentDirOf = std::function<std::optional<std::string>(char)>;
 
 // Canonical form "C:\DIR\FILE.EXT" of a path given in any of the DOS forms (absolute,
 // drive-relative, relative, "." and "..", forward slashes, any letter case). Names are cut
-// to 8.3 as DOS does; '*' and '?' stay. Empty for an invalid path or an unmapped drive.
+// to 8.3 as DOS does; '*' and '?' stay, and so do codes above 127 (code page letters).
+// Empty for an invalid path or an unmapped drive.
 std::string MakeCanonical(std::string_view path, char currentDrive,
                           const CurrentDirOf& currentDirOf);
 

@@ -102,7 +102,9 @@ TEST_F(FatImage, ListsWhatMtoolsStored) {
   EXPECT_EQ(label, "NEWLABEL");
   dos::fat::FatDrive direct(img);
   EXPECT_EQ(direct.LongNameOf("\\LONGNA~1.TXT"), "long name document.txt");
-  EXPECT_EQ(direct.LongNameOf("\\SHORT.TXT"), "");
+  // mtools keeps a lower-case 8.3 name in the entry's case flags, without long-name parts.
+  EXPECT_EQ(direct.LongNameOf("\\SHORT.TXT"), "short.txt");
+  EXPECT_EQ(direct.LongNameOf("\\GAMES\\DOOM\\D.EXE"), "");
 }
 
 class FatWrites : public FatImage, public ::testing::WithParamInterface<Format> {};

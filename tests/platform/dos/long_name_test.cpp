@@ -28,6 +28,18 @@ TEST_F(LongNames, AHostDirectoryGivesTheHostNameWhereItIsNotTheDosName) {
   EXPECT_EQ(dos::LongName("Q:\\X"), "");  // an unmapped drive
 }
 
+// A DOS name with a code page letter made on a host drive: the host name spells the letter
+// in UTF-8, and DOS sees the name through its alias.
+TEST_F(LongNames, ACodePageLetterReachesTheHostInUtf8) {
+  tree.Write("X.TXT");
+  ASSERT_EQ(dos::Rename("A:\\X.TXT",
+                        "A:\\\x9A"
+                        "BER.TXT"),
+            dos::kOk);
+  EXPECT_TRUE(tree.Exists("ÜBER.TXT"));
+  EXPECT_EQ(dos::LongName("A:\\" + dos::DosNamesFor({"ÜBER.TXT"})[0]), "ÜBER.TXT");
+}
+
 TEST_F(LongNames, AFatImageGivesItsLongNameEntries) {
   std::string img = MakeFat("l.img", "", "1440");
   tree.Write("Set.part1.rar", "x");

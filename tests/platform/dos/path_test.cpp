@@ -60,10 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"several dots", "A.B.C", ""}, CanonicalCase{"blank in a name", "MY FILE", ""},
         CanonicalCase{"forbidden character", "A+B", ""},
         CanonicalCase{"no base name", ".PROFILE", ""}, CanonicalCase{"three dots", "...", ""},
-        CanonicalCase{"non-ASCII",
-                      "\xC4\x8C"
-                      "ASA",
-                      ""},
+        // Codes above 127 are letters of the code page, as DOS and mtools write them.
+        CanonicalCase{"code page letters kept",
+                      "\x9A"
+                      "rlaub~1.txt",
+                      "C:\\WORK\\SUB\\\x9A"
+                      "RLAUB~1.TXT"},
         CanonicalCase{"empty", "", ""}),
     [](const ::testing::TestParamInfo<CanonicalCase>& c) {
       return testing_support::CaseName(c.param.rule);

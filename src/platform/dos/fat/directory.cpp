@@ -91,25 +91,36 @@ void Directory::Remove(Volume& v, const Listed& listed) {
 }
 
 int Directory::FreeSlot(Volume& v, size_t& slot) {
-  size_t count = bytes_.size() / kEntryBytes;
-  for (size_t i = 0; i < count; ++i) {
+  return FreeRun(v, 1, slot);
+}
+
+int Directory::FreeRun(Volume& v, size_t count, size_t& first) {
+  size_t slots = bytes_.size() / kEntryBytes, start = slots, run = 0;
+  for (size_t i = 0; i < slots && run < count; ++i) {
     SlotKind kind = KindOf(Slot(i));
-    if (kind == SlotKind::kEnd || kind == SlotKind::kFree) {
-      slot = i;
-      return kOk;
+    if (kind != SlotKind::kEnd && kind != SlotKind::kFree) {
+      run = 0;
+      continue;
     }
+    if (run == 0) start = i;
+    run = kind == SlotKind::kEnd ? run + slots - i : run + 1;  // all free after the end mark
+    if (kind == SlotKind::kEnd) break;
   }
-  if (clusters_.empty()) return kAccessDenied;
-  if (count + clusterBytes_ / kEntryBytes > kMaxSlots) return kAccessDenied;
-  std::vector<uint32_t> added;
-  int rc = v.Allocate(1, clusters_.back(), added);
-  if (rc != kOk) return rc;
-  std::vector<uint8_t> zero(clusterBytes_, 0);
-  v.Write(v.ClusterOffset(added[0]), zero.data(), zero.size(), Area::kData);
-  clusters_.push_back(added[0]);
-  clusterOffsets_.push_back(v.ClusterOffset(added[0]));
-  bytes_.resize(bytes_.size() + clusterBytes_, 0);
-  slot = count;
+  if (run == 0) start = slots;
+  if (run < count && clusters_.empty()) return kAccessDenied;
+  // Only a run that reaches the end grows: by zeroed clusters added to the chain.
+  for (size_t perCluster = clusterBytes_ / kEntryBytes; run < count; run += perCluster) {
+    if (bytes_.size() / kEntryBytes + perCluster > kMaxSlots) return kAccessDenied;
+    std::vector<uint32_t> added;
+    int rc = v.Allocate(1, clusters_.back(), added);
+    if (rc != kOk) return rc;
+    std::vector<uint8_t> zero(clusterBytes_, 0);
+    v.Write(v.ClusterOffset(added[0]), zero.data(), zero.size(), Area::kData);
+    clusters_.push_back(added[0]);
+    clusterOffsets_.push_back(v.ClusterOffset(added[0]));
+    bytes_.resize(bytes_.size() + clusterBytes_, 0);
+  }
+  first = start;
   return kOk;
 }
 

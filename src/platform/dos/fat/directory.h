@@ -41,6 +41,9 @@ class Directory {
   // A free slot, growing a subdirectory by a zeroed cluster when all are taken;
   // kAccessDenied when the fixed root is full, kDiskFull when no cluster is left.
   int FreeSlot(Volume& volume, size_t& slot);
+  // The first of count free slots in a row (an entry and its long-name parts), growing a
+  // subdirectory as FreeSlot does.
+  int FreeRun(Volume& volume, size_t count, size_t& first);
   // Re-reads the entries from the bytes after a change.
   void Index();
 

@@ -29,8 +29,8 @@ namespace {
 //   0x0E   12    characters 6-11
 //   0x1A   2     0
 //   0x1C   4     characters 12-13
-constexpr size_t kName = 0x00, kAttr = 0x0B, kClusterHigh = 0x14, kTime = 0x16, kDate = 0x18,
-                 kClusterLow = 0x1A, kSize = 0x1C;
+constexpr size_t kName = 0x00, kAttr = 0x0B, kCase = 0x0C, kClusterHigh = 0x14, kTime = 0x16,
+                 kDate = 0x18, kClusterLow = 0x1A, kSize = 0x1C;
 constexpr size_t kOrder = 0x00, kChecksum = 0x0D;
 constexpr size_t kCharOffsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 constexpr uint8_t kLastPart = 0x40;
@@ -66,6 +66,7 @@ ShortEntry ReadShort(const uint8_t* slot) {
   e.name11.assign(reinterpret_cast<const char*>(slot + kName), 11);
   if (static_cast<uint8_t>(e.name11[0]) == 0x05) e.name11[0] = static_cast<char>(kDeletedMark);
   e.attr = slot[kAttr];
+  e.caseFlags = slot[kCase];
   e.time = core::GetU16(slot + kTime);
   e.date = core::GetU16(slot + kDate);
   e.firstCluster = static_cast<uint32_t>(core::GetU16(slot + kClusterHigh)) << 16 |
@@ -106,6 +107,14 @@ LongPart ReadLongPart(const uint8_t* slot) {
   for (int i = 0; i < 13; ++i)
     p.chars[i] = static_cast<char16_t>(core::GetU16(slot + kCharOffsets[i]));
   return p;
+}
+
+void WriteLongPart(const LongPart& p, uint8_t* slot) {
+  std::memset(slot, 0, kEntryBytes);
+  slot[kOrder] = static_cast<uint8_t>(p.order | (p.last ? kLastPart : 0));
+  slot[kAttr] = kLongNameAttr;
+  slot[kChecksum] = p.checksum;
+  for (int i = 0; i < 13; ++i) core::PutU16(slot + kCharOffsets[i], p.chars[i]);
 }
 
 void LongNameReader::Add(const uint8_t* slot) {

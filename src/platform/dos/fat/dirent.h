@@ -16,10 +16,15 @@ inline constexpr uint8_t kDeletedMark = 0xE5;
 enum class SlotKind { kEnd, kFree, kLongPart, kLabel, kEntry };
 SlotKind KindOf(const uint8_t* slot);
 
+// Letter-case flags of a short entry: its name or extension stands for lower case.
+inline constexpr uint8_t kLowerBase = 0x08;
+inline constexpr uint8_t kLowerExtension = 0x10;
+
 struct ShortEntry {
   std::string name11;  // as stored (a leading 0x05 read back as 0xE5)
   uint8_t attr = 0;
-  uint16_t time = 0;  // last written
+  uint8_t caseFlags = 0;  // read only: a new entry starts without them
+  uint16_t time = 0;      // last written
   uint16_t date = 0;
   uint32_t firstCluster = 0;
   uint32_t size = 0;
@@ -44,6 +49,9 @@ struct LongPart {
   char16_t chars[13] = {};
 };
 LongPart ReadLongPart(const uint8_t* slot);
+// Writes a whole long-name slot: the part's order (with the last-part flag), its
+// characters, checksum and the fixed fields.
+void WriteLongPart(const LongPart& part, uint8_t* slot);
 
 // Gathers the parts met before a short entry into the long name (UTF-8).
 class LongNameReader {

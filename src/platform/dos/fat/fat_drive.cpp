@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/fat/fat_file.h"
+#include "platform/dos/fat/long_names.h"
 #include "platform/dos/list_search.h"
 #include "platform/dos/path.h"
 
@@ -35,6 +36,23 @@ ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
   e.date = static_cast<uint16_t>(now >> 16);
   e.time = static_cast<uint16_t>(now);
   return e;
+}
+
+// A directory moved into another names its new parent in its ".." entry.
+void PointParentAt(Volume& volume, uint32_t moved, uint32_t parent) {
+  Directory self;
+  if (self.Load(volume, moved) == kOk && self.entries().size() > 1 &&
+      self.entries()[1].entry.name11 == "..         ") {
+    ShortEntry up = self.entries()[1].entry;
+    up.firstCluster = parent;
+    WriteShort(up, self.Slot(self.entries()[1].slot));
+    self.Store(volume, self.entries()[1].slot, 1);
+  }
+}
+
+bool Below(const std::string& path, const std::string& dir) {
+  return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+                         path[dir.size()] == '\\');
 }
 
 }  // namespace
@@ -133,7 +151,7 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
 
 std::string FatDrive::LongNameOf(const std::string& path) {
   Place p;
-  return FindExisting(path, p, kFileNotFound) == kOk && p.found ? p.found->longName : "";
+  return FindExisting(path, p, kFileNotFound) == kOk && p.found ? StoredLongName(*p.found) : "";
 }
 
 int FatDrive::SetAttr(const std::string& path, uint8_t attr) {
@@ -241,16 +259,7 @@ int FatDrive::Rename(const std::string& from, const std::string& to) {
   } else {
     if ((rc = AddEntry(target, moved)) != kOk) return rc;
     src.dir.Remove(*volume_, *src.found);
-    if (isDir) {  // its ".." names the new parent
-      Directory self;
-      if (self.Load(*volume_, moved.firstCluster) == kOk && self.entries().size() > 1 &&
-          self.entries()[1].entry.name11 == "..         ") {
-        ShortEntry up = self.entries()[1].entry;
-        up.firstCluster = dst.dir.cluster();
-        WriteShort(up, self.Slot(self.entries()[1].slot));
-        self.Store(*volume_, self.entries()[1].slot, 1);
-      }
-    }
+    if (isDir) PointParentAt(*volume_, moved.firstCluster, dst.dir.cluster());
   }
   return Commit();
 }
@@ -300,23 +309,29 @@ int FatDrive::MkDir(const std::string& path) {
   if (p.root || p.found) return kAccessDenied;
   if (HasWildcard(p.name11)) return kPathNotFound;
   if ((rc = CanWrite()) != kOk) return rc;
-  std::vector<uint32_t> added;
-  if ((rc = volume_->Allocate(1, 0, added)) != kOk) return rc;
   ShortEntry made = NewEntry(p.name11, kDirectory);
+  if ((rc = StartDirectory(made, p.dir.cluster())) != kOk) return rc;
+  if ((rc = AddEntry(p.dir, made)) != kOk) {
+    volume_->Free(made.firstCluster);
+    return rc;
+  }
+  return Commit();
+}
+
+int FatDrive::StartDirectory(ShortEntry& made, uint32_t parent) {
+  std::vector<uint32_t> added;
+  int rc = volume_->Allocate(1, 0, added);
+  if (rc != kOk) return rc;
   made.firstCluster = added[0];
   std::vector<uint8_t> cluster(volume_->bpb().clusterBytes, 0);
   ShortEntry self = made, up = made;
   self.name11 = ".          ";
   up.name11 = "..         ";
-  up.firstCluster = p.dir.cluster();  // 0 for the root, FAT32 too
+  up.firstCluster = parent;  // 0 for the root, FAT32 too
   WriteShort(self, cluster.data());
   WriteShort(up, cluster.data() + kEntryBytes);
   volume_->Write(volume_->ClusterOffset(added[0]), cluster.data(), cluster.size(), Area::kData);
-  if ((rc = AddEntry(p.dir, made)) != kOk) {
-    volume_->Free(added[0]);
-    return rc;
-  }
-  return Commit();
+  return kOk;
 }
 
 int FatDrive::RmDir(const std::string& path) {
@@ -382,6 +397,87 @@ bool FatDrive::Serial(uint32_t& serial) {
 
 int FatDrive::SectorsPerTrack() {
   return Ready() == kOk ? DisketteSectorsPerTrack(volume_->bpb()) : 0;
+}
+
+// ---- Real names ----------------------------------------------------------------------
+
+int FatDrive::LoadDirectory(const std::string& path, Directory& dir) {
+  Place p;
+  int rc = FindExisting(path, p, kPathNotFound);
+  if (rc != kOk) return rc;
+  if (p.root) {
+    dir = std::move(p.dir);
+    return kOk;
+  }
+  uint32_t c = p.found->entry.firstCluster;
+  if (!(p.found->entry.attr & kDirectory) || c == 0 || !volume_->InRange(c)) return kPathNotFound;
+  return dir.Load(*volume_, c);
+}
+
+int FatDrive::AddNamedEntry(Directory& dir, ShortEntry entry, const std::string& realName,
+                            std::string& dosName) {
+  NameSlots names;
+  if (!NameSlotsFor(dir, realName, names)) return kAccessDenied;
+  entry.name11 = names.name11;
+  size_t first = 0, count = names.parts.size() + 1;
+  int rc = dir.FreeRun(*volume_, count, first);
+  if (rc != kOk) return rc;
+  for (size_t i = 0; i < names.parts.size(); ++i)
+    WriteLongPart(names.parts[i], dir.Slot(first + i));
+  uint8_t* s = dir.Slot(first + names.parts.size());
+  std::memset(s, 0, kEntryBytes);
+  WriteShort(entry, s);
+  dir.Store(*volume_, first, count);
+  dir.Index();
+  dosName = FcbToName(entry.name11);
+  return kOk;
+}
+
+int FatDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  Directory d;
+  int rc = LoadDirectory(dir, d);
+  if (rc != kOk) return rc;
+  const Listed* l = FindByRealName(d, realName);
+  if (!l) return kFileNotFound;
+  dosName = FcbToName(Upper(l->entry.name11));
+  return kOk;
+}
+
+// The entry goes under its new name first and leaves its old slots after, so that a
+// directory too full for the new name's parts loses nothing.
+int FatDrive::RenameReal(const std::string& from, const std::string& dir,
+                         const std::string& realName, std::string& dosName) {
+  Place src;
+  int rc = FindExisting(from, src, kFileNotFound);
+  if (rc != kOk) return rc;
+  if (src.root) return kAccessDenied;
+  Directory target;
+  if ((rc = LoadDirectory(dir, target)) != kOk) return rc;
+  if (FindByRealName(target, realName)) return kFileExists;
+  bool isDir = src.found->entry.attr & kDirectory;
+  if (isDir && Below(dir, from)) return kAccessDenied;  // into itself
+  if ((rc = CanWrite()) != kOk) return rc;
+  bool sameDir = src.dir.cluster() == target.cluster();
+  Directory& into = sameDir ? src.dir : target;
+  if ((rc = AddNamedEntry(into, src.found->entry, realName, dosName)) != kOk) return rc;
+  src.dir.Remove(*volume_, *src.found);
+  if (isDir && !sameDir) PointParentAt(*volume_, src.found->entry.firstCluster, target.cluster());
+  return Commit();
+}
+
+int FatDrive::MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  Directory parent;
+  int rc = LoadDirectory(dir, parent);
+  if (rc != kOk) return rc;
+  if (FindByRealName(parent, realName)) return kAccessDenied;
+  if ((rc = CanWrite()) != kOk) return rc;
+  ShortEntry made = NewEntry("", kDirectory);
+  if ((rc = StartDirectory(made, parent.cluster())) != kOk) return rc;
+  if ((rc = AddNamedEntry(parent, made, realName, dosName)) != kOk) {
+    volume_->Free(made.firstCluster);
+    return rc;
+  }
+  return Commit();
 }
 
 }  // namespace dos::fat

@@ -49,6 +49,10 @@ class FatDrive : public Drive {
   // The long name stored with an entry, empty when it has none (for the tests and for
   // whatever shows host-style names).
   std::string LongNameOf(const std::string& path) override;
+  int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
+  int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,
+                 std::string& dosName) override;
+  int MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
 
  private:
   // A path looked up: its directory and, when it exists, its entry there.
@@ -63,6 +67,15 @@ class FatDrive : public Drive {
   int FindExisting(const std::string& path, Place& place, int missing);
   int CanWrite();
   int AddEntry(Directory& dir, const ShortEntry& entry);
+  // The directory at path (the root too) read into dir.
+  int LoadDirectory(const std::string& path, Directory& dir);
+  // Adds entry under realName: its short name and, where needed, long-name parts before
+  // it, in one run of free slots; dosName is the short name.
+  int AddNamedEntry(Directory& dir, ShortEntry entry, const std::string& realName,
+                    std::string& dosName);
+  // A new directory's first cluster, holding "." and ".." (parent: its directory's
+  // cluster, 0 for the root); made.firstCluster names it.
+  int StartDirectory(ShortEntry& made, uint32_t parent);
   int Commit();  // flushes the cache
 
   std::string hostPath_;

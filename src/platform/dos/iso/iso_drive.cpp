@@ -189,6 +189,7 @@ const IsoListing* IsoDrive::ListingOf(const std::string& hostDir, const IsoEntry
     }
     IsoEntry e;
     e.name = name;
+    e.ownName = joliet != 0 || st->rr.b3_rock == yep;
     e.dir = st->type == iso9660_stat_s::_STAT_DIR;
     e.lsn = static_cast<uint32_t>(st->lsn);
     e.size = st->size;
@@ -279,7 +280,23 @@ int IsoDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
 
 std::string IsoDrive::LongNameOf(const std::string& path) {
   Found f;
-  return FindPath(path, f) == kOk && !f.root ? f.entry->name : std::string();
+  return FindPath(path, f) == kOk && !f.root && f.entry->ownName ? f.entry->name : std::string();
+}
+
+int IsoDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  Found f;
+  int rc = FindPath(dir, f);
+  if (rc != kOk) return rc == kFileNotFound ? kPathNotFound : rc;
+  if (!f.root && !f.entry->dir) return kPathNotFound;
+  const IsoListing* listing = ListingOf(f.hostPath, f.root ? root_ : *f.entry);
+  if (!listing) return kPathNotFound;
+  for (const IsoEntry& e : listing->entries) {
+    if ((e.ownName ? e.name : e.dos) == realName || e.dos == realName) {
+      dosName = e.dos;
+      return kOk;
+    }
+  }
+  return kFileNotFound;
 }
 
 bool IsoDrive::ReadVolumeDescriptor(int index, uint8_t* buffer2048) {

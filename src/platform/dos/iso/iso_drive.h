@@ -13,9 +13,10 @@
 namespace dos::iso {
 
 struct IsoEntry {
-  std::string dos;   // its DOS name
-  std::string fcb;   // the same in the 11-character form
-  std::string name;  // host-style name
+  std::string dos;       // its DOS name
+  std::string fcb;       // the same in the 11-character form
+  std::string name;      // host-style name
+  bool ownName = false;  // name is the disc's Rock Ridge or Joliet name, not a translation
   bool dir = false;
   uint32_t lsn = 0;
   uint32_t size = 0;
@@ -59,8 +60,16 @@ class IsoDrive : public Drive {
   std::string DrivePathOf(const std::string&) override { return {}; }
   void Forget() override;
 
-  // The host-style name of an entry (for tests and long-name displays); empty if none.
+  // The Rock Ridge or Joliet name of an entry; empty for a plain ISO 9660 name.
   std::string LongNameOf(const std::string& path) override;
+  int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
+  int RenameReal(const std::string&, const std::string&, const std::string&,
+                 std::string&) override {
+    return ReadOnly();
+  }
+  int MkDirReal(const std::string&, const std::string&, std::string&) override {
+    return ReadOnly();
+  }
 
  private:
   struct Found {
