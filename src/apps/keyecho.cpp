@@ -18,12 +18,11 @@ int main() {
     std::fputs("keyecho: ulaz i izlaz moraju biti terminal\n", stderr);
     return 1;
   }
-  const char* term = std::getenv("TERM");
-  keys::KeyProfile profile = console::ProfileForTerminal(term);
   int error = 0;
-  console::KeyboardModes modes = setupterm(nullptr, 1, &error) == OK
-                                     ? console::KeyboardModesFromTerminfo(profile)
-                                     : console::KeyboardModesFor(profile, nullptr, nullptr);
+  const bool described = setupterm(nullptr, 1, &error) == OK;
+  keys::KeyProfile profile = console::ProfileForTerminal(std::getenv("TERM"));
+  console::KeyboardModes modes = described ? console::KeyboardModesFromTerminfo(profile)
+                                           : console::KeyboardModesFor(profile, nullptr, nullptr);
 
   core::CatchInterruptSignal();
   tty::Take(modes.leave);
