@@ -66,6 +66,7 @@ class TerminalBackend final : public Backend {
 
   void InitColours();
   void TakeTerminal();
+  void TakeBackAfterStop();
   void LeaveFullScreen();
   void ApplyResize();
   bool CatchUp();
@@ -141,7 +142,21 @@ void TerminalBackend::TakeTerminal() {
   noticeShown_ = false;
 }
 
+// A stop gave the terminal back behind curses' back (tty's stop handler): the program's
+// modes, the full screen and every cell go out again. curses is told the cursor shows, as
+// the way out left it, so that hiding it is sent.
+void TerminalBackend::TakeBackAfterStop() {
+  reset_prog_mode();
+  tty::Take(leaveBytes_);
+  tty::WriteAll(Capability("smcup") + modes_.enter);
+  curs_set(1);
+  clearok(curscr, TRUE);
+  ApplyResize();  // the size may have changed meanwhile
+  cursorState_ = -1;
+}
+
 void TerminalBackend::LeaveFullScreen() {
+  CatchUp();  // a stop that came since the last screen: curses still thinks it is full
   tty::WriteAll(modes_.leave);
   endwin();  // the modes found at start, the normal screen, the cursor
   tty::Release();
@@ -164,11 +179,12 @@ void TerminalBackend::DrawCell(int index) {
   mvadd_wch(index / kColumns, index % kColumns, &cell);
 }
 
-// Takes in what signals changed meanwhile: after a stop curses has put the full screen
-// back, but not the keyboard modes; a new size needs a repaint (true).
+// Takes in what signals changed meanwhile: a stop and continue or a new size need a
+// repaint (true).
 bool TerminalBackend::CatchUp() {
-  if (tty::TakeContinued()) tty::WriteAll(modes_.enter);
-  if (!tty::TakeResized()) return false;
+  bool continued = tty::TakeContinued();
+  if (continued) TakeBackAfterStop();
+  if (!tty::TakeResized()) return continued;
   ApplyResize();
   return true;
 }
@@ -217,22 +233,28 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 }
 
 // After the session the terminal is in its own modes; a key read takes raw input for
-// just that long. While the too-small notice hides the screen a key is dropped: the user
-// cannot see what it would do.
+// just that long. While the too-small notice hides the screen a key is dropped, the user
+// cannot see what it would do; but Esc, which leaves wherever it acts, gets through, so
+// that Esc ends the program as in a window large enough. Ctrl+Z, which raw input takes
+// as a byte, stops the program as the suspend key does (mc, less); the next key wait
+// brings the screen back whole.
 std::optional<keys::Code> TerminalBackend::ReadKey(int waitMs) {
+  std::optional<keys::Code> k;
   if (state_ == State::kFullScreen) {
     if (CatchUp()) Paint();
-    std::optional<keys::Code> k = reader_.Next(waitMs);
-    if (k && TooSmall()) return std::nullopt;
-    return k;
+    k = reader_.Next(waitMs);
+    if (k && TooSmall() && *k != keys::kEsc && *k != keys::kCtrlZ) k.reset();
+  } else {
+    std::fflush(stdout);
+    tty::Take("");
+    tty::SetRawInput();
+    k = reader_.Next(waitMs);
+    tty::SetOriginalModes();
+    tty::Release();
   }
-  std::fflush(stdout);
-  tty::Take("");
-  tty::SetRawInput();
-  std::optional<keys::Code> k = reader_.Next(waitMs);
-  tty::SetOriginalModes();
-  tty::Release();
-  return k;
+  if (k != keys::kCtrlZ) return k;
+  tty::StopProcessGroup();
+  return std::nullopt;
 }
 
 keys::Code TerminalBackend::WaitKey() {
@@ -289,6 +311,7 @@ bool TerminalBackend::ChildWrote() {
 
 void TerminalBackend::Resume() {
   if (state_ != State::kSuspended) return;
+  tty::TakeContinued();  // a stop during the child: all is put back here
   reset_prog_mode();
   clearok(curscr, TRUE);  // the child program has written over the screen
   ApplyResize();          // and the size may have changed meanwhile

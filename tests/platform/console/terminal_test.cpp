@@ -351,8 +351,8 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsTheProgramByIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, FatalSignal,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP),
                          [](const testing::TestParamInfo<int>& p) {
                            return std::string(sigabbrev_np(p.param));
                          });
@@ -405,6 +405,50 @@ TEST(Terminal, KeysTypedWhileTooSmallAreNotActedOn) {
   ASSERT_TRUE(child.ReadUntil("Hello", mark));
   child.Type("b");
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 'b');
+}
+
+// Esc leaves wherever it acts, so it gets through the too-small notice: the program ends
+// as in a window large enough. Ctrl+C is the break there as everywhere.
+TEST(Terminal, EscAndCtrlCGetThroughTheTooSmallNotice) {
+  PtyChild esc(60, 20, [] {
+    console::Write("Hello");
+    core::Exit(console::ReadKey() == keys::kEsc ? 5 : 6);
+  });
+  ASSERT_TRUE(esc.ReadUntil("Povecajte prozor"));
+  esc.Type("a\x1b");
+  EXPECT_EQ(WEXITSTATUS(esc.Wait()), 5);
+
+  PtyChild brk(60, 20, [] {
+    core::SetBreakHandler([] { core::Exit(1); });
+    console::ReadKey();
+    core::Exit(2);
+  });
+  ASSERT_TRUE(brk.ReadUntil("Povecajte prozor"));
+  brk.Type("\x03");
+  EXPECT_EQ(WEXITSTATUS(brk.Wait()), 1);
+}
+
+// Ctrl+Z gives the terminal back as a fatal signal would and stops the process group; here
+// no shell can continue it (the pseudo-terminal's group has none), so the stop is dropped
+// and the next key wait takes the terminal again, the screen repainted whole.
+TEST(Terminal, CtrlZGivesTheTerminalBackAndTheScreenComesBackWhole) {
+  PtyChild child(80, 25, [] {
+    console::Write("Hello");
+    core::Exit(keys::CharOf(console::ReadKey()));
+  });
+  ASSERT_TRUE(child.ReadUntil("Hello"));
+  size_t mark = child.output.size();
+  child.Type("\x1a");
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOff, mark));
+  size_t left = child.output.find(kAltScreenOff, mark);
+  EXPECT_NE(child.output.find("\x1b[?25h", mark), std::string::npos);  // the cursor shown
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOn, left));
+  size_t back = child.output.find(kAltScreenOn, left);
+  EXPECT_TRUE(child.ReadUntil(kKeyModesOn, back));
+  EXPECT_TRUE(child.ReadUntil("Hello", back));
+  child.Type("q");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 'q');
+  EXPECT_TRUE(LineModesBack(child.Modes()));
 }
 
 }  // namespace
