@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ZAVI at home in a terminal: Ctrl+Z stops it and fg brings it back drawn whole; in a
-# window smaller than 80x25 the notice shows and Esc still ends it.
+# window smaller than 80x25 the notice shows and Esc still ends it; NO_COLOR=1 draws it
+# without a single colour sequence.
 set -u
 bin=$(cd "${1:?usage: zavi_terminal.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -38,4 +39,24 @@ tmux_ send-keys Escape
 expect_exit 0
 wait_for "Dobar vam DOS!"
 
-echo "zavi: Ctrl+Z and fg, a small window and Esc"
+# What ZAVI sends, raw: the pane waits for the pipe before it starts ZAVI. A colour is an
+# SGR with a parameter 30-49 (38 and 48 the 256 colours) or 90-107.
+colour_sequence='\x1b\[([0-9]*;)*(3[0-9]|4[0-9]|9[0-7]|10[0-7])(;[0-9]*)*m'
+for no_color in "" 1; do
+  rm -f "$work/go" "$work/raw"
+  start_pane "cd '$work' && while [ ! -e go ]; do sleep 0.05; done; \
+env NO_COLOR=$no_color TERM=xterm-256color '$bin/zavi'"
+  tmux_ pipe-pane -o "cat >'$work/raw'"
+  touch "$work/go"
+  wait_until 10 clock_shown || fail "NO_COLOR=$no_color: no clock in row 1"
+  tmux_ send-keys Escape
+  expect_exit 0
+  if [[ -z $no_color ]]; then
+    grep -qaP "$colour_sequence" "$work/raw" || fail "without NO_COLOR: no colour sequence found"
+  else
+    grep -qaP "$colour_sequence" "$work/raw" &&
+      fail "NO_COLOR=1: a colour sequence: $(grep -aoP "$colour_sequence" "$work/raw" | head -n 3 | cat -v)"
+    grep -qaF $'\e[0;1;7m' "$work/raw" || fail "NO_COLOR=1: no bar in bold reverse"
+  fi
+done
+echo "zavi: Ctrl+Z and fg, a small window and Esc, NO_COLOR without colour sequences"

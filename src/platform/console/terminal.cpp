@@ -40,6 +40,28 @@ std::string Capability(const char* name) {
   std::exit(1);
 }
 
+// How a CP437 code shows: its own character where the locale is UTF-8 and it takes one
+// column. Else a frame character is curses' line-drawing glyph, the terminal's own
+// (terminfo's acsc, smacs and rmacs) or an ASCII one without them, and the rest ASCII
+// stand-ins.
+struct Glyph {
+  wchar_t ch;
+  attr_t set;  // A_ALTCHARSET for the line-drawing set
+};
+
+Glyph GlyphOf(uint8_t c, bool unicode) {
+  char32_t g = core::Cp437ToUnicode(c);
+  if (unicode && wcwidth(static_cast<wchar_t>(g)) == 1) return {static_cast<wchar_t>(g), 0};
+  if (char name = unicode ? 0 : LineDrawingName(c)) {
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attrs = 0;
+    short pair = 0;
+    getcchar(NCURSES_WACS(name), text, &attrs, &pair, nullptr);
+    return {text[0], attrs & A_ALTCHARSET};
+  }
+  return {static_cast<wchar_t>(PlainGlyph(g)), 0};
+}
+
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(keys::KeyProfile profile, bool unicode);
@@ -81,7 +103,7 @@ class TerminalBackend final : public Backend {
   std::string leaveBytes_;  // for the signal handlers
   KeyReader reader_;
   ColourScheme scheme_;
-  std::array<wchar_t, 256> glyphs_{};
+  std::array<Glyph, 256> glyphs_{};
   uint8_t desired_[kVideoBytes]{};
   uint8_t shown_[kVideoBytes]{};
   bool shownValid_ = false;   // shown_ is what the terminal shows
@@ -96,12 +118,11 @@ class TerminalBackend final : public Backend {
 
 TerminalBackend::TerminalBackend(keys::KeyProfile profile, bool unicode)
     : modes_(KeyboardModesFromTerminfo(profile)), reader_(STDIN_FILENO, profile) {
-  for (int c = 0; c < 256; ++c) {
-    char32_t g = core::Cp437ToUnicode(static_cast<uint8_t>(c));
-    if (!unicode || wcwidth(static_cast<wchar_t>(g)) != 1) g = PlainGlyph(g);
-    glyphs_[c] = static_cast<wchar_t>(g);
-  }
+  for (int c = 0; c < 256; ++c) glyphs_[c] = GlyphOf(static_cast<uint8_t>(c), unicode);
   plain_.unicode = unicode;
+  if (!unicode)
+    plain_.lineDrawing =
+        LineDrawingFor(TerminfoString("acsc"), TerminfoString("smacs"), TerminfoString("rmacs"));
   // CAN first: it cuts short a sequence a signal may have interrupted.
   leaveBytes_ = "\x18\x1b[0m" + modes_.leave + Capability("cnorm") + Capability("rmcup");
   tty::Take(leaveBytes_);
@@ -120,7 +141,7 @@ TerminalBackend::TerminalBackend(keys::KeyProfile profile, bool unicode)
 }
 
 void TerminalBackend::InitColours() {
-  if (!has_colors() || start_color() != OK) {
+  if (!ColoursWanted(std::getenv("NO_COLOR")) || !has_colors() || start_color() != OK) {
     scheme_ = SchemeFor(0, 0);
     return;
   }
@@ -172,8 +193,9 @@ void TerminalBackend::ApplyResize() {
 void TerminalBackend::DrawCell(int index) {
   uint8_t ch = desired_[index * 2], attr = desired_[index * 2 + 1];
   CellLook look = LookOf(attr, scheme_);
-  attr_t a = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) | (look.reverse ? A_REVERSE : 0);
-  wchar_t text[2] = {glyphs_[ch], 0};
+  attr_t a = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) |
+             (look.reverse ? A_REVERSE : 0) | glyphs_[ch].set;
+  wchar_t text[2] = {glyphs_[ch].ch, 0};
   cchar_t cell;
   setcchar(&cell, text, a, static_cast<short>(look.pair), nullptr);
   mvadd_wch(index / kColumns, index % kColumns, &cell);

@@ -16,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/core/breakflag.h"
@@ -30,12 +33,15 @@ constexpr char kAltScreenOff[] = "\x1b[?1049l";
 constexpr char kKeyModesOn[] = "\x1b[>4;1m";  // sent once the terminal is taken
 constexpr char kKeyModesOff[] = "\x1b[?1l";   // the first bytes of the way out
 
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
 // A child process on a pseudo-terminal of the given size that starts the terminal
 // backend and runs body; the test reads what it sends to the terminal and types at it.
+// env is set in the child before the terminal starts.
 class PtyChild {
  public:
   PtyChild(int columns, int rows, const std::function<void()>& body,
-           const char* term = "xterm-256color") {
+           const char* term = "xterm-256color", const Environment& env = {}) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -43,6 +49,7 @@ class PtyChild {
     if (pid_ == 0) {
       setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
+      for (const auto& [name, value] : env) setenv(name, value, 1);
       console::StartTerminal();
       body();
       core::Exit(0);
@@ -449,6 +456,65 @@ TEST(Terminal, CtrlZGivesTheTerminalBackAndTheScreenComesBackWhole) {
   child.Type("q");
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 'q');
   EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+// A select graphic rendition that sets a colour (foreground, background, 256 colours).
+bool SetsAColour(const std::string& output) {
+  static const std::regex colour(R"(\x1b\[([0-9]*;)*(3[0-9]|4[0-9]|9[0-7]|10[0-7])(;[0-9]*)*m)");
+  return std::regex_search(output, colour);
+}
+
+// With NO_COLOR the attributes show by brightness and reverse video alone: the highlight
+// bar bold and reversed, a window reversed, the screen plain; the same after the session.
+TEST(Terminal, NoColorShowsBoldAndReverseOnly) {
+  auto body = [] {
+    console::SetTextAttr(0x6E);
+    console::Write("Bar");
+    console::SetTextAttr(0x70);
+    console::Write("Win");
+    console::SetTextAttr(0x07);
+    console::Write("Text");
+    console::ReadKey();
+    console::EndFullScreen();
+    console::SetTextAttr(0x1F);
+    console::WriteLn("Kraj");
+  };
+  PtyChild coloured(80, 25, body);
+  ASSERT_TRUE(coloured.ReadUntil("Text"));
+  coloured.Type("q");
+  coloured.Wait();
+  EXPECT_TRUE(SetsAColour(coloured.output));  // what the check finds without NO_COLOR
+
+  PtyChild plain(80, 25, body, "xterm-256color", {{"NO_COLOR", "1"}});
+  ASSERT_TRUE(plain.ReadUntil("Text"));
+  plain.Type("q");
+  plain.Wait();
+  EXPECT_FALSE(SetsAColour(plain.output)) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;1;7mBar"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;7mWin"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[mText"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;1mKraj"), std::string::npos) << plain.output;
+}
+
+// Without a UTF-8 locale the frames go out in the terminal's line drawing (xterm: ESC ( 0
+// and the VT100 letters), on the full screen and after it; shades as before.
+TEST(Terminal, FramesUseTheTerminalsLineDrawingWithoutUtf8) {
+  PtyChild child(80, 25,
+                 [] {
+                   console::Write("\xC9\xCD\xBB\xB0");
+                   console::ReadKey();
+                   console::EndFullScreen();
+                   console::WriteLn("\xDA\xC4\xBF");
+                 },
+                 "xterm-256color", {{"LC_ALL", "C"}});
+  ASSERT_TRUE(child.ReadUntil("lqk"));
+  child.Type("q");
+  child.Wait();
+  size_t frame = child.output.find("lqk");
+  EXPECT_NE(child.output.rfind("\x1b(0", frame), std::string::npos);
+  EXPECT_NE(child.output.find("#", frame), std::string::npos);
+  EXPECT_NE(child.output.find("\x1b(0l\x1b(B\x1b(0q\x1b(B\x1b(0k\x1b(B"), std::string::npos)
+      << child.output;
 }
 
 }  // namespace
