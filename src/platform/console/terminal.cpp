@@ -35,8 +35,8 @@ std::string Capability(const char* name) {
   return s ? s : "";
 }
 
-[[noreturn]] void Fail(const char* message) {
-  std::fprintf(stderr, "GRESKA!!! %s\n", message);
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "GRESKA!!! %s\n", message.c_str());
   std::exit(1);
 }
 
@@ -376,16 +376,30 @@ void TerminalBackend::Restore() {
   std::fflush(stdout);
 }
 
-// A terminal whose entry cannot place the cursor or clear the screen (dumb, an unknown
-// name) would show a garbled screen; no curses output has been sent yet.
-bool TerminalUsable() {
+// TERM as the message shows it: outside text, so no control byte reaches the terminal.
+std::string Shown(const char* term) {
+  std::string shown(term, std::min<size_t>(std::strlen(term), 64));
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return shown;
+}
+
+// Why the terminal cannot show the screen, empty when it can. A terminal whose entry
+// cannot place the cursor or clear the screen (dumb) would show a garbled screen; no
+// curses output has been sent yet.
+std::string TerminalProblem() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return false;
+  if (term == nullptr || *term == '\0') return "Varijabla TERM nije postavljena.";
+  const std::string cannotShow = "Terminal (TERM) ne moze prikazati ekran 80x25.";
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK) return false;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    // 1: a hardcopy terminal; 0: no entry (or a generic one), -1: no database.
+    if (status == 1) return cannotShow;
+    return "Terminal TERM=" + Shown(term) + " nije opisan u bazi terminfo.";
+  }
   bool usable = TerminfoString("cup") != nullptr && TerminfoString("clear") != nullptr;
   del_curterm(cur_term);
-  return usable;
+  return usable ? "" : cannotShow;
 }
 
 bool LocaleIsUtf8() {
@@ -400,7 +414,7 @@ Backend& StartTerminal() {
   if (backend) return *backend;
   std::setlocale(LC_ALL, "");
   // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
-  if (!TerminalUsable()) Fail("Terminal (TERM) ne moze prikazati ekran 80x25.");
+  if (std::string problem = TerminalProblem(); !problem.empty()) Fail(problem);
   if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
   core::CatchInterruptSignal();
   if (newterm(nullptr, stdout, stdin) == nullptr) Fail("Nepoznat terminal (TERM).");

@@ -382,18 +382,27 @@ TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
   EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
-// A terminal that cannot place the cursor gets one line and exit code 1, no screen.
+// A terminal that cannot place the cursor gets one line and exit code 1, no screen; one
+// without a terminfo entry is named, its control bytes shown harmless.
 TEST(Terminal, DumbTerminalGetsOneLineAndExitCodeOne) {
-  for (const char* term : {"dumb", "no-such-terminal-xyz"}) {
+  struct Row {
+    const char* term;
+    const char* says;
+  };
+  for (Row r :
+       {Row{"dumb", "ne moze prikazati ekran 80x25"},
+        Row{"no-such-terminal-xyz", "TERM=no-such-terminal-xyz nije opisan u bazi terminfo"},
+        Row{"bad\x1b[2J", "TERM=bad?[2J nije opisan"}}) {
     PtyChild child(
-        80, 25, [] { core::Exit(0); }, term);
+        80, 25, [] { core::Exit(0); }, r.term);
     int status = child.Wait();
-    ASSERT_TRUE(WIFEXITED(status)) << term;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << term;
-    EXPECT_EQ(child.output.find('\x1b'), std::string::npos) << term << ": " << child.output;
-    EXPECT_EQ(child.output.rfind("GRESKA!!! ", 0), 0u) << term << ": " << child.output;
+    ASSERT_TRUE(WIFEXITED(status)) << r.says;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << r.says;
+    EXPECT_EQ(child.output.find('\x1b'), std::string::npos) << r.says << ": " << child.output;
+    EXPECT_EQ(child.output.rfind("GRESKA!!! ", 0), 0u) << r.says << ": " << child.output;
+    EXPECT_NE(child.output.find(r.says), std::string::npos) << child.output;
     size_t end = child.output.find('\n');
-    EXPECT_EQ(end, child.output.size() - 1) << term << ": " << child.output;
+    EXPECT_EQ(end, child.output.size() - 1) << r.says << ": " << child.output;
   }
 }
 
