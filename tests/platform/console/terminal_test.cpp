@@ -364,6 +364,22 @@ INSTANTIATE_TEST_SUITE_P(Terminal, FatalSignal,
                            return std::string(sigabbrev_np(p.param));
                          });
 
+// A signal the program was started with ignored (nohup's SIGHUP) stays ignored.
+TEST(Terminal, ASignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &old);
+  PtyChild child(80, 25, [] { core::Exit(keys::CharOf(console::ReadKey())); });
+  sigaction(SIGHUP, &old, nullptr);
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  kill(child.Pid(), SIGHUP);
+  child.Type("q");
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 'q');
+}
+
 // A file that outgrows the size limit fails its write (EFBIG) instead of ending the program.
 TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
   const std::string path = testing::TempDir() + "/xfsz." + std::to_string(getpid());
