@@ -1,7 +1,7 @@
 // keyecho: shows the PC key code of every key the terminal sends, one per line as four
 // hexadecimal digits, so that a user can check that the terminal gives the programs the
-// keys they need. Ctrl+C shows 0000, what the BIOS queues for Ctrl-Break. Esc twice in a
-// row ends it.
+// keys they need. Ctrl+C shows 0000, what the BIOS queues for Ctrl-Break; Ctrl+Z shows
+// 2C1A, the code on which the programs stop. Esc twice in a row ends it.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,12 +18,11 @@ int main() {
     std::fputs("keyecho: ulaz i izlaz moraju biti terminal\n", stderr);
     return 1;
   }
-  const char* term = std::getenv("TERM");
-  keys::KeyProfile profile = console::ProfileForTerminal(term);
   int error = 0;
-  console::KeyboardModes modes = setupterm(nullptr, 1, &error) == OK
-                                     ? console::KeyboardModesFromTerminfo(profile)
-                                     : console::KeyboardModesFor(profile, nullptr, nullptr);
+  const bool described = setupterm(nullptr, 1, &error) == OK;
+  keys::KeyProfile profile = console::ProfileForTerminal(std::getenv("TERM"));
+  console::KeyboardModes modes = described ? console::KeyboardModesFromTerminfo(profile)
+                                           : console::KeyboardModesFor(profile, nullptr, nullptr);
 
   core::CatchInterruptSignal();
   tty::Take(modes.leave);
@@ -45,7 +44,8 @@ int main() {
       k = keys::kBreakKey;  // as the BIOS queues Ctrl-Break
     }
     if (!k) {
-      if (tty::TakeContinued()) {  // after a stop, as the shell left the terminal
+      if (tty::TakeContinued()) {  // the stop gave the terminal back to the shell
+        tty::Take(modes.leave);
         tty::SetRawInput();
         tty::WriteAll(modes.enter);
       }

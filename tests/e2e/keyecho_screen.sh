@@ -72,8 +72,6 @@ check_way_out() {
   [[ -z ${4:-} ]] || wait_for "$4"
 }
 
-alternate_screen_is() { [[ $(tmux_ display -p '#{alternate_on}') == "$1" ]]; }
-
 # Stopped from an interactive shell and brought back with fg: the screen and the keypad's
 # own + come back.
 check_stop_and_continue() {

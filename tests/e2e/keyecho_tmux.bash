@@ -29,14 +29,15 @@ fail() {
   exit 1
 }
 
-# start_pane COMMAND: a fresh session running COMMAND, then a shell line that shows its
-# exit status and whether the terminal's line editing came back.
+# start_pane COMMAND [WIDTH HEIGHT]: a fresh session (80x25 unless told) running COMMAND,
+# then a shell line that shows its exit status and whether the terminal's line editing
+# came back.
 start_pane() {
   # A new server each time: one still shutting down would refuse the new session.
   tmux_ kill-server 2>/dev/null
   sessions=$((sessions + 1))
   socket="$socket_base-$sessions"
-  tmux_ new-session -d -x 80 -y 25 \
+  tmux_ new-session -d -x "${2:-80}" -y "${3:-25}" \
     "$1; echo EXIT=\$?; stty -a | grep -o -- '-\\?icanon\\b'; sleep 600" ||
     fail "tmux did not start"
 }
@@ -64,6 +65,10 @@ wait_screen() { wait_until "${2:-10}" screen_has "$1" || fail "no \"$1\" on the 
 row_starts() { [[ $(row "$1") == "$2"* ]]; }
 expect_row() { wait_until 5 row_starts "$1" "$2" || fail "row $1 is \"$(row "$1")\", expected \"$2...\""; }
 wait_for() { wait_until 5 pane_has "$1" || fail "no \"$1\" in the pane"; }
+
+alternate_screen_is() { [[ $(tmux_ display -p '#{alternate_on}') == "$1" ]]; }
+# The clock at the end of row 1 shows that ZAVI is up on its full screen.
+clock_shown() { tmux_ capture-pane -p | head -n 1 | grep -Eq '[ 1-2][0-9]:[0-5][0-9]:[0-5][0-9]$'; }
 
 # The program ended with exit code $1 and the terminal is back in line mode.
 expect_exit() {

@@ -22,9 +22,6 @@ stty -g >stty.after
 exit \$rc
 RUN
 
-# The clock at the end of row 1 shows that ZAVI is up on its full screen.
-clock_shown() { tmux_ capture-pane -p | head -n 1 | grep -Eq '[ 1-2][0-9]:[0-5][0-9]:[0-5][0-9]$'; }
-
 # start_case: a fresh pane running ZAVI, up to its clock.
 start_case() {
   rm -f "$work/pid" "$work/stty.before" "$work/stty.after"

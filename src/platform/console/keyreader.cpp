@@ -12,6 +12,7 @@
 #include "platform/core/breakflag.h"
 #include "platform/core/runtime.h"
 #include "platform/core/wakeup.h"
+#include "platform/keys/terminfokeys.h"
 
 // Last: curses.h and term.h define macros with common names.
 #include <curses.h>
@@ -34,7 +35,8 @@ int64_t NowMs() {
 }  // namespace
 
 keys::KeyProfile ProfileForTerminal(const char* term) {
-  return {term != nullptr && std::strncmp(term, "linux", 5) == 0};
+  return {term != nullptr && std::strncmp(term, "linux", 5) == 0,
+          keys::TerminfoKeyTable(TerminfoString)};
 }
 
 KeyboardModes KeyboardModesFor(const keys::KeyProfile& profile, const char* smkx,

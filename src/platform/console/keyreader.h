@@ -12,7 +12,8 @@
 
 namespace console {
 
-// The sequences of the terminal named by TERM.
+// The sequences of the terminal named by TERM: the keys of its terminfo entry set up by
+// curses or setupterm (none without one) on top of the decoder's own.
 keys::KeyProfile ProfileForTerminal(const char* term);
 
 // What makes the terminal send the keys the decoder tells apart, and what undoes it:

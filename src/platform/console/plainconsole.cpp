@@ -84,11 +84,6 @@ class PlainBackend final : public Backend {
   PlainConsole plain_;
 };
 
-bool ColoursWanted() {
-  const char* noColour = std::getenv("NO_COLOR");
-  return noColour == nullptr || *noColour == '\0';
-}
-
 }  // namespace
 
 bool OutputIsTerminal() {
@@ -102,7 +97,7 @@ void StartPlainConsole() {
   const char* codeset = nl_langinfo(CODESET);
   const bool unicode = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   const bool terminal = OutputIsTerminal();
-  backend = new PlainBackend(terminal, terminal && ColoursWanted(), unicode);
+  backend = new PlainBackend(terminal, terminal && ColoursWanted(std::getenv("NO_COLOR")), unicode);
   std::atexit([] { backend->Finish(); });
   Install(backend);
   EndFullScreen();

@@ -11,6 +11,9 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kXterm[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                             240, 63, 83, 87, 203, 207, 227, 231};
 
+// The backgrounds that decide a cell's look on a monochrome terminal.
+constexpr int kBlackBackground = 0, kBlueBackground = 1, kBrownBackground = 6;
+
 int ForegroundsOf(Palette p) {
   return p == Palette::kAnsi8 ? 8 : 16;
 }
@@ -36,6 +39,10 @@ ColourScheme SchemeFor(int colours, int pairs) {
     if (pairs == needed) return {p, 0};
     p = p == Palette::kAnsi8 ? Palette::kMono : Palette::kAnsi8;
   }
+}
+
+bool ColoursWanted(const char* noColor) {
+  return noColor == nullptr || *noColor == '\0';
 }
 
 int TerminalColour(int c, Palette p) {
@@ -67,8 +74,8 @@ CellLook LookOf(uint8_t attr, const ColourScheme& s) {
   CellLook look;
   look.blink = (attr & 0x80) != 0;
   if (s.palette == Palette::kMono) {
-    look.bold = (fg & 8) != 0;
-    look.reverse = bg != 0;
+    look.reverse = bg != kBlackBackground && bg != kBlueBackground;
+    look.bold = look.reverse ? bg == kBrownBackground : (fg & 8) != 0;
     return look;
   }
   look.pair = PairOf(fg, bg, s);
@@ -107,6 +114,14 @@ char32_t PlainGlyph(char32_t g) {
   if (g >= 0x2500 && g <= 0x257F) return '+';
   if (g >= 0x2580 && g <= 0x259F) return '#';
   return '?';
+}
+
+char LineDrawingName(uint8_t c) {
+  constexpr uint8_t kFirst = 179, kLast = 218;
+  // 179 vertical, 180 left tee ... 218 top left corner, in CP437 order.
+  constexpr char kNames[] = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+  static_assert(sizeof kNames - 1 == kLast - kFirst + 1);
+  return c >= kFirst && c <= kLast ? kNames[c - kFirst] : 0;
 }
 
 }  // namespace console

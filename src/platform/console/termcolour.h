@@ -2,8 +2,11 @@
 // character look on a terminal. The PC colour order (1 blue, 4 red) is not the ANSI one
 // (1 red, 4 blue). A 256-colour terminal gets the PC's own palette, whatever its theme
 // makes of the 16 ANSI colours (yellow on brown must stay readable); a 16-colour terminal
-// the ANSI colours; an 8-colour one bold for the bright foregrounds; a monochrome one
-// reverse video for coloured backgrounds.
+// the ANSI colours; an 8-colour one bold for the bright foregrounds. A monochrome one shows
+// black and blue backgrounds (the screen, the panels and forms) in normal video, bold for
+// the bright foregrounds, and every other background (windows, frames, list rows) in
+// reverse video, bold only for brown, the highlight bar: the bar stands out in reverse on
+// a panel and in bold among the reversed rows of a window or list.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,11 @@ struct ColourScheme {
 
 // The scheme for a terminal with this many colours and colour pairs.
 ColourScheme SchemeFor(int colours, int pairs);
+
+// Colours unless NO_COLOR (its value given) is set to anything but the empty string.
+// Without them, as on a monochrome terminal, attributes show by brightness and reverse
+// video alone (LookOf).
+bool ColoursWanted(const char* noColor);
 
 // The terminal colour that shows PC colour 0..15 (kAnsi8: of 0..7).
 int TerminalColour(int pcColour, Palette palette);
@@ -45,5 +53,11 @@ std::string SgrFor(uint8_t attr, const ColourScheme& scheme);
 // A stand-in for a glyph the terminal cannot show (no UTF-8 locale, or a width other
 // than one column): lines and corners as ASCII, shades and blocks as '#', else '?'.
 char32_t PlainGlyph(char32_t glyph);
+
+// The VT100 line-drawing name (terminfo's acsc: x vertical, q horizontal, l k m j the
+// corners, t u w v the tees, n the cross) that draws a CP437 frame character (179-218),
+// single and double lines alike; 0 for any other code. Where the locale is not UTF-8 the
+// frames go out in the terminal's line drawing instead of ASCII stand-ins.
+char LineDrawingName(uint8_t cp437);
 
 }  // namespace console

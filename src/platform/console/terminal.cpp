@@ -35,9 +35,31 @@ std::string Capability(const char* name) {
   return s ? s : "";
 }
 
-[[noreturn]] void Fail(const char* message) {
-  std::fprintf(stderr, "GRESKA!!! %s\n", message);
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "GRESKA!!! %s\n", message.c_str());
   std::exit(1);
+}
+
+// How a CP437 code shows: its own character where the locale is UTF-8 and it takes one
+// column. Else a frame character is curses' line-drawing glyph, the terminal's own
+// (terminfo's acsc, smacs and rmacs) or an ASCII one without them, and the rest ASCII
+// stand-ins.
+struct Glyph {
+  wchar_t ch;
+  attr_t set;  // A_ALTCHARSET for the line-drawing set
+};
+
+Glyph GlyphOf(uint8_t c, bool unicode) {
+  char32_t g = core::Cp437ToUnicode(c);
+  if (unicode && wcwidth(static_cast<wchar_t>(g)) == 1) return {static_cast<wchar_t>(g), 0};
+  if (char name = unicode ? 0 : LineDrawingName(c)) {
+    wchar_t text[CCHARW_MAX + 1] = {};
+    attr_t attrs = 0;
+    short pair = 0;
+    getcchar(NCURSES_WACS(name), text, &attrs, &pair, nullptr);
+    return {text[0], attrs & A_ALTCHARSET};
+  }
+  return {static_cast<wchar_t>(PlainGlyph(g)), 0};
 }
 
 class TerminalBackend final : public Backend {
@@ -66,6 +88,7 @@ class TerminalBackend final : public Backend {
 
   void InitColours();
   void TakeTerminal();
+  void TakeBackAfterStop();
   void LeaveFullScreen();
   void ApplyResize();
   bool CatchUp();
@@ -80,7 +103,7 @@ class TerminalBackend final : public Backend {
   std::string leaveBytes_;  // for the signal handlers
   KeyReader reader_;
   ColourScheme scheme_;
-  std::array<wchar_t, 256> glyphs_{};
+  std::array<Glyph, 256> glyphs_{};
   uint8_t desired_[kVideoBytes]{};
   uint8_t shown_[kVideoBytes]{};
   bool shownValid_ = false;   // shown_ is what the terminal shows
@@ -95,12 +118,11 @@ class TerminalBackend final : public Backend {
 
 TerminalBackend::TerminalBackend(keys::KeyProfile profile, bool unicode)
     : modes_(KeyboardModesFromTerminfo(profile)), reader_(STDIN_FILENO, profile) {
-  for (int c = 0; c < 256; ++c) {
-    char32_t g = core::Cp437ToUnicode(static_cast<uint8_t>(c));
-    if (!unicode || wcwidth(static_cast<wchar_t>(g)) != 1) g = PlainGlyph(g);
-    glyphs_[c] = static_cast<wchar_t>(g);
-  }
+  for (int c = 0; c < 256; ++c) glyphs_[c] = GlyphOf(static_cast<uint8_t>(c), unicode);
   plain_.unicode = unicode;
+  if (!unicode)
+    plain_.lineDrawing =
+        LineDrawingFor(TerminfoString("acsc"), TerminfoString("smacs"), TerminfoString("rmacs"));
   // CAN first: it cuts short a sequence a signal may have interrupted.
   leaveBytes_ = "\x18\x1b[0m" + modes_.leave + Capability("cnorm") + Capability("rmcup");
   tty::Take(leaveBytes_);
@@ -119,7 +141,7 @@ TerminalBackend::TerminalBackend(keys::KeyProfile profile, bool unicode)
 }
 
 void TerminalBackend::InitColours() {
-  if (!has_colors() || start_color() != OK) {
+  if (!ColoursWanted(std::getenv("NO_COLOR")) || !has_colors() || start_color() != OK) {
     scheme_ = SchemeFor(0, 0);
     return;
   }
@@ -141,7 +163,21 @@ void TerminalBackend::TakeTerminal() {
   noticeShown_ = false;
 }
 
+// A stop gave the terminal back behind curses' back (tty's stop handler): the program's
+// modes, the full screen and every cell go out again. curses is told the cursor shows, as
+// the way out left it, so that hiding it is sent.
+void TerminalBackend::TakeBackAfterStop() {
+  reset_prog_mode();
+  tty::Take(leaveBytes_);
+  tty::WriteAll(Capability("smcup") + modes_.enter);
+  curs_set(1);
+  clearok(curscr, TRUE);
+  ApplyResize();  // the size may have changed meanwhile
+  cursorState_ = -1;
+}
+
 void TerminalBackend::LeaveFullScreen() {
+  CatchUp();  // a stop that came since the last screen: curses still thinks it is full
   tty::WriteAll(modes_.leave);
   endwin();  // the modes found at start, the normal screen, the cursor
   tty::Release();
@@ -157,18 +193,20 @@ void TerminalBackend::ApplyResize() {
 void TerminalBackend::DrawCell(int index) {
   uint8_t ch = desired_[index * 2], attr = desired_[index * 2 + 1];
   CellLook look = LookOf(attr, scheme_);
-  attr_t a = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) | (look.reverse ? A_REVERSE : 0);
-  wchar_t text[2] = {glyphs_[ch], 0};
+  attr_t a = (look.bold ? A_BOLD : 0) | (look.blink ? A_BLINK : 0) |
+             (look.reverse ? A_REVERSE : 0) | glyphs_[ch].set;
+  wchar_t text[2] = {glyphs_[ch].ch, 0};
   cchar_t cell;
   setcchar(&cell, text, a, static_cast<short>(look.pair), nullptr);
   mvadd_wch(index / kColumns, index % kColumns, &cell);
 }
 
-// Takes in what signals changed meanwhile: after a stop curses has put the full screen
-// back, but not the keyboard modes; a new size needs a repaint (true).
+// Takes in what signals changed meanwhile: a stop and continue or a new size need a
+// repaint (true).
 bool TerminalBackend::CatchUp() {
-  if (tty::TakeContinued()) tty::WriteAll(modes_.enter);
-  if (!tty::TakeResized()) return false;
+  bool continued = tty::TakeContinued();
+  if (continued) TakeBackAfterStop();
+  if (!tty::TakeResized()) return continued;
   ApplyResize();
   return true;
 }
@@ -217,22 +255,28 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 }
 
 // After the session the terminal is in its own modes; a key read takes raw input for
-// just that long. While the too-small notice hides the screen a key is dropped: the user
-// cannot see what it would do.
+// just that long. While the too-small notice hides the screen a key is dropped, the user
+// cannot see what it would do; but Esc, which leaves wherever it acts, gets through, so
+// that Esc ends the program as in a window large enough. Ctrl+Z, which raw input takes
+// as a byte, stops the program as the suspend key does (mc, less); the next key wait
+// brings the screen back whole.
 std::optional<keys::Code> TerminalBackend::ReadKey(int waitMs) {
+  std::optional<keys::Code> k;
   if (state_ == State::kFullScreen) {
     if (CatchUp()) Paint();
-    std::optional<keys::Code> k = reader_.Next(waitMs);
-    if (k && TooSmall()) return std::nullopt;
-    return k;
+    k = reader_.Next(waitMs);
+    if (k && TooSmall() && *k != keys::kEsc && *k != keys::kCtrlZ) k.reset();
+  } else {
+    std::fflush(stdout);
+    tty::Take("");
+    tty::SetRawInput();
+    k = reader_.Next(waitMs);
+    tty::SetOriginalModes();
+    tty::Release();
   }
-  std::fflush(stdout);
-  tty::Take("");
-  tty::SetRawInput();
-  std::optional<keys::Code> k = reader_.Next(waitMs);
-  tty::SetOriginalModes();
-  tty::Release();
-  return k;
+  if (k != keys::kCtrlZ) return k;
+  tty::StopProcessGroup();
+  return std::nullopt;
 }
 
 keys::Code TerminalBackend::WaitKey() {
@@ -289,6 +333,7 @@ bool TerminalBackend::ChildWrote() {
 
 void TerminalBackend::Resume() {
   if (state_ != State::kSuspended) return;
+  tty::TakeContinued();  // a stop during the child: all is put back here
   reset_prog_mode();
   clearok(curscr, TRUE);  // the child program has written over the screen
   ApplyResize();          // and the size may have changed meanwhile
@@ -331,16 +376,30 @@ void TerminalBackend::Restore() {
   std::fflush(stdout);
 }
 
-// A terminal whose entry cannot place the cursor or clear the screen (dumb, an unknown
-// name) would show a garbled screen; no curses output has been sent yet.
-bool TerminalUsable() {
+// TERM as the message shows it: outside text, so no control byte reaches the terminal.
+std::string Shown(const char* term) {
+  std::string shown(term, std::min<size_t>(std::strlen(term), 64));
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return shown;
+}
+
+// Why the terminal cannot show the screen, empty when it can. A terminal whose entry
+// cannot place the cursor or clear the screen (dumb) would show a garbled screen; no
+// curses output has been sent yet.
+std::string TerminalProblem() {
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') return false;
+  if (term == nullptr || *term == '\0') return "Varijabla TERM nije postavljena.";
+  const std::string cannotShow = "Terminal (TERM) ne moze prikazati ekran 80x25.";
   int status = 0;
-  if (setupterm(term, STDOUT_FILENO, &status) != OK) return false;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    // 1: a hardcopy terminal; 0: no entry (or a generic one), -1: no database.
+    if (status == 1) return cannotShow;
+    return "Terminal TERM=" + Shown(term) + " nije opisan u bazi terminfo.";
+  }
   bool usable = TerminfoString("cup") != nullptr && TerminfoString("clear") != nullptr;
   del_curterm(cur_term);
-  return usable;
+  return usable ? "" : cannotShow;
 }
 
 bool LocaleIsUtf8() {
@@ -355,7 +414,7 @@ Backend& StartTerminal() {
   if (backend) return *backend;
   std::setlocale(LC_ALL, "");
   // The handlers go first: curses then leaves SIGINT, SIGTERM and SIGWINCH to us.
-  if (!TerminalUsable()) Fail("Terminal (TERM) ne moze prikazati ekran 80x25.");
+  if (std::string problem = TerminalProblem(); !problem.empty()) Fail(problem);
   if (!tty::Begin(STDIN_FILENO, STDOUT_FILENO)) Fail("Program treba terminal (ulaz i izlaz).");
   core::CatchInterruptSignal();
   if (newterm(nullptr, stdout, stdin) == nullptr) Fail("Nepoznat terminal (TERM).");

@@ -1,8 +1,11 @@
 // The Linux terminal as the PC's screen and keyboard. The 80x25 cells show at the top left
 // of a larger terminal; a smaller one shows a one-line notice until it is made larger.
-// Keys come through the key decoder, Ctrl+C as the Ctrl-Break. Every way out of the
-// program (core::Exit, core::RuntimeError, a return from main, an uncaught exception,
-// SIGTERM, SIGHUP, a crash) gives the terminal back as it was found.
+// Keys come through the key decoder, with the terminal's own from its terminfo entry,
+// Ctrl+C as the Ctrl-Break; Ctrl+Z stops the program. Every way out of the program
+// (core::Exit, core::RuntimeError, a return from main, an uncaught exception, SIGTERM,
+// SIGHUP, SIGPIPE, a crash) and every stop give the terminal back as it was found. With
+// NO_COLOR the cells show in bold and reverse video only; without a UTF-8 locale the
+// frames in the terminal's line drawing.
 #pragma once
 
 #include "platform/console/console.h"

@@ -15,6 +15,18 @@ void SetAttr(PlainConsole& c, uint8_t attr, std::string& out) {
 
 }  // namespace
 
+LineDrawing LineDrawingFor(const char* acsc, const char* smacs, const char* rmacs) {
+  LineDrawing lines;
+  if (acsc == nullptr || smacs == nullptr || rmacs == nullptr) return lines;
+  lines.enter = smacs;
+  lines.leave = rmacs;
+  for (size_t i = 0; acsc[i] != '\0' && acsc[i + 1] != '\0'; i += 2) {
+    auto name = static_cast<uint8_t>(acsc[i]);
+    if (name < lines.chars.size()) lines.chars[name] = acsc[i + 1];
+  }
+  return lines;
+}
+
 void PlainReset(PlainConsole& c, std::string& out) {
   if (c.attr < 0) return;
   out += "\x1b[0m";
@@ -54,9 +66,16 @@ void PlainWriteGlyph(PlainConsole& c, uint8_t ch, uint8_t attr, std::string& out
     c.column = 0;
   }
   SetAttr(c, attr, out);
-  char32_t glyph = core::Cp437ToUnicode(ch);
-  core::AppendUtf8(out, c.unicode ? glyph : PlainGlyph(glyph));
   ++c.column;
+  char32_t glyph = core::Cp437ToUnicode(ch);
+  char line = c.unicode ? 0 : c.lineDrawing.chars[static_cast<uint8_t>(LineDrawingName(ch))];
+  if (line != 0) {
+    out += c.lineDrawing.enter;
+    out += line;
+    out += c.lineDrawing.leave;
+  } else {
+    core::AppendUtf8(out, c.unicode ? glyph : PlainGlyph(glyph));
+  }
 }
 
 void PlainClearEol(PlainConsole& c, uint8_t attr, std::string& out) {

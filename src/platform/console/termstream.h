@@ -5,6 +5,7 @@
 // clean, and at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,11 +13,21 @@
 
 namespace console {
 
+// The terminal's line drawing where it takes no UTF-8: the character each line-drawing
+// name stands for (terminfo's acsc) and the strings that switch to that set and back
+// (smacs, rmacs); no characters where the terminal has none.
+struct LineDrawing {
+  std::string enter, leave;
+  std::array<char, 128> chars{};
+};
+LineDrawing LineDrawingFor(const char* acsc, const char* smacs, const char* rmacs);
+
 struct PlainConsole {
   ColourScheme scheme;
   bool unicode = true;  // the terminal takes UTF-8
   int column = 0;
-  int attr = -1;  // the attribute in force on the terminal; -1 after a reset
+  int attr = -1;            // the attribute in force on the terminal; -1 after a reset
+  LineDrawing lineDrawing;  // frames without UTF-8
 };
 
 // Append to out what shows ch (CR, LF, backspace and bell act) in attr.

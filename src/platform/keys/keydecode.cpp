@@ -12,84 +12,33 @@ namespace {
 
 constexpr char kEscByte = 0x1B;
 
-// Modifier bits as the xterm modifier parameter carries them (parameter = 1 + bits); the
-// higher bits (meta, super, the lock keys) have no part in a PC key code.
-enum Mod : int { kShift = 1, kAlt = 2, kCtrl = 4 };
-
-int ModsOf(int parameter) {
-  return parameter >= 2 ? (parameter - 1) & (kShift | kAlt | kCtrl) : 0;
-}
-
-// A key without a character of its own: its PC codes plain, with Shift, with Ctrl and
-// with Alt (0 where the PC has none). Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
-struct NamedKey {
-  keys::Code plain, shift, ctrl, alt;
-};
-
-constexpr NamedKey kUp{0x4800, 0x4800, 0x8D00, 0x9800};
-constexpr NamedKey kDown{0x5000, 0x5000, 0x9100, 0xA000};
-constexpr NamedKey kLeft{0x4B00, 0x4B00, 0x7300, 0x9B00};
-constexpr NamedKey kRight{0x4D00, 0x4D00, 0x7400, 0x9D00};
-constexpr NamedKey kHome{0x4700, 0x4700, 0x7700, 0x9700};
-constexpr NamedKey kEnd{0x4F00, 0x4F00, 0x7500, 0x9F00};
-constexpr NamedKey kPgUp{0x4900, 0x4900, 0x8400, 0x9900};
-constexpr NamedKey kPgDn{0x5100, 0x5100, 0x7600, 0xA100};
-constexpr NamedKey kIns{0x5200, 0x5200, 0x9200, 0xA200};
-constexpr NamedKey kDel{0x5300, 0x5300, 0x9300, 0xA300};
-constexpr NamedKey kCentre{0x4C00, 0x4C35, 0x8F00, 0};  // keypad 5 without Num Lock
-constexpr NamedKey kEnterKey{0x1C0D, 0x1C0D, 0x1C0A, 0x1C00};
-constexpr NamedKey kTabKey{0x0F09, 0x0F00, 0x9400, 0xA500};
-constexpr NamedKey kBackspaceKey{0x0E08, 0x0E08, 0x0E7F, 0x0E00};
-constexpr NamedKey kEscKey{0x011B, 0x011B, 0x011B, 0x0100};
-
-constexpr NamedKey FunctionKey(int n) {  // 1..12
-  if (n == 11) return {0x8500, 0x8700, 0x8900, 0x8B00};
-  if (n == 12) return {0x8600, 0x8800, 0x8A00, 0x8C00};
-  return {keys::FKey(n), keys::ShiftFKey(n), keys::CtrlFKey(n), keys::AltFKey(n)};
-}
-
-std::optional<keys::Code> Apply(const NamedKey& k, int mods) {
-  keys::Code c = (mods & kAlt)     ? k.alt
-                 : (mods & kCtrl)  ? k.ctrl
-                 : (mods & kShift) ? k.shift
-                                   : k.plain;
-  if (c == 0) return std::nullopt;
-  return c;
-}
-
 // CSI or SS3 sequences ending in a letter: cursor keys, Home, End, F1-F4 (ESC [ 1 ; 5 D).
 struct LetterKey {
   char final;
   NamedKey key;
 };
 constexpr LetterKey kLetterKeys[] = {
-    {'A', kUp},
-    {'B', kDown},
-    {'C', kRight},
-    {'D', kLeft},
-    {'H', kHome},
-    {'F', kEnd},
-    {'E', kCentre},
-    {'P', FunctionKey(1)},
-    {'Q', FunctionKey(2)},
-    {'R', FunctionKey(3)},
-    {'S', FunctionKey(4)},
+    {'A', kUpKey},         {'B', kDownKey},       {'C', kRightKey},      {'D', kLeftKey},
+    {'H', kHomeKey},       {'F', kEndKey},        {'E', kCentreKey},     {'P', FunctionKey(1)},
+    {'Q', FunctionKey(2)}, {'R', FunctionKey(3)}, {'S', FunctionKey(4)},
 };
 
-// ESC [ n ~ and ESC [ n ; m ~ (VT220 style; 7 and 8 are rxvt's Home and End).
+// ESC [ n ~ and ESC [ n ; m ~ (VT220 style; 7 and 8 are rxvt's Home and End). F13-F20
+// (25 to 34) are what rxvt and the Linux console send for Shift+F3 to Shift+F10.
 struct TildeKey {
   int number;
   NamedKey key;
+  int mods = 0;
 };
 constexpr TildeKey kTildeKeys[] = {
-    {1, kHome},
-    {2, kIns},
-    {3, kDel},
-    {4, kEnd},
-    {5, kPgUp},
-    {6, kPgDn},
-    {7, kHome},
-    {8, kEnd},
+    {1, kHomeKey},
+    {2, kInsKey},
+    {3, kDelKey},
+    {4, kEndKey},
+    {5, kPgUpKey},
+    {6, kPgDnKey},
+    {7, kHomeKey},
+    {8, kEndKey},
     {11, FunctionKey(1)},
     {12, FunctionKey(2)},
     {13, FunctionKey(3)},
@@ -102,7 +51,32 @@ constexpr TildeKey kTildeKeys[] = {
     {21, FunctionKey(10)},
     {23, FunctionKey(11)},
     {24, FunctionKey(12)},
+    {25, FunctionKey(3), kShiftMod},
+    {26, FunctionKey(4), kShiftMod},
+    {28, FunctionKey(5), kShiftMod},
+    {29, FunctionKey(6), kShiftMod},
+    {31, FunctionKey(7), kShiftMod},
+    {32, FunctionKey(8), kShiftMod},
+    {33, FunctionKey(9), kShiftMod},
+    {34, FunctionKey(10), kShiftMod},
 };
+
+// rxvt ends the numbered keys in ~ plain, $ with Shift, ^ with Ctrl, @ with both.
+int SuffixMods(char final) {
+  switch (final) {
+    case '$':
+      return kShiftMod;
+    case '^':
+      return kCtrlMod;
+    case '@':
+      return kCtrlMod | kShiftMod;
+    default:
+      return 0;
+  }
+}
+
+// rxvt's arrows: ESC [ a-d with Shift, ESC O a-d with Ctrl.
+constexpr NamedKey kRxvtArrows[] = {kUpKey, kDownKey, kRightKey, kLeftKey};
 
 // The keypad in application mode (ESC O x): fixed codes, keypad scan codes. Enter and the
 // slash give the codes the standard BIOS read gives for them.
@@ -169,7 +143,7 @@ std::optional<keys::Code> CharKey(char32_t ch, int mods) {
     case 0x0D:
       return Apply(kEnterKey, mods);
     case 0x0A:
-      return Apply(kEnterKey, mods | kCtrl);  // Ctrl+J: what Ctrl+Enter sends
+      return Apply(kEnterKey, mods | kCtrlMod);  // Ctrl+J: what Ctrl+Enter sends
     case 0x09:
       return Apply(kTabKey, mods);
     case 0x1B:
@@ -178,16 +152,16 @@ std::optional<keys::Code> CharKey(char32_t ch, int mods) {
       return Apply(kBackspaceKey, mods);
     // Terminals whose Backspace sends 7Fh send 08h for Ctrl+Backspace.
     case 0x08:
-      return Apply(kBackspaceKey, mods | kCtrl);
+      return Apply(kBackspaceKey, mods | kCtrlMod);
     case 0x00:
       return CtrlChar('@');
     default:
       break;
   }
-  if (ch < 0x20) return CharKey(ch < 0x1B ? ch + 0x60 : ch + 0x40, mods | kCtrl);
-  if (mods & kAlt) return AltChar(ch);
-  if (mods & kCtrl) return CtrlChar(ch);
-  if ((mods & kShift) && ch >= 'a' && ch <= 'z') ch -= 0x20;
+  if (ch < 0x20) return CharKey(ch < 0x1B ? ch + 0x60 : ch + 0x40, mods | kCtrlMod);
+  if (mods & kAltMod) return AltChar(ch);
+  if (mods & kCtrlMod) return CtrlChar(ch);
+  if ((mods & kShiftMod) && ch >= 'a' && ch <= 'z') ch -= 0x20;
   if (ch < 0x7F) return KeyForChar(static_cast<uint8_t>(ch));
   uint8_t code = core::UnicodeToCp437(ch);
   if (code == '?') return std::nullopt;  // no such character on the PC
@@ -277,38 +251,58 @@ Params ParseParams(std::string_view text) {
 }
 
 std::optional<keys::Code> LetterSequence(char final, int mods) {
-  if (final == 'Z') return Apply(kTabKey, mods | kShift);  // back tab
+  if (final == 'Z') return Apply(kTabKey, mods | kShiftMod);  // back tab
   auto hit = Find(kLetterKeys, [&](const LetterKey& k) { return k.final == final; });
   if (!hit) return std::nullopt;
   return Apply(hit->key, mods);
 }
 
-std::optional<keys::Code> CsiKey(const Params& p, char final) {
+// ESC [ n ~ and rxvt's ESC [ n ^, $ and @.
+std::optional<keys::Code> NumberedKey(const Params& p, char final, int mods) {
+  auto hit = Find(kTildeKeys, [&](const TildeKey& k) { return k.number == p.value[0]; });
+  if (!hit) return std::nullopt;
+  return Apply(hit->key, mods | hit->mods | ModsOf(p.value[1]) | SuffixMods(final));
+}
+
+// mods: what an Esc before the sequence added (Alt).
+std::optional<keys::Code> CsiKey(const Params& p, char final, int mods) {
   switch (final) {
-    case '~': {
-      if (p.value[0] == 27) return CharKey(p.value[2], ModsOf(p.value[1]));  // modifyOtherKeys
-      auto hit = Find(kTildeKeys, [&](const TildeKey& k) { return k.number == p.value[0]; });
-      if (!hit) return std::nullopt;
-      return Apply(hit->key, ModsOf(p.value[1]));
-    }
+    case '~':
+      if (p.value[0] == 27)
+        return CharKey(p.value[2], ModsOf(p.value[1]) | mods);  // modifyOtherKeys
+      return NumberedKey(p, final, mods);
+    case '^':
+    case '$':
+    case '@':
+      return NumberedKey(p, final, mods);
     case 'u':  // "CSI u": character code, modifiers
-      return CharKey(p.value[0], ModsOf(p.value[1]));
+      return CharKey(p.value[0], ModsOf(p.value[1]) | mods);
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+      if (p.count > 1 || p.value[0] != 0) return std::nullopt;
+      return Apply(kRxvtArrows[final - 'a'], mods | kShiftMod);
     default:
-      return LetterSequence(final, p.count >= 2 ? ModsOf(p.value[1]) : 0);
+      return LetterSequence(final, (p.count >= 2 ? ModsOf(p.value[1]) : 0) | mods);
   }
 }
 
-// s starts with ESC [.
-Step Csi(std::string_view s, bool complete) {
-  if (s.size() < 3) return complete ? Step{false, 2, AltChar('[')} : kNeedMore;
+// s starts with ESC [ and holds more.
+Step Csi(std::string_view s, int mods, bool complete) {
   if (s[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
     if (s.size() < 4) return complete ? Step{false, 3, std::nullopt} : kNeedMore;
-    if (s[3] >= 'A' && s[3] <= 'E') return {false, 4, FunctionKey(s[3] - 'A' + 1).plain};
+    if (s[3] >= 'A' && s[3] <= 'E') return {false, 4, Apply(FunctionKey(s[3] - 'A' + 1), mods)};
     return {false, 3, std::nullopt};
   }
   size_t i = 2;
   while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
   size_t paramEnd = i;
+  std::string_view params = s.substr(2, paramEnd - 2);
+  // rxvt's Shift suffix is an intermediate byte by the rules; it ends a plain number.
+  bool number = !params.empty() && params.find_first_not_of("0123456789") == std::string_view::npos;
+  if (i < s.size() && s[i] == '$' && number)
+    return {false, i + 1, CsiKey(ParseParams(params), '$', mods)};
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
   if (i >= s.size()) {
     if (complete || i > kLongestSequence) return {false, i, std::nullopt};
@@ -316,52 +310,86 @@ Step Csi(std::string_view s, bool complete) {
   }
   auto final = static_cast<unsigned char>(s[i]);
   if (final < 0x40 || final > 0x7E) return {false, i, std::nullopt};  // cut short: drop it
-  std::string_view params = s.substr(2, paramEnd - 2);
   if (final == '~' && params == "200") return {false, i + 1, std::nullopt, true};
   bool plain = paramEnd == i && (params.empty() || (params[0] >= '0' && params[0] <= ';'));
   if (!plain) return {false, i + 1, std::nullopt};  // replies and private forms
-  return {false, i + 1, CsiKey(ParseParams(params), static_cast<char>(final))};
+  return {false, i + 1, CsiKey(ParseParams(params), static_cast<char>(final), mods)};
 }
 
-// s starts with ESC O; an old xterm form puts the modifier parameter before the letter.
-Step Ss3(std::string_view s, const KeyProfile& profile, bool complete) {
-  if (s.size() < 3) return complete ? Step{false, 2, AltChar('O')} : kNeedMore;
+// s starts with ESC O and holds more; an old xterm form puts the modifier parameter
+// before the letter.
+Step Ss3(std::string_view s, const KeyProfile& profile, int mods, bool complete) {
   size_t i = 2;
   int modifier = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < kLongestSequence)
     modifier = modifier * 10 + (s[i++] - '0');
   if (i >= s.size()) return complete ? Step{false, i, std::nullopt} : kNeedMore;
   char final = s[i];
+  if (final >= 'a' && final <= 'd')
+    return {false, i + 1, Apply(kRxvtArrows[final - 'a'], mods | kCtrlMod)};
   auto matches = [&](const KeypadKey& k) { return k.final == final; };
   const KeypadKey* pad = profile.linuxConsole ? Find(kLinuxKeypad, matches) : nullptr;
   if (!pad) pad = Find(kXtermKeypad, matches);
   if (pad) {
-    if (pad->code == 0) return {false, i + 1, std::nullopt};
+    if (pad->code == 0 || mods != 0) return {false, i + 1, std::nullopt};  // no Alt+keypad code
     return {false, i + 1, pad->code};
   }
   if (final < 0x40 || final > 0x7E) return {false, i, std::nullopt};
-  return {false, i + 1, LetterSequence(final, ModsOf(modifier))};
+  return {false, i + 1, LetterSequence(final, ModsOf(modifier) | mods)};
+}
+
+// The longest key of the terminal's table that s starts with; the bytes may yet grow into
+// a longer one.
+std::optional<Step> TableKeyAt(std::string_view s, const KeyProfile& profile, int mods,
+                               bool complete) {
+  const TableKey* best = nullptr;
+  for (const TableKey& k : profile.table) {
+    if (!complete && k.bytes.size() > s.size() && k.bytes.compare(0, s.size(), s) == 0)
+      return kNeedMore;
+    if (s.substr(0, k.bytes.size()) == k.bytes && (!best || k.bytes.size() > best->bytes.size()))
+      best = &k;
+  }
+  if (!best) return std::nullopt;
+  return Step{false, best->bytes.size(), Apply(best->key, best->mods | mods)};
+}
+
+// A whole key sequence at the start of s (its first byte is ESC), with mods added;
+// nothing when s holds none.
+std::optional<Step> Sequence(std::string_view s, const KeyProfile& profile, int mods,
+                             bool complete) {
+  if (std::optional<Step> k = TableKeyAt(s, profile, mods, complete)) return k;
+  if (s.size() < 2) return complete ? std::nullopt : std::optional<Step>(kNeedMore);
+  if (s[1] != '[' && s[1] != 'O') return std::nullopt;
+  // Esc and [ or O alone, after the wait: Alt with the character.
+  if (s.size() < 3) return complete ? std::nullopt : std::optional<Step>(kNeedMore);
+  return s[1] == '[' ? Csi(s, mods, complete) : Ss3(s, profile, mods, complete);
 }
 
 // s starts with ESC: a sequence, Alt with a key, or the Esc key itself.
 Step Escape(std::string_view s, const KeyProfile& profile, bool complete) {
-  if (s.size() < 2) return complete ? Step{false, 1, keys::kEsc} : kNeedMore;
+  if (std::optional<Step> k = Sequence(s, profile, 0, complete)) return *k;
+  if (s.size() < 2) return {false, 1, keys::kEsc};
   auto next = static_cast<uint8_t>(s[1]);
-  if (next == '[') return Csi(s, complete);
-  if (next == 'O') return Ss3(s, profile, complete);
+  if (next == kEscByte) {  // Alt with a key that sends a sequence, or Esc typed twice
+    std::optional<Step> k = Sequence(s.substr(1), profile, kAltMod, complete);
+    if (!k) return {false, 1, keys::kEsc};
+    if (!k->needMore) k->length += 1;
+    return *k;
+  }
   if (next >= 0x80) {  // Alt with a non-ASCII character: no PC code, drop both
     Step ch = Utf8(s.substr(1), complete);
     if (ch.needMore) return ch;
     return {false, 1 + ch.length, std::nullopt};
   }
-  // Esc followed by another control key (another Esc, Ctrl+C) was typed as two keys.
+  // Esc followed by another control key (Ctrl+C) was typed as two keys.
   if (next < 0x20 && next != 0x08 && next != 0x09 && next != 0x0D) return {false, 1, keys::kEsc};
-  return {false, 2, CharKey(next, kAlt)};
+  return {false, 2, CharKey(next, kAltMod)};
 }
 
 Step Next(std::string_view s, const KeyProfile& profile, bool complete) {
   auto b = static_cast<uint8_t>(s[0]);
   if (b == kEscByte) return Escape(s, profile, complete);
+  if (std::optional<Step> k = TableKeyAt(s, profile, 0, complete)) return *k;
   if (b >= 0x80) return Utf8(s, complete);
   return {false, 1, CharKey(b, 0)};
 }

@@ -8,6 +8,8 @@
 // Byte 7Fh is Backspace (0E08h) and 08h Ctrl+Backspace (0E7Fh), as xterm, tmux, the VTE
 // terminals and the Linux console send them; Ctrl+H therefore reads as Ctrl+Backspace.
 // Ctrl+J (0Ah) is Ctrl+Enter (1C0Ah), the one Ctrl+Enter every terminal can send.
+// Esc followed at once by a whole key sequence is Alt with that key (Meta sends Escape);
+// an Alt form the PC has no code for is dropped, never split into Esc and the key.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/keys/keys.h"
+#include "platform/keys/namedkeys.h"
 
 namespace keys {
 
@@ -30,10 +33,21 @@ inline constexpr int kMaxEscapeWaitMs = 1000;
 // or not a plain number, at most kMaxEscapeWaitMs.
 int EscapeWaitMs(const char* escDelay);
 
+// A key as the terminal's own description names it: the bytes it sends and the key with
+// the modifiers it is sent with.
+struct TableKey {
+  std::string bytes;
+  NamedKey key;
+  int mods = 0;
+};
+
 // Sequences that differ between terminals. The Linux console sends ESC O S for the
-// keypad minus (xterm's F4) and ESC O l for the keypad plus (xterm's keypad comma).
+// keypad minus (xterm's F4) and ESC O l for the keypad plus (xterm's keypad comma). The
+// table's keys come before the built-in xterm, rxvt and Linux console forms: where the
+// terminal says ESC O t is F5 (vt100), it is F5 and not the keypad's 4.
 struct KeyProfile {
   bool linuxConsole = false;
+  std::vector<TableKey> table;
 };
 
 struct KeyDecoder {

@@ -23,6 +23,7 @@ inline constexpr Code kShiftTab = 0x0F00;
 inline constexpr Code kEnter = 0x1C0D;
 inline constexpr Code kCtrlEnter = 0x1C0A;
 inline constexpr Code kSpace = 0x3920;
+inline constexpr Code kCtrlZ = 0x2C1A;
 
 inline constexpr Code kF1 = 0x3B00, kF2 = 0x3C00, kF3 = 0x3D00, kF4 = 0x3E00, kF5 = 0x3F00,
                       kF6 = 0x4000, kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300, kF10 = 0x4400;

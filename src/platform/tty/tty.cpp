@@ -55,6 +55,29 @@ void OnFatalSignal(int sig) {
   errno = saved;
 }
 
+void Handle(int sig, void (*handler)(int), int flags) {  // async-signal-safe
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+// A stop (the suspend key, SIGTSTP from outside) gives the terminal back and stops the
+// process as SIGTSTP meant to. Continued, the program takes the terminal again; so it does
+// when the stop was discarded (a process group without a shell to continue it). A call
+// the stop interrupted goes on (SA_RESTART).
+constexpr int kStopFlags = SA_RESETHAND | SA_NODEFER | SA_RESTART;
+void OnStop(int) {
+  int saved = errno;
+  GiveBack();
+  raise(SIGTSTP);  // the handler was reset on entry: this stops
+  Handle(SIGTSTP, OnStop, kStopFlags);
+  continued = 1;
+  core::Wake();
+  errno = saved;
+}
+
 void OnResize(int) {
   resized = 1;
   core::Wake();
@@ -64,12 +87,12 @@ void OnContinue(int) {
   core::Wake();
 }
 
-void Handle(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
+// A signal ignored when the program started (nohup's SIGHUP, SIGTSTP under a shell
+// without job control) stays ignored.
+void HandleUnlessIgnored(int sig, void (*handler)(int), int flags) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  Handle(sig, handler, flags);
 }
 
 // Reads a number of at most five digits at i.
@@ -109,9 +132,11 @@ bool Begin(int in, int out) {
   if (!isatty(in) || !isatty(out) || tcgetattr(in, &original) != 0) return false;
   inFd = in;
   outFd = out;
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGUSR1,
-                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP})
-    Handle(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL,
+                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP})
+    HandleUnlessIgnored(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  // Before curses starts: it then leaves the stop to this handler.
+  HandleUnlessIgnored(SIGTSTP, OnStop, kStopFlags);
   // A file that outgrows the size limit fails its write with EFBIG, which the DOS layer
   // reports as an error, instead of ending the program.
   Handle(SIGXFSZ, SIG_IGN, 0);
@@ -120,6 +145,10 @@ bool Begin(int in, int out) {
   Handle(SIGWINCH, OnResize, SA_RESTART);
   Handle(SIGCONT, OnContinue, SA_RESTART);
   return true;
+}
+
+void StopProcessGroup() {
+  kill(0, SIGTSTP);
 }
 
 void SetRawInput() {

@@ -1,8 +1,9 @@
 // The controlling terminal's line modes and the ways out. Whatever the programs do to the
 // terminal (raw input, alternate screen, keypad mode), every way out puts back what was
 // found at start: the normal end, the run-time error stop, an uncaught exception, and the
-// signals that end the process (SIGTERM, SIGHUP, SIGQUIT, the crashes, the timers, the
-// user signals). SIGXFSZ is ignored: the write that outgrows the limit fails instead.
+// signals that end the process (SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, the crashes, the
+// timers, the user signals), and a stop (SIGTSTP) until the process is continued. SIGXFSZ
+// is ignored: the write that outgrows the limit fails instead.
 #pragma once
 
 #include <functional>
@@ -35,9 +36,12 @@ void RestoreOnEveryWayOut(std::function<void()> restore);
 // True once after each change of the terminal's size (SIGWINCH).
 bool TakeResized();
 
-// True once after the process is continued after a stop (SIGCONT): the shell has had the
-// terminal meanwhile and may have changed its modes.
+// True once after the process is continued after a stop (SIGCONT): the terminal was
+// given back as for a fatal signal (Take), and the shell has had it meanwhile.
 bool TakeContinued();
+
+// Stops the program's process group as the terminal's suspend key does outside raw input.
+void StopProcessGroup();
 
 // Where the terminal's cursor stands (1-based), as it answers the position request; false
 // when it gives no answer within a moment. Keys typed meanwhile are handed back in typed.

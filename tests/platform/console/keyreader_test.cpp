@@ -26,7 +26,7 @@ TEST(KeyboardModes, KeypadAndModifiedKeysOnAndOff) {
   EXPECT_EQ(console::KeyboardModesFor({}, "\x1b[?1h", "\x1b[?1l").enter,
             "\x1b[?1h\x1b=\x1b[>4;1m\x1b[?2004h");
   // The Linux console's entry has no keypad strings, and no modifyOtherKeys request.
-  console::KeyboardModes linux = console::KeyboardModesFor({true}, nullptr, nullptr);
+  console::KeyboardModes linux = console::KeyboardModesFor({true, {}}, nullptr, nullptr);
   EXPECT_EQ(linux.enter, "\x1b[?1h\x1b=\x1b[?2004h");
   EXPECT_EQ(linux.leave, "\x1b[?1l\x1b>\x1b[?2004l");
 }

@@ -77,6 +77,40 @@ TEST(TermColour, BoldBlinkAndReverse) {
   EXPECT_FALSE(console::LookOf(0x07, mono).reverse);
 }
 
+// Without colours (NO_COLOR, a monochrome terminal) the screens stay readable: the
+// highlight bar stands out on the panels and among a window's or a list's rows.
+TEST(TermColour, MonochromeLooksKeepTheBarApart) {
+  struct Row {
+    uint8_t attr;
+    bool bold, reverse;
+  };
+  const Row rows[] = {
+      {0x07, false, false},  // the screen
+      {0x0F, true, false},   // bright text on it
+      {0x1E, true, false},   // a directory on the panel
+      {0x17, false, false},  // a file on the panel
+      {0x6E, true, true},    // the highlight bar
+      {0x6F, true, true},    // the bar on a marked file
+      {0x7F, false, true},   // a window's frame
+      {0x70, false, true},   // a window's text
+      {0x30, false, true},   // a list row
+      {0x31, false, true},   // the panel's frame
+      {0x4E, false, true},   // the picker's bar: reverse on its plain list
+  };
+  for (const Row& r : rows) {
+    console::CellLook look = console::LookOf(r.attr, console::SchemeFor(0, 0));
+    EXPECT_EQ(look.bold, r.bold) << int(r.attr);
+    EXPECT_EQ(look.reverse, r.reverse) << int(r.attr);
+  }
+}
+
+TEST(TermColour, NoColorIsAnyValueButEmpty) {
+  EXPECT_TRUE(console::ColoursWanted(nullptr));
+  EXPECT_TRUE(console::ColoursWanted(""));
+  EXPECT_FALSE(console::ColoursWanted("1"));
+  EXPECT_FALSE(console::ColoursWanted("0"));
+}
+
 TEST(TermColour, SgrForThePlainConsole) {
   EXPECT_EQ(console::SgrFor(0x1F, console::SchemeFor(256, 65536)), "\x1b[0;38;5;231;48;5;19m");
   EXPECT_EQ(console::SgrFor(0x1E, console::SchemeFor(16, 256)), "\x1b[0;93;44m");

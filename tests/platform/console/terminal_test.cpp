@@ -16,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/core/breakflag.h"
@@ -30,12 +33,15 @@ constexpr char kAltScreenOff[] = "\x1b[?1049l";
 constexpr char kKeyModesOn[] = "\x1b[>4;1m";  // sent once the terminal is taken
 constexpr char kKeyModesOff[] = "\x1b[?1l";   // the first bytes of the way out
 
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
 // A child process on a pseudo-terminal of the given size that starts the terminal
 // backend and runs body; the test reads what it sends to the terminal and types at it.
+// env is set in the child before the terminal starts.
 class PtyChild {
  public:
   PtyChild(int columns, int rows, const std::function<void()>& body,
-           const char* term = "xterm-256color") {
+           const char* term = "xterm-256color", const Environment& env = {}) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -43,6 +49,7 @@ class PtyChild {
     if (pid_ == 0) {
       setenv("TERM", term, 1);
       setenv("LC_ALL", "C.UTF-8", 1);
+      for (const auto& [name, value] : env) setenv(name, value, 1);
       console::StartTerminal();
       body();
       core::Exit(0);
@@ -351,11 +358,27 @@ TEST_P(FatalSignal, GivesTheTerminalBackAndEndsTheProgramByIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, FatalSignal,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP),
                          [](const testing::TestParamInfo<int>& p) {
                            return std::string(sigabbrev_np(p.param));
                          });
+
+// A signal the program was started with ignored (nohup's SIGHUP) stays ignored.
+TEST(Terminal, ASignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &old);
+  PtyChild child(80, 25, [] { core::Exit(keys::CharOf(console::ReadKey())); });
+  sigaction(SIGHUP, &old, nullptr);
+  ASSERT_TRUE(child.ReadUntil(kKeyModesOn));
+  kill(child.Pid(), SIGHUP);
+  child.Type("q");
+  int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 'q');
+}
 
 // A file that outgrows the size limit fails its write (EFBIG) instead of ending the program.
 TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
@@ -375,18 +398,27 @@ TEST(Terminal, FileSizeLimitFailsTheWriteAndTheProgramGoesOn) {
   EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
-// A terminal that cannot place the cursor gets one line and exit code 1, no screen.
+// A terminal that cannot place the cursor gets one line and exit code 1, no screen; one
+// without a terminfo entry is named, its control bytes shown harmless.
 TEST(Terminal, DumbTerminalGetsOneLineAndExitCodeOne) {
-  for (const char* term : {"dumb", "no-such-terminal-xyz"}) {
+  struct Row {
+    const char* term;
+    const char* says;
+  };
+  for (Row r :
+       {Row{"dumb", "ne moze prikazati ekran 80x25"},
+        Row{"no-such-terminal-xyz", "TERM=no-such-terminal-xyz nije opisan u bazi terminfo"},
+        Row{"bad\x1b[2J", "TERM=bad?[2J nije opisan"}}) {
     PtyChild child(
-        80, 25, [] { core::Exit(0); }, term);
+        80, 25, [] { core::Exit(0); }, r.term);
     int status = child.Wait();
-    ASSERT_TRUE(WIFEXITED(status)) << term;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << term;
-    EXPECT_EQ(child.output.find('\x1b'), std::string::npos) << term << ": " << child.output;
-    EXPECT_EQ(child.output.rfind("GRESKA!!! ", 0), 0u) << term << ": " << child.output;
+    ASSERT_TRUE(WIFEXITED(status)) << r.says;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << r.says;
+    EXPECT_EQ(child.output.find('\x1b'), std::string::npos) << r.says << ": " << child.output;
+    EXPECT_EQ(child.output.rfind("GRESKA!!! ", 0), 0u) << r.says << ": " << child.output;
+    EXPECT_NE(child.output.find(r.says), std::string::npos) << child.output;
     size_t end = child.output.find('\n');
-    EXPECT_EQ(end, child.output.size() - 1) << term << ": " << child.output;
+    EXPECT_EQ(end, child.output.size() - 1) << r.says << ": " << child.output;
   }
 }
 
@@ -405,6 +437,109 @@ TEST(Terminal, KeysTypedWhileTooSmallAreNotActedOn) {
   ASSERT_TRUE(child.ReadUntil("Hello", mark));
   child.Type("b");
   EXPECT_EQ(WEXITSTATUS(child.Wait()), 'b');
+}
+
+// Esc leaves wherever it acts, so it gets through the too-small notice: the program ends
+// as in a window large enough. Ctrl+C is the break there as everywhere.
+TEST(Terminal, EscAndCtrlCGetThroughTheTooSmallNotice) {
+  PtyChild esc(60, 20, [] {
+    console::Write("Hello");
+    core::Exit(console::ReadKey() == keys::kEsc ? 5 : 6);
+  });
+  ASSERT_TRUE(esc.ReadUntil("Povecajte prozor"));
+  esc.Type("a\x1b");
+  EXPECT_EQ(WEXITSTATUS(esc.Wait()), 5);
+
+  PtyChild brk(60, 20, [] {
+    core::SetBreakHandler([] { core::Exit(1); });
+    console::ReadKey();
+    core::Exit(2);
+  });
+  ASSERT_TRUE(brk.ReadUntil("Povecajte prozor"));
+  brk.Type("\x03");
+  EXPECT_EQ(WEXITSTATUS(brk.Wait()), 1);
+}
+
+// Ctrl+Z gives the terminal back as a fatal signal would and stops the process group; here
+// no shell can continue it (the pseudo-terminal's group has none), so the stop is dropped
+// and the next key wait takes the terminal again, the screen repainted whole.
+TEST(Terminal, CtrlZGivesTheTerminalBackAndTheScreenComesBackWhole) {
+  PtyChild child(80, 25, [] {
+    console::Write("Hello");
+    core::Exit(keys::CharOf(console::ReadKey()));
+  });
+  ASSERT_TRUE(child.ReadUntil("Hello"));
+  size_t mark = child.output.size();
+  child.Type("\x1a");
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOff, mark));
+  size_t left = child.output.find(kAltScreenOff, mark);
+  EXPECT_NE(child.output.find("\x1b[?25h", mark), std::string::npos);  // the cursor shown
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOn, left));
+  size_t back = child.output.find(kAltScreenOn, left);
+  EXPECT_TRUE(child.ReadUntil(kKeyModesOn, back));
+  EXPECT_TRUE(child.ReadUntil("Hello", back));
+  child.Type("q");
+  EXPECT_EQ(WEXITSTATUS(child.Wait()), 'q');
+  EXPECT_TRUE(LineModesBack(child.Modes()));
+}
+
+// A select graphic rendition that sets a colour (foreground, background, 256 colours).
+bool SetsAColour(const std::string& output) {
+  static const std::regex colour(R"(\x1b\[([0-9]*;)*(3[0-9]|4[0-9]|9[0-7]|10[0-7])(;[0-9]*)*m)");
+  return std::regex_search(output, colour);
+}
+
+// With NO_COLOR the attributes show by brightness and reverse video alone: the highlight
+// bar bold and reversed, a window reversed, the screen plain; the same after the session.
+TEST(Terminal, NoColorShowsBoldAndReverseOnly) {
+  auto body = [] {
+    console::SetTextAttr(0x6E);
+    console::Write("Bar");
+    console::SetTextAttr(0x70);
+    console::Write("Win");
+    console::SetTextAttr(0x07);
+    console::Write("Text");
+    console::ReadKey();
+    console::EndFullScreen();
+    console::SetTextAttr(0x1F);
+    console::WriteLn("Kraj");
+  };
+  PtyChild coloured(80, 25, body);
+  ASSERT_TRUE(coloured.ReadUntil("Text"));
+  coloured.Type("q");
+  coloured.Wait();
+  EXPECT_TRUE(SetsAColour(coloured.output));  // what the check finds without NO_COLOR
+
+  PtyChild plain(80, 25, body, "xterm-256color", {{"NO_COLOR", "1"}});
+  ASSERT_TRUE(plain.ReadUntil("Text"));
+  plain.Type("q");
+  plain.Wait();
+  EXPECT_FALSE(SetsAColour(plain.output)) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;1;7mBar"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;7mWin"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[mText"), std::string::npos) << plain.output;
+  EXPECT_NE(plain.output.find("\x1b[0;1mKraj"), std::string::npos) << plain.output;
+}
+
+// Without a UTF-8 locale the frames go out in the terminal's line drawing (xterm: ESC ( 0
+// and the VT100 letters), on the full screen and after it; shades as before.
+TEST(Terminal, FramesUseTheTerminalsLineDrawingWithoutUtf8) {
+  PtyChild child(80, 25,
+                 [] {
+                   console::Write("\xC9\xCD\xBB\xB0");
+                   console::ReadKey();
+                   console::EndFullScreen();
+                   console::WriteLn("\xDA\xC4\xBF");
+                 },
+                 "xterm-256color", {{"LC_ALL", "C"}});
+  ASSERT_TRUE(child.ReadUntil("lqk"));
+  child.Type("q");
+  child.Wait();
+  size_t frame = child.output.find("lqk");
+  EXPECT_NE(child.output.rfind("\x1b(0", frame), std::string::npos);
+  EXPECT_NE(child.output.find("#", frame), std::string::npos);
+  EXPECT_NE(child.output.find("\x1b(0l\x1b(B\x1b(0q\x1b(B\x1b(0k\x1b(B"), std::string::npos)
+      << child.output;
 }
 
 }  // namespace

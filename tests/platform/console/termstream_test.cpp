@@ -13,7 +13,7 @@ std::string Write(console::PlainConsole& c, std::string_view text, uint8_t attr)
 }
 
 console::PlainConsole Console256() {
-  return {console::SchemeFor(256, 65536), true, 0, -1};
+  return {console::SchemeFor(256, 65536), true, 0, -1, {}};
 }
 
 TEST(PlainConsole, ColoursOncePerChangeAndResetBeforeEachLineFeed) {
@@ -31,6 +31,17 @@ TEST(PlainConsole, CharactersAsUtf8OrPlainStandIns) {
   EXPECT_EQ(Write(c, "\xC9\xCD\xB0", 0x07), "\x1b[0;38;5;248;48;5;16m\u2554\u2550\u2591");
   c.unicode = false;
   EXPECT_EQ(Write(c, "\xC9\xCD\xB0", 0x07), "+-#");
+}
+
+// Without UTF-8 the frames are the terminal's line drawing when it has one (acsc maps
+// each line-drawing name to the character the set shows it at).
+TEST(PlainConsole, FramesInTheTerminalsLineDrawingWithoutUtf8) {
+  console::PlainConsole c = Console256();
+  c.unicode = false;
+  c.lineDrawing = console::LineDrawingFor("lLqQxX", "<", ">");
+  EXPECT_EQ(Write(c, "\xDA\xCD\xBA\xB0", 0x07), "\x1b[0;38;5;248;48;5;16m<L><Q><X>#");
+  c.lineDrawing = console::LineDrawingFor(nullptr, "<", ">");
+  EXPECT_EQ(Write(c, "\xDA\xCD", 0x07), "+-");
 }
 
 TEST(PlainConsole, WrapsAtEightyColumnsLikeThePc) {

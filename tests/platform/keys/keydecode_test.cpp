@@ -140,8 +140,88 @@ INSTANTIATE_TEST_SUITE_P(Keypad, SingleKey,
                                          Case{"keypad 7", "\x1bOw", 0x4737}),
                          NamedCase{});
 
+// rxvt numbers its keys as VT220 did and marks the modifiers by the last byte: ~ plain,
+// $ Shift, ^ Ctrl, @ Ctrl+Shift; F13-F20 are its (and the Linux console's) Shift+F3-F10.
+INSTANTIATE_TEST_SUITE_P(
+    Rxvt, SingleKey,
+    testing::Values(Case{"Ctrl+F9", "\x1b[20^", 0x6600}, Case{"Ctrl+F10", "\x1b[21^", 0x6700},
+                    Case{"Ctrl+F1", "\x1b[11^", 0x5E00}, Case{"Ctrl+Shift+F1", "\x1b[11@", 0x5E00},
+                    Case{"Shift+F11", "\x1b[23$", 0x8700}, Case{"Shift+Del", "\x1b[3$", 0x5300},
+                    Case{"Ctrl+Del", "\x1b[3^", 0x9300}, Case{"Ctrl+End", "\x1b[8^", 0x7500},
+                    Case{"F13 is Shift+F3", "\x1b[25~", 0x5600},
+                    Case{"F20 is Shift+F10", "\x1b[34~", 0x5D00},
+                    Case{"Ctrl+Shift+F3", "\x1b[25^", 0x6000}, Case{"Ctrl+Left", "\x1bOd", 0x7300},
+                    Case{"Ctrl+Right", "\x1bOc", 0x7400}, Case{"Ctrl+Up", "\x1bOa", 0x8D00},
+                    Case{"Ctrl+Down", "\x1bOb", 0x9100},
+                    Case{"Shift+Left is Left", "\x1b[d", 0x4B00},
+                    Case{"Shift+Up is Up", "\x1b[a", 0x4800}),
+    NamedCase{});
+
+// Meta sends Escape: Esc at once followed by a whole sequence is Alt with its key, Alt
+// winning over Ctrl and Shift.
+INSTANTIATE_TEST_SUITE_P(MetaSendsEscape, SingleKey,
+                         testing::Values(Case{"Alt+F1 rxvt", "\x1b\x1b[11~", 0x6800},
+                                         Case{"Alt+F1 xterm", "\x1b\x1bOP", 0x6800},
+                                         Case{"Alt+F1 Linux console", "\x1b\x1b[[A", 0x6800},
+                                         Case{"Alt+F12", "\x1b\x1b[24~", 0x8C00},
+                                         Case{"Alt+Up", "\x1b\x1b[A", 0x9800},
+                                         Case{"Alt+Ctrl+Left", "\x1b\x1b[1;5D", 0x9B00},
+                                         Case{"Alt+Ctrl+F9 rxvt", "\x1b\x1b[20^", 0x7000},
+                                         Case{"Alt+Ctrl+Left rxvt", "\x1b\x1bOd", 0x9B00},
+                                         Case{"Alt+Del", "\x1b\x1b[3~", 0xA300},
+                                         Case{"Alt+Ctrl+Enter CSI u", "\x1b\x1b[13;5u", 0x1C00}),
+                         NamedCase{});
+
+TEST(KeyDecoder, AnAltFormWithoutPcCodeIsDroppedWhole) {
+  // Alt with the keypad's centre, plus and 7: no Esc and no key of their own.
+  EXPECT_EQ(Decode("\x1b\x1b[E"
+                   "\x1b\x1bOk"
+                   "\x1b\x1bOw"
+                   "x"),
+            Codes{0x2D78});
+}
+
+TEST(KeyDecoder, EscTwiceThenASequenceLaterAreTwoEscsAndTheKey) {
+  keys::KeyDecoder d;
+  EXPECT_EQ(keys::DecodeKeys(d, "\x1b\x1b", 0), Codes{});
+  EXPECT_EQ(keys::DecodeKeys(d, "\x1b[A", 500), (Codes{0x011B, 0x011B, 0x4800}));
+}
+
+TEST(KeyDecoder, MetaFormSplitAcrossReads) {
+  keys::KeyDecoder d;
+  EXPECT_EQ(keys::DecodeKeys(d, "\x1b", 0), Codes{});
+  EXPECT_EQ(keys::DecodeKeys(d, "\x1b[2", 5), Codes{});
+  EXPECT_EQ(keys::DecodeKeys(d, "0^", 10), Codes{0x7000});
+}
+
+// The terminal's own table comes first: vt100 names its keypad's ESC O t..x and ESC O l
+// function keys F5-F10, and a Backspace that sends ^H is Backspace.
+keys::KeyProfile Vt100Table() {
+  keys::KeyProfile p;
+  const char* fkeys[] = {"\x1bOt", "\x1bOu", "\x1bOv", "\x1bOl", "\x1bOw", "\x1bOx"};
+  for (int n = 5; n <= 10; ++n) p.table.push_back({fkeys[n - 5], keys::FunctionKey(n), 0});
+  p.table.push_back({"\x08", keys::kBackspaceKey, 0});
+  p.table.push_back({"\x1b[1;2P", keys::FunctionKey(1), keys::kShiftMod});
+  return p;
+}
+
+TEST(KeyDecoder, TableKeysComeBeforeTheBuiltInOnes) {
+  keys::KeyProfile vt100 = Vt100Table();
+  EXPECT_EQ(Decode("\x1bOt\x1bOl\x1bOx\x08", vt100), (Codes{0x3F00, 0x4200, 0x4400, 0x0E08}));
+  EXPECT_EQ(Decode("\x1bOt\x1bOl\x08"), (Codes{0x4B34, 0x332C, 0x0E7F}));  // without it
+  // Keys the table does not name decode as before; a table key with Meta is Alt with it.
+  EXPECT_EQ(Decode("\x1bOk\x1b[1;2P\x1b\x1bOt\x1b\x08", vt100),
+            (Codes{0x4E2B, 0x5400, 0x6C00, 0x0E00}));
+}
+
+TEST(KeyDecoder, TableKeySplitAcrossReads) {
+  keys::KeyDecoder d{Vt100Table(), {}, 0};
+  EXPECT_EQ(keys::DecodeKeys(d, "\x1bO", 0), Codes{});
+  EXPECT_EQ(keys::DecodeKeys(d, "u", 5), Codes{0x4000});
+}
+
 TEST(KeyDecoder, LinuxConsoleKeypadOperators) {
-  keys::KeyProfile linux{true};
+  keys::KeyProfile linux{true, {}};
   EXPECT_EQ(Decode("\x1bOl", linux), Codes{0x4E2B});
   EXPECT_EQ(Decode("\x1bOS", linux), Codes{0x4A2D});
   EXPECT_EQ(Decode("\x1bOP", linux), Codes{});  // Num Lock
