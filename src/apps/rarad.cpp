@@ -1,22 +1,28 @@
 // RARAD, the catalogue lister. The option help, the statistics and the messages are lines
-// on standard output (plain into a pipe or a file, in colour on a terminal); the start
-// menu and the lists take the terminal, and without one the program ends with a message.
+// on standard output (plain into a pipe or a file, in colour on a terminal), its errors go
+// to standard error. The start menu and the lists take the terminal; a list whose output
+// is no terminal, or one asked for --format, is written out instead, as text or records.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "apps/usage.h"
+#include "catalogue/session/session.h"
 #include "category_editor/editor.h"
 #include "config/config.h"
 #include "entry_forms/store_notices.h"
 #include "help_viewer/help.h"
 #include "lister/disk_list.h"
+#include "lister/duplicates_screen.h"
 #include "lister/menu.h"
 #include "lister/options.h"
 #include "lister/program_list.h"
 #include "lister/reports.h"
+#include "lister/written_lists.h"
 #include "platform/console/console.h"
 #include "platform/console/plainconsole.h"
 #include "platform/console/terminal.h"
+#include "platform/core/cp437.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
@@ -34,11 +40,14 @@ constexpr std::string_view kUsage =
     "  /INFO       the catalogue's statistics\n"
     "  /LP         the list of every program (without options: the menu of the lists)\n"
     "  /LD         the list of every disk\n"
+    "  --format tsv|csv|json  with a list option: its records, for other programs\n"
+    "  --duplicates           what is stored on more than one disk\n"
+    "  --export FILE          the whole catalogue into FILE as JSON\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Settings are read from DORVEX.CFG in the current directory or along PATH. See\n"
-    "rarad(1).\n";
+    "Into a pipe or a file a list is written as its printed pages. Settings are read\n"
+    "from DORVEX.CFG in the current directory or along PATH. See rarad(1).\n";
 
 // The selections live for the whole run: the lists keep what the user changed in them.
 lister::ProgramFilter& Programs() {
@@ -67,20 +76,57 @@ std::vector<lister::StartItem> StartItems() {
   };
 }
 
-// The menu (no parameters) or a list: what takes the terminal.
-bool Interactive(const std::vector<std::string>& params, const lister::CommandLine& line) {
+// Exit statuses beyond the lister's own (0, and 1 after the help and the statistics).
+constexpr int kExitWrongParameter = 2;
+constexpr int kExitNotWritten = 3;  // no settings, or the output could not be written
+
+// A list, the duplicates or the export written out instead of shown: into a pipe or a
+// file, or as records (--format).
+bool Written(const lister::CommandLine& line) {
   switch (line.action) {
+    case lister::Action::kExport:
+      return true;
     case lister::Action::kAllPrograms:
     case lister::Action::kPrograms:
     case lister::Action::kAllDisks:
     case lister::Action::kDisks:
-      return true;
+    case lister::Action::kDuplicates:
+      return line.format.has_value() || !console::OutputIsTerminal();
     default:
-      return params.empty();
+      return false;
   }
 }
 
-// The menu or the list that the command line names, on the terminal.
+// Standard output holds the list alone: the store's notices go to the error stream.
+void NoticesAsErrorLines() {
+  session::SetNotices({
+      .waiting =
+          [](const std::function<void()>& wait) {
+            core::WriteErrorLine(entry_forms::kCatalogueBusyText);
+            wait();
+          },
+      .damagedTail =
+          [](const std::string& file, const std::string& side) {
+            core::WriteErrorLine(core::Cp437ToUtf8(entry_forms::DamagedTailText(file, side)));
+          },
+  });
+}
+
+int WriteOut(const lister::CommandLine& line) {
+  NoticesAsErrorLines();
+  if (line.action == lister::Action::kExport) {
+    const int error = dos::WriteArgumentFile(line.exportFile, lister::WrittenExport());
+    if (error == 0) return 0;
+    core::WriteErrorLine("GRESKA!!! Katalog nije upisan u " + line.exportFile + " (greska " +
+                         std::to_string(error) + ").");
+    return kExitNotWritten;
+  }
+  if (core::WriteOutput(lister::WrittenList(line))) return 0;
+  core::WriteErrorLine("GRESKA!!! Ispis nije uspio.");
+  return kExitNotWritten;
+}
+
+// The menu or the screen that the command line names, on the terminal.
 void RunInteractive(const std::vector<std::string>& params, const lister::CommandLine& line) {
   console::StartTerminal();  // without a terminal: one line and exit code 1
   const auto startMode = static_cast<uint16_t>(console::VideoMode());
@@ -89,7 +135,9 @@ void RunInteractive(const std::vector<std::string>& params, const lister::Comman
   console::SetVideoMode(3);
   toolkit::HideCursor();
   if (params.empty()) {
-    lister::ListerMenu(StartItems());
+    lister::ListerMenu(StartItems(), {{keys::Alt('D'), lister::DuplicatesScreen}});
+  } else if (line.action == lister::Action::kDuplicates) {
+    lister::DuplicatesScreen();
   } else if (line.action == lister::Action::kAllDisks || line.action == lister::Action::kDisks) {
     Disks() = line.disks;
     lister::DiskList(line.action == lister::Action::kDisks, Disks(), ProgramsOfDisk);
@@ -105,37 +153,46 @@ void RunInteractive(const std::vector<std::string>& params, const lister::Comman
   lister::ShowListerClosing();
 }
 
+// The texts start below one empty line; the menu and the lists take the terminal.
+void StartPlain() {
+  console::StartPlainConsole();
+  console::WriteLn();
+}
+
 int RunLister(const std::vector<std::string>& params) {
   const lister::CommandLine line = lister::ParseCommandLine(params);
-  // The texts start below one empty line; the menu and the lists take the terminal.
-  const bool plain = !Interactive(params, line);
-  auto startPlain = [] {
-    console::StartPlainConsole();
-    console::WriteLn();
-  };
-  if (plain) startPlain();
   // The help needs no catalogue, so it is there before zavi has written a configuration.
   if (line.action == lister::Action::kShortHelp || line.action == lister::Action::kFullHelp) {
+    StartPlain();
     lister::ShowOptionHelp(line.action == lister::Action::kFullHelp);
     return 1;
   }
+  // A wrong parameter is one with or without settings: a script learns of it either way.
+  if (!params.empty() && line.action == lister::Action::kParameterError) {
+    StartPlain();
+    lister::ShowParameterError();
+    lister::ShowListerClosing();
+    return kExitWrongParameter;
+  }
+  const bool written = Written(line);
   if (!config::LoadConfig()) {
-    if (!plain) startPlain();
+    if (written) {
+      core::WriteErrorLine(lister::kMissingConfigurationText);
+      return kExitNotWritten;
+    }
+    StartPlain();
     lister::ShowMissingConfiguration();
     return 0;
   }
-  entry_forms::ShowStoreNotices();
   if (line.catalogueName) config::Config().IME_KATALOGA = *line.catalogueName;
+  if (written) return WriteOut(line);
+  entry_forms::ShowStoreNotices();
   if (line.action == lister::Action::kStatistics) {
+    StartPlain();
     lister::ShowStatistics();
     return 1;
   }
-  if (!plain) {
-    RunInteractive(params, line);
-    return 0;
-  }
-  lister::ShowParameterError();
-  lister::ShowListerClosing();
+  RunInteractive(params, line);
   return 0;
 }
 
@@ -145,6 +202,10 @@ int main(int argc, char** argv) {
   if (apps::AnswerUsageOption(argc, argv, "rarad", shell::kRaradTitle, kUsage)) return 0;
   dos::InitDrives();
   std::vector<std::string> params;
-  for (int i = 1; i < argc; ++i) params.push_back(dos::ArgumentAsDos(argv[i]));
+  for (int i = 1; i < argc; ++i) {
+    // The export's file is the host's, named as the user wrote it.
+    const bool exportFile = i > 1 && lister::IsExportOption(argv[i - 1]);
+    params.push_back(exportFile ? std::string(argv[i]) : dos::ArgumentAsDos(argv[i]));
+  }
   core::Exit(RunLister(params));
 }

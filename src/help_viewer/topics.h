@@ -15,5 +15,6 @@ inline constexpr int kDiskListTopic = 40;  // also its filter form and totals
 inline constexpr int kListerMenuTopic = 42;
 inline constexpr int kCategoryEditorTopic = 43;
 inline constexpr int kDiskInfoTopic = 44;
+inline constexpr int kDuplicatesTopic = 45;  // the lister's copies on several disks
 
 }  // namespace help_viewer

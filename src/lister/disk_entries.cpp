@@ -9,8 +9,6 @@
 namespace lister {
 namespace {
 
-constexpr char kBar = '\xB3';
-
 std::string Figure(int64_t bytes) {
   return text::SpacePaddedLeft(text::GroupedNumberText(bytes), 12);
 }
@@ -32,15 +30,17 @@ bool OutOfOrder(const records::DiskRecord& a, const records::DiskRecord& b, Disk
   return false;
 }
 
-std::string Printed(std::string row) {
-  std::replace(row.begin(), row.end(), kBar, '|');
-  return row;
+// The row's columns up to the medium's bar; the totals line them up under the rows.
+std::string Columns(std::string_view name, int64_t total, int64_t free, char bar) {
+  return " " + text::SpacePaddedRight(name, 20) + " " + bar + Figure(total) + " " + bar + " " +
+         Figure(free) + " " + bar + " " + Figure(total - free) + bar;
 }
 
-// The row's columns up to the medium's bar; the totals line them up under the rows.
-std::string Columns(std::string_view name, int64_t total, int64_t free) {
-  return " " + text::SpacePaddedRight(name, 20) + " " + kBar + Figure(total) + " " + kBar + " " +
-         Figure(free) + " " + kBar + " " + Figure(total - free) + kBar;
+// On paper the index follows the medium in a column of its own, past the longest medium.
+constexpr size_t kPrintedRowWidth = 77;
+std::string WithIndex(std::string_view row, std::string_view index) {
+  return text::SpacePaddedRight(row, kPrintedRowWidth) + kPrintBar +
+         text::SpacePaddedLeft(index, 6);
 }
 
 }  // namespace
@@ -49,8 +49,13 @@ const char kDiskHeadings[] =
     " Ime diska (opis)     \xB3 Kapacitet   \xB3 Slobodno     \xB3   Zauzeto   \xB3 Medij";
 
 std::vector<records::DiskRecord> LoadDiskEntries(const DiskFilter& filter) {
+  return SelectDisks(filter, records::ReadDiskRecords());
+}
+
+std::vector<records::DiskRecord> SelectDisks(const DiskFilter& filter,
+                                             std::vector<records::DiskRecord> disks) {
   std::vector<records::DiskRecord> passed;
-  for (records::DiskRecord& disk : records::ReadDiskRecords()) {
+  for (records::DiskRecord& disk : disks) {
     if (DiskPasses(filter, disk)) passed.push_back(std::move(disk));
   }
   std::vector<std::string> names;
@@ -62,8 +67,8 @@ std::vector<records::DiskRecord> LoadDiskEntries(const DiskFilter& filter) {
   return entries;
 }
 
-std::string DiskRowText(const records::DiskRecord& disk) {
-  return Columns(disk.name, disk.totalBytes, disk.freeBytes) + " " +
+std::string DiskRowText(const records::DiskRecord& disk, char bar) {
+  return Columns(disk.name, disk.totalBytes, disk.freeBytes, bar) + " " +
          text::DiskKindName(disk.medium);
 }
 
@@ -87,11 +92,15 @@ void SortDisks(std::vector<records::DiskRecord>& disks, DiskOrder order) {
 
 PrintedList DiskPrintout(const std::vector<records::DiskRecord>& disks,
                          const std::string& catalogue, const std::string& date) {
-  PrintedList list{catalogue, "Lista diskova", date, Printed(kDiskHeadings), {}, {}};
-  for (const records::DiskRecord& disk : disks) list.rows.push_back(Printed(DiskRowText(disk)));
+  std::string headings = kDiskHeadings;  // no catalogue text in it: its bars become |
+  std::replace(headings.begin(), headings.end(), kScreenBar, kPrintBar);
+  PrintedList list{catalogue, "Lista diskova", date, WithIndex(headings, "Indeks"), {}, {}};
+  for (const records::DiskRecord& disk : disks) {
+    list.rows.push_back(WithIndex(DiskRowText(disk, kPrintBar), text::NumberText(disk.index)));
+  }
   const DiskTotals totals = SumDisks(disks);
-  list.total = Printed(Columns("Ukupno: " + text::GroupedNumberText(totals.count),
-                               totals.totalBytes, totals.freeBytes));
+  list.total = Columns("Ukupno: " + text::GroupedNumberText(totals.count), totals.totalBytes,
+                       totals.freeBytes, kPrintBar);
   return list;
 }
 

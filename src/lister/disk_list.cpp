@@ -27,6 +27,10 @@ constexpr int kPage = 21;  // rows 3 to 24 show the entries top .. top + 21
 constexpr int kFirstRow = 3;
 constexpr char kPrintFile[] = "DISKOVI.PRN";
 constexpr uint8_t kRowColours = console::Attr(console::kBlack, console::kCyan);
+constexpr uint8_t kHeadingColours = console::Attr(console::kLightGrey, console::kBlue);
+// The index stands out from a medium's name that reaches its column.
+constexpr uint8_t kIndexColours = console::Attr(console::kBlue, console::kCyan);
+constexpr uint8_t kSelectedIndexColours = console::Attr(console::kWhite, console::kBrown);
 
 const char kTitle[] =
     "Lista upisanih diskova...      (F1-Info) (CTRL+ENTER-Promjena) (ALT+P-Printanje)";
@@ -60,11 +64,20 @@ struct DiskListState {
   }
 };
 
+// Right-aligned in the index column, over whatever the row has there.
+void IndexCell(int y, const std::string& text, uint8_t colours) {
+  console::SetTextAttr(colours);
+  console::GotoXY(console::kColumns + 1 - static_cast<int>(text.size()), y);
+  console::Write(text);
+}
+
 void DrawFrame() {
   toolkit::FullScreen();
   Row(1, kTitle);
-  console::SetTextAttr(console::Attr(console::kLightGrey, console::kBlue));
+  console::SetTextAttr(kHeadingColours);
   Row(2, kDiskHeadings);
+  IndexCell(2, kIndexHeading, kHeadingColours);
+  console::SetTextAttr(kHeadingColours);
   Row(25, kKeys);
   toolkit::SetNormalColours();
 }
@@ -77,12 +90,15 @@ void DrawRows(const DiskListState& list) {
       Row(y, "");
       continue;
     }
-    if (i == list.at.cursor) {
+    const bool selected = i == list.at.cursor;
+    if (selected) {
       toolkit::SetHighlightColours();
     } else {
       console::SetTextAttr(kRowColours);
     }
-    Row(y, DiskRowText(list.entries[static_cast<size_t>(i - 1)]));
+    const records::DiskRecord& disk = list.entries[static_cast<size_t>(i - 1)];
+    Row(y, DiskRowText(disk));
+    IndexCell(y, text::NumberText(disk.index), selected ? kSelectedIndexColours : kIndexColours);
   }
   toolkit::SetNormalColours();
 }

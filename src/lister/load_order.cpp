@@ -156,6 +156,17 @@ std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
   keys.reserve(names.size());
   for (const std::string& name : names) keys.push_back(text::UpperText(name));
   const RankedKeys ranked = Rank(keys);
+  std::vector<size_t> order;
+  order.reserve(keys.size());
+  // Where no name begins with another (equal ones aside), every name went in front of the
+  // first one not below it: the list is in key order, equal keys newest first.
+  if (std::all_of(ranked.prefixOf.begin(), ranked.prefixOf.end(),
+                  [](int32_t p) { return p < 0; })) {
+    for (size_t i = keys.size(); i-- > 0;) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&ranked](size_t a, size_t b) { return ranked.rankOf[a] < ranked.rankOf[b]; });
+    return order;
+  }
   Sequence list(ranked.rankOf);
   // The newest entry of each key is the first of its equals: it went in front of them.
   std::vector<int> newest(ranked.prefixOf.size(), -1);
@@ -168,8 +179,6 @@ std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
     list.InsertAt(static_cast<int>(i), at);
     newest[key] = static_cast<int>(i);
   }
-  std::vector<size_t> order;
-  order.reserve(keys.size());
   list.InOrder(list.Root(), order);
   return order;
 }

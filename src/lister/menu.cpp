@@ -38,6 +38,10 @@ void DrawMenu(const Menu& menu, int selected) {
 }  // namespace
 
 int ChooseFromMenu(const Menu& menu, int selected) {
+  return ChooseFromMenuKeeping(menu, selected);
+}
+
+int ChooseFromMenuKeeping(const Menu& menu, int& selected) {
   const int last = static_cast<int>(menu.items.size()) - 1;
   selected = std::clamp(selected, 0, std::max(last, 0));
   int chosen = -1;
@@ -61,6 +65,11 @@ int ChooseFromMenu(const Menu& menu, int selected) {
         if (menu.background) menu.background();
         break;
       default:
+        for (size_t i = 0; i < menu.keys.size(); ++i) {
+          if (menu.keys[i] != code) continue;
+          chosen = static_cast<int>(menu.items.size() + i);
+          return false;
+        }
         return true;
     }
     DrawMenu(menu, selected);
@@ -69,14 +78,21 @@ int ChooseFromMenu(const Menu& menu, int selected) {
   return chosen;
 }
 
-void ListerMenu(const std::vector<StartItem>& items) {
+void ListerMenu(const std::vector<StartItem>& items, const std::vector<StartKey>& startKeys) {
   Menu menu;
   menu.title = "       Ispis kataloga ... ";
   menu.helpTopic = help_viewer::kListerMenuTopic;
   menu.background = toolkit::ClearFullScreen;
   for (const StartItem& item : items) menu.items.push_back(item.text);
-  for (int selected = 0; (selected = ChooseFromMenu(menu, selected)) >= 0;) {
-    items[selected].open();
+  for (const StartKey& k : startKeys) menu.keys.push_back(k.key);
+  const size_t count = items.size();
+  for (int selected = 0, chosen; (chosen = ChooseFromMenuKeeping(menu, selected)) >= 0;) {
+    const auto at = static_cast<size_t>(chosen);
+    if (at < count) {
+      items[at].open();
+    } else {
+      startKeys[at - count].open();
+    }
     toolkit::ClearFullScreen();
   }
 }

@@ -7,14 +7,17 @@
 namespace lister {
 namespace {
 
+constexpr const char kExportOption[] = "--EXPORT";
+
 struct OptionSpec {
   const char* text;
   int arguments;
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"/K", 1},   {"/INFO", 0}, {"/LP", 0}, {"/LPI", 1}, {"/LPF", 1}, {"/LPV", 0}, {"/LPO", 1},
-    {"/LPD", 2}, {"/LPDA", 2}, {"/LD", 0}, {"/LDO", 1}, {"/LDF", 2}, {"/LDS", 2}};
+    {"/K", 1},   {"/INFO", 0},    {"/LP", 0},         {"/LPI", 1},        {"/LPF", 1}, {"/LPV", 0},
+    {"/LPO", 1}, {"/LPD", 2},     {"/LPDA", 2},       {"/LD", 0},         {"/LDO", 1}, {"/LDF", 2},
+    {"/LDS", 2}, {"--FORMAT", 1}, {kExportOption, 1}, {"--DUPLICATES", 0}};
 
 const OptionSpec* OptionNamed(const std::string& param) {
   for (const OptionSpec& o : kOptions) {
@@ -30,10 +33,17 @@ bool LeapYear(int year) {
 // Each option given with its arguments; the first occurrence of an option counts.
 using FoundOptions = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-FoundOptions FindOptions(const std::vector<std::string>& params) {
+bool IsScriptOption(std::string_view param) {
+  return param.starts_with("--");
+}
+
+// nullopt when a parameter beginning "--" is none of the options: a script's misspelt
+// option is an error, not a stray word.
+std::optional<FoundOptions> FindOptions(const std::vector<std::string>& params) {
   FoundOptions found;
   for (size_t i = 0; i < params.size(); ++i) {
     const OptionSpec* option = OptionNamed(params[i]);
+    if (option == nullptr && IsScriptOption(params[i])) return std::nullopt;
     if (option == nullptr) continue;  // a stray word is passed over
     std::vector<std::string> args;
     for (int a = 0; a < option->arguments; ++a) {
@@ -89,6 +99,20 @@ std::optional<bool> FillPrograms(const FoundOptions& found, CommandLine& line) {
   return any;
 }
 
+std::optional<RecordFormat> FormatNamed(const std::string& name) {
+  if (text::CompareNoCase(name, "tsv") == 0) return RecordFormat::kTsv;
+  if (text::CompareNoCase(name, "csv") == 0) return RecordFormat::kCsv;
+  if (text::CompareNoCase(name, "json") == 0) return RecordFormat::kJson;
+  return std::nullopt;
+}
+
+bool AnyListerOption(const FoundOptions& found) {
+  for (const auto& f : found) {
+    if (f.first != "/K" && !IsScriptOption(f.first)) return true;
+  }
+  return false;
+}
+
 bool FillDisks(const FoundOptions& found, DiskFilter& d) {
   bool any = TakePattern(found, "/LDO", 30, d.namePattern);
   any |= TakeRange(found, "/LDF", d.totalFrom, d.totalTo);
@@ -97,6 +121,10 @@ bool FillDisks(const FoundOptions& found, DiskFilter& d) {
 }
 
 }  // namespace
+
+bool IsExportOption(std::string_view param) {
+  return text::CompareNoCase(param, kExportOption) == 0;
+}
 
 std::optional<uint32_t> DateStamp(const std::string& text) {
   if (text.size() != 10) return std::nullopt;
@@ -121,20 +149,36 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
     line.action = Action::kFullHelp;
     return line;
   }
-  const FoundOptions found = FindOptions(params);
+  const std::optional<FoundOptions> options = FindOptions(params);
+  if (!options) return line;
+  const FoundOptions& found = *options;
   if (auto* k = Arguments(found, "/K")) line.catalogueName = text::Cut((*k)[0], 8);
-  if (Arguments(found, "/INFO")) {
+  const auto* exported = Arguments(found, kExportOption);
+  const bool duplicates = Arguments(found, "--DUPLICATES") != nullptr;
+  if (exported || duplicates) {
+    if (AnyListerOption(found) || (exported && (duplicates || (*exported)[0].empty()))) {
+      return line;
+    }
+    line.action = exported ? Action::kExport : Action::kDuplicates;
+    if (exported) line.exportFile = (*exported)[0];
+  } else if (Arguments(found, "/INFO")) {
     line.action = Action::kStatistics;
   } else if (Arguments(found, "/LP")) {
     line.action = Action::kAllPrograms;
   } else if (std::optional<bool> programs = FillPrograms(found, line); !programs) {
-    line.action = Action::kParameterError;  // a wrong date
+    return line;  // a wrong date
   } else if (*programs) {
     line.action = Action::kPrograms;
   } else if (Arguments(found, "/LD")) {
     line.action = Action::kAllDisks;
   } else if (FillDisks(found, line.disks)) {
     line.action = Action::kDisks;
+  }
+  if (const auto* f = Arguments(found, "--FORMAT")) {
+    line.format = FormatNamed((*f)[0]);
+    const bool listed = line.action != Action::kStatistics && line.action != Action::kExport &&
+                        line.action != Action::kParameterError;
+    if (!line.format || !listed) line.action = Action::kParameterError;
   }
   return line;
 }

@@ -1,6 +1,8 @@
 // The lister's command line: which action the parameters name and the selection the
 // list then holds. Parameters are read left to right; each option takes its own
-// arguments, so an argument is never read as an option.
+// arguments, so an argument is never read as an option. Besides the DOS options, for
+// scripts: --format tsv|csv|json (a list as records), --export FILE (the whole catalogue
+// as JSON) and --duplicates (what is stored on more than one disk).
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "lister/filters.h"
+#include "lister/record_format.h"
 
 namespace lister {
 
@@ -19,7 +22,10 @@ enum class Action {
   kPrograms,       // the program options
   kAllDisks,       // /LD
   kDisks,          // the disk options
-  kParameterError  // nothing recognised, or a wrong date
+  kDuplicates,     // --duplicates
+  kExport,         // --export FILE
+  kParameterError  // nothing recognised, a wrong date or format, an unknown -- option, or
+                   // --export or --duplicates with another action
 };
 
 struct CommandLine {
@@ -28,11 +34,16 @@ struct CommandLine {
   bool chooseCategory = false;               // /LPV: the category comes from the tree
   ProgramFilter programs;
   DiskFilter disks;
+  std::optional<RecordFormat> format;  // --format: only with a list or --duplicates
+  std::string exportFile;              // --export: as the command line gave it
 };
 
 // Program options win over disk options, /INFO over both; /LP and /LD ignore the other
-// options of their kind.
+// options of their kind. --export and --duplicates stand alone (with /K).
 CommandLine ParseCommandLine(const std::vector<std::string>& params);
+
+// The option whose argument is a file of the host (--export, in any letter case).
+bool IsExportOption(std::string_view param);
 
 // "dd.mm.gggg" of a real day from 1980 to 2107 as a packed DOS stamp at 00:00:00.
 std::optional<uint32_t> DateStamp(const std::string& text);

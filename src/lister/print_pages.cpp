@@ -28,16 +28,59 @@ std::string Rule() {
   return std::string(kWidth, '-');
 }
 
-// The host's spoolers and text files take UTF-8; line feeds and form feeds stay controls.
-std::string HostText(const std::string& pages) {
-  std::string out;
-  out.reserve(pages.size());
-  for (char c : pages) {
-    if (c == '\n' || c == '\f')
-      out += c;
-    else
-      core::AppendUtf8(out, core::Cp437ToUnicode(static_cast<uint8_t>(c)));
+// Lays the pages out: line gets each line, pageBreak is called between two pages.
+template <class Line, class PageBreak>
+void LayOut(const PrintedList& list, Line line, PageBreak pageBreak) {
+  const std::vector<std::string> tail = {Rule(), list.total};
+  int page = 0, at = kPageLines;
+  auto add = [&](const std::string& text) {
+    if (at == kPageLines) {
+      if (page > 0) pageBreak();
+      ++page;
+      at = kPageHead;
+      line(HeaderLine(list, page));
+      line(list.headings);
+      line(Rule());
+    }
+    line(text);
+    ++at;
+  };
+  for (const std::string& row : list.rows) add(row);
+  // The rule and the total stay together on one page.
+  if (at > kPageLines - 2) at = kPageLines;
+  for (const std::string& text : tail) add(text);
+}
+
+// The line's bytes as their glyphs in UTF-8, runs of plain ASCII copied at once (a list of
+// 32,767 programs is mostly those).
+void AppendGlyphs(std::string& out, std::string_view text) {
+  size_t plain = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<uint8_t>(text[i]);
+    if (code >= 0x20 && code < 0x7F) continue;
+    out.append(text, plain, i - plain);
+    core::AppendUtf8(out, core::Cp437ToUnicode(code));
+    plain = i + 1;
   }
+  out.append(text, plain);
+}
+
+// The host's spoolers and text files take UTF-8. Every byte of a line is its glyph, so
+// that a control code in a name never breaks a line or a page.
+std::string HostText(const PrintedList& list, bool formFeeds) {
+  std::string out;
+  size_t bytes = 0;
+  for (const std::string& row : list.rows) bytes += row.size() + 1;
+  out.reserve(bytes + bytes / 8);
+  LayOut(
+      list,
+      [&](const std::string& text) {
+        AppendGlyphs(out, text);
+        out += '\n';
+      },
+      [&] {
+        if (formFeeds) out += '\f';
+      });
   return out;
 }
 
@@ -51,29 +94,19 @@ std::string PrintDate() {
 }
 
 std::string PageText(const PrintedList& list) {
-  std::vector<std::string> tail = {Rule(), list.total};
   std::string out;
-  int page = 0, line = kPageLines;
-  auto add = [&](const std::string& text) {
-    if (line == kPageLines) {
-      if (page > 0) out += '\f';
-      ++page;
-      line = kPageHead;
-      out += HeaderLine(list, page) + '\n' + list.headings + '\n' + Rule() + '\n';
-    }
-    out += text + '\n';
-    ++line;
-  };
-  for (const std::string& row : list.rows) add(row);
-  // The rule and the total stay together on one page.
-  if (line > kPageLines - 2) line = kPageLines;
-  for (const std::string& text : tail) add(text);
+  LayOut(
+      list, [&](const std::string& text) { out += text + '\n'; }, [&] { out += '\f'; });
   return out;
+}
+
+std::string PlainPages(const PrintedList& list) {
+  return HostText(list, false);
 }
 
 PrintOutcome PrintPages(const PrintedList& list, const std::string& fileName) {
   printer::Printer printer = printer::OpenPrinter(fileName);
-  printer::Print(printer, HostText(PageText(list)));
+  printer::Print(printer, HostText(list, true));
   PrintOutcome outcome;
   outcome.error = printer::EndJob(printer);
   if (printer.spooler.empty()) outcome.file = fileName;

@@ -10,6 +10,10 @@
 namespace lister {
 
 inline constexpr int kPageLines = 60;
+// The lists' column bars: the PC's │ (character 179) on screen, and on paper, as in every
+// printed rule and column, plain ASCII, whatever the printer's character set.
+inline constexpr char kScreenBar = '\xB3';
+inline constexpr char kPrintBar = '|';
 
 struct PrintedList {
   std::string catalogue;  // the catalogue's name
@@ -25,6 +29,9 @@ std::string PrintDate();
 
 // The pages in the PC's character set, lines ended by a line feed.
 std::string PageText(const PrintedList& list);
+// The same pages as UTF-8 text without the form feeds, each byte of a line its glyph: what
+// a list writes into a pipe or a file.
+std::string PlainPages(const PrintedList& list);
 
 struct PrintOutcome {
   int error = 0;     // 0, or the DOS error of the failure (29, write fault)

@@ -126,10 +126,7 @@ class Screen {
     DrawRows();
   }
 
-  std::string TotalText() const {
-    return "BROJ PROGRAMA: " + text::NumberText(Count()) +
-           ", DUZINA: " + text::GroupedNumberText(loaded_.totalLength) + " By";
-  }
+  std::string TotalText() const { return ProgramTotalText(Count(), loaded_.totalLength); }
 
   void DrawRows() {
     if (page_ == kSmallPage) {
@@ -294,18 +291,11 @@ class Screen {
     }
   }
 
-  // The list as it shows, in its layout and order.
+  // The list as it shows, in its layout and order, with each program's first disk.
   void Print() const {
-    PrintedList list{config::Config().IME_KATALOGA,
-                     "Lista programa",
-                     PrintDate(),
-                     ProgramHeader(layout_),
-                     {},
-                     TotalText()};
-    for (const records::ProgramRecord& p : loaded_.entries) {
-      list.rows.push_back(ProgramRow(p, layout_));
-    }
-    PrintList(list, kPrintFile);
+    PrintList(ProgramPrintout(loaded_.entries, layout_, records::ReadDiskRecords(),
+                              config::Config().IME_KATALOGA, PrintDate()),
+              kPrintFile);
   }
 
   // ---- The category panel -------------------------------------------------------------
@@ -384,7 +374,7 @@ class Screen {
   LoadedPrograms loaded_;
   toolkit::ListCursor programs_;
   int page_ = kSmallPage;
-  int layout_ = 2;
+  int layout_ = kStartLayout;
   bool onPrograms_ = false;
   SortOrder order_ = SortOrder::kName;
   int node_ = 0;  // record number of the category whose subcategories show; 0 the root

@@ -45,6 +45,12 @@ LoadedPrograms LoadPrograms(const ProgramFilter& filter,
     records = records::ReadProgramRecords();
     if (filter.onDisk != 0) links = DiskLinks::Read();
   });
+  return SelectPrograms(filter, std::move(records), links, progress);
+}
+
+LoadedPrograms SelectPrograms(const ProgramFilter& filter,
+                              std::vector<records::ProgramRecord> records, const DiskLinks& links,
+                              const std::function<void(int32_t)>& progress) {
   std::vector<records::ProgramRecord> passing;
   passing.reserve(records.size());
   for (records::ProgramRecord& record : records) {

@@ -37,5 +37,9 @@ inline constexpr int32_t kProgressStep = 512;
 // catalogue; progress gets the running count every kProgressStep programs and at the end.
 LoadedPrograms LoadPrograms(const ProgramFilter& filter,
                             const std::function<void(int32_t)>& progress = {});
+// The same over programs already read (in file order); links serve the disk's selection.
+LoadedPrograms SelectPrograms(const ProgramFilter& filter,
+                              std::vector<records::ProgramRecord> records, const DiskLinks& links,
+                              const std::function<void(int32_t)>& progress = {});
 
 }  // namespace lister

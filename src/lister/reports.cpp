@@ -6,6 +6,7 @@
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "platform/console/console.h"
+#include "platform/core/runtime.h"
 #include "shell/farewell.h"
 #include "text/text.h"
 
@@ -153,13 +154,12 @@ void ShowStatistics() {
 }
 
 void ShowParameterError() {
-  Colours(console::kLightGrey);
-  console::WriteLn("GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ");
+  core::WriteErrorLine("GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ");
 }
 
 void ShowMissingConfiguration() {
   Colours(console::kRed | console::kBlink);
-  console::Write("Startaj ZAVI.EXE za setiranje parametara...");
+  console::Write(kMissingConfigurationText);
   Colours(console::kLightGrey);
   console::WriteLn();
 }

@@ -1,10 +1,13 @@
-// What the lister writes to the console as lines instead of opening a list: the option
-// help, the catalogue statistics, the parameter error, the missing-configuration message
-// and the closing screen. Each writes through the console in its colours; the caller has
-// ended the full-screen session (or never started one).
+// What the lister writes as lines instead of opening a list: the option help, the
+// catalogue statistics, the missing-configuration message and the closing screen, each
+// through the console in its colours (the caller has ended the full-screen session, or
+// never started one); and the parameter error, on the error stream.
 #pragma once
 
 namespace lister {
+
+inline constexpr const char* kMissingConfigurationText =
+    "Startaj ZAVI.EXE za setiranje parametara...";
 
 void ShowOptionHelp(bool full);  // full: the pattern explanation after a key
 void ShowStatistics();           // of the catalogue the configuration names

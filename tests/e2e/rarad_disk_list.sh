@@ -3,8 +3,8 @@
 # capacity with the cursor on its disk; Alt+P without a spooler writes DISKOVI.PRN in the
 # current directory; Del of a disk that a program lies on asks twice and takes both;
 # Space lists the programs of a disk; the start menu opens the list too; /LDS 0 0 holds
-# only the full disks; Esc ends with the closing box. Without a terminal the list is one
-# line and exit code 1.
+# only the full disks; Esc ends with the closing box; each row shows the disk's index at
+# the right edge. Into a pipe the list is written as its printed pages.
 set -u
 bin=$(cd "${1:?usage: rarad_disk_list.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -38,11 +38,15 @@ rarad() { echo "cd '$work/HOME' && env TERM=xterm-256color PATH='$work/bin' DORV
 out=$(cd "$work/HOME" && DORVEX_DRIVES="K=$work/KAT" "$bin/rarad" /LD </dev/null 2>&1 | cat
   exit "${PIPESTATUS[0]}")
 rc=$?
-[[ $rc == 1 && $(wc -l <<<"$out") == 1 ]] || fail "/LD without a terminal: $rc $out"
+[[ $rc == 0 ]] || fail "/LD into a pipe: exit code $rc $out"
+grep -qxF ' ALATI                |     737,280 |            0 |      737,280| 3.5"      |     2' \
+  <<<"$out" || fail "/LD into a pipe: $out"
 
 start_pane "$(rarad /LD)"
 wait_screen "Lista upisanih diskova..."
-expect_row 3 " ALATI                │     737,280 │            0 │      737,280│ 3.5\""
+# The index at the right edge, beyond the row's own columns.
+[[ $(row 2) == *"│ Medij    Ind." ]] || fail "row 2: $(row 2)"
+expect_row 3 " ALATI                │     737,280 │            0 │      737,280│ 3.5\"        2"
 expect_row 4 " IGRE "
 expect_row 5 " ZVUK "
 tmux_ send-keys Down M-s

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # RARAD's texts from a shell: into a pipe the option help, the statistics and the messages
 # are plain lines (no colour sequences, no carriage returns), with the exit codes of the
-# lister; on a terminal they are coloured, and NO_COLOR leaves the colours out there too.
+# lister, the parameter error on standard error; on a terminal they are coloured, and
+# NO_COLOR leaves the colours out there too.
 set -u
 bin=$(cd "${1:?usage: rarad_lines.sh <bindir>}" && pwd)
 source "$(dirname "$0")/config.bash"
@@ -50,11 +51,13 @@ piped /info /K OTHER
 grep -qx 'IME KATALOGA: OTHER' <<<"$out" || fail "/K: $out"
 grep -qx 'Broj upisanih programa: 0' <<<"$out" || fail "/K OTHER counts: $out"
 
-piped /X
-[[ $rc == 0 ]] || fail "rarad /X: exit code $rc"
+# A wrong parameter: its message on standard error and exit code 2, the closing screen as ever.
+piped /X 2>err.txt
+[[ $rc == 2 ]] || fail "rarad /X: exit code $rc"
 plain "$out" || fail "rarad /X | cat holds escapes or CR"
-grep -qxF 'GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ' <<<"$out" ||
-  fail "rarad /X: $out"
+[[ $(cat err.txt) == 'GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ' ]] ||
+  fail "rarad /X: $(cat err.txt)"
+grep -q 'GRESKA' <<<"$out" && fail "rarad /X: the message on standard output"
 grep -qx 'Upisi RARAD /? za komandne opcije.... ' <<<"$out" || fail "rarad /X: no closing"
 
 # On a terminal: colours, unless NO_COLOR is set.

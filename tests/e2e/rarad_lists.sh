@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# RARAD's program list from a shell: without a terminal one line and exit code 1;
-# rarad /LPF '*.EXE' holds just the programs whose file is an .EXE; without options the
-# menu opens the list of the root's programs and comes back; and while the list
-# deletes programs, a second program (catalogue_writer, storing as ZAVI does) enters
+# RARAD's program list from a shell: the menu without a terminal gives one line and exit
+# code 1; rarad /LPF '*.EXE' holds just the programs whose file is an .EXE; without
+# options the menu opens the list of the root's programs and comes back; and while the
+# list deletes programs, a second program (catalogue_writer, storing as ZAVI does) enters
 # others into the same catalogue: afterwards every entered program is there, exactly the
 # deleted ones are gone, and the root's totals count what is left.
 set -u
@@ -15,9 +15,10 @@ cd "$work" || exit 1
 write_config DORVEX.CFG PATH_KATALOGA=.
 writer="$bin/catalogue_writer"
 
-"$bin/rarad" /LP </dev/null >out.txt 2>err.txt
+# The menu needs a terminal (a list without one is written out: rarad_scripts.sh).
+"$bin/rarad" </dev/null >out.txt 2>err.txt
 rc=$?
-[[ $rc == 1 ]] || fail "rarad /LP without a terminal: exit code $rc"
+[[ $rc == 1 ]] || fail "rarad without a terminal: exit code $rc"
 [[ $(cat out.txt err.txt | grep -c .) == 1 ]] || fail "without a terminal: $(cat out.txt err.txt)"
 grep -q "terminal" err.txt || fail "without a terminal: $(cat err.txt)"
 

@@ -113,6 +113,12 @@ TEST(DiskEntries, PrintoutHasTheRowsWithPlainBarsAndTheTotals) {
   EXPECT_EQ(list.headings.substr(0, 24), " Ime diska (opis)     | ");
   ASSERT_EQ(list.rows.size(), 2u);
   EXPECT_EQ(list.rows[0].substr(0, 36), " IGRE                 |2,000,000,000");
+  // The index in a column of its own after the medium, a bar before it.
+  EXPECT_EQ(list.headings.substr(72), "     |Indeks");
+  EXPECT_EQ(list.rows[1].substr(69), "3.5\"    |     2");
+  // A name's bytes stay as they are, even the one that is the screen's bar.
+  EXPECT_EQ(lister::DiskPrintout({Disk(3, "A\xB3", 0, 0)}, "TEST", "").rows[0].substr(0, 4),
+            " A\xB3 ");
   // The sums in the columns of the rows, as wide as they need.
   EXPECT_EQ(list.total, " Ukupno: 2            |4,000,000,000 |        1,000 | 3,999,999,000|");
 }

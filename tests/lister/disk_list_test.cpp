@@ -97,6 +97,22 @@ TEST_F(DiskListScreen, FrameAndRowsInTheirColours) {
   EXPECT_EQ(screen.Row(0, 25).substr(0, 25), " F5-Ispis po  Alt+S-Sort ");
 }
 
+// The index at the screen's right edge, in a colour of its own, past the row's columns.
+TEST_F(DiskListScreen, EachRowShowsTheDisksIndexAtTheRightEdge) {
+  DiskRecord hard = Disk(32767, "ZADNJI");
+  hard.medium = 3;
+  Store({Disk(7, "ALATI"), hard});
+  Run({{"", {keys::kEsc}}});
+  EXPECT_EQ(screen.Row(0, 2).substr(65), "\xB3 Medij    Ind.");
+  EXPECT_EQ(screen.Row(0, 3).substr(65), "\xB3 3.5\"        7");
+  EXPECT_EQ(screen.Row(0, 4).substr(65), "\xB3 Hard dis32767");  // a fifth digit wins
+  EXPECT_EQ(screen.AttrAt(0, 80, 2), 0x17);
+  EXPECT_EQ(screen.AttrAt(0, 80, 3), 0x6F);  // white on brown in the selected row
+  EXPECT_EQ(screen.AttrAt(0, 79, 3), kHighlight);
+  EXPECT_EQ(screen.AttrAt(0, 76, 4), 0x31);  // blue on cyan
+  EXPECT_EQ(screen.AttrAt(0, 75, 4), kRow);
+}
+
 // 22 entries fit; with 23, Down from the 22nd moves the top to 2. A long name is cut at
 // the screen's edge instead of wrapping.
 TEST_F(DiskListScreen, TheTopFollowsTheCursor) {

@@ -55,4 +55,19 @@ TEST(ProgramListOrder, MatchesTheLiteralInsertionOnRandomNames) {
   }
 }
 
+// Names of one length begin with no other name but their equals: the list is then in
+// key order, equal names newest first, without the walk.
+TEST(ProgramListOrder, MatchesTheLiteralInsertionWhereNoNameBeginsAnother) {
+  std::mt19937 random(5);
+  const std::string letters = "aAbB\x84\x8e";
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::string> names(random() % 200);
+    for (std::string& name : names) {
+      name.resize(3);
+      for (char& ch : name) ch = letters[random() % letters.size()];
+    }
+    ASSERT_EQ(lister::ProgramListOrder(names), LiteralOrder(names)) << "round " << round;
+  }
+}
+
 }  // namespace

@@ -34,6 +34,23 @@ TEST(ListerMenu, EnterOpensTheSelectedItemAndTheMenuComesBack) {
   EXPECT_EQ(opened, (std::vector<std::string>{"programs", "disks"}));
 }
 
+// A start key opens its screen from either item; the menu comes back as it was.
+TEST(ListerMenu, AStartKeyOpensItsScreen) {
+  console::HeadlessBackend screen;
+  std::vector<std::string> opened;
+  std::vector<lister::StartItem> items = {
+      {"        RARAD PROGRAMA    ", [&] { opened.push_back("programs"); }},
+      {"        RARAD DISKOVA     ", [&] { opened.push_back("disks"); }}};
+  screen.PushKeys({keys::kDown, keys::Alt('D'), keys::Alt('X'), keys::kEnter});
+  screen.onEmptyPoll = [&] {
+    EXPECT_EQ(screen.AttrAt(54, 13), kSelected);
+    screen.onEmptyPoll = nullptr;
+    screen.PushKey(keys::kEsc);
+  };
+  lister::ListerMenu(items, {{keys::Alt('D'), [&] { opened.push_back("duplicates"); }}});
+  EXPECT_EQ(opened, (std::vector<std::string>{"duplicates", "disks"}));
+}
+
 TEST(ChooseFromMenu, GivesTheItemTakenOrNoneAfterEsc) {
   console::HeadlessBackend screen;
   lister::Menu menu;
@@ -44,6 +61,9 @@ TEST(ChooseFromMenu, GivesTheItemTakenOrNoneAfterEsc) {
   EXPECT_EQ(lister::ChooseFromMenu(menu, 2), 1);
   screen.PushKeys({keys::kDown, keys::kEsc});
   EXPECT_EQ(lister::ChooseFromMenu(menu), -1);
+  menu.keys = {keys::kF5, keys::kF9};
+  screen.PushKeys({keys::kF9});
+  EXPECT_EQ(lister::ChooseFromMenu(menu), 4);  // after the three items, the second key
 }
 
 }  // namespace

@@ -53,7 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"missing date", {"/LPDA", "01.01.1996"}, Action::kParameterError},
         ActionCase{
             "date before 1980", {"/LPDA", "01.01.1979", "01.01.1996"}, Action::kParameterError},
-        ActionCase{"no parameters", {}, Action::kParameterError}),
+        ActionCase{"no parameters", {}, Action::kParameterError},
+        ActionCase{"records of a list", {"/LPI", "A*", "--format", "CSV"}, Action::kPrograms},
+        ActionCase{
+            "records of the duplicates", {"--format", "json", "--duplicates"}, Action::kDuplicates},
+        ActionCase{"records of nothing", {"--format", "tsv"}, Action::kParameterError},
+        ActionCase{
+            "records of the statistics", {"/INFO", "--format", "tsv"}, Action::kParameterError},
+        ActionCase{"an unknown format", {"/LD", "--format", "xml"}, Action::kParameterError},
+        ActionCase{
+            "an unknown double-dash option", {"/LD", "--formats", "csv"}, Action::kParameterError},
+        ActionCase{"a pattern is not an option", {"/LPI", "--x"}, Action::kPrograms},
+        ActionCase{"export", {"/K", "OTHER", "--EXPORT", "out.json"}, Action::kExport},
+        ActionCase{"export without a file", {"--export"}, Action::kParameterError},
+        ActionCase{"export with a list", {"--export", "x", "/LP"}, Action::kParameterError},
+        ActionCase{"duplicates", {"--duplicates"}, Action::kDuplicates},
+        ActionCase{"duplicates with a list", {"--duplicates", "/LD"}, Action::kParameterError},
+        ActionCase{
+            "duplicates and export", {"--duplicates", "--export", "x"}, Action::kParameterError}),
     testing_support::NamedCase{});
 
 TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
@@ -112,6 +129,17 @@ TEST(DateStamp, TakesRealDaysOnly) {
                             "01.01.2108", "", "aa.bb.cccc", "29.02.2100"}) {
     EXPECT_EQ(lister::DateStamp(wrong), std::nullopt) << wrong;
   }
+}
+
+TEST(CommandLine, TheScriptOptionsTakeTheirArguments) {
+  lister::CommandLine line = ParseCommandLine({"/LD", "--format", "Json"});
+  EXPECT_EQ(line.format, lister::RecordFormat::kJson);
+  EXPECT_EQ(ParseCommandLine({"/LD"}).format, std::nullopt);
+  line = ParseCommandLine({"--export", "My catalogue.json", "/K", "STARI"});
+  EXPECT_EQ(line.exportFile, "My catalogue.json");
+  EXPECT_EQ(line.catalogueName, "STARI");
+  EXPECT_TRUE(lister::IsExportOption("--Export"));
+  EXPECT_FALSE(lister::IsExportOption("--exports"));
 }
 
 }  // namespace

@@ -69,6 +69,20 @@ TEST(PrintPages, TheTotalIsNotPartedFromItsRule) {
   EXPECT_EQ(Split(lister::PageText(Disks(0)), '\n').size(), 5u);
 }
 
+// Into a pipe or a file: the same pages as UTF-8 without form feeds; a control code in a
+// row is its glyph, so it breaks no line.
+TEST(PrintPages, PlainPagesAreThePagesWithoutFormFeeds) {
+  lister::PrintedList list = Disks(120);
+  list.rows[0] = "DISK\n\f\x01 \xB3";
+  const std::string plain = lister::PlainPages(list);
+  EXPECT_EQ(plain.find('\f'), std::string::npos);
+  const std::vector<std::string> lines = Split(plain, '\n');
+  ASSERT_EQ(lines.size(), 3u * 3 + 122);  // each page's header, the rows, rule and total
+  EXPECT_EQ(lines[3], "DISK\u25d9\u2640\u263a \u2502");
+  EXPECT_EQ(lines[60].rfind("TEST  Lista diskova", 0), 0u) << lines[60];  // page 2
+  EXPECT_EQ(lines.back(), "Broj disketa: 120");
+}
+
 TEST(PrintPages, PrintDateIsTodayInDayMonthYear) {
   EXPECT_TRUE(std::regex_match(lister::PrintDate(), std::regex(R"(\d\d\.\d\d\.\d{4})")));
 }

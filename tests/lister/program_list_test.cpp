@@ -344,7 +344,8 @@ TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
   const fs::path before = fs::current_path();
   fs::current_path(work);
   testing_support::ScopedEnv path("PATH", (work / "bin").string());  // no lp, no lpr
-  Given({Program(1, "BETA", 0, 2000), Program(2, "ALFA", 0, 1000)});
+  Given({Program(1, "BETA", 0, 2000, 7), Program(2, "ALFA", 0, 1000)});
+  records::InsertDiskRecord({"IGRE 1", 1, 1457664, 0, 2, 0});
   filter.category = -1;
   screen.PushKeys({keys::kLeft, keys::Alt('P')});
   screen.onEmptyPoll = [&] {
@@ -362,10 +363,13 @@ TEST_F(ProgramList, PrintingWithoutASpoolerWritesTheListIntoAFile) {
   fs::remove_all(work);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0].substr(0, 20), "TEST  Lista programa");
-  EXPECT_EQ(lines[1], "Ime programa                       Duzina       Datum     BRD");  // layout 1
+  // Layout 1 with plain bars, then each program's first disk: its index and name.
+  EXPECT_EQ(lines[1],
+            "Ime programa                       Duzina       Datum     BRD|Indeks Ime diska");
   EXPECT_EQ(lines[3].substr(0, 4), "ALFA");
-  EXPECT_EQ(lines[3].substr(31), "\u2502      1,000 \u2502 05-03-96. \u2502  1");
+  EXPECT_EQ(lines[3].substr(31), "|      1,000 | 05-03-96. |  1|     1 IGRE 1");
   EXPECT_EQ(lines[4].substr(0, 4), "BETA");
+  EXPECT_EQ(lines[4].substr(60), "|     7 <Nije upisana>");
   EXPECT_EQ(lines[6], "BROJ PROGRAMA: 2, DUZINA: 3,000 By");
 }
 

@@ -102,15 +102,17 @@ TEST(ListerClosing, BoxHintAndTone) {
   EXPECT_EQ(plain.screen.Tones()[0].ms, 500);
 }
 
-TEST(ListerMessages, ParameterErrorAndMissingConfiguration) {
+TEST(ListerMessages, ParameterErrorOnTheErrorStreamAndMissingConfiguration) {
   PlainScreen plain;
+  testing::internal::CaptureStderr();
   lister::ShowParameterError();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) \n");
   lister::ShowMissingConfiguration();
   EXPECT_EQ(StreamLines(plain.screen),
-            (std::vector<std::string>{"GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) ",
-                                      "Startaj ZAVI.EXE za setiranje parametara..."}));
+            (std::vector<std::string>{"Startaj ZAVI.EXE za setiranje parametara..."}));
   EXPECT_EQ(plain.screen.StreamAttrs().back(), 0x07);
-  EXPECT_EQ(plain.screen.StreamAttrs()[62], 0x84);  // blinking red
+  EXPECT_EQ(plain.screen.StreamAttrs()[0], 0x84);  // blinking red
 }
 
 }  // namespace

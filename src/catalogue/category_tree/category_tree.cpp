@@ -197,6 +197,17 @@ int CategoryRecordNumber(uint16_t id) {
   });
 }
 
+std::vector<CategoryRecord> ReadCategoryRecords() {
+  return Reading([&] {
+    session::RecordImage image(kCategoryRecordSize);
+    std::vector<CategoryRecord> records;
+    if (image.Load(CategoryFilePath()) != dos::kOk) return records;
+    records.reserve(image.Count());
+    for (size_t i = 0; i < image.Count(); ++i) records.push_back(DecodeCategoryRecord(image.At(i)));
+    return records;
+  });
+}
+
 std::optional<std::string> CategoryName(int32_t id) {
   return Reading([&]() -> std::optional<std::string> {
     if (id < 0) return std::nullopt;

@@ -86,6 +86,8 @@ std::string CategoryNameAt(int position);
 int ParentCategory(int node);           // 0 when the parent is the root
 int CategoryRecordNumber(uint16_t id);  // 0 for id 0, an unknown id or a missing file
 
+// Every record in file order (the root first); empty when the file cannot be opened.
+std::vector<CategoryRecord> ReadCategoryRecords();
 // The name of the first record with the id; nullopt for a negative id, a missing file or
 // no such record.
 std::optional<std::string> CategoryName(int32_t id);

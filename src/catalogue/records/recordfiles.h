@@ -98,6 +98,7 @@ std::vector<R> ReadAll() {
   return Reading([] {
     std::vector<R> records;
     if (std::optional<session::RecordImage> image = Load<R>()) {
+      records.reserve(image->Count());
       for (size_t i = 0; i < image->Count(); ++i) records.push_back(RecordAt<R>(*image, i));
     }
     return records;

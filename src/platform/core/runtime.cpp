@@ -71,4 +71,15 @@ void WritePlainLine(std::string_view text) {
   std::fflush(stdout);
 }
 
+void WriteErrorLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+bool WriteOutput(std::string_view bytes) {
+  const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  return std::fflush(stdout) == 0 && written == bytes.size() && !std::ferror(stdout);
+}
+
 }  // namespace core

@@ -40,5 +40,10 @@ void StopOn(int dosError);
 
 // Writes a line to the plain console after the full-screen session (stdout).
 void WritePlainLine(std::string_view text);
+// Writes a line to the error stream (stderr), where a script's errors belong.
+void WriteErrorLine(std::string_view text);
+// Writes bytes to standard output as they are; false when they could not all be written
+// (a full disk under a redirection, a closed pipe).
+bool WriteOutput(std::string_view bytes);
 
 }  // namespace core

@@ -179,6 +179,11 @@ std::string GetEnv(std::string_view name);
 // the current host directory and with any characters, that names an entry on a mapped
 // drive becomes its DOS path; anything else (a DOS path among them) stays as given.
 std::string ArgumentAsDos(std::string_view argument);
+// Writes bytes as the whole content of the file an argument names, as ArgumentAsDos left
+// it (a DOS path, or a host path for a file not there yet), put in place in one step as
+// every rewrite is; the old file's mode and attributes pass to the new one. Gives a DOS
+// error code; on a failure the old file stays as it was.
+int WriteArgumentFile(std::string_view argument, std::string_view bytes);
 
 // Full DOS file name of a DOS tool's host counterpart found on the host PATH (ARJ.EXE:
 // arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc or nomarch, LHA.COM: lha,

@@ -3,12 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
 
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
+#include "platform/dos/host_replace.h"
 #include "platform/dos/machine.h"
 
 namespace dos {
@@ -36,16 +35,6 @@ void CloseOrStop(std::unique_ptr<DriveFile>& file) {
   int rc = file->Close();
   file.reset();
   core::StopIf(rc != kOk, core::kStopWriteFailed);
-}
-
-// A name for a replacement: 8 hex digits that differ between programs and between calls
-// (the process id is mixed in at every call: a forked copy shares the generator's state).
-std::string UniqueName() {
-  static std::mt19937_64 random{std::random_device{}()};
-  uint64_t bits = random() ^ (static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull);
-  char name[16];
-  std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(bits >> 32));
-  return name;
 }
 
 }  // namespace

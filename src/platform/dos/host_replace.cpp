@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 
@@ -101,7 +103,58 @@ int CopyBeside(const std::string& source, const std::string& target, std::string
   return rc;
 }
 
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return DosError(n < 0 ? errno : ENOSPC, kAccessDenied);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return kOk;
+}
+
+// A new file beside target holding bytes, on the disk: its name in temp.
+int WriteBeside(const std::string& target, std::string_view bytes, std::string& temp) {
+  const std::string dir = DirOf(target);
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = dir + "/" + UniqueName();
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return DosError(errno, kPathNotFound);
+  int rc = WriteAll(fd, bytes);
+  if (rc == kOk && fsync(fd) != 0) rc = DosError(errno, kAccessDenied);
+  if (close(fd) != 0 && rc == kOk) rc = DosError(errno, kAccessDenied);
+  if (rc != kOk) unlink(temp.c_str());
+  return rc;
+}
+
 }  // namespace
+
+// Mixes the process id in at every call: a forked copy shares the generator's state.
+std::string UniqueName() {
+  static std::mt19937_64 random{std::random_device{}()};
+  uint64_t bits = random() ^ (static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull);
+  char name[16];
+  std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(bits >> 32));
+  return name;
+}
+
+int WriteArgumentFile(std::string_view argument, std::string_view bytes) {
+  const bool dosPath = argument.size() >= 2 && argument[1] == ':';
+  const std::string target = dosPath ? HostPath(argument) : std::string(argument);
+  if (target.empty()) return kPathNotFound;
+  std::string temp;
+  int rc = WriteBeside(target, bytes, temp);
+  if (rc != kOk) return rc;
+  // A stop before the rename leaves no stray file.
+  const int hook = core::AddExitHook([temp] { unlink(temp.c_str()); });
+  rc = ReplaceHostFile(temp, target);
+  core::RemoveExitHook(hook);
+  if (rc != kOk) unlink(temp.c_str());
+  return rc;
+}
 
 int ReplaceHostFile(const std::string& source, const std::string& target) {
   std::string real = Resolved(target);

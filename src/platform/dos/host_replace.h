@@ -13,4 +13,8 @@ namespace dos {
 // source is left for the caller to remove when it fails.
 int ReplaceHostFile(const std::string& source, const std::string& target);
 
+// A name for a replacement: 8 hex digits and ".$$$", different between programs and
+// between calls.
+std::string UniqueName();
+
 }  // namespace dos

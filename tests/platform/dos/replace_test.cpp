@@ -219,4 +219,23 @@ TEST_F(Replace, TwoProgramsReplacingOneFileInALoop) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
 }
 
+// An export names a host file, long name and all; rewriting one keeps its mode, and a
+// file in a missing directory is an error that leaves nothing behind.
+TEST_F(Replace, AnArgumentsFileIsWrittenWholeUnderItsHostName) {
+  const std::string host = tree.Host("Whole catalogue.json");
+  ASSERT_EQ(dos::WriteArgumentFile(host, "{}\n"), dos::kOk);
+  EXPECT_EQ(tree.Read("Whole catalogue.json"), "{}\n");
+  ASSERT_EQ(chmod(host.c_str(), 0640), 0);
+  ASSERT_EQ(dos::WriteArgumentFile(host, "[]\n"), dos::kOk);
+  EXPECT_EQ(tree.Read("Whole catalogue.json"), "[]\n");
+  struct stat st {};
+  ASSERT_EQ(stat(host.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  tree.Write("OLD.JSN", "old");
+  ASSERT_EQ(dos::WriteArgumentFile("A:\\OLD.JSN", "new"), dos::kOk);  // a DOS path
+  EXPECT_EQ(tree.Read("OLD.JSN"), "new");
+  EXPECT_EQ(dos::WriteArgumentFile(tree.Host("NO/SUCH.JSN"), "x"), dos::kPathNotFound);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.JSN", "Whole catalogue.json"}));
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+#include "lister/written_lists.h"
+
+#include "config/config.h"
+#include "lister/catalogue_export.h"
+#include "lister/disk_entries.h"
+#include "lister/duplicates.h"
+#include "lister/print_pages.h"
+#include "lister/program_rows.h"
+#include "lister/record_tables.h"
+#include "lister/whole_catalogue.h"
+
+namespace lister {
+
+std::string WrittenList(const CommandLine& line) {
+  WholeCatalogue catalogue = ReadWholeCatalogue();
+  const std::string& name = config::Config().IME_KATALOGA;
+  switch (line.action) {
+    case Action::kAllPrograms:
+    case Action::kPrograms: {
+      // The look-ups the records need are built; the programs themselves move on.
+      const LoadedPrograms loaded =
+          SelectPrograms(line.programs, std::move(catalogue.programs), catalogue.links);
+      if (line.format) return TableText(ProgramTable(loaded.entries, catalogue), *line.format);
+      return PlainPages(
+          ProgramPrintout(loaded.entries, kStartLayout, catalogue.disks, name, PrintDate()));
+    }
+    case Action::kAllDisks:
+    case Action::kDisks: {
+      const std::vector<records::DiskRecord> disks = SelectDisks(line.disks, catalogue.disks);
+      if (line.format) return TableText(DiskTable(disks, catalogue), *line.format);
+      return PlainPages(DiskPrintout(disks, name, PrintDate()));
+    }
+    default: {
+      const std::vector<DuplicateGroup> groups = FindDuplicates(ProgramCopies(catalogue));
+      if (line.format) return DuplicateRecords(groups, catalogue, *line.format);
+      return PlainPages(DuplicatePrintout(groups, catalogue, name, PrintDate()));
+    }
+  }
+}
+
+std::string WrittenExport() {
+  return CatalogueExport(ReadWholeCatalogue(), config::Config().IME_KATALOGA);
+}
+
+}  // namespace lister
