@@ -19,6 +19,7 @@ namespace {
 constexpr int kNameItem = 1, kLengthItem = 2, kDescriptionItem = 3, kCategoryItem = 4,
               kStoreItem = 5;
 constexpr uint8_t kNameMax = 30, kLengthDigits = 10, kDescriptionMax = 40;  // 2147483647
+constexpr uint8_t kDiskNameMax = 20;  // as the disk form edits it
 constexpr int kFieldColumn = 16;
 
 // The names behind the record's numbers, looked up once and again after a new category.
@@ -85,6 +86,21 @@ void ChooseProgramCategory(records::ProgramRecord& p, Shown& shown) {
   shown.category = text::Cut(CategoryNameOf(p.category), 40);
 }
 
+// F2: the stored disks whose names the typed pattern matches are offered one by one.
+void ChooseFirstDisk(records::ProgramRecord& p, Shown& shown) {
+  std::string pattern = records::DiskNameOf(p.firstDisk, "");
+  if (!toolkit::PromptLine("Unesi ime prve diskete: ", kDiskNameMax, pattern)) return;
+  for (const records::DiskRecord& disk : records::ReadDiskRecords()) {
+    if (text::StarPatternCompare(pattern, disk.name) != 0) continue;
+    if (toolkit::AskYesNo("Da li je to: \"" + disk.name + "\" (D/N)")) {
+      p.firstDisk = disk.index;
+      shown = Look(p);
+      return;
+    }
+  }
+  toolkit::ShowMessage("Nisam nasao upisani disk tog imena...");
+}
+
 }  // namespace
 
 bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions options,
@@ -112,6 +128,11 @@ bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions option
     switch (k) {
       case keys::kEsc:
         return false;
+      case keys::kF2:
+        if (!options.chooseFirstDisk) return true;
+        ChooseFirstDisk(program, shown);
+        redraw();
+        return true;
       case keys::kEnter:
         if (selected == kNameItem) {
           EditText(3, kNameMax, program.name);

@@ -151,30 +151,29 @@ void ShowTotals(const DiskListState& list) {
   WaitForKey(help_viewer::kDiskListTopic);
 }
 
-// The change is written over the stored record of the same index, name included; the
-// list is loaded again, since other programs may have changed the catalogue meanwhile.
+// The change is written over the stored record the entry shows, name included, never over
+// another of the same index; the list is loaded again, since other programs may have
+// changed the catalogue meanwhile.
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
   if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
-  if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
+  if (records::ReplaceChosenDisk(list.Selected(), copy) != records::StoreResult::kStored)
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
   Load(list, copy.index);
 }
 
-// A disk that programs still lie on goes only with them, on a second answer.
+// A disk that programs still lie on goes only with them, on a second answer; while another
+// disk keeps its index, they lie on that one.
 void DeleteDisk(DiskListState& list) {
   if (!toolkit::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
-  const int32_t index = list.Selected().index;
-  const size_t programs = records::ProgramsNamingDisk(index).size();
-  if (programs == 0) {
-    records::DeleteDiskRecord(index);
-  } else if (toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
-                               text::NumberText(static_cast<int32_t>(programs)) +
-                               ". Obrisati i njih? (D/N):")) {
-    records::DeleteDiskWithPrograms(index);
-  } else {
+  const records::DiskRecord chosen = list.Selected();
+  const size_t programs = records::ProgramsLeftWithoutDisk(chosen).size();
+  if (programs > 0 && !toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
+                                         text::NumberText(static_cast<int32_t>(programs)) +
+                                         ". Obrisati i njih? (D/N):")) {
     return;
   }
+  records::DeleteChosenDisk(chosen, programs > 0);
   Load(list);
 }
 

@@ -44,6 +44,12 @@ void LinkIndexFields(const Io& io, R& r) {
   io.U8(kLinkIndexLinkCountAt, r.linkCount);
 }
 
+template <class Io, class R>
+void WaitingDiskFields(const Io& io, R& r) {
+  DiskFields(Io{io.p + kWaitingDiskAt}, r.disk);
+  io.Str(kWaitingLabelAt, kWaitingLabelCapacity, r.label);
+}
+
 }  // namespace
 
 void Encode(const DiskRecord& record, uint8_t* out) {
@@ -72,6 +78,13 @@ void Encode(const LinkIndexRecord& record, uint8_t* out) {
 }
 void Decode(const uint8_t* in, LinkIndexRecord& record) {
   LinkIndexFields(session::Reader{in}, record);
+}
+
+void Encode(const WaitingDiskRecord& record, uint8_t* out) {
+  WaitingDiskFields(session::Writer{out}, record);
+}
+void Decode(const uint8_t* in, WaitingDiskRecord& record) {
+  WaitingDiskFields(session::Reader{in}, record);
 }
 
 void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes) {
