@@ -121,13 +121,18 @@ bool FindDiskBySerial(records::DiskRecord& disk) {
 
 void MarkStoredDisk(const records::DiskRecord& disk, bool severalDisks, char drive) {
   if (disk.medium == probe::kMediumCdrom) return;
-  const config::CatalogueConfig& config = config::Config();
-  if (Decide(config.LABEL, severalDisks,
+  if (Decide(config::Config().LABEL, severalDisks,
              "Da li da promjenim ime diskete (LABEL) u " + disk.name + "? (D/N)") &&
       probe::SetVolumeLabel(drive, disk.name) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio zapisati ime diska (LABEL)... ");
   }
-  if (!Decide(config.LABELA, severalDisks, "Da li da stavim indeks datoteku na disk? (D/N)")) {
+  MarkIndexFile(disk, severalDisks, drive);
+}
+
+void MarkIndexFile(const records::DiskRecord& disk, bool severalDisks, char drive) {
+  if (disk.medium == probe::kMediumCdrom ||
+      !Decide(config::Config().LABELA, severalDisks,
+              "Da li da stavim indeks datoteku na disk? (D/N)")) {
     return;
   }
   std::string path = std::string(1, drive) + ":\\" + records::IndexFileName(disk.index);
