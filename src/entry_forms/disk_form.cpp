@@ -55,7 +55,9 @@ void EditName(records::DiskRecord& disk) {
 // The disk takes the waiting disk's index, and the name it was catalogued under.
 void TakeWaitingDisk(records::DiskRecord& disk, const records::WaitingDisk& waiting) {
   disk.index = waiting.index;
-  if (waiting.remembered) disk.name = waiting.remembered->disk.name;
+  if (waiting.remembered && !waiting.remembered->disk.name.empty()) {
+    disk.name = waiting.remembered->disk.name;
+  }
 }
 
 // A new disk that Alt+B took out while its programs stayed (the same serial number, medium
@@ -73,8 +75,10 @@ void ChooseWaitingDisk(records::DiskRecord& disk) {
   const std::vector<records::WaitingDisk> waiting = records::WaitingDisks();
   if (waiting.empty()) return toolkit::ShowMessage("Nijedan program ne ceka disk...");
   for (const records::WaitingDisk& w : waiting) {
-    const std::string which = w.remembered ? "disk \"" + w.remembered->disk.name + "\""
-                                           : "disk s indeksom " + text::NumberText(w.index);
+    // The catalogue check notes waiting disks it knows nothing of but their index.
+    const bool named = w.remembered && !w.remembered->disk.name.empty();
+    const std::string which = named ? "disk \"" + w.remembered->disk.name + "\""
+                                    : "disk s indeksom " + text::NumberText(w.index);
     if (toolkit::AskYesNo("Da li je to " + which + " (programa: " + text::NumberText(w.programs) +
                           ", prvi \"" + w.firstProgram + "\")? (D/N)")) {
       return TakeWaitingDisk(disk, w);
