@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "entry_forms/store_notices.h"
 #include "help_viewer/help.h"
+#include "lister/check_report.h"
 #include "lister/disk_list.h"
 #include "lister/menu.h"
 #include "lister/options.h"
@@ -32,6 +33,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  /H          the options of the lister (/? with the patterns explained)\n"
     "  /INFO       the catalogue's statistics\n"
+    "  /CHECK      the catalogue checked, each fault a line; exit 1 when there is one\n"
+    "  /CHECK /FIX the faults repaired in one change, each repair a line\n"
     "  /LP         the list of every program (without options: the menu of the lists)\n"
     "  /LD         the list of every disk\n"
     "  --help      show this text and exit\n"
@@ -64,6 +67,7 @@ std::vector<lister::StartItem> StartItems() {
       {"        RARAD PROGRAMA    ",
        [] { lister::ProgramList(lister::ProgramListMode::kBrowse, Programs()); }},
       {"        RARAD DISKOVA     ", [] { lister::DiskList(false, Disks(), ProgramsOfDisk); }},
+      {"        PROVJERA KATALOGA ", lister::CatalogueCheckScreen},
   };
 }
 
@@ -130,6 +134,7 @@ int RunLister(const std::vector<std::string>& params) {
     lister::ShowStatistics();
     return 1;
   }
+  if (line.action == lister::Action::kCheck) return lister::ShowCatalogueCheck(line.fix);
   if (!plain) {
     RunInteractive(params, line);
     return 0;

@@ -15,5 +15,6 @@ inline constexpr int kDiskListTopic = 40;  // also its filter form and totals
 inline constexpr int kListerMenuTopic = 42;
 inline constexpr int kCategoryEditorTopic = 43;
 inline constexpr int kDiskInfoTopic = 44;
+inline constexpr int kCatalogueCheckTopic = 45;  // RARAD's /CHECK and its menu item
 
 }  // namespace help_viewer

@@ -12,9 +12,10 @@ struct OptionSpec {
   int arguments;
 };
 
-constexpr OptionSpec kOptions[] = {
-    {"/K", 1},   {"/INFO", 0}, {"/LP", 0}, {"/LPI", 1}, {"/LPF", 1}, {"/LPV", 0}, {"/LPO", 1},
-    {"/LPD", 2}, {"/LPDA", 2}, {"/LD", 0}, {"/LDO", 1}, {"/LDF", 2}, {"/LDS", 2}};
+constexpr OptionSpec kOptions[] = {{"/K", 1},    {"/INFO", 0},  {"/LP", 0},  {"/LPI", 1},
+                                   {"/LPF", 1},  {"/LPV", 0},   {"/LPO", 1}, {"/LPD", 2},
+                                   {"/LPDA", 2}, {"/LD", 0},    {"/LDO", 1}, {"/LDF", 2},
+                                   {"/LDS", 2},  {"/CHECK", 0}, {"/FIX", 0}};
 
 const OptionSpec* OptionNamed(const std::string& param) {
   for (const OptionSpec& o : kOptions) {
@@ -123,7 +124,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
   }
   const FoundOptions found = FindOptions(params);
   if (auto* k = Arguments(found, "/K")) line.catalogueName = text::Cut((*k)[0], 8);
-  if (Arguments(found, "/INFO")) {
+  if (Arguments(found, "/CHECK")) {
+    line.action = Action::kCheck;
+    line.fix = Arguments(found, "/FIX") != nullptr;
+  } else if (Arguments(found, "/INFO")) {
     line.action = Action::kStatistics;
   } else if (Arguments(found, "/LP")) {
     line.action = Action::kAllPrograms;

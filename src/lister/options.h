@@ -15,6 +15,7 @@ enum class Action {
   kShortHelp,      // /H as the first parameter
   kFullHelp,       // /? as the first parameter
   kStatistics,     // /INFO
+  kCheck,          // /CHECK, with /FIX the repair too
   kAllPrograms,    // /LP
   kPrograms,       // the program options
   kAllDisks,       // /LD
@@ -26,12 +27,13 @@ struct CommandLine {
   Action action = Action::kParameterError;
   std::optional<std::string> catalogueName;  // /K, cut to 8 characters
   bool chooseCategory = false;               // /LPV: the category comes from the tree
+  bool fix = false;                          // /FIX with /CHECK
   ProgramFilter programs;
   DiskFilter disks;
 };
 
-// Program options win over disk options, /INFO over both; /LP and /LD ignore the other
-// options of their kind.
+// Program options win over disk options, /INFO over both and /CHECK over all; /LP and /LD
+// ignore the other options of their kind. /FIX counts only with /CHECK.
 CommandLine ParseCommandLine(const std::vector<std::string>& params);
 
 // "dd.mm.gggg" of a real day from 1980 to 2107 as a packed DOS stamp at 00:00:00.

@@ -51,6 +51,7 @@ constexpr OptionLine kOptionLines[] = {
     {"  /H ", "                kratak ispis komandnih opcija "},
     {"  /K <ime_kataloga>  ", "ime kataloga koji se koristi"},
     {"  /INFO ", "             statistika"},
+    {"  /CHECK [/FIX] ", "     provjera (i popravak) kataloga"},
     {"", ""},
     {"  /LP   ", "- ispis svih programa"},
     {"  /LPI  <wild> ", "   ispis po imenu"},

@@ -24,12 +24,14 @@ TEST(OptionHelp, ShortHelpIsTheBoxAndTheOptionTable) {
   PlainScreen plain;
   lister::ShowOptionHelp(false);
   const std::vector<std::string> lines = StreamLines(plain.screen);
-  ASSERT_EQ(lines.size(), 3u + 4 + 17);
+  ASSERT_EQ(lines.size(), 3u + 4 + 18);
   EXPECT_EQ(lines[1], "        │  Brolentix Ispis 5.0" + std::string(38, ' ') + "│");
   EXPECT_EQ(lines[5], " Komandne opcije: ");
   EXPECT_EQ(lines[7], "  /?                 help");
-  EXPECT_EQ(lines[12], "  /LP   - ispis svih programa");
-  EXPECT_EQ(lines[18], "  /LPDA <od> <do> ispis po datumu (format: <dd.mm.gggg>)");
+  EXPECT_EQ(lines[10], "  /INFO              statistika");
+  EXPECT_EQ(lines[11], "  /CHECK [/FIX]      provjera (i popravak) kataloga");
+  EXPECT_EQ(lines[13], "  /LP   - ispis svih programa");
+  EXPECT_EQ(lines[19], "  /LPDA <od> <do> ispis po datumu (format: <dd.mm.gggg>)");
   EXPECT_EQ(lines.back(), "  /LDS  <od> <do> ispis po slobodnom prostoru na disku ");
   EXPECT_EQ(plain.screen.PendingKeys(), 0u);
 }
