@@ -36,8 +36,8 @@ void DrawForm(const records::DiskRecord& disk, int selected) {
     console::GotoXY(1, row);
     console::Write(text);
   };
-  line(5, " Duzina      : " + Bytes(disk.totalBytes));
-  line(6, " Slobodno    : " + Bytes(disk.freeBytes));
+  line(5, " Duzina      : " + Bytes(records::ShownSize(disk.totalBytes)));
+  line(6, " Slobodno    : " + Bytes(records::ShownSize(disk.freeBytes)));
   line(7, " Zauzeto     : " + Bytes(records::UsedBytes(disk)));
   line(8, " Vrsta       : " + text::DiskKindName(disk.medium));
   line(9, " Serijski br.: " + text::GroupedNumberText(disk.serial));

@@ -24,9 +24,9 @@ void DiskLines(int row, std::string_view heading, const records::DiskRecord& dis
       std::string(heading),
       " ------------------------------------ ",
       " OPIS        : " + disk.name,
-      " FORMAT      : " + text::GroupedNumberText(disk.totalBytes),
+      " FORMAT      : " + text::GroupedNumberText(records::ShownSize(disk.totalBytes)),
       " ZAUZETO     : " + text::GroupedNumberText(records::UsedBytes(disk)),
-      " SLOBODNO    : " + text::GroupedNumberText(disk.freeBytes),
+      " SLOBODNO    : " + text::GroupedNumberText(records::ShownSize(disk.freeBytes)),
       " VRSTA       : " + text::DiskKindName(disk.medium),
   };
   for (const std::string& line : lines) toolkit::WriteRow(row++, line);

@@ -53,8 +53,9 @@ void DrawForm(const records::ProgramRecord& p, const Shown& shown, int selected)
   Line(4, " Ime datoteke: " + ProgramFileText(p));
   Line(5, " Prva disketa: " + shown.disk);
   Line(6, " Broj disketa: " + text::NumberText(p.diskCount));
-  toolkit::ItemRow(7, selected == kLengthItem, " Duzina      : ",
-                   text::SpacePaddedRight(text::GroupedNumberText(p.length), 10));
+  toolkit::ItemRow(
+      7, selected == kLengthItem, " Duzina      : ",
+      text::SpacePaddedRight(text::GroupedNumberText(records::ShownSize(p.length)), 10));
   toolkit::ItemRow(8, selected == kDescriptionItem,
                    " Opis        : ", text::SpacePaddedRight(p.description, kDescriptionMax));
   toolkit::ItemRow(9, selected == kCategoryItem,
@@ -74,7 +75,7 @@ void EditLength(records::ProgramRecord& p) {
   toolkit::SetNormalColours();
   console::GotoXY(kFieldColumn, 7);
   console::ClrEol();
-  std::string text = text::NumberText(p.length);
+  std::string text = text::NumberText(static_cast<int32_t>(records::ShownSize(p.length)));
   if (toolkit::EditLine(0, kLengthDigits, text)) p.length = text::TextNumber(text);
 }
 

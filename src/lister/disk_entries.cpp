@@ -40,7 +40,7 @@ std::string Printed(std::string row) {
 // The row's columns up to the medium's bar; the totals line them up under the rows.
 std::string Columns(std::string_view name, int64_t total, int64_t free) {
   return " " + text::SpacePaddedRight(name, 20) + " " + kBar + Figure(total) + " " + kBar + " " +
-         Figure(free) + " " + kBar + " " + Figure(total - free) + kBar;
+         Figure(free) + " " + kBar + " " + Figure(std::max<int64_t>(total - free, 0)) + kBar;
 }
 
 }  // namespace
@@ -63,16 +63,17 @@ std::vector<records::DiskRecord> LoadDiskEntries(const DiskFilter& filter) {
 }
 
 std::string DiskRowText(const records::DiskRecord& disk) {
-  return Columns(disk.name, disk.totalBytes, disk.freeBytes) + " " +
-         text::DiskKindName(disk.medium);
+  return Columns(disk.name, records::ShownSize(disk.totalBytes),
+                 records::ShownSize(disk.freeBytes)) +
+         " " + text::DiskKindName(disk.medium);
 }
 
 DiskTotals SumDisks(const std::vector<records::DiskRecord>& disks) {
   DiskTotals totals;
   for (const records::DiskRecord& disk : disks) {
     ++totals.count;
-    totals.totalBytes += disk.totalBytes;
-    totals.freeBytes += disk.freeBytes;
+    totals.totalBytes += records::ShownSize(disk.totalBytes);
+    totals.freeBytes += records::ShownSize(disk.freeBytes);
     if (disk.totalBytes == disk.freeBytes) ++totals.emptyDisks;
   }
   return totals;

@@ -132,9 +132,10 @@ std::string Bytes(int64_t n) {
 
 void ShowDetails(const records::DiskRecord& disk) {
   ShowLines(20, 8, 40, 7, 1,
-            {" OPIS        : " + disk.name, "", " VELICINA    : " + Bytes(disk.totalBytes),
+            {" OPIS        : " + disk.name, "",
+             " VELICINA    : " + Bytes(records::ShownSize(disk.totalBytes)),
              " ZAUZETO     : " + Bytes(records::UsedBytes(disk)),
-             " SLOBODNO    : " + Bytes(disk.freeBytes),
+             " SLOBODNO    : " + Bytes(records::ShownSize(disk.freeBytes)),
              " SERIJSKI BR.: " + text::GroupedNumberText(static_cast<int32_t>(disk.serial)),
              " MEDIJ       : " + text::DiskKindName(disk.medium)});
   WaitForKey(0);
@@ -146,7 +147,7 @@ void ShowTotals(const DiskListState& list) {
   ShowLines(20, 8, 40, 9, 2,
             {" Broj disketa: " + text::GroupedNumberText(t.count), "",
              " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
-             " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
+             " Ukupno  zauzeto: " + Bytes(std::max<int64_t>(t.totalBytes - t.freeBytes, 0)), "",
              " Broj praznih disketa: " + text::GroupedNumberText(t.emptyDisks)});
   WaitForKey(help_viewer::kDiskListTopic);
 }

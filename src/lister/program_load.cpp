@@ -63,7 +63,7 @@ LoadedPrograms LoadPrograms(const ProgramFilter& filter,
   LoadedPrograms loaded;
   loaded.entries.reserve(passing.size());
   for (size_t at : ProgramListOrder(names)) {
-    loaded.totalLength += passing[at].length;
+    loaded.totalLength += records::ShownSize(passing[at].length);
     loaded.entries.push_back(std::move(passing[at]));
   }
   return loaded;

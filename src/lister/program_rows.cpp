@@ -13,6 +13,10 @@ std::string Grouped(int64_t n, size_t width) {
   return text::SpacePaddedLeft(text::GroupedNumberText(n), width);
 }
 
+std::string Length(const records::ProgramRecord& p, size_t width) {
+  return Grouped(records::ShownSize(p.length), width);
+}
+
 }  // namespace
 
 std::string ProgramHeader(int layout) {
@@ -31,13 +35,13 @@ std::string ProgramRow(const records::ProgramRecord& p, int layout) {
   using text::SpacePaddedRight;
   switch (layout) {
     case 1:
-      return SpacePaddedRight(p.name, 31) + kBar + Grouped(p.length, 11) + " " + kBar + " " +
+      return SpacePaddedRight(p.name, 31) + kBar + Length(p, 11) + " " + kBar + " " +
              text::DateOnlyText(p.stamp) + " " + kBar +
              SpacePaddedLeft(text::NumberText(p.diskCount), 3);
     case 2:
       return SpacePaddedRight(p.fileName, 9) + SpacePaddedRight(p.extension, 3) + kBar +
-             Grouped(p.length, 11) + kBar + SpacePaddedLeft(text::NumberText(p.diskCount), 2) +
-             kBar + text::DateOnlyText(p.stamp) + kBar + p.description;
+             Length(p, 11) + kBar + SpacePaddedLeft(text::NumberText(p.diskCount), 2) + kBar +
+             text::DateOnlyText(p.stamp) + kBar + p.description;
     default:
       return SpacePaddedRight(p.name, 31) + kBar + " " + p.description;
   }
@@ -48,7 +52,7 @@ std::vector<std::string> ProgramDetails(const records::ProgramRecord& p) {
   return {
       " IME..........: " + SpacePaddedRight(p.name, 30),
       " IME FAJLA....: " + SpacePaddedRight(p.fileName + "." + p.extension, 13),
-      " DUZINA.......: " + SpacePaddedRight(text::GroupedNumberText(p.length), 11) + " By",
+      " DUZINA.......: " + SpacePaddedRight(Length(p, 0), 11) + " By",
       " VRSTA........: " + SpacePaddedRight(entry_forms::CategoryNameOf(p.category), 30),
       " OPIS.........: " + SpacePaddedRight(p.description, 40),
       " OPIS 1. DISKA: " + SpacePaddedRight(records::DiskNameOf(p.firstDisk, "<Nije upisana>"), 20),
@@ -64,8 +68,8 @@ std::string DiskBoxHeader() {
 }
 
 std::string DiskRow(const records::DiskRecord& d) {
-  return text::SpacePaddedRight(d.name, 31) + Grouped(d.totalBytes, 11) + Grouped(d.freeBytes, 11) +
-         "  " + text::DiskKindName(d.medium);
+  return text::SpacePaddedRight(d.name, 31) + Grouped(records::ShownSize(d.totalBytes), 11) +
+         Grouped(records::ShownSize(d.freeBytes), 11) + "  " + text::DiskKindName(d.medium);
 }
 
 }  // namespace lister

@@ -81,6 +81,24 @@ TEST(Statistics, CountsAndSumsInSixtyFourBits) {
           "Ukupni slobodni prostor : 1,000,100 By", "Ukupni zauzeti prostor  : 3,998,999,900 By"}));
 }
 
+// Sizes below 0 (a damaged record) count as 0: no sum goes negative.
+TEST(Statistics, DamagedSizesCountAsZero) {
+  testcat::CatalogueDir dir;
+  records::InsertDiskRecord({"DAMAGED", 1, 1000000, -399625396, 2, 0});
+  records::InsertDiskRecord({"GOOD", 2, 2000000, 500, 2, 0});
+  records::ProgramRecord p;
+  p.name = "P";
+  p.number = 1;
+  p.length = -5;
+  records::InsertProgramRecord(p);
+  PlainScreen plain;
+  lister::ShowStatistics();
+  const std::vector<std::string> lines = StreamLines(plain.screen);
+  EXPECT_EQ(lines[6], "Ukupna duzina programa: 0 By");
+  EXPECT_EQ(lines[10], "Ukupni slobodni prostor : 500 By");
+  EXPECT_EQ(lines[11], "Ukupni zauzeti prostor  : 2,999,500 By");
+}
+
 TEST(Statistics, MissingFilesShowZeros) {
   testcat::CatalogueDir dir;
   dir.Write(".CSP", {});

@@ -1,5 +1,7 @@
 #include "catalogue/records/records.h"
 
+#include <algorithm>
+
 #include "catalogue/session/recordbytes.h"
 #include "text/text.h"
 
@@ -93,7 +95,7 @@ void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes) {
 }
 
 int64_t UsedBytes(const DiskRecord& disk) {
-  return int64_t{disk.totalBytes} - disk.freeBytes;
+  return std::max<int64_t>(ShownSize(disk.totalBytes) - ShownSize(disk.freeBytes), 0);
 }
 
 void AddToLength(ProgramRecord& program, int64_t bytes) {

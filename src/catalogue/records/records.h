@@ -167,7 +167,14 @@ void Decode(const uint8_t* in, WaitingDiskRecord& record);
 // file, the used bytes of several disks): each is kept at the limit of its signed 32-bit
 // field instead of wrapping round to the other sign.
 void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes);
-int64_t UsedBytes(const DiskRecord& disk);  // totalBytes - freeBytes, taken in 64 bits
+// A size as the screens show it. The fields are signed, but a size below 0 is damage
+// (the catalogue check reports it), shown as 0 rather than as a negative number.
+inline int64_t ShownSize(int32_t bytes) {
+  return bytes < 0 ? 0 : bytes;
+}
+// The shown capacity less the shown free space, taken in 64 bits; 0 when a damaged record
+// has more free space than capacity.
+int64_t UsedBytes(const DiskRecord& disk);
 void AddToLength(ProgramRecord& program, int64_t bytes);
 
 // The empty hidden marker in the root of a catalogued floppy or hard disk: the disk's
