@@ -224,17 +224,15 @@ void CheckMissingDisks(const RawFile& waiting, Analysis& a) {
     int32_t programs = 0;
     std::string first;
   };
+  std::map<int32_t, std::string> names;
+  for (const records::ProgramRecord& p : a.mended.programs) names.try_emplace(p.number, p.name);
   std::map<int32_t, Missing> missing;
   for (const auto& [number, disks] : DisksOfPrograms(a)) {
     std::set<int32_t> once(disks.begin(), disks.end());
     for (int32_t d : once) {
       if (d == 0 || known.contains(d)) continue;
       Missing& m = missing[d];
-      if (m.programs++ == 0) {
-        for (const records::ProgramRecord& p : a.mended.programs) {
-          if (p.number == number) m.first = p.name;
-        }
-      }
+      if (m.programs++ == 0) m.first = names[number];
     }
   }
   for (const auto& [index, m] : missing) {

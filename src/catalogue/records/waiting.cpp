@@ -1,6 +1,7 @@
 // Disks whose programs wait for them: the indexes that programs and disk links name and no
 // stored disk has, and ".CSW", which remembers the disks Alt+B took out while their
 // programs stayed.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -67,15 +68,21 @@ std::vector<WaitingDisk> WaitingDisks() {
 }
 
 std::optional<WaitingDisk> WaitingDiskFor(const DiskRecord& probed) {
-  if (probed.serial == 0) return std::nullopt;
-  for (WaitingDisk& disk : WaitingDisks()) {
-    const std::optional<WaitingDiskRecord>& r = disk.remembered;
-    if (r && r->disk.serial == probed.serial && r->disk.medium == probed.medium &&
-        r->label == probed.name) {
-      return std::move(disk);
+  auto same = [&probed](const WaitingDiskRecord& r) {
+    return r.disk.serial == probed.serial && r.disk.medium == probed.medium &&
+           r.label == probed.name;
+  };
+  return Reading([&]() -> std::optional<WaitingDisk> {
+    // Most entries find no disk remembered: the programs are read only when one matches.
+    const std::vector<WaitingDiskRecord> remembered = ReadWaitingDiskRecords();
+    if (probed.serial == 0 || std::none_of(remembered.begin(), remembered.end(), same)) {
+      return std::nullopt;
     }
-  }
-  return std::nullopt;
+    for (WaitingDisk& disk : WaitingDisks()) {
+      if (disk.remembered && same(*disk.remembered)) return std::move(disk);
+    }
+    return std::nullopt;
+  });
 }
 
 void RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label) {
