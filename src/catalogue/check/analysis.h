@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -106,6 +107,8 @@ struct KeySpace {
   std::set<int32_t> reserved{};  // never given
   bool ordered = false;          // the file is kept in key order
   size_t firstPosition = 0;      // where in the file the first of the keys stands
+  // What to add to the repair of record i renewed from one key to another, if anything.
+  std::function<std::string(size_t i, int32_t from, int32_t to)> note{};
 };
 
 // Renews the keys of the records outside 1..max and of every later record of a key used

@@ -55,7 +55,15 @@ void CheckDisks(const RawCatalogue& raw, Analysis& a) {
   }
 
   // A disk Alt+B took out keeps its index for the disk itself.
-  KeySpace space{.max = records::kMaxKey, .named = NamedIndexes(raw), .ordered = true};
+  // The disk itself still carries the index file of the number it shared: the user renames
+  // it (a disk read by its old number would pass for the other one).
+  auto note = [&a](size_t i, int32_t from, int32_t to) -> std::string {
+    if (from < 1 || from > records::kMaxKey || a.mended.disks[i].medium == kLastMedium) return "";
+    return "; na disku preimenuj " + records::IndexFileName(from) + " u " +
+           records::IndexFileName(to);
+  };
+  KeySpace space{
+      .max = records::kMaxKey, .named = NamedIndexes(raw), .ordered = true, .note = note};
   CollectField(raw.waiting, records::kWaitingDiskAt + records::kDiskIndexAt, space.reserved);
   const auto renewed = RenewKeys(indexes, space, "indeks", places, kExtension, a);
   std::vector<int32_t> kept;

@@ -143,7 +143,8 @@ std::vector<std::optional<int32_t>> RenewKeys(std::vector<int32_t>& keys, const 
     }
     if (key == 0) continue;  // every key taken: the finding stays without a repair
     taken.insert(key);
-    a.findings[findingOf[i]].repair = "novi " + word + " " + text::NumberText(key);
+    a.findings[findingOf[i]].repair = "novi " + word + " " + text::NumberText(key) +
+                                      (space.note ? space.note(i, keys[i], key) : "");
     renewed[i] = keys[i];
     keys[i] = key;
   }

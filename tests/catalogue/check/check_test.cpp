@@ -183,7 +183,8 @@ const Case kCases[] = {
        twice.categories[1].programCount = 2;
        f = FilesOf(twice);
      },
-     {"TEST.CSD, zapis 3 (disk \"DRUGI 2\"): indeks 2 ima i zapis 2 -> novi indeks 5",
+     {"TEST.CSD, zapis 3 (disk \"DRUGI 2\"): indeks 2 ima i zapis 2 -> novi indeks 5; na disku "
+      "preimenuj 000002.CAT u 000005.CAT",
       "TEST.CSP, zapis 3 (program \"QUAKE II\"): broj 2 ima i zapis 2 -> novi broj 7",
       "TEST.CSV, zapis 5 (vrsta \"DRUGA IGRE\"): id 1 ima i zapis 2 -> novi id 4"}},
     {"OrphanLinks",
