@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "entry_forms/store_notices.h"
 #include "help_viewer/help.h"
+#include "lister/check_report.h"
 #include "lister/disk_list.h"
 #include "lister/duplicates_screen.h"
 #include "lister/menu.h"
@@ -38,6 +39,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  /H          the options of the lister (/? with the patterns explained)\n"
     "  /INFO       the catalogue's statistics\n"
+    "  /CHECK      the catalogue checked, each fault a line; exit 1 when there is one\n"
+    "  /CHECK /FIX the faults repaired in one change, each repair a line\n"
     "  /LP         the list of every program (without options: the menu of the lists)\n"
     "  /LD         the list of every disk\n"
     "  --format tsv|csv|json  with a list option: its records, for other programs\n"
@@ -73,6 +76,7 @@ std::vector<lister::StartItem> StartItems() {
       {"        RARAD PROGRAMA    ",
        [] { lister::ProgramList(lister::ProgramListMode::kBrowse, Programs()); }},
       {"        RARAD DISKOVA     ", [] { lister::DiskList(false, Disks(), ProgramsOfDisk); }},
+      {"        PROVJERA KATALOGA ", lister::CatalogueCheckScreen},
   };
 }
 
@@ -191,6 +195,10 @@ int RunLister(const std::vector<std::string>& params) {
     StartPlain();
     lister::ShowStatistics();
     return 1;
+  }
+  if (line.action == lister::Action::kCheck) {
+    StartPlain();
+    return lister::ShowCatalogueCheck(line.fix);
   }
   RunInteractive(params, line);
   return 0;

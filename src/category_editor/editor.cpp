@@ -2,6 +2,8 @@
 // in, with keys to walk the tree, add, delete and rename categories, and to choose one.
 #include "category_editor/editor.h"
 
+#include <algorithm>
+
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "help_viewer/help.h"
@@ -77,8 +79,9 @@ struct Editor {
     PutRow(1, kTitle, kTitleAttr);
     PutRow(2, kHeader, kBarAttr);
     PutRow(24,
-           "DIR: " + list.current.name + ",  BP: " + text::NumberText(list.current.programCount) +
-               ",  D: " + text::GroupedNumberText(list.current.totalLength) + " By",
+           "DIR: " + list.current.name +
+               ",  BP: " + text::NumberText(std::max(list.current.programCount, 0)) +
+               ",  D: " + text::GroupedNumberText(std::max(list.current.totalLength, 0)) + " By",
            kBarAttr);
     DrawList();
   }

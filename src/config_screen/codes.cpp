@@ -1,5 +1,4 @@
 // The choices the configuration form offers for each code setting, in stepping order.
-#include <cstdlib>
 #include <span>
 
 #include "config_screen/config_screen.h"
@@ -53,11 +52,12 @@ std::span<const Choice> ChoicesOf(uint8_t config::CatalogueConfig::*member) {
 }  // namespace
 
 std::string CodeText(uint8_t config::CatalogueConfig::*member, uint8_t value) {
-  const Choice* nearest = nullptr;
   for (const Choice& c : ChoicesOf(member)) {
-    if (!nearest || std::abs(c.value - value) < std::abs(nearest->value - value)) nearest = &c;
+    if (c.value == value) return std::string(c.text);
   }
-  return std::string(nearest->text);
+  // A code the form does not offer acts as its Part says (ATRIBUTI 0 of the first start:
+  // every file listed); a text of another code would tell otherwise.
+  return "";
 }
 
 uint8_t NextCode(uint8_t config::CatalogueConfig::*member, uint8_t value) {

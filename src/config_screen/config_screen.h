@@ -20,8 +20,8 @@ void SaveConfig(std::string_view loadedFrom);
 // A start without DORVEX.CFG: the defaults, the form, then the first help topic.
 bool FirstRunSetup();
 
-// The screen text of a code setting: its own text, or that of the nearest code the form
-// offers for a value it cannot choose.
+// The screen text of a code setting: its own text, empty for a value the form does not
+// offer.
 std::string CodeText(uint8_t config::CatalogueConfig::*member, uint8_t value);
 // The value Enter on the form steps a code setting to.
 uint8_t NextCode(uint8_t config::CatalogueConfig::*member, uint8_t value);

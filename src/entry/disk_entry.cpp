@@ -1,5 +1,7 @@
 #include "entry/disk_entry.h"
 
+#include <optional>
+
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
 #include "entry_forms/disk_form.h"
@@ -82,8 +84,18 @@ void RemoveDisk(char drive) {
     return toolkit::ShowMessage("Disk nije upisan u katalog!!!");
   }
   if (!toolkit::AskYesNo("Da li sigurno zelis maknuti ovaj disk iz kataloga? (D/N)? ")) return;
+  std::optional<records::DiskRecord> stored = records::FindDiskByIndex(index);
+  if (!stored) return;
+  // Programs kept wait for the disk: entered again, it gets its index back (".CSW").
+  const bool programs = !records::ProgramsLeftWithoutDisk(*stored).empty();
+  const bool withPrograms =
+      programs && toolkit::AskYesNo("Da li da obrisem i programe s tog diska? (D/N)");
   if (!cdrom) DeleteIndexFile(probe.indexFile);
-  records::DeleteDiskRecord(index);
+  if (programs && !withPrograms) {
+    records::RemoveDiskKeepingPrograms(*stored, probe.disk.name);
+  } else {
+    records::DeleteChosenDisk(*stored, withPrograms);
+  }
 }
 
 }  // namespace entry

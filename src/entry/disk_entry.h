@@ -17,7 +17,8 @@ void EnterDisk(char drive, bool severalDisks, records::DiskRecord& disk);
 void DiskEntryCommand(char drive, records::DiskRecord& currentDisk);
 
 // The browser's Alt+B: the catalogued disk in the drive out of the catalogue, its index
-// file off the disk; programs that name it stay.
+// file off the disk. The programs on it go too on a yes; else they stay, waiting for the
+// disk to be entered again.
 void RemoveDisk(char drive);
 
 }  // namespace entry

@@ -59,10 +59,20 @@ ProgramFile FileOfLine(const panel::DirectoryPanel& panel, const panel::PanelLin
           panel::LineDescription(line)};
 }
 
+// The disk's own index file in its root is the catalogue's mark, never a program, however
+// it was marked (Gray+ marks hidden files too).
+bool IsIndexFileLine(const panel::DirectoryPanel& panel, const panel::PanelLine& line) {
+  const std::string& dir = panel.panelDirectory;
+  bool root = (dir.size() == 2 || (dir.size() == 3 && dir[2] == '\\')) && dir[1] == ':';
+  return root && panel.archiveKind == panel::ArchiveKind::kNone &&
+         probe::IsIndexFileName(panel::BaseName(line) + "." + panel::Extension(line));
+}
+
 std::vector<const panel::PanelLine*> MarkedLines(const panel::DirectoryPanel& panel) {
   std::vector<const panel::PanelLine*> marked;
   for (const panel::PanelLine& line : panel.lines) {
-    if (panel::IsMarked(line) && !panel::IsParentLine(line)) marked.push_back(&line);
+    if (panel::IsMarked(line) && !panel::IsParentLine(line) && !IsIndexFileLine(panel, line))
+      marked.push_back(&line);
   }
   return marked;
 }

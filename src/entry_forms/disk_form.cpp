@@ -36,8 +36,8 @@ void DrawForm(const records::DiskRecord& disk, int selected) {
     console::GotoXY(1, row);
     console::Write(text);
   };
-  line(5, " Duzina      : " + Bytes(disk.totalBytes));
-  line(6, " Slobodno    : " + Bytes(disk.freeBytes));
+  line(5, " Duzina      : " + Bytes(records::ShownSize(disk.totalBytes)));
+  line(6, " Slobodno    : " + Bytes(records::ShownSize(disk.freeBytes)));
   line(7, " Zauzeto     : " + Bytes(records::UsedBytes(disk)));
   line(8, " Vrsta       : " + text::DiskKindName(disk.medium));
   line(9, " Serijski br.: " + text::GroupedNumberText(disk.serial));
@@ -52,10 +52,47 @@ void EditName(records::DiskRecord& disk) {
   if (toolkit::EditLine(0, kNameMax, name)) disk.name = name;
 }
 
+// The disk takes the waiting disk's index, and the name it was catalogued under.
+void TakeWaitingDisk(records::DiskRecord& disk, const records::WaitingDisk& waiting) {
+  disk.index = waiting.index;
+  if (waiting.remembered && !waiting.remembered->disk.name.empty()) {
+    disk.name = waiting.remembered->disk.name;
+  }
+}
+
+// A new disk that Alt+B took out while its programs stayed (the same serial number, medium
+// and label) is offered as that disk.
+void OfferRememberedDisk(records::DiskRecord& disk) {
+  std::optional<records::WaitingDisk> waiting = records::WaitingDiskFor(disk);
+  if (waiting && toolkit::AskYesNo("Programi cekaju disk \"" + waiting->remembered->disk.name +
+                                   "\". Da li je to on? (D/N)")) {
+    TakeWaitingDisk(disk, *waiting);
+  }
+}
+
+// F2: every disk whose programs wait is offered one by one.
+void ChooseWaitingDisk(records::DiskRecord& disk) {
+  const std::vector<records::WaitingDisk> waiting = records::WaitingDisks();
+  if (waiting.empty()) return toolkit::ShowMessage("Nijedan program ne ceka disk...");
+  for (const records::WaitingDisk& w : waiting) {
+    // The catalogue check notes waiting disks it knows nothing of but their index.
+    const bool named = w.remembered && !w.remembered->disk.name.empty();
+    const std::string which = named ? "disk \"" + w.remembered->disk.name + "\""
+                                    : "disk s indeksom " + text::NumberText(w.index);
+    if (toolkit::AskYesNo("Da li je to " + which + " (programa: " + text::NumberText(w.programs) +
+                          ", prvi \"" + w.firstProgram + "\")? (D/N)")) {
+      return TakeWaitingDisk(disk, w);
+    }
+  }
+}
+
 }  // namespace
 
 bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options) {
-  if (options.assignIndex) disk.index = records::NextDiskIndex();
+  if (options.assignIndex) {
+    disk.index = records::NextDiskIndex();
+    OfferRememberedDisk(disk);
+  }
   int selected = kNameItem;
   DrawWindow();
   DrawForm(disk, selected);
@@ -81,13 +118,22 @@ bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions option
         help_viewer::ShowHelp(help_viewer::kDiskFormTopic);
         redraw();
         return true;
+      case keys::kF2:
+        if (!options.assignIndex) return true;
+        ChooseWaitingDisk(disk);
+        redraw();
+        return true;
       case keys::kEnter:
         if (selected == kNameItem) {
           EditName(disk);
         } else if (selected == kSerialItem) {
           // A stored disk changed must stay itself, not become a copy of another one.
           if (!options.assignIndex) return true;
-          if (FindDiskBySerial(disk)) return done();
+          if (FindDiskBySerial(disk)) {
+            // Marked again, the disk is known at once by the next entry.
+            MarkIndexFile(disk, options.severalDisks, drive);
+            return done();
+          }
         } else if (!options.assignIndex) {
           return done();
         } else {

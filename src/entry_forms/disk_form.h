@@ -18,9 +18,11 @@ struct DiskFormOptions {
 // KATALOG " stores it (then writes label and index file in drive as LABEL and LABELA say
 // for severalDisks); without it (a stored disk changed) that item only ends the form with
 // true, the caller stores. Enter on the serial search ends with true when a stored disk
-// was taken over; without assignIndex the search is off. Esc gives false; nothing was
-// stored then and nothing was written to the disk, but the record keeps what the form did
-// to it.
+// was taken over (its index file is written then, as LABELA says); without assignIndex the
+// search is off. A new disk whose programs wait for it (records::WaitingDisks) takes back
+// its old index: offered at once when Alt+B remembered its serial number and label, or
+// chosen with F2. Esc gives false; nothing was stored then and nothing was written to the
+// disk, but the record keeps what the form did to it.
 bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options);
 
 enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
@@ -39,5 +41,7 @@ bool FindDiskBySerial(records::DiskRecord& disk);
 // After a new disk was stored (not a CD-ROM): the volume label and the hidden index file,
 // each as LABEL and LABELA decide for ordinary or several-disks entry.
 void MarkStoredDisk(const records::DiskRecord& disk, bool severalDisks, char drive);
+// The index file alone, as LABELA decides (not on a CD-ROM).
+void MarkIndexFile(const records::DiskRecord& disk, bool severalDisks, char drive);
 
 }  // namespace entry_forms

@@ -24,9 +24,9 @@ void DiskLines(int row, std::string_view heading, const records::DiskRecord& dis
       std::string(heading),
       " ------------------------------------ ",
       " OPIS        : " + disk.name,
-      " FORMAT      : " + text::GroupedNumberText(disk.totalBytes),
+      " FORMAT      : " + text::GroupedNumberText(records::ShownSize(disk.totalBytes)),
       " ZAUZETO     : " + text::GroupedNumberText(records::UsedBytes(disk)),
-      " SLOBODNO    : " + text::GroupedNumberText(disk.freeBytes),
+      " SLOBODNO    : " + text::GroupedNumberText(records::ShownSize(disk.freeBytes)),
       " VRSTA       : " + text::DiskKindName(disk.medium),
   };
   for (const std::string& line : lines) toolkit::WriteRow(row++, line);
@@ -121,13 +121,18 @@ bool FindDiskBySerial(records::DiskRecord& disk) {
 
 void MarkStoredDisk(const records::DiskRecord& disk, bool severalDisks, char drive) {
   if (disk.medium == probe::kMediumCdrom) return;
-  const config::CatalogueConfig& config = config::Config();
-  if (Decide(config.LABEL, severalDisks,
+  if (Decide(config::Config().LABEL, severalDisks,
              "Da li da promjenim ime diskete (LABEL) u " + disk.name + "? (D/N)") &&
       probe::SetVolumeLabel(drive, disk.name) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio zapisati ime diska (LABEL)... ");
   }
-  if (!Decide(config.LABELA, severalDisks, "Da li da stavim indeks datoteku na disk? (D/N)")) {
+  MarkIndexFile(disk, severalDisks, drive);
+}
+
+void MarkIndexFile(const records::DiskRecord& disk, bool severalDisks, char drive) {
+  if (disk.medium == probe::kMediumCdrom ||
+      !Decide(config::Config().LABELA, severalDisks,
+              "Da li da stavim indeks datoteku na disk? (D/N)")) {
     return;
   }
   std::string path = std::string(1, drive) + ":\\" + records::IndexFileName(disk.index);

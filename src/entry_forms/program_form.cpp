@@ -19,6 +19,7 @@ namespace {
 constexpr int kNameItem = 1, kLengthItem = 2, kDescriptionItem = 3, kCategoryItem = 4,
               kStoreItem = 5;
 constexpr uint8_t kNameMax = 30, kLengthDigits = 10, kDescriptionMax = 40;  // 2147483647
+constexpr uint8_t kDiskNameMax = 20;  // as the disk form edits it
 constexpr int kFieldColumn = 16;
 
 // The names behind the record's numbers, looked up once and again after a new category.
@@ -52,8 +53,9 @@ void DrawForm(const records::ProgramRecord& p, const Shown& shown, int selected)
   Line(4, " Ime datoteke: " + ProgramFileText(p));
   Line(5, " Prva disketa: " + shown.disk);
   Line(6, " Broj disketa: " + text::NumberText(p.diskCount));
-  toolkit::ItemRow(7, selected == kLengthItem, " Duzina      : ",
-                   text::SpacePaddedRight(text::GroupedNumberText(p.length), 10));
+  toolkit::ItemRow(
+      7, selected == kLengthItem, " Duzina      : ",
+      text::SpacePaddedRight(text::GroupedNumberText(records::ShownSize(p.length)), 10));
   toolkit::ItemRow(8, selected == kDescriptionItem,
                    " Opis        : ", text::SpacePaddedRight(p.description, kDescriptionMax));
   toolkit::ItemRow(9, selected == kCategoryItem,
@@ -73,7 +75,7 @@ void EditLength(records::ProgramRecord& p) {
   toolkit::SetNormalColours();
   console::GotoXY(kFieldColumn, 7);
   console::ClrEol();
-  std::string text = text::NumberText(p.length);
+  std::string text = text::NumberText(static_cast<int32_t>(records::ShownSize(p.length)));
   if (toolkit::EditLine(0, kLengthDigits, text)) p.length = text::TextNumber(text);
 }
 
@@ -83,6 +85,21 @@ void ChooseProgramCategory(records::ProgramRecord& p, Shown& shown) {
   p.category = static_cast<int16_t>(chosen);
   category_tree::CurrentCategory() = p.category;
   shown.category = text::Cut(CategoryNameOf(p.category), 40);
+}
+
+// F2: the stored disks whose names the typed pattern matches are offered one by one.
+void ChooseFirstDisk(records::ProgramRecord& p, Shown& shown) {
+  std::string pattern = records::DiskNameOf(p.firstDisk, "");
+  if (!toolkit::PromptLine("Unesi ime prve diskete: ", kDiskNameMax, pattern)) return;
+  for (const records::DiskRecord& disk : records::ReadDiskRecords()) {
+    if (text::StarPatternCompare(pattern, disk.name) != 0) continue;
+    if (toolkit::AskYesNo("Da li je to: \"" + disk.name + "\" (D/N)")) {
+      p.firstDisk = disk.index;
+      shown = Look(p);
+      return;
+    }
+  }
+  toolkit::ShowMessage("Nisam nasao upisani disk tog imena...");
 }
 
 }  // namespace
@@ -112,6 +129,11 @@ bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions option
     switch (k) {
       case keys::kEsc:
         return false;
+      case keys::kF2:
+        if (!options.chooseFirstDisk) return true;
+        ChooseFirstDisk(program, shown);
+        redraw();
+        return true;
       case keys::kEnter:
         if (selected == kNameItem) {
           EditText(3, kNameMax, program.name);

@@ -13,6 +13,9 @@ namespace entry_forms {
 struct ProgramFormOptions {
   bool save = false;       // the form stores a new program itself
   bool nameGiven = false;  // the record's name stands; else it starts as the file name
+  // F2 chooses the first disk among the stored ones (RARAD's change of a program, whose
+  // disk may have been entered again under another index).
+  bool chooseFirstDisk = false;
 };
 
 // With nameGiven and save set and the setting ZAVI = 1 the program is stored at once

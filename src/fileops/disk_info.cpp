@@ -69,8 +69,8 @@ void ShowDiskInfo(char drive) {
   if (stored) {
     Line(10, "  UPISANO U KATALOGU: ");
     Line(11, "  ------------------- ");
-    Figures(12, stored->name, stored->totalBytes, stored->freeBytes, stored->serial,
-            stored->medium);
+    Figures(12, stored->name, records::ShownSize(stored->totalBytes),
+            records::ShownSize(stored->freeBytes), stored->serial, stored->medium);
   }
   WaitOneKey();
   toolkit::FullScreen();

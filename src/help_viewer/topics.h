@@ -16,5 +16,6 @@ inline constexpr int kListerMenuTopic = 42;
 inline constexpr int kCategoryEditorTopic = 43;
 inline constexpr int kDiskInfoTopic = 44;
 inline constexpr int kDuplicatesTopic = 45;  // the lister's copies on several disks
+inline constexpr int kCatalogueCheckTopic = 46;  // RARAD's /CHECK and its menu item
 
 }  // namespace help_viewer

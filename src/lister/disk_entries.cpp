@@ -33,7 +33,7 @@ bool OutOfOrder(const records::DiskRecord& a, const records::DiskRecord& b, Disk
 // The row's columns up to the medium's bar; the totals line them up under the rows.
 std::string Columns(std::string_view name, int64_t total, int64_t free, char bar) {
   return " " + text::SpacePaddedRight(name, 20) + " " + bar + Figure(total) + " " + bar + " " +
-         Figure(free) + " " + bar + " " + Figure(total - free) + bar;
+         Figure(free) + " " + bar + " " + Figure(std::max<int64_t>(total - free, 0)) + bar;
 }
 
 // On paper the index follows the medium in a column of its own, past the longest medium.
@@ -68,16 +68,17 @@ std::vector<records::DiskRecord> SelectDisks(const DiskFilter& filter,
 }
 
 std::string DiskRowText(const records::DiskRecord& disk, char bar) {
-  return Columns(disk.name, disk.totalBytes, disk.freeBytes, bar) + " " +
-         text::DiskKindName(disk.medium);
+  return Columns(disk.name, records::ShownSize(disk.totalBytes), records::ShownSize(disk.freeBytes),
+                 bar) +
+         " " + text::DiskKindName(disk.medium);
 }
 
 DiskTotals SumDisks(const std::vector<records::DiskRecord>& disks) {
   DiskTotals totals;
   for (const records::DiskRecord& disk : disks) {
     ++totals.count;
-    totals.totalBytes += disk.totalBytes;
-    totals.freeBytes += disk.freeBytes;
+    totals.totalBytes += records::ShownSize(disk.totalBytes);
+    totals.freeBytes += records::ShownSize(disk.freeBytes);
     if (disk.totalBytes == disk.freeBytes) ++totals.emptyDisks;
   }
   return totals;

@@ -148,9 +148,10 @@ std::string Bytes(int64_t n) {
 
 void ShowDetails(const records::DiskRecord& disk) {
   ShowLines(20, 8, 40, 7, 1,
-            {" OPIS        : " + disk.name, "", " VELICINA    : " + Bytes(disk.totalBytes),
+            {" OPIS        : " + disk.name, "",
+             " VELICINA    : " + Bytes(records::ShownSize(disk.totalBytes)),
              " ZAUZETO     : " + Bytes(records::UsedBytes(disk)),
-             " SLOBODNO    : " + Bytes(disk.freeBytes),
+             " SLOBODNO    : " + Bytes(records::ShownSize(disk.freeBytes)),
              " SERIJSKI BR.: " + text::GroupedNumberText(static_cast<int32_t>(disk.serial)),
              " MEDIJ       : " + text::DiskKindName(disk.medium)});
   WaitForKey(0);
@@ -162,35 +163,34 @@ void ShowTotals(const DiskListState& list) {
   ShowLines(20, 8, 40, 9, 2,
             {" Broj disketa: " + text::GroupedNumberText(t.count), "",
              " Ukupni   format: " + Bytes(t.totalBytes), " Ukupno slobodno: " + Bytes(t.freeBytes),
-             " Ukupno  zauzeto: " + Bytes(t.totalBytes - t.freeBytes), "",
+             " Ukupno  zauzeto: " + Bytes(std::max<int64_t>(t.totalBytes - t.freeBytes, 0)), "",
              " Broj praznih disketa: " + text::GroupedNumberText(t.emptyDisks)});
   WaitForKey(help_viewer::kDiskListTopic);
 }
 
-// The change is written over the stored record of the same index, name included; the
-// list is loaded again, since other programs may have changed the catalogue meanwhile.
+// The change is written over the stored record the entry shows, name included, never over
+// another of the same index; the list is loaded again, since other programs may have
+// changed the catalogue meanwhile.
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
   if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
-  if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
+  if (records::ReplaceChosenDisk(list.Selected(), copy) != records::StoreResult::kStored)
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
   Load(list, copy.index);
 }
 
-// A disk that programs still lie on goes only with them, on a second answer.
+// A disk that programs still lie on goes only with them, on a second answer; while another
+// disk keeps its index, they lie on that one.
 void DeleteDisk(DiskListState& list) {
   if (!toolkit::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
-  const int32_t index = list.Selected().index;
-  const size_t programs = records::ProgramsNamingDisk(index).size();
-  if (programs == 0) {
-    records::DeleteDiskRecord(index);
-  } else if (toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
-                               text::NumberText(static_cast<int32_t>(programs)) +
-                               ". Obrisati i njih? (D/N):")) {
-    records::DeleteDiskWithPrograms(index);
-  } else {
+  const records::DiskRecord chosen = list.Selected();
+  const size_t programs = records::ProgramsLeftWithoutDisk(chosen).size();
+  if (programs > 0 && !toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
+                                         text::NumberText(static_cast<int32_t>(programs)) +
+                                         ". Obrisati i njih? (D/N):")) {
     return;
   }
+  records::DeleteChosenDisk(chosen, programs > 0);
   Load(list);
 }
 

@@ -15,9 +15,10 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"/K", 1},   {"/INFO", 0},    {"/LP", 0},         {"/LPI", 1},        {"/LPF", 1}, {"/LPV", 0},
-    {"/LPO", 1}, {"/LPD", 2},     {"/LPDA", 2},       {"/LD", 0},         {"/LDO", 1}, {"/LDF", 2},
-    {"/LDS", 2}, {"--FORMAT", 1}, {kExportOption, 1}, {"--DUPLICATES", 0}};
+    {"/K", 1},           {"/INFO", 0},  {"/LP", 0},  {"/LPI", 1},     {"/LPF", 1},
+    {"/LPV", 0},         {"/LPO", 1},   {"/LPD", 2}, {"/LPDA", 2},    {"/LD", 0},
+    {"/LDO", 1},         {"/LDF", 2},   {"/LDS", 2}, {"--FORMAT", 1}, {kExportOption, 1},
+    {"--DUPLICATES", 0}, {"/CHECK", 0}, {"/FIX", 0}};
 
 const OptionSpec* OptionNamed(const std::string& param) {
   for (const OptionSpec& o : kOptions) {
@@ -161,6 +162,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
     }
     line.action = exported ? Action::kExport : Action::kDuplicates;
     if (exported) line.exportFile = (*exported)[0];
+  } else if (Arguments(found, "/CHECK")) {
+    line.action = Action::kCheck;
+    line.fix = Arguments(found, "/FIX") != nullptr;
   } else if (Arguments(found, "/INFO")) {
     line.action = Action::kStatistics;
   } else if (Arguments(found, "/LP")) {

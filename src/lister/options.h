@@ -18,6 +18,7 @@ enum class Action {
   kShortHelp,      // /H as the first parameter
   kFullHelp,       // /? as the first parameter
   kStatistics,     // /INFO
+  kCheck,          // /CHECK, with /FIX the repair too
   kAllPrograms,    // /LP
   kPrograms,       // the program options
   kAllDisks,       // /LD
@@ -32,14 +33,16 @@ struct CommandLine {
   Action action = Action::kParameterError;
   std::optional<std::string> catalogueName;  // /K, cut to 8 characters
   bool chooseCategory = false;               // /LPV: the category comes from the tree
+  bool fix = false;                          // /FIX with /CHECK
   ProgramFilter programs;
   DiskFilter disks;
   std::optional<RecordFormat> format;  // --format: only with a list or --duplicates
   std::string exportFile;              // --export: as the command line gave it
 };
 
-// Program options win over disk options, /INFO over both; /LP and /LD ignore the other
-// options of their kind. --export and --duplicates stand alone (with /K).
+// Program options win over disk options, /INFO over both and /CHECK over all; /LP and /LD
+// ignore the other options of their kind. /FIX counts only with /CHECK. --export and
+// --duplicates stand alone (with /K).
 CommandLine ParseCommandLine(const std::vector<std::string>& params);
 
 // The option whose argument is a file of the host (--export, in any letter case).

@@ -15,7 +15,6 @@
 #include "lister/menu.h"
 #include "lister/print_pages.h"
 #include "lister/print_screen.h"
-#include "lister/program_change.h"
 #include "lister/program_load.h"
 #include "lister/program_rows.h"
 #include "lister/program_sort.h"
@@ -245,22 +244,23 @@ class Screen {
     toolkit::FullScreen();
   }
 
-  // In the program form, its name as stored; the change goes to the stored program of the
-  // same number, and the list is read again whether it was confirmed or not.
+  // In the program form, its name as stored; the change goes to the stored program the
+  // entry shows (never another of the same number), and the list is read again whether
+  // it was confirmed or not.
   void ChangeSelected() {
     records::ProgramRecord changed = Selected();
-    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true}) &&
-        !StoreProgramChange(changed)) {
+    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true, .chooseFirstDisk = true}) &&
+        !records::ReplaceChosenProgram(Selected(), changed)) {
       toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
     }
     Reload();
   }
 
-  // By the program's number; the list is read again, so that what another program changed
-  // meanwhile shows too.
+  // The program the entry shows; the list is read again, so that what another program
+  // changed meanwhile shows too.
   void DeleteSelected() {
     if (!toolkit::AskYesNo("Da li stvarno zelis obrisati ovaj program? (D/N)?")) return;
-    records::DeleteProgram(Selected().number);
+    records::DeleteChosenProgram(Selected());
     Reload();
   }
 

@@ -69,7 +69,7 @@ LoadedPrograms SelectPrograms(const ProgramFilter& filter,
   LoadedPrograms loaded;
   loaded.entries.reserve(passing.size());
   for (size_t at : ProgramListOrder(names)) {
-    loaded.totalLength += passing[at].length;
+    loaded.totalLength += records::ShownSize(passing[at].length);
     loaded.entries.push_back(std::move(passing[at]));
   }
   return loaded;

@@ -32,6 +32,10 @@ const std::string& FirstDiskName(const std::vector<records::DiskRecord>& disks, 
   return found != disks.end() && found->index == index ? found->name : notEntered;
 }
 
+std::string Length(const records::ProgramRecord& p, size_t width) {
+  return Grouped(records::ShownSize(p.length), width);
+}
+
 }  // namespace
 
 std::string ProgramTotalText(int64_t count, int64_t length) {
@@ -95,7 +99,7 @@ std::string ProgramRow(const records::ProgramRecord& p, int layout, char bar) {
     case 1:
       padded(p.name, 31);
       row += bar;
-      right(text::GroupedNumberText(p.length), 11);
+      right(text::GroupedNumberText(records::ShownSize(p.length)), 11);
       row += {' ', bar, ' '};
       row += text::DateOnlyText(p.stamp);
       row += {' ', bar};
@@ -105,7 +109,7 @@ std::string ProgramRow(const records::ProgramRecord& p, int layout, char bar) {
       padded(p.fileName, 9);
       padded(p.extension, 3);
       row += bar;
-      right(text::GroupedNumberText(p.length), 11);
+      right(text::GroupedNumberText(records::ShownSize(p.length)), 11);
       row += bar;
       right(text::NumberText(p.diskCount), 2);
       row += bar;
@@ -126,7 +130,7 @@ std::vector<std::string> ProgramDetails(const records::ProgramRecord& p) {
   return {
       " IME..........: " + SpacePaddedRight(p.name, 30),
       " IME FAJLA....: " + SpacePaddedRight(p.fileName + "." + p.extension, 13),
-      " DUZINA.......: " + SpacePaddedRight(text::GroupedNumberText(p.length), 11) + " By",
+      " DUZINA.......: " + SpacePaddedRight(Length(p, 0), 11) + " By",
       " VRSTA........: " + SpacePaddedRight(entry_forms::CategoryNameOf(p.category), 30),
       " OPIS.........: " + SpacePaddedRight(p.description, 40),
       " OPIS 1. DISKA: " + SpacePaddedRight(records::DiskNameOf(p.firstDisk, kDiskNotEntered), 20),
@@ -142,8 +146,8 @@ std::string DiskBoxHeader() {
 }
 
 std::string DiskRow(const records::DiskRecord& d) {
-  return text::SpacePaddedRight(d.name, 31) + Grouped(d.totalBytes, 11) + Grouped(d.freeBytes, 11) +
-         "  " + text::DiskKindName(d.medium);
+  return text::SpacePaddedRight(d.name, 31) + Grouped(records::ShownSize(d.totalBytes), 11) +
+         Grouped(records::ShownSize(d.freeBytes), 11) + "  " + text::DiskKindName(d.medium);
 }
 
 }  // namespace lister

@@ -1,5 +1,6 @@
 #include "lister/reports.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,7 @@ constexpr OptionLine kOptionLines[] = {
     {"  /H ", "                kratak ispis komandnih opcija "},
     {"  /K <ime_kataloga>  ", "ime kataloga koji se koristi"},
     {"  /INFO ", "             statistika"},
+    {"  /CHECK [/FIX] ", "     provjera (i popravak) kataloga"},
     {"", ""},
     {"  /LP   ", "- ispis svih programa"},
     {"  /LPI  <wild> ", "   ispis po imenu"},
@@ -131,11 +133,14 @@ void ShowStatistics() {
   console::WriteLn("Ucitavam programe..... ");
   const std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
   int64_t lengths = 0;
-  for (const records::ProgramRecord& p : programs) lengths += p.length;
+  for (const records::ProgramRecord& p : programs) lengths += records::ShownSize(p.length);
   console::WriteLn("Ucitavam diskete..... ");
   const std::vector<records::DiskRecord> disks = records::ReadDiskRecords();
   int64_t capacity = 0, free = 0;
-  for (const records::DiskRecord& d : disks) capacity += d.totalBytes, free += d.freeBytes;
+  for (const records::DiskRecord& d : disks) {
+    capacity += records::ShownSize(d.totalBytes);
+    free += records::ShownSize(d.freeBytes);
+  }
 
   console::WriteLn();
   Colours(console::kGreen);
@@ -149,7 +154,7 @@ void ShowStatistics() {
   Figure("Broj upisanih disketa   : ", static_cast<int64_t>(disks.size()));
   Figure("Ukupni kapacitet disketa: ", capacity, " By");
   Figure("Ukupni slobodni prostor : ", free, " By");
-  Figure("Ukupni zauzeti prostor  : ", capacity - free, " By");
+  Figure("Ukupni zauzeti prostor  : ", std::max<int64_t>(capacity - free, 0), " By");
   Colours(console::kLightGrey);
 }
 

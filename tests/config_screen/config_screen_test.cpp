@@ -83,13 +83,13 @@ TEST_F(ConfigForm, EscKeepsTheChangesAndWritesNothing) {
 
 // The current item in the highlight colours, the rows and key line as laid out.
 TEST_F(ConfigForm, DrawsLabelsValuesAndTheCurrentItem) {
-  config::Config().ATRIBUTI = 0;  // first-run value: no text of its own, shown as the nearest
+  config::Config().ATRIBUTI = 0;  // first-run value: no text of its own, shown empty
   screen_.Script({{"", {keys::kDown, keys::kDown, keys::kDown}}, {"", {keys::kEsc}}});
   config_screen::ConfigurationScreen("");
   EXPECT_EQ(screen_.Row(1, 1).substr(0, 28), " KONFIGURIRANJE KATALOGA... ");
   EXPECT_EQ(screen_.Row(1, 6).substr(0, 24), " IME_KATALOGA : POPIS   ");
   EXPECT_EQ(screen_.Row(1, 20).substr(0, 26), " MOD ISPISA     : 1 KOLONA");
-  EXPECT_EQ(screen_.Row(1, 20).substr(39, 22), " ATRIBUTI: SAMO ARHIVE");
+  EXPECT_EQ(screen_.Row(1, 20).substr(39), " ATRIBUTI: " + std::string(30, ' '));
   EXPECT_EQ(screen_.Row(1, 21).substr(39, 25), " SC.SAVER: NAKON 5 MINUTA");
   EXPECT_EQ(screen_.AttrAt(17, 8), 0x6E);   // ARJ_PATH current
   EXPECT_EQ(screen_.AttrAt(17, 6), 0x70);   // black on light grey
@@ -143,8 +143,9 @@ TEST_F(ConfigForm, ALongPathScrollsInItsFieldAndIsSavedWhole) {
   EXPECT_EQ(read.PATH_KATALOGA, path);
 }
 
-// Codes from an older file: shown as the nearest choice, stepped to the next one above.
-TEST(ConfigCodes, UnknownValuesShowTheNearestAndStepToTheNextChoice) {
+// Codes from an older file or the first start: a code without a text of its own shows
+// empty, and steps to the next choice above it.
+TEST(ConfigCodes, UnknownValuesShowEmptyAndStepToTheNextChoice) {
   using C = CatalogueConfig;
   struct Case {
     uint8_t C::*member;
@@ -152,18 +153,19 @@ TEST(ConfigCodes, UnknownValuesShowTheNearestAndStepToTheNextChoice) {
     std::string text;
     uint8_t next;
   } cases[] = {
-      {&C::SC_SAVER, 3, "NAKON JEDNE MINUTE", 5},
-      {&C::SC_SAVER, 200, "NAKON 15 MINUTA", 0},
+      {&C::SC_SAVER, 3, "", 5},
+      {&C::SC_SAVER, 200, "", 0},
       {&C::SC_SAVER, 15, "NAKON 15 MINUTA", 0},
-      {&C::MOD_ISPISA, 5, "4 KOLONE", 6},
+      {&C::MOD_ISPISA, 5, "", 6},
       {&C::MOD_ISPISA, 7, "1 KOLONA sa indeksom", 1},
-      {&C::LABEL, 0, "NIKAD", 1},
+      {&C::LABEL, 0, "", 1},
       {&C::LABELA, 5, "UVIJEK, BEZ PITANJA", 1},
-      {&C::IME, 9, "NISTA", 1},
+      {&C::IME, 9, "", 1},
       {&C::ZAVI, 2, "SA EDITIRANJEM", 1},
       {&C::KOPIRANJE_OPISA, 1, "DA", 2},
       {&C::PODDIREKTORIJI, 2, "NE", 1},
-      {&C::ATRIBUTI, 0, "SAMO ARHIVE", 1},
+      {&C::ATRIBUTI, 0, "", 1},
+      {&C::ATRIBUTI, 1, "SAMO ARHIVE", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " from " + std::to_string(c.value));

@@ -206,7 +206,11 @@ TEST_P(DiskEntry, SerialSearchTakesOverTheStoredDisk) {
   EXPECT_TRUE(screen.Shows(2, "Da li je to: \"SECOND\""));
   EXPECT_EQ(current, Stored(3, "SECOND", kSerial));
   EXPECT_EQ(records::ReadDiskRecords().size(), 3u);
-  EXPECT_FALSE(disk->Has("000003.CAT"));
+  // Marked with its index, the disk is known at once by the next entry: no form again.
+  EXPECT_EQ(disk->Attr("000003.CAT"), dos::kHidden);
+  records::DiskRecord again = probe::ProbeDisk('A').disk;
+  EXPECT_EQ(again.index, 3);
+  EXPECT_NE(probe::CheckDisk(again).result, probe::DiskCheck::kNew);
 }
 
 // The help files the build made, in the catalogue directory where the viewer looks first.
@@ -237,6 +241,63 @@ TEST_P(DiskEntry, RemovalDeletesTheRecordAndTheIndexFileTheProbeFound) {
   entry::RemoveDisk('A');
   EXPECT_TRUE(screen.Shows(0, "Disk nije upisan u katalog!!!"));
   EXPECT_EQ(records::ReadDiskRecords().size(), 1u);
+}
+
+// Alt+B of a disk that programs lie on asks whether they go too; kept, they wait for the
+// disk, which entered again (the same serial and label) gets its old index back.
+TEST_P(DiskEntry, RemovedDiskKeepsItsProgramsUntilItIsEnteredAgain) {
+  records::InsertDiskRecord(Stored(1, "ONE"));
+  screen.Script({kEnter, {"", {keys::kUp}}, {"MOJE IGRE", {keys::kEnter}}, kToStore});
+  entry::DiskEntryCommand('A', current);
+  ASSERT_EQ(current.index, 2);
+  records::ProgramRecord program;
+  program.name = "DOOM";
+  program.firstDisk = 2;
+  ASSERT_TRUE(records::InsertNewProgram(program));
+
+  screen.Script({kYes, kNo});
+  entry::RemoveDisk('A');
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(1, "Da li da obrisem i programe s tog diska? (D/N)"));
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Stored(1, "ONE")});
+  EXPECT_EQ(records::ReadProgramRecords(), std::vector<records::ProgramRecord>{program});
+  EXPECT_FALSE(disk->Has("000002.CAT"));
+  ASSERT_EQ(records::WaitingDisks().size(), 1u);
+  EXPECT_EQ(records::WaitingDisks()[0].remembered->disk.name, "MOJE IGRE");
+
+  // A new disk would take 3; this one is offered as the disk the program waits for.
+  screen.Script({kYes, kToStore});
+  entry::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(0, "Programi cekaju disk \"MOJE IGRE\". Da li je to on? (D/N)"));
+  EXPECT_EQ(FormRow(1, 10), text::SpacePaddedRight(" Indeks      : 2", 36));
+  EXPECT_EQ(current.index, 2);
+  EXPECT_EQ(records::FindDiskByIndex(2)->name, "MOJE IGRE");
+  EXPECT_EQ(disk->Attr("000002.CAT"), dos::kHidden);
+  EXPECT_TRUE(records::WaitingDisks().empty());
+  EXPECT_EQ(records::ReadWaitingDiskRecords().size(), 0u);
+
+  // A yes takes the programs along.
+  screen.Script({kYes, kYes});
+  entry::RemoveDisk('A');
+  EXPECT_TRUE(records::ReadProgramRecords().empty());
+  EXPECT_TRUE(records::WaitingDisks().empty());
+}
+
+// F2 in the form offers every disk that programs wait for, known or not.
+TEST_P(DiskEntry, F2ChoosesTheDiskProgramsWaitFor) {
+  for (int32_t firstDisk : {4, 7}) {
+    records::ProgramRecord program;
+    program.name = "ON " + std::to_string(firstDisk);
+    program.firstDisk = firstDisk;
+    ASSERT_TRUE(records::InsertNewProgram(program));
+  }
+  screen.Script({{"", {keys::kF2}}, kNo, kYes, kToStore});
+  entry::DiskEntryCommand('A', current);
+  ASSERT_EQ(screen.Waits(), 4u);
+  EXPECT_TRUE(screen.Shows(1, "Da li je to disk s indeksom 4 (programa: 1, prvi \"ON 4\")? (D/N)"));
+  EXPECT_EQ(FormRow(3, 10), text::SpacePaddedRight(" Indeks      : 7", 36));
+  EXPECT_EQ(records::FindDiskByIndex(7)->name, "NEWDSK");
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, DiskEntry,

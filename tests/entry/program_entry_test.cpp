@@ -167,6 +167,25 @@ TEST_P(ProgramEntry, EachMarkedFileStoredWithoutTheFormForEveryNamingCode) {
   }
 }
 
+// The disk's index file in its root is never a program, however it was marked (Gray+
+// marks the hidden files the panel lists); a name that only looks like one is.
+TEST_P(ProgramEntry, TheIndexFileIsNeverEnteredAsAProgram) {
+  config::Config().ATRIBUTI = 0;  // the panel lists hidden files
+  Put("12345.CAT", "x", kOld);
+  screen.Script({kYes});  // the disk's free space as it is now (or: it is catalogued)
+  entry::DiskEntryCommand('A', disk);
+  ASSERT_TRUE(drive->Has("000001.CAT"));
+  screen.Script({kYes});
+  entry::EnterEachMarked(Marked({"000001.CAT", "12345.CAT"}), disk, nullptr);
+  EXPECT_EQ(Stored(),
+            (std::vector<ProgramRecord>{Expected("12345.CAT", "12345", "CAT", 1, kOld, 1)}));
+  catalogue.Remove(".CSP");
+  screen.Script({kEnter});
+  entry::EnterMarkedAsOne(Marked({"000001.CAT"}), disk);
+  EXPECT_TRUE(screen.Shows(0, "Nisi oznacio niti jednu datoteku"));
+  EXPECT_TRUE(Stored().empty());
+}
+
 TEST_P(ProgramEntry, BatchSeesItsOwnProgramsAsDuplicates) {
   // TOOL.ARJ stored already: its screen comes in the batch; Esc leaves it out, and a
   // second Ctrl+F9 finds the batch's own programs.

@@ -22,7 +22,7 @@ TEST(Topics, EveryScreenTopicHasItsHelpText) {
   using namespace help_viewer;
   for (int topic : {kFirstRunTopic, kBrowserTopic, kExtensionEditorTopic, kArchivePanelTopic,
                     kConfigurationTopic, kDiskFormTopic, kProgramListTopic, kDiskListTopic,
-                    kListerMenuTopic, kCategoryEditorTopic, kDiskInfoTopic}) {
+                    kListerMenuTopic, kCategoryEditorTopic, kDiskInfoTopic, kCatalogueCheckTopic}) {
     EXPECT_TRUE(HelpTextExists(topic)) << "no help/" << topic << "-*.txt";
   }
 }

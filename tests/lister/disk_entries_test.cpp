@@ -66,6 +66,19 @@ TEST(DiskEntries, RowHoldsTheFiguresInTheirColumns) {
   EXPECT_EQ(std::string(lister::kDiskHeadings).find('\xB3'), 22u);
 }
 
+// Random bytes in a disk record: sizes below 0 are shown as 0, never negative; the name's
+// control bytes stay bytes, which the screen draws as glyphs.
+TEST(DiskEntries, ADamagedRecordShowsNoNegativeSize) {
+  EXPECT_EQ(
+      lister::DiskRowText({"\x01\x02", 7, 1457664, -399625396, 9, 0}),
+      " \x01\x02                   \xB3   1,457,664 \xB3            0 \xB3    1,457,664\xB3 " +
+          text::DiskKindName(9));
+  EXPECT_EQ(lister::DiskRowText({"X", 7, -5, 1000, 2, 0}).substr(22),
+            "\xB3           0 \xB3        1,000 \xB3            0\xB3 " + text::DiskKindName(2));
+  const lister::DiskTotals t = lister::SumDisks({{"X", 7, 1000, -7, 2, 0}});
+  EXPECT_EQ(t.freeBytes, 0);
+}
+
 TEST(DiskEntries, TotalsAreSumsIn64BitsAndCountTheEmptyDisks) {
   const std::vector<DiskRecord> disks = {Disk(1, "A", INT32_MAX, INT32_MAX),
                                          Disk(2, "B", INT32_MAX, 1), Disk(3, "C", 0, 0)};

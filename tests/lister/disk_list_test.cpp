@@ -270,6 +270,25 @@ TEST_F(DiskListScreen, DeletionAsksAgainForTheProgramsOfTheDisk) {
   EXPECT_EQ(Name(8, 3).substr(0, 5), "ALATI");
 }
 
+// Two disks of one index (a damaged catalogue): the one the cursor is on is changed or
+// deleted, never the other; the programs of the index stay with the disk that keeps it.
+TEST_F(DiskListScreen, TheDiskShownNeverAnotherOfItsIndex) {
+  catalogue.Write(
+      ".CSD", testcat::FileOf(std::vector{Disk(2, "BETA"), Disk(2, "ALFA")}, 48,
+                              [](const DiskRecord& d, uint8_t* out) { records::Encode(d, out); }));
+  records::InsertProgramRecord(ProgramOn(1, 2));
+  Run({{"", {keys::kDown, keys::kCtrlEnter}},
+       {"", {keys::kEnter, keys::kUp}},
+       {"GAMA", {keys::kEnter, keys::kEnd}},
+       {"", {keys::kEnter}},
+       {"", {keys::kHome, keys::kDel}},
+       {"D", {}},
+       {"", {keys::kEsc}}});
+  EXPECT_EQ(records::ReadDiskRecords(), std::vector<DiskRecord>{Disk(2, "GAMA")});
+  EXPECT_EQ(screen.Waits(), 7u);  // no second question: GAMA keeps the program
+  EXPECT_EQ(records::ReadProgramRecords().size(), 1u);
+}
+
 TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
   Store({Disk(1, "ALATI")});
   Run({{"", {keys::kDel}}, {"D", {}}, {"", {keys::kEnter, keys::kEsc}}});

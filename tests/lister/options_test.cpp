@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"help exact", {"/HELP"}, Action::kParameterError},
         ActionCase{"statistics", {"/info"}, Action::kStatistics},
         ActionCase{"statistics over lists", {"/LP", "/LD", "/INFO"}, Action::kStatistics},
+        ActionCase{"check", {"/check"}, Action::kCheck},
+        ActionCase{"check over statistics and lists", {"/INFO", "/LP", "/CHECK"}, Action::kCheck},
+        ActionCase{"repair alone", {"/FIX"}, Action::kParameterError},
         ActionCase{"all programs", {"/lp"}, Action::kAllPrograms},
         ActionCase{"all programs ignore the rest", {"/LP", "/LPI", "A*"}, Action::kAllPrograms},
         ActionCase{"programs over disks", {"/LPI", "A*", "/LDO", "B*"}, Action::kPrograms},
@@ -86,6 +89,12 @@ TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
   EXPECT_EQ(line.programs.category, -1);
   EXPECT_FALSE(line.chooseCategory);
   EXPECT_EQ(line.catalogueName, "LONGNAME");
+}
+
+TEST(CommandLine, FixGoesWithCheck) {
+  EXPECT_TRUE(ParseCommandLine({"/FIX", "/CHECK", "/K", "STARI"}).fix);
+  EXPECT_EQ(ParseCommandLine({"/FIX", "/CHECK", "/K", "STARI"}).catalogueName, "STARI");
+  EXPECT_FALSE(ParseCommandLine({"/CHECK"}).fix);
 }
 
 TEST(CommandLine, ArgumentsAreTakenInOrderAndAMissingOneIsEmpty) {

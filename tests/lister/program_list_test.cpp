@@ -445,6 +445,44 @@ TEST_F(ProgramList, AChangeGoesToTheProgramOfItsNumber) {
   EXPECT_EQ(stored[0].name, "GAMA");
 }
 
+// Two programs of one number (a damaged catalogue): the one the cursor is on is changed
+// or deleted, never the other.
+TEST_F(ProgramList, TheProgramShownNeverAnotherOfItsNumber) {
+  const std::vector<ProgramRecord> twins = {Program(4, "BETA", 0, 2), Program(4, "ALFA", 0, 1)};
+  dir.Write(".CSP", testcat::FileOf(twins, 108, [](const ProgramRecord& p, uint8_t* out) {
+              records::Encode(p, out);
+            }));
+  filter.category = -1;
+  screen.PushKeys({keys::kDown, keys::kCtrlEnter, keys::kEnter, keys::kUp});
+  screen.PushText("GAMA");
+  screen.PushKeys({keys::kEnter, keys::kEnd, keys::kEnter, keys::kHome, keys::kDel, 'd'});
+  Run({}, ProgramListMode::kSelection);
+  ProgramRecord gama = twins[0];
+  gama.name = "GAMA";
+  EXPECT_EQ(records::ReadProgramRecords(), std::vector<ProgramRecord>{gama});
+}
+
+// F2 in the form chooses the first disk among the stored ones whose names match.
+TEST_F(ProgramList, TheFormChangesTheFirstDisk) {
+  records::InsertDiskRecord({"IGRE 1", 1, 1000, 0, 2, 1});
+  records::InsertDiskRecord({"ALATI 1", 2, 1000, 0, 2, 2});
+  records::InsertDiskRecord({"ALATI 2", 3, 1000, 0, 2, 3});
+  Given({Program(1, "ALFA", 0, 1)});
+  filter.category = -1;
+  screen.PushKeys({keys::kCtrlEnter, keys::kF2, keys::kUp});  // Up clears the field
+  screen.PushText("ala*");
+  screen.PushKeys({keys::kEnter, 'n', 'd'});
+  std::string shown;
+  screen.onEmptyPoll = [&] {
+    if (!shown.empty()) return;
+    shown = Row(9);
+    screen.PushKeys({keys::kEnd, keys::kEnter, keys::kEsc});
+  };
+  lister::ProgramList(ProgramListMode::kSelection, filter);
+  EXPECT_EQ(shown.substr(9, 30), " Prva disketa: ALATI 2        ");
+  EXPECT_EQ(records::ReadProgramRecords()[0].firstDisk, 3);
+}
+
 TEST_F(ProgramList, AddingAndRenamingCategoriesInThePanel) {
   GivenCategories();
   screen.PushKeys({keys::kEnter, keys::kIns});  // into IGRE, a new category there

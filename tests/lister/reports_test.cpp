@@ -24,12 +24,14 @@ TEST(OptionHelp, ShortHelpIsTheBoxAndTheOptionTable) {
   PlainScreen plain;
   lister::ShowOptionHelp(false);
   const std::vector<std::string> lines = StreamLines(plain.screen);
-  ASSERT_EQ(lines.size(), 3u + 4 + 17);
+  ASSERT_EQ(lines.size(), 3u + 4 + 18);
   EXPECT_EQ(lines[1], "        │  Brolentix Ispis 5.0" + std::string(38, ' ') + "│");
   EXPECT_EQ(lines[5], " Komandne opcije: ");
   EXPECT_EQ(lines[7], "  /?                 help");
-  EXPECT_EQ(lines[12], "  /LP   - ispis svih programa");
-  EXPECT_EQ(lines[18], "  /LPDA <od> <do> ispis po datumu (format: <dd.mm.gggg>)");
+  EXPECT_EQ(lines[10], "  /INFO              statistika");
+  EXPECT_EQ(lines[11], "  /CHECK [/FIX]      provjera (i popravak) kataloga");
+  EXPECT_EQ(lines[13], "  /LP   - ispis svih programa");
+  EXPECT_EQ(lines[19], "  /LPDA <od> <do> ispis po datumu (format: <dd.mm.gggg>)");
   EXPECT_EQ(lines.back(), "  /LDS  <od> <do> ispis po slobodnom prostoru na disku ");
   EXPECT_EQ(plain.screen.PendingKeys(), 0u);
 }
@@ -77,6 +79,24 @@ TEST(Statistics, CountsAndSumsInSixtyFourBits) {
           "Broj upisanih programa: 3", "Ukupna duzina programa: 6,000,000,000 By", "",
           "Broj upisanih disketa   : 2", "Ukupni kapacitet disketa: 4,000,000,000 By",
           "Ukupni slobodni prostor : 1,000,100 By", "Ukupni zauzeti prostor  : 3,998,999,900 By"}));
+}
+
+// Sizes below 0 (a damaged record) count as 0: no sum goes negative.
+TEST(Statistics, DamagedSizesCountAsZero) {
+  testcat::CatalogueDir dir;
+  records::InsertDiskRecord({"DAMAGED", 1, 1000000, -399625396, 2, 0});
+  records::InsertDiskRecord({"GOOD", 2, 2000000, 500, 2, 0});
+  records::ProgramRecord p;
+  p.name = "P";
+  p.number = 1;
+  p.length = -5;
+  records::InsertProgramRecord(p);
+  PlainScreen plain;
+  lister::ShowStatistics();
+  const std::vector<std::string> lines = StreamLines(plain.screen);
+  EXPECT_EQ(lines[6], "Ukupna duzina programa: 0 By");
+  EXPECT_EQ(lines[10], "Ukupni slobodni prostor : 500 By");
+  EXPECT_EQ(lines[11], "Ukupni zauzeti prostor  : 2,999,500 By");
 }
 
 TEST(Statistics, MissingFilesShowZeros) {

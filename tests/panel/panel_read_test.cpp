@@ -160,6 +160,8 @@ TEST_F(ReadDirectory, HiddenFilesOnlyWithTheHiddenSetting) {
   EXPECT_EQ(Names(Read()), std::vector<std::string>{"SEEN.TXT"});
   config::Config().ATRIBUTI = 2;
   EXPECT_EQ(Names(Read()).size(), 2u);
+  config::Config().ATRIBUTI = 0;  // the first start's code: every value but 1 lists all
+  EXPECT_EQ(Names(Read()).size(), 2u);
 }
 
 class Descriptions : public ReadDirectory {};

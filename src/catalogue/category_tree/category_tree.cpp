@@ -80,9 +80,10 @@ void EnsureCategoryFile() {
 
 std::string CategoryEntryText(const CategoryRecord& record, size_t position) {
   std::string text = text::SpacePaddedRight(record.name, 32);
-  text += text::SpacePaddedLeft(text::GroupedNumberText(record.programCount), 12);
+  // A count or total below 0 is damage (the catalogue check mends it), shown as 0.
+  text += text::SpacePaddedLeft(text::GroupedNumberText(std::max(record.programCount, 0)), 12);
   text += ' ';
-  text += text::SpacePaddedLeft(text::GroupedNumberText(record.totalLength), 14);
+  text += text::SpacePaddedLeft(text::GroupedNumberText(std::max(record.totalLength, 0)), 14);
   text = text::SpacePaddedRight(text, 80);
   return text + text::NumberText(static_cast<int32_t>(position + 1));
 }

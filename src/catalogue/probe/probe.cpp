@@ -54,7 +54,7 @@ std::string FindIndexFile(char drive) {
   dos::SearchRec rec;
   for (int rc = dos::FindFirst(Root(drive) + "*.CAT", dos::kHidden, rec); rc == dos::kOk;
        rc = dos::FindNext(rec)) {
-    if (!IsMarkerName(rec.name, ".CAT")) continue;
+    if (!IsIndexFileName(rec.name)) continue;
     found = rec.name;
     if (rec.attr == dos::kHidden) break;
   }
@@ -136,6 +136,10 @@ CheckOutcome CheckDisk(records::DiskRecord& disk) {
     outcome.result = DiskCheck::kCatalogued;
   }
   return outcome;
+}
+
+bool IsIndexFileName(std::string_view name) {
+  return IsMarkerName(name, ".CAT");
 }
 
 std::string WithoutDot(std::string_view label) {

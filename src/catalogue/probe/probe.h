@@ -47,6 +47,9 @@ struct CheckOutcome {
 // descriptor could not be read) never matches.
 CheckOutcome CheckDisk(records::DiskRecord& disk);
 
+// Whether a file name in a root directory is an index file: six digits and ".CAT".
+bool IsIndexFileName(std::string_view name);
+
 // A listed label or a typed name freed of its dot: the text before the dot joined with
 // up to three characters after it ("MYDISK01.ABC" gives "MYDISK01ABC").
 std::string WithoutDot(std::string_view label);

@@ -44,7 +44,10 @@ int16_t NextProgramNumber() {
 }
 
 void InsertDiskRecord(const DiskRecord& disk) {
-  InsertInKeyOrder(disk);
+  Changing([&disk] {
+    InsertInKeyOrder(disk);
+    ForgetWaitingDisk(disk.index);
+  });
 }
 
 StoreResult StoreDiskUpdate(DiskRecord& disk) {
@@ -52,10 +55,6 @@ StoreResult StoreDiskUpdate(DiskRecord& disk) {
     disk.name = stored.name;
     stored = disk;
   });
-}
-
-StoreResult ReplaceDiskRecord(const DiskRecord& disk) {
-  return RewriteByKey<DiskRecord>(disk.index, [&disk](DiskRecord& stored) { stored = disk; });
 }
 
 void DeleteDiskRecord(int32_t index) {
@@ -85,10 +84,24 @@ std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
   });
 }
 
-void DeleteDiskWithPrograms(int32_t index) {
-  Changing([index] {
-    for (int32_t number : ProgramsNamingDisk(index)) DeleteProgram(number);
-    DeleteDiskRecord(index);
+StoreResult ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed) {
+  return ReplaceChosen(chosen, changed) ? StoreResult::kStored : StoreResult::kNoRecord;
+}
+
+std::vector<int32_t> ProgramsLeftWithoutDisk(const DiskRecord& chosen) {
+  return Reading([&chosen] {
+    if (KeyCount<DiskRecord>(chosen.index) > 1) return std::vector<int32_t>{};
+    return ProgramsNamingDisk(chosen.index);
+  });
+}
+
+StoreResult DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms) {
+  return Changing([&] {
+    const std::vector<int32_t> programs =
+        withPrograms ? ProgramsLeftWithoutDisk(chosen) : std::vector<int32_t>{};
+    if (!RemoveChosen(chosen)) return StoreResult::kNoRecord;
+    for (int32_t number : programs) DeleteProgram(number);
+    return StoreResult::kStored;
   });
 }
 

@@ -66,11 +66,6 @@ std::optional<std::string> ArchiveFileName(int32_t number) {
   return archive->fileName + "." + archive->extension;
 }
 
-StoreResult ReplaceProgramRecord(const ProgramRecord& program) {
-  return RewriteByKey<ProgramRecord>(program.number,
-                                     [&program](ProgramRecord& stored) { stored = program; });
-}
-
 std::vector<ProgramRecord> ReadProgramRecords() {
   return ReadAll<ProgramRecord>();
 }
@@ -88,6 +83,29 @@ void DeleteProgram(int32_t number) {
     if (!removed) return;
     AdjustCategoryTotals(*removed, Totals::kTakeAway);
     DeleteProgramLinks(number);
+  });
+}
+
+bool ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed) {
+  return Changing([&] {
+    std::optional<ProgramRecord> stored = ReplaceChosen(chosen, changed);
+    if (!stored) return false;
+    if (stored->category != changed.category || stored->length != changed.length) {
+      AdjustCategoryTotals(*stored, Totals::kTakeAway);
+      AdjustCategoryTotals(changed, Totals::kAdd);
+    }
+    return true;
+  });
+}
+
+bool DeleteChosenProgram(const ProgramRecord& chosen) {
+  return Changing([&chosen] {
+    std::optional<ProgramRecord> removed = RemoveChosen(chosen);
+    if (!removed) return false;
+    AdjustCategoryTotals(*removed, Totals::kTakeAway);
+    // Links name a number: they stay while another program keeps it.
+    if (KeyCount<ProgramRecord>(removed->number) == 0) DeleteProgramLinks(removed->number);
+    return true;
   });
 }
 

@@ -43,6 +43,22 @@ struct FileOf<DiskLinkRecord> {
   static constexpr uint32_t kSize = kDiskLinkRecordSize;
 };
 
+template <>
+struct FileOf<WaitingDiskRecord> {
+  static constexpr const char* kExtension = ".CSW";
+  static constexpr uint32_t kSize = kWaitingDiskRecordSize;
+};
+
+inline int32_t KeyOf(const DiskRecord& disk) {
+  return disk.index;
+}
+inline int32_t KeyOf(const ProgramRecord& program) {
+  return program.number;
+}
+
+// The disk of the index no longer waits: its ".CSW" records go (waiting.cpp).
+void ForgetWaitingDisk(int32_t index);
+
 template <class R>
 std::string PathOf() {
   return config::CatalogueFilePath(FileOf<R>::kExtension);
@@ -137,6 +153,23 @@ size_t PositionOfKey(const session::RecordImage& image, int32_t key) {
   return i;
 }
 
+// The position of the record the user chose from a list: the one with its key that is
+// equal to it in every field, else, when another program changed it since, the only one
+// with its key; the record count when neither is there. Never another record that merely
+// shares its key (a damaged catalogue may hold two).
+template <class R>
+size_t PositionOfChosen(const session::RecordImage& image, const R& chosen) {
+  const int32_t key = KeyOf(chosen);
+  size_t keyed = image.Count(), sharing = 0;
+  for (size_t i = 0; i < image.Count(); ++i) {
+    if (KeyAt<R>(image, i) != key) continue;
+    if (RecordAt<R>(image, i) == chosen) return i;
+    keyed = i;
+    ++sharing;
+  }
+  return sharing == 1 ? keyed : image.Count();
+}
+
 // The position where the search for the lowest free key stops: the first record whose key
 // is above its position + 1, or the record count. Every key before it is at most its
 // position + 1, below the free key position + 1, so the free key goes in there.
@@ -174,18 +207,57 @@ void InsertInKeyOrder(const R& record) {
   });
 }
 
+// Finds a record (find gives its position, or the record count for none), lets act change
+// the image there, stores it and gives the record as it was.
+template <class R, class Find, class Act>
+std::optional<R> ChangeFound(Find find, Act act) {
+  return Changing([&]() -> std::optional<R> {
+    std::optional<session::RecordImage> image = Load<R>();
+    if (!image) return std::nullopt;
+    size_t i = find(*image);
+    if (i == image->Count()) return std::nullopt;
+    R stored = RecordAt<R>(*image, i);
+    act(*image, i);
+    Store<R>(*image);
+    return stored;
+  });
+}
+
+inline void EraseAt(session::RecordImage& image, size_t i) {
+  image.Erase(i);
+}
+
 // Removes the first record with the key and gives it; an absent key changes nothing.
 template <class R>
 std::optional<R> RemoveByKey(int32_t key) {
-  return Changing([key]() -> std::optional<R> {
-    std::optional<session::RecordImage> image = Load<R>();
-    if (!image) return std::nullopt;
-    size_t i = PositionOfKey<R>(*image, key);
-    if (i == image->Count()) return std::nullopt;
-    R removed = RecordAt<R>(*image, i);
-    image->Erase(i);
-    Store<R>(*image);
-    return removed;
+  return ChangeFound<R>(
+      [key](const session::RecordImage& image) { return PositionOfKey<R>(image, key); }, EraseAt);
+}
+
+// Removes the chosen record (PositionOfChosen) and gives what was stored.
+template <class R>
+std::optional<R> RemoveChosen(const R& chosen) {
+  return ChangeFound<R>(
+      [&chosen](const session::RecordImage& image) { return PositionOfChosen(image, chosen); },
+      EraseAt);
+}
+
+// Writes changed over the chosen record; gives what was stored before.
+template <class R>
+std::optional<R> ReplaceChosen(const R& chosen, const R& changed) {
+  return ChangeFound<R>(
+      [&chosen](const session::RecordImage& image) { return PositionOfChosen(image, chosen); },
+      [&changed](session::RecordImage& image, size_t i) { Encode(changed, image.At(i)); });
+}
+
+// How many records hold the key.
+template <class R>
+size_t KeyCount(int32_t key) {
+  return Reading([key] {
+    const std::optional<session::RecordImage> image = Load<R>();
+    size_t count = 0;
+    for (size_t i = 0; image && i < image->Count(); ++i) count += KeyAt<R>(*image, i) == key;
+    return count;
   });
 }
 

@@ -1,5 +1,7 @@
 #include "catalogue/records/records.h"
 
+#include <algorithm>
+
 #include "catalogue/session/recordbytes.h"
 #include "text/text.h"
 
@@ -44,6 +46,12 @@ void LinkIndexFields(const Io& io, R& r) {
   io.U8(kLinkIndexLinkCountAt, r.linkCount);
 }
 
+template <class Io, class R>
+void WaitingDiskFields(const Io& io, R& r) {
+  DiskFields(Io{io.p + kWaitingDiskAt}, r.disk);
+  io.Str(kWaitingLabelAt, kWaitingLabelCapacity, r.label);
+}
+
 }  // namespace
 
 void Encode(const DiskRecord& record, uint8_t* out) {
@@ -74,13 +82,20 @@ void Decode(const uint8_t* in, LinkIndexRecord& record) {
   LinkIndexFields(session::Reader{in}, record);
 }
 
+void Encode(const WaitingDiskRecord& record, uint8_t* out) {
+  WaitingDiskFields(session::Writer{out}, record);
+}
+void Decode(const uint8_t* in, WaitingDiskRecord& record) {
+  WaitingDiskFields(session::Reader{in}, record);
+}
+
 void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes) {
   disk.totalBytes = session::ClampedI32(totalBytes);
   disk.freeBytes = session::ClampedI32(freeBytes);
 }
 
 int64_t UsedBytes(const DiskRecord& disk) {
-  return int64_t{disk.totalBytes} - disk.freeBytes;
+  return std::max<int64_t>(ShownSize(disk.totalBytes) - ShownSize(disk.freeBytes), 0);
 }
 
 void AddToLength(ProgramRecord& program, int64_t bytes) {

@@ -133,6 +133,25 @@ struct LinkIndexRecord {
   bool operator==(const LinkIndexRecord&) const = default;
 };
 
+// WaitingDiskRecord (".CSW", in the order of removal), 60 bytes: a disk taken out of the
+// catalogue while its programs stay, remembered so that entering it again gives it back its
+// index and so its programs:
+//    0     48   disk        DiskRecord  as it was catalogued (layout above)
+//   48     12   label       string 11   its volume label without the dot, as last read
+inline constexpr uint32_t kWaitingDiskRecordSize = 60;
+inline constexpr size_t kWaitingLabelCapacity = 11;
+inline constexpr size_t kWaitingDiskAt = 0;
+inline constexpr size_t kWaitingLabelAt = 48;
+static_assert(core::FillsRecord(kWaitingDiskRecordSize,
+                                {{kWaitingDiskAt, kDiskRecordSize},
+                                 {kWaitingLabelAt, kWaitingLabelCapacity + 1}}));
+struct WaitingDiskRecord {
+  DiskRecord disk;
+  std::string label;
+
+  bool operator==(const WaitingDiskRecord&) const = default;
+};
+
 void Encode(const DiskRecord& record, uint8_t* out);
 void Encode(const ProgramRecord& record, uint8_t* out);
 void Encode(const DiskLinkRecord& record, uint8_t* out);
@@ -141,12 +160,21 @@ void Decode(const uint8_t* in, DiskRecord& record);
 void Decode(const uint8_t* in, ProgramRecord& record);
 void Decode(const uint8_t* in, DiskLinkRecord& record);
 void Decode(const uint8_t* in, LinkIndexRecord& record);
+void Encode(const WaitingDiskRecord& record, uint8_t* out);
+void Decode(const uint8_t* in, WaitingDiskRecord& record);
 
 // A disk's figures and a program's length come from 64-bit counts (a 4 GiB drive, a 3 GiB
 // file, the used bytes of several disks): each is kept at the limit of its signed 32-bit
 // field instead of wrapping round to the other sign.
 void SetDiskFigures(DiskRecord& disk, int64_t totalBytes, int64_t freeBytes);
-int64_t UsedBytes(const DiskRecord& disk);  // totalBytes - freeBytes, taken in 64 bits
+// A size as the screens show it. The fields are signed, but a size below 0 is damage
+// (the catalogue check reports it), shown as 0 rather than as a negative number.
+inline int64_t ShownSize(int32_t bytes) {
+  return bytes < 0 ? 0 : bytes;
+}
+// The shown capacity less the shown free space, taken in 64 bits; 0 when a damaged record
+// has more free space than capacity.
+int64_t UsedBytes(const DiskRecord& disk);
 void AddToLength(ProgramRecord& program, int64_t bytes);
 
 // The empty hidden marker in the root of a catalogued floppy or hard disk: the disk's

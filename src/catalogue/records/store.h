@@ -51,16 +51,22 @@ class CatalogueChange {
 void WhileCatalogueFree(const std::function<void()>& wait);
 
 // Disks (".CSD").
-void InsertDiskRecord(const DiskRecord& disk);  // in index order, before an equal index
+// In index order, before an equal index; the disk is no longer waiting (".CSW").
+void InsertDiskRecord(const DiskRecord& disk);
 // Writes the disk over the stored one with its index, keeping the catalogued name, which
 // is also copied into disk. The screens tell the user of kNoFile (entry_forms).
 StoreResult StoreDiskUpdate(DiskRecord& disk);
-StoreResult ReplaceDiskRecord(const DiskRecord& disk);  // the whole record, name included
-void DeleteDiskRecord(int32_t index);                   // the programs that name it are not touched
+void DeleteDiskRecord(int32_t index);  // the programs that name it are not touched
 // The numbers of the programs whose first disk or one of whose links is the disk.
 std::vector<int32_t> ProgramsNamingDisk(int32_t index);
-// The disk and every program that names it (as DeleteProgram), in one change.
-void DeleteDiskWithPrograms(int32_t index);
+// The disk the user chose from a list, and never another one that shares its index (see
+// detail::PositionOfChosen): changed over it, or taken out (withPrograms: together with
+// ProgramsLeftWithoutDisk). kNoRecord when it is not in the file any more.
+StoreResult ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed);
+StoreResult DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms);
+// The programs that would name no disk once the chosen one goes: those naming its index,
+// unless another stored disk keeps that index.
+std::vector<int32_t> ProgramsLeftWithoutDisk(const DiskRecord& chosen);
 // The first stored disk whose name, as a star pattern, matches the given disk's name.
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk);
 std::optional<DiskRecord> FindDiskByIndex(int32_t index);
@@ -78,7 +84,6 @@ std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program);
 std::optional<ProgramRecord> FindProgramByNumber(int32_t number);
 // "NAME.EXT" of the archive's record; nullopt for 0 or a number not in the file.
 std::optional<std::string> ArchiveFileName(int32_t number);
-StoreResult ReplaceProgramRecord(const ProgramRecord& program);  // by number
 std::vector<ProgramRecord> ReadProgramRecords();
 // A program on several disks: the program, its further disks appended as one block at the
 // end of ".CSL" and its link index record pointing at that block, in one change. Until
@@ -90,6 +95,30 @@ void InsertProgramWithLinks(const ProgramRecord& program, const std::vector<Disk
 bool CategoryHoldsPrograms(uint16_t id);
 // Removes the program, takes it away from its category's totals and deletes its links.
 void DeleteProgram(int32_t number);
+// The program the user chose from a list, and never another one that shares its number:
+// changed over it (in one change with the category totals when its category or length
+// changed), or deleted as DeleteProgram does (its links only when no other program keeps
+// its number). False when it is not in the file any more.
+bool ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed);
+bool DeleteChosenProgram(const ProgramRecord& chosen);
+
+// Disks whose programs wait: an index that programs or disk links name and no stored disk
+// has. The disk Alt+B takes out while its programs stay is remembered in ".CSW", so that
+// entering it again (known by its serial number and label) gives it back its index.
+struct WaitingDisk {
+  int32_t index = 0;
+  std::optional<WaitingDiskRecord> remembered;  // the last record ".CSW" holds for it
+  int32_t programs = 0;                         // how many programs name it
+  std::string firstProgram;                     // the name of the first of them
+};
+std::vector<WaitingDisk> WaitingDisks();  // in ascending index
+// The waiting disk remembered with the probed disk's serial (not 0), medium and label (its
+// name as the probe gives it).
+std::optional<WaitingDisk> WaitingDiskFor(const DiskRecord& probed);
+// Takes the stored disk out in one change, its programs staying, and remembers it with the
+// label read from the disk.
+void RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label);
+std::vector<WaitingDiskRecord> ReadWaitingDiskRecords();
 
 // Categories (".CSV", the tree of catalogue/category_tree/category_tree.h).
 enum class Totals { kAdd, kTakeAway };

@@ -216,11 +216,10 @@ void RunChange(std::mt19937& rng) {
     }
     records::InsertProgramRecord(p);
   } else if (choice < 75 && !programs.empty()) {  // a program moved to another category
-    records::ProgramRecord p = programs[rng() % programs.size()];
-    records::AdjustCategoryTotals(p, records::Totals::kTakeAway);
+    const records::ProgramRecord chosen = programs[rng() % programs.size()];
+    records::ProgramRecord p = chosen;
     p.category = static_cast<int16_t>((p.category + 1) % 4);
-    records::ReplaceProgramRecord(p);
-    records::AdjustCategoryTotals(p, records::Totals::kAdd);
+    records::ReplaceChosenProgram(chosen, p);
   } else if (choice < 92 && !programs.empty()) {
     records::DeleteProgram(programs[rng() % programs.size()].number);
   } else {  // a disk with the programs on it

@@ -133,8 +133,9 @@ TEST(RecordFigures, KeptWithinTheirFields) {
            Case{1457664, 1000, 1457664, 1000, 1456664},
            Case{4 * kGiB, 3 * kGiB, INT32_MAX, INT32_MAX, 0},
            Case{16 * kGiB, kGiB, INT32_MAX, 1073741824, 1073741823},
-           Case{4 * kGiB, -1, INT32_MAX, -1, int64_t{INT32_MAX} + 1},  // a damaged free field
-           Case{-1, -5 * kGiB, -1, INT32_MIN, INT32_MAX},
+           // Damaged fields below 0 count as 0: a size is never shown negative.
+           Case{4 * kGiB, -1, INT32_MAX, -1, INT32_MAX}, Case{-1, -5 * kGiB, -1, INT32_MIN, 0},
+           Case{1000, 5000, 1000, 5000, 0},  // more free space than capacity
        }) {
     records::DiskRecord disk;
     records::SetDiskFigures(disk, c.total, c.free);

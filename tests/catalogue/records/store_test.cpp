@@ -157,7 +157,7 @@ TEST_F(Store, ADiskIsDeletedWithEveryProgramThatNamesIt) {
   EXPECT_EQ(records::ProgramsNamingDisk(2), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(records::ProgramsNamingDisk(3), (std::vector<int32_t>{4, 3}));
   EXPECT_TRUE(records::ProgramsNamingDisk(9).empty());
-  records::DeleteDiskWithPrograms(2);
+  records::DeleteChosenDisk(Disk(2), true);
   EXPECT_EQ(File(".CSD"), Disks(DisksNumbered({1, 3})));
   EXPECT_EQ(File(".CSP"), Programs({programs[2], programs[3]}));
   EXPECT_EQ(File(".CSI"), LinkIndex({{3, 0, 1}}));
@@ -267,16 +267,59 @@ TEST_F(Store, UpdateReportsAMissingDiskFile) {
   EXPECT_EQ(File(".CSD"), std::nullopt);
 }
 
-TEST_F(Store, ReplaceWritesTheWholeRecordByKey) {
+TEST_F(Store, ReplaceWritesTheWholeChosenRecord) {
   dir.Write(".CSD", Disks({Disk(1), Disk(2)}));
-  EXPECT_EQ(records::ReplaceDiskRecord(Disk(2, "RENAMED")), records::StoreResult::kStored);
+  EXPECT_EQ(records::ReplaceChosenDisk(Disk(2), Disk(2, "RENAMED")), records::StoreResult::kStored);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "RENAMED")}));
-  EXPECT_EQ(records::ReplaceDiskRecord(Disk(5)), records::StoreResult::kNoRecord);
+  EXPECT_EQ(records::ReplaceChosenDisk(Disk(5), Disk(5)), records::StoreResult::kNoRecord);
 
-  EXPECT_EQ(records::ReplaceProgramRecord(Program(1)), records::StoreResult::kNoFile);
+  EXPECT_FALSE(records::ReplaceChosenProgram(Program(1), Program(1)));
   dir.Write(".CSP", Programs({Program(1), Program(2)}));
-  EXPECT_EQ(records::ReplaceProgramRecord(Program(1, "CHANGED")), records::StoreResult::kStored);
+  EXPECT_TRUE(records::ReplaceChosenProgram(Program(1), Program(1, "CHANGED")));
   EXPECT_EQ(records::ReadProgramRecords(), (std::vector{Program(1, "CHANGED"), Program(2)}));
+}
+
+// Two records sharing a key (a damaged catalogue): the one the list showed is changed or
+// deleted, never the other; a record changed meanwhile is still found while it alone has
+// its key, and refused when it is one of several.
+TEST_F(Store, TheChosenRecordNeverAnotherOfTheSameKey) {
+  const std::vector<DiskRecord> disks = {Disk(1), Disk(2, "FIRST"), Disk(2, "SECOND"), Disk(3)};
+  dir.Write(".CSD", Disks(disks));
+  EXPECT_EQ(records::DeleteChosenDisk(disks[2], false), records::StoreResult::kStored);
+  EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], disks[3]}));
+  dir.Write(".CSD", Disks(disks));
+  EXPECT_EQ(records::ReplaceChosenDisk(disks[2], Disk(2, "THIRD")), records::StoreResult::kStored);
+  EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], Disk(2, "THIRD"), disks[3]}));
+  EXPECT_EQ(records::DeleteChosenDisk(Disk(2, "GONE"), false), records::StoreResult::kNoRecord);
+  EXPECT_EQ(records::DeleteChosenDisk(Disk(3, "CHANGED SINCE"), false),
+            records::StoreResult::kStored);
+  EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], Disk(2, "THIRD")}));
+
+  // A program of a shared number goes alone: its links stay with the other.
+  std::vector<ProgramRecord> programs = {Program(1, "A"), Program(1, "B"), Program(2)};
+  programs[0].diskCount = 2;
+  dir.Write(".CSP", Programs(programs));
+  dir.Write(".CSL", Links({{3}}));
+  dir.Write(".CSI", LinkIndex({{1, 0, 1}}));
+  EXPECT_TRUE(records::DeleteChosenProgram(programs[1]));
+  EXPECT_EQ(records::ReadProgramRecords(), (std::vector{programs[0], programs[2]}));
+  EXPECT_EQ(File(".CSI"), LinkIndex({{1, 0, 1}}));
+  EXPECT_TRUE(records::DeleteChosenProgram(programs[0]));
+  EXPECT_EQ(File(".CSI"), LinkIndex({}));
+  EXPECT_FALSE(records::DeleteChosenProgram(programs[0]));
+}
+
+// While another disk keeps the index, the programs lie on that one and stay.
+TEST_F(Store, ProgramsStayWhileAnotherDiskKeepsTheIndex) {
+  const std::vector<DiskRecord> disks = {Disk(2, "FIRST"), Disk(2, "SECOND")};
+  dir.Write(".CSD", Disks(disks));
+  ProgramRecord on = Program(1);
+  on.firstDisk = 2;
+  dir.Write(".CSP", Programs({on}));
+  EXPECT_TRUE(records::ProgramsLeftWithoutDisk(disks[0]).empty());
+  EXPECT_EQ(records::DeleteChosenDisk(disks[0], true), records::StoreResult::kStored);
+  EXPECT_EQ(records::ReadProgramRecords(), (std::vector{on}));
+  EXPECT_EQ(records::ProgramsLeftWithoutDisk(disks[1]), (std::vector<int32_t>{1}));
 }
 
 TEST_F(Store, FindDiskByNameUsesTheStoredNameAsPattern) {

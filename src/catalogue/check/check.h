@@ -1,0 +1,26 @@
+// The catalogue checked as a whole, and mended where that loses no program and no disk:
+// damaged tails, fields out of their ranges, keys used twice, links that lead nowhere,
+// programs on disks the catalogue does not hold, category totals that differ from their
+// programs. Data only: each finding is a line of text for the screen that shows it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Finding {
+  std::string text;    // what is wrong: the file, the record and the fault
+  std::string repair;  // what the repair does about it; empty when nothing can be done
+};
+
+// Every file of the catalogue read under the shared lock; empty when all is well.
+std::vector<Finding> CheckCatalogue();
+
+// The findings of a check, each repair made, all in one change (all or none) under the
+// lock. A damaged tail goes to the file's side file, as every change keeps one. Programs
+// and disks are never deleted: a key used twice is given to one record, the other gets a
+// free one; programs on a disk the catalogue does not hold are noted as waiting for it.
+std::vector<Finding> RepairCatalogue();
+
+}  // namespace check
