@@ -3,12 +3,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "dos_fixture.h"
 #include "platform/console/headless.h"
 #include "platform/core/breakflag.h"
 #include "platform/swap/cmdline.h"
 #include "platform/swap/swap.h"
+#include "support/host_tools.h"
 
 namespace {
 
@@ -137,6 +140,24 @@ TEST(CommandLine, InterpreterCommands) {
   EXPECT_FALSE(swap::InterpreterCommand("/CX", text));
   EXPECT_TRUE(swap::IsPosixShell("/usr/bin/bash"));
   EXPECT_FALSE(swap::IsPosixShell("/usr/bin/fish"));
+}
+
+// The word names the file to the shell, and no command takes it for an option: cat
+// reads each file by it.
+TEST(CommandLine, ShellNamesAreOneWordAndNoOption) {
+  std::string dir = testing_support::Run("mktemp -d | tr -d '\\n'");
+  ASSERT_FALSE(dir.empty());
+  for (const char* name : {"plain.txt", "-rf.txt", "-", "a b'c", "$(touch X)", "--x y", "a-b"}) {
+    std::ofstream(dir + "/" + name) << "in " << name;
+    std::string word = swap::ShellName(name);
+    EXPECT_EQ(testing_support::Run("cd '" + dir + "' && cat " + word + " 2>&1"),
+              std::string("in ") + name)
+        << word;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/X"));
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(swap::ShellName("-rf.txt"), "./-rf.txt");
+  EXPECT_EQ(swap::ShellName("-a b"), "./'-a b'");
 }
 
 }  // namespace
