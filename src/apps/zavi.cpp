@@ -19,6 +19,7 @@
 #include "hotkeys/hotkeys.h"
 #include "main_course/main_course.h"
 #include "platform/dos/dos.h"
+#include "platform/swap/swap.h"
 #include "saver/starfield.h"
 #include "shell/farewell.h"
 
@@ -147,9 +148,9 @@ void ConnectArchives(browser::Connections& c, archives::ArchiveSession& session)
   };
   c.extractMember = [&session](const panel::PanelLine& line, panel::ArchiveKind kind,
                                const std::string& file) {
-    return archives::ExtractArchiveMember(session, line, kind, file);
+    return archives::ExtractArchiveMember(session, line, kind, file).file;
   };
-  c.releaseMember = archives::RemoveExtracted;
+  c.releaseMember = [](const std::string& directory) { swap::RemoveChildDirectory(directory); };
 }
 
 }  // namespace

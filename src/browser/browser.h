@@ -77,8 +77,8 @@ struct Connections {
       listArchive;
   // The whole name of a line of the archive level shown (longer than its columns).
   std::function<std::string(const panel::PanelLine& line)> archiveEntryName;
-  // Extracts the member of a panel line into a directory of its own and gives that
-  // directory, "" when it failed; releaseMember removes the directory afterwards.
+  // Extracts the member of a panel line into a directory of its own and gives the DOS path
+  // of its file there, "" when it failed; releaseMember removes that directory afterwards.
   std::function<std::string(const panel::PanelLine& line, panel::ArchiveKind kind,
                             const std::string& archiveFile)>
       extractMember;

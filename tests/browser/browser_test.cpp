@@ -380,8 +380,9 @@ TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
   EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
 }
 
-// In an archive the member is taken out first: the action runs in the directory it was
-// taken out into, which goes again afterwards.
+// In an archive the member is taken out first: the action runs on its file, by the DOS
+// name of its real name, in the directory it was taken out into, which goes again
+// afterwards; Enter chooses the command by that name's extension.
 TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   drive_.File("A.ZIP");
   std::vector<std::string> calls;
@@ -391,7 +392,7 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   browser_.connections.extractMember = [&](const panel::PanelLine&, panel::ArchiveKind kind,
                                            const std::string&) {
     calls.push_back("out " + std::to_string(static_cast<int>(kind)));
-    return std::string("C:\\TMP\\X1");
+    return std::string("C:\\TMP\\X1\\LON~K3Q7.TEX");
   };
   browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
                                         const std::string& dir) {
@@ -400,10 +401,11 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   browser_.connections.releaseMember = [&](const std::string& dir) {
     calls.push_back("gone " + dir);
   };
-  Run({keys::kEnter, keys::kF5, keys::AltFKey(4)});
+  Run({keys::kEnter, keys::kF5, keys::AltFKey(4), keys::kEnter});
   EXPECT_EQ(calls,
-            (std::vector<std::string>{"out 1", "F5|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1", "out 1",
-                                      "AF4|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
+            (std::vector<std::string>{"out 1", "F5|LON~K3Q7.TEX|C:\\TMP\\X1", "gone C:\\TMP\\X1",
+                                      "out 1", "AF4|LON~K3Q7.TEX|C:\\TMP\\X1", "gone C:\\TMP\\X1",
+                                      "out 1", "TEX|LON~K3Q7|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
 }
 
 // ".." and a directory of an archive are no members: the F keys take nothing out there.

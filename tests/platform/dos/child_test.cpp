@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "dos_fixture.h"
 #include "platform/console/headless.h"
@@ -120,6 +121,41 @@ TEST_F(Child, FilesMadeByTheChildAreSeenAfterwards) {
   EXPECT_FALSE(dos::FileExists("A:\\MADE.TXT"));
   swap::RunChild(dos::GetEnv("COMSPEC"), "/C touch made.txt");
   EXPECT_TRUE(dos::FileExists("A:\\MADE.TXT"));
+}
+
+// What a child leaves in a directory of its own is seen as the host has it, and goes with
+// the directory: links as links (the file and the directory they name stay), a FIFO, a
+// second name of a file outside, a subdirectory made unreadable.
+TEST_F(Child, ADirectoryOfItsOwnIsSeenAndRemovedAsTheHostHasIt) {
+  tree.MakeDir("OUT");
+  tree.Write("OUT/KEEP.TXT", "kept");
+  tree.MakeDir("MINE");
+  tree.Write("MINE/long name.text", "plain");
+  dostest::Run("cd '" + tree.Host("MINE") +
+               "' && ln -s ../OUT/KEEP.TXT link && ln -s ../OUT dirlink && " +
+               "ln -s /nonexistent dangling && mkfifo fifo && ln ../OUT/KEEP.TXT second && " +
+               "mkdir -p shut/deep && touch shut/deep/x && chmod 0 shut/deep shut");
+  std::map<std::string, bool> plain;
+  for (const swap::LeftEntry& e : swap::EntriesLeft("A:\\MINE")) {
+    plain[e.name] = e.plainFile;
+    if (e.name == "long name.text") {
+      EXPECT_EQ(dos::HostPath(e.dosPath), tree.Host("MINE/long name.text"));
+    }
+  }
+  EXPECT_EQ(plain, (std::map<std::string, bool>{{"long name.text", true},
+                                                {"link", false},
+                                                {"dirlink", false},
+                                                {"dangling", false},
+                                                {"fifo", false},
+                                                {"second", false},
+                                                {"shut", false}}));
+  std::string made = swap::MakeChildFile("A:\\MINE", "new long name.txt");
+  EXPECT_EQ(dos::HostPath(made), tree.Host("MINE/new long name.txt"));
+  EXPECT_EQ(swap::MakeChildFile("A:\\MINE", "new long name.txt"), "") << "made twice";
+  swap::RemoveChildDirectory("A:\\MINE");
+  EXPECT_FALSE(tree.Exists("MINE"));
+  EXPECT_FALSE(dos::DirExists("A:\\MINE"));
+  EXPECT_EQ(tree.Read("OUT/KEEP.TXT"), "kept");
 }
 
 TEST(CommandLine, SplitAtBlanksWithQuotes) {
