@@ -203,7 +203,7 @@ Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
         unpacked |= static_cast<uint64_t>(core::GetU32(p + kRar15HighUnpackedAt)) << 32;
       }
       bool unicode = block.flags & kRar15UnicodeName;
-      std::string name = unicode ? UnicodeName(stored) : Cleaned(stored);
+      std::string name = unicode ? UnicodeName(stored) : StoredName(Cleaned(stored));
       if (unicode) stored = stored.substr(0, stored.find('\0'));
       std::string comment = (block.flags & kRar15FileComment)
                                 ? FileComment(block.header, nameAt + nameSize)

@@ -15,6 +15,7 @@
 #include "support/file_bytes.h"
 #include "support/host_tools.h"
 #include "support/named_image.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -58,6 +59,15 @@ class CommandLine : public testing::Test {
     screen_.PushKey(keys::kEsc);
     browser::RunBrowser(browser_, drive_.Dos(below));
   }
+  // Archives open in the panel as the program opens them.
+  void ConnectArchives() {
+    browser_.connections.openArchiveEntry = [this](browser::Browser& b) {
+      archives::EnterArchive(session_, b.panel);
+    };
+    browser_.connections.archiveEntryName = [this](const panel::PanelLine& line) {
+      return archives::LevelName(session_, line);
+    };
+  }
   void Type(std::string_view text) {
     for (char c : text) screen_.PushKey(keys::KeyForChar(static_cast<uint8_t>(c)));
   }
@@ -65,6 +75,7 @@ class CommandLine : public testing::Test {
   RecordingScreen screen_;
   TempDrive drive_{'T', std::string("PODACI")};
   browser::Browser browser_;
+  archives::ArchiveSession session_;
   cmdline::LineState history_;
   std::vector<browser::Browser> snapshots_;
   std::vector<std::string> row25_;
@@ -184,13 +195,7 @@ TEST_F(CommandLine, MemberNamesInsideAnArchiveAreQuotedWhole) {
   testing_support::Run("cd '" + drive_.Host("SRC") +
                        "' && zip -q ../PACK.ZIP '$(touch X)' longmembername.text -- -dash.txt && "
                        "cd .. && rm -r SRC");
-  archives::ArchiveSession session;
-  browser_.connections.openArchiveEntry = [&session](browser::Browser& b) {
-    archives::EnterArchive(session, b.panel);
-  };
-  browser_.connections.archiveEntryName = [&session](const panel::PanelLine& line) {
-    return archives::LevelName(session, line);
-  };
+  ConnectArchives();
   screen_.PushKeys({keys::kEnter});
   Type("echo");
   for (int member = 0; member < 3; ++member) {
@@ -205,6 +210,18 @@ TEST_F(CommandLine, MemberNamesInsideAnArchiveAreQuotedWhole) {
   EXPECT_EQ(snapshots_[0].input.commandText, "echo '$(touch X)' longmembername.text ./-dash.txt");
   EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "$(touch X) longmembername.text ./-dash.txt\n");
   EXPECT_FALSE(std::filesystem::exists(drive_.Host("X")));
+}
+
+// RAR 1.4 lines hold the name unsplit, so that its 8.3 field has INNER.TX of INNER.TXT:
+// the whole name is inserted.
+TEST_F(CommandLine, Rar14MemberNamesAreInsertedWhole) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/oldrar/WITHDIR.RAR");
+  std::filesystem::copy_file(rar, drive_.Host("WITHDIR.RAR"));
+  ConnectArchives();
+  screen_.PushKeys({keys::kEnter, keys::kDown, keys::kShiftTab, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "INNER.TXT");
 }
 
 // Tab cycles through the entries the word begins, as host names quoted for the shell,
