@@ -21,6 +21,7 @@
 #include "platform/dos/dos.h"
 #include "platform/swap/swap.h"
 #include "saver/starfield.h"
+#include "screen/picker/picker.h"
 #include "shell/farewell.h"
 
 namespace {
@@ -151,6 +152,15 @@ void ConnectArchives(browser::Connections& c, archives::ArchiveSession& session)
     return archives::ExtractArchiveMember(session, line, kind, file).file;
   };
   c.releaseMember = [](const std::string& directory) { swap::RemoveChildDirectory(directory); };
+  // F10 in an archive: into a directory of the picker, which starts where copies went last.
+  c[browser::Command::kExtractMembers] = [&session](browser::Browser& b, keys::Code) {
+    std::string target =
+        b.lastTargetDirectory.empty() ? b.panel.panelDirectory : b.lastTargetDirectory;
+    if (!picker::PickDirectory(target)) return;
+    archives::ExtractMembers(session, b.panel, target, b.copyWithDescriptions == 1);
+    b.lastTargetDirectory = target.substr(0, 60);
+    browser::UnmarkAll(b.panel);
+  };
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t
   files_.push_back(EntryLine(name, attr, size, stamp, comment));
   fileNames_.emplace_back(name);
   fileMembers_.emplace_back(member);
+  fileComments_.emplace_back(comment);
 }
 
 void EntryList::Imply(std::string_view name, uint64_t size, uint32_t stamp) {
@@ -133,8 +134,10 @@ Listing EntryList::Take() {
   for (auto dir = dirs_.rbegin(); dir != dirs_.rend(); ++dir) {
     out.lines.push_back(EntryLine(dir->name, kDirectoryAttr, 0, dir->stamp, dir->comment));
     out.names.push_back(dir->name);
+    out.comments.push_back(dir->comment);
   }
   out.names.insert(out.names.end(), fileNames_.begin(), fileNames_.end());
+  out.comments.insert(out.comments.end(), fileComments_.begin(), fileComments_.end());
   out.members.assign(dirs_.size(), "");
   out.lines.insert(out.lines.end(), files_.begin(), files_.end());
   out.members.insert(out.members.end(), fileMembers_.begin(), fileMembers_.end());

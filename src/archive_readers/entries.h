@@ -59,7 +59,7 @@ class EntryList {
   std::vector<DirectoryLine> dirs_;  // in the order added; shown last-added first
   std::unordered_map<std::string, size_t> dirIndex_;
   std::vector<panel::PanelLine> files_;
-  std::vector<std::string> fileNames_, fileMembers_;
+  std::vector<std::string> fileNames_, fileMembers_, fileComments_;
   int64_t total_ = 0;
 };
 

@@ -121,7 +121,7 @@ std::string Cleaned(std::string text) {
 }
 
 Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
-  std::vector<std::string> sorted, sortedNames, sortedMembers;
+  std::vector<std::string> sorted, sortedNames, sortedMembers, sortedComments;
   uint8_t h[kRar14FileHeader];
   if (!bytes.Read(0, h, kRar14MainSizeAt + 2)) return list.Stop(kNotRar);
   int64_t total = 0;
@@ -156,6 +156,7 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
     if (it == sorted.end() || *it != line) {
       sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
       sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
+      sortedComments.insert(sortedComments.begin() + (it - sorted.begin()), comment);
       sorted.insert(it, line);
     }
     total += unpacked;
@@ -167,6 +168,7 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
   out.lines.insert(out.lines.end(), sorted.begin(), sorted.end());
   out.names.insert(out.names.end(), sortedNames.begin(), sortedNames.end());
   out.members.insert(out.members.end(), sortedMembers.begin(), sortedMembers.end());
+  out.comments.insert(out.comments.end(), sortedComments.begin(), sortedComments.end());
   out.total = total;
   return out;
 }

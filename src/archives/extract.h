@@ -24,4 +24,14 @@ ExtractedMember ExtractArchiveMember(const ArchiveSession& session, const panel:
 // made.
 std::string FreshDirectory();
 
+// F10 in an archive: the marked members of the level, or the member under the cursor when
+// none is marked, each taken out as above and put into target under its real name, a
+// file of that name replaced after "D"; on a drive the host cannot reach (an image) the
+// file is written through the drive under its DOS name. With withDescriptions, the level's
+// descriptions (the members' comments) go into the target's DESCRIPT.ION in one rewrite,
+// unless DESCRIPT.ION is among the members, which then goes last as a plain file.
+// Directory lines are no members and are passed over.
+void ExtractMembers(const ArchiveSession& session, const panel::DirectoryPanel& panel,
+                    const std::string& target, bool withDescriptions);
+
 }  // namespace archives

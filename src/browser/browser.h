@@ -42,6 +42,7 @@ enum class Command : uint8_t {
   // Files and disks.
   kExtensionEditor,      // F9; then a redraw
   kCopyMarked,           // F10; then a redraw
+  kExtractMembers,       // F10 in an archive; then a redraw
   kMoveMarked,           // Alt+F10; then a redraw
   kDeleteMarked,         // Del with marks; then a redraw
   kConfigurationScreen,  // Ctrl+F10; then copyWithDescriptions := KOPIRANJE_OPISA, a new

@@ -44,20 +44,6 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
   }
 }
 
-// The question about an existing target; after "D" the progress box is drawn afresh in
-// its own colours, with the caller's first row (the entry and its count) as it was.
-bool AskOverwrite(std::string_view name) {
-  console::WindowRect box = console::CurrentWindow();
-  toolkit::ScreenRectBuffer firstRow;
-  toolkit::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
-  if (!toolkit::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
-    return false;
-  }
-  DrawProgressBox();
-  toolkit::RestoreScreenRect(firstRow, box.x1, box.y1);
-  return true;
-}
-
 // Puts the whole copy in place: under a free name by a rename that never replaces what
 // appeared there meanwhile, else by the atomic replace.
 bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, bool flushEach) {
@@ -75,6 +61,20 @@ bool PutInPlace(dos::RecordFile& out, const std::string& to, bool replacing, boo
 
 void DrawProgressBox() {
   toolkit::DrawFramedWindow(15, 10, 50, 2);
+}
+
+// After "D" the progress box is drawn afresh in its own colours, with the caller's first
+// row (the entry and its count) as it was.
+bool AskOverwrite(std::string_view name) {
+  console::WindowRect box = console::CurrentWindow();
+  toolkit::ScreenRectBuffer firstRow;
+  toolkit::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
+  if (!toolkit::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
+    return false;
+  }
+  DrawProgressBox();
+  toolkit::RestoreScreenRect(firstRow, box.x1, box.y1);
+  return true;
 }
 
 int BarCells(int64_t position, int64_t size) {

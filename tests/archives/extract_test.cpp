@@ -11,6 +11,7 @@
 #include "archive_readers/member_path.h"
 #include "config/config.h"
 #include "platform/swap/swap.h"
+#include "support/host_root_drive.h"
 #include "support/host_tools.h"
 #include "support/le_bytes.h"
 #include "support/rar_writer.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using archive_readers::ArchiveKind;
+using testing_support::HostRootDrive;
 using testing_support::ScriptedScreen;
 
 TEST(SafeMemberPath, RefusesPathsThatLeaveTheDirectory) {
@@ -79,16 +81,6 @@ const ArchiverCase kCases[] = {
 void PrintTo(const ArchiverCase& c, std::ostream* os) {
   *os << c.name;
 }
-
-// The host's root as a DOS drive, so that the configuration can name host programs.
-struct HostRootDrive {
-  HostRootDrive() {
-    dos::DriveSpec facts;
-    facts.hostRoot = "/";
-    dos::MapDrive('U', facts);
-  }
-  ~HostRootDrive() { dos::UnmapDrive('U'); }
-};
 
 class Extract : public ::testing::TestWithParam<ArchiverCase> {
  protected:

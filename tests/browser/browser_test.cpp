@@ -428,6 +428,27 @@ TEST_F(BrowserKeys, FileActionKeysOnTheLevelsOfAnArchiveDoNothing) {
   EXPECT_EQ(calls, 1);  // README alone
 }
 
+// F10 in an archive takes out the marked members or the member under the cursor; on ".."
+// or a directory without marks it does nothing, and copying is not offered there.
+TEST_F(BrowserKeys, F10InAnArchiveExtractsMembers) {
+  drive_.File("A.ZIP");
+  std::vector<int> cursors;
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) {
+    b.panel.archiveKind = panel::ArchiveKind::kZip;
+    b.panel.lines = {panel::DirectoryLine("..", 0), panel::DirectoryLine("DOC", 0),
+                     panel::FileLine("README", dos::kArchive, 5, 0)};
+  };
+  browser_.connections[browser::Command::kExtractMembers] = [&](browser::Browser& b, keys::Code) {
+    cursors.push_back(b.panel.markedCount * 10 + b.panel.cursorIndex);
+  };
+  browser_.connections[browser::Command::kCopyMarked] = [&](browser::Browser&, keys::Code) {
+    cursors.push_back(-1);
+  };
+  Run({keys::kEnter, keys::kF10, keys::kDown, keys::kF10, keys::kDown, keys::kF10, keys::kUp,
+       keys::kIns, keys::kF10});
+  EXPECT_EQ(cursors, (std::vector<int>{3, 13}));
+}
+
 TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {
   drive_.File("DATA.A01");
   drive_.File("NOTES.ASM");

@@ -2,7 +2,8 @@
 # A member two levels down in an ARJ archive made by arj, opened with Enter: arj, the
 # configured archiver, takes it out into a fresh directory below TMP_PATH, the TXT
 # command of DORVEX.EXT (cat) shows it, and the directory is gone afterwards. A member of
-# a long name reaches its command (TEX: echo) under that name.
+# a long name reaches its command (TEX: echo) under that name, and F10 takes it out under
+# that name into a directory of the picker.
 set -u
 bin=$(cd "${1:?usage: archive_member.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -52,6 +53,15 @@ wait_until 10 grep -q "/longmembername.text" "$work/output" ||
 wait_screen "  longmembername text"
 [[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
 
+# F10 takes the member under the cursor out into the directory the picker accepts (it
+# starts in the archive's own), under its real name.
+tmux_ send-keys F10
+wait_screen "F10-O.k."
+tmux_ send-keys F10
+wait_until 10 test -f "$work/PANEL/longmembername.text" || fail "F10 made no longmembername.text"
+[[ $(cat "$work/PANEL/longmembername.text") == long ]] || fail "F10 wrote another file"
+[[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
+
 tmux_ send-keys Escape
 expect_exit 0
-echo "archive_member: members taken out by arj, shown by cat and echo under their names, removed"
+echo "archive_member: members taken out by arj, shown by cat and echo and put out by F10 under their names"

@@ -16,6 +16,7 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
+#include "platform/dos/host_replace.h"
 #include "platform/swap/swap.h"
 
 namespace swap {
@@ -111,6 +112,23 @@ std::string MakeChildFile(std::string_view directory, std::string_view realName)
   if (dir.empty() || !HostName(name) || MakeHostFile(dir + "/" + name) != dos::kOk) return {};
   dos::NoteOutsideChanges();
   return dos::DosPathOf(dir + "/" + name);
+}
+
+int PlaceChildFile(std::string_view file, std::string_view directory, IfTaken ifTaken,
+                   std::string& placed) {
+  std::string source = dos::HostPath(file), dir = dos::HostPath(directory);
+  if (source.empty()) return dos::kFileNotFound;
+  if (dir.empty()) return dos::kPathNotFound;
+  std::string target = dir + "/" + source.substr(source.rfind('/') + 1);
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return dos::kAccessDenied;
+    if (ifTaken == IfTaken::kRefuse) return dos::kFileExists;
+  }
+  int rc = dos::ReplaceHostFile(source, target);
+  dos::NoteOutsideChanges();
+  if (rc == dos::kOk) placed = dos::DosPathOf(target);
+  return rc;
 }
 
 void RemoveChildDirectory(std::string_view directory) {

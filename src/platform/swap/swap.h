@@ -83,6 +83,14 @@ std::vector<LeftEntry> EntriesLeft(std::string_view directory);
 // Makes an empty file under a real name (a member's long name) in such a directory, never
 // one that was there: its DOS path, "" when the host cannot hold the name.
 std::string MakeChildFile(std::string_view directory, std::string_view realName);
+// Moves a file of such a directory into a directory the host holds, under the file's
+// real name (its host name), through the atomic replace: a file of that name there is
+// replaced, keeping its mode and attributes, only with IfTaken::kReplace (else
+// kFileExists); a directory of that name stays (kAccessDenied). placed gets the DOS path
+// the file then has.
+enum class IfTaken : uint8_t { kRefuse, kReplace };
+int PlaceChildFile(std::string_view file, std::string_view directory, IfTaken ifTaken,
+                   std::string& placed);
 // Removes such a directory with whatever it holds, following no link: a link goes as a
 // link, a subdirectory with its tree, whatever its modes. On a drive the host cannot
 // reach, the files DOS lists and the directory go.
