@@ -16,7 +16,9 @@ bool MemoryBytes::Read(uint64_t offset, void* buffer, size_t n) {
 
 bool BufferedBytes::Read(uint64_t offset, void* buffer, size_t n) {
   constexpr size_t kWindow = 64 * 1024;
-  if (offset >= start_ && offset - start_ + n <= window_.size()) {
+  // Offsets from hostile headers run up to 2^64: no sum of them is believed.
+  if (offset >= start_ && offset - start_ <= window_.size() &&
+      n <= window_.size() - (offset - start_)) {
     std::copy_n(window_.data() + (offset - start_), n, static_cast<char*>(buffer));
     return true;
   }

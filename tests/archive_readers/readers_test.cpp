@@ -213,6 +213,19 @@ TEST_F(MadeArchive, ArcListsFlatNames) {
   EXPECT_EQ(listing.total, 13);
 }
 
+// An offset near 2^64 after a read that filled the window reads nothing (the sum of
+// offset and size once wrapped round into the window).
+TEST(ArchiveReaders, BufferedBytesRefuseOffsetsBeyondTheFile) {
+  archive_readers::MemoryBytes memory("abcdef");
+  archive_readers::BufferedBytes bytes(memory);
+  char c[2] = {};
+  ASSERT_TRUE(bytes.Read(1, c, 1));
+  EXPECT_EQ(c[0], 'b');
+  EXPECT_FALSE(bytes.Read(UINT64_MAX, c, 2));  // 2^64 - 2 past the window's start, and 2
+  EXPECT_FALSE(bytes.Read(UINT64_MAX, c, 1));
+  EXPECT_FALSE(bytes.Read(5, c, 2));
+}
+
 TEST(ArchiveReaders, WrongSignaturesGiveTheirMessages) {
   std::string junk(100, 'x');
   EXPECT_EQ(List(junk, ArchiveKind::kZip).message, archive_readers::kNotZip);
