@@ -32,9 +32,10 @@ std::vector<const panel::PanelLine*> ChosenMembers(const panel::DirectoryPanel& 
   return chosen;
 }
 
-// A comment as one description line: blanks for line ends, cut to what the line holds.
+// A comment as one description line, cut to what the line holds: a blank for each control
+// character, a line end or a Ctrl-Z that would end the file for the lines after it.
 std::string DescriptionOf(std::string comment, const std::string& name) {
-  for (char& c : comment) c = c == '\r' || c == '\n' ? ' ' : c;
+  for (char& c : comment) c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
   size_t room =
       descriptions::kLineCapacity - std::min(descriptions::kLineCapacity, name.size() + 1);
   return text::TrailingSpacesTrimmed(comment.substr(0, room));

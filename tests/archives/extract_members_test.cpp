@@ -30,17 +30,17 @@ struct Maker {
   std::string config::CatalogueConfig::*setting;
 };
 
-// A.TXT and longmembername.text carry comments; zip -y keeps LINK.TXT, a link to a file
-// outside.
+// A.TXT and longmembername.text carry comments, the first with a Ctrl-Z, which would end
+// DESCRIPT.ION for the lines after it; zip -y keeps LINK.TXT, a link to a file outside.
 const Maker kMakers[] = {
     {"Zip", "zip", "PACK.ZIP", ArchiveKind::kZip,
      "zip -q ../PACK.ZIP A.TXT longmembername.text 'sub/with space/long fn.txt' && "
      "zip -q -y ../PACK.ZIP LINK.TXT && "
-     "printf 'the a\\nthe long one\\n' | zip -q -c ../PACK.ZIP A.TXT longmembername.text",
+     "printf 'the\\032 a\\nthe long one\\n' | zip -q -c ../PACK.ZIP A.TXT longmembername.text",
      &config::CatalogueConfig::UNZIP_PATH},
     {"Arj", "arj", "PACK.ARJ", ArchiveKind::kArj,
      "arj a ../PACK.ARJ A.TXT longmembername.text 'sub/with space/long fn.txt' && "
-     "printf 'the a\\n' > ../CA && printf 'the long one\\n' > ../CL && "
+     "printf 'the\\032 a\\n' > ../CA && printf 'the long one\\n' > ../CL && "
      "arj c ../PACK.ARJ A.TXT -jz../CA -y && arj c ../PACK.ARJ longmembername.text -jz../CL -y",
      &config::CatalogueConfig::ARJ_PATH},
 };
@@ -117,7 +117,7 @@ TEST_P(ExtractMembers, MarkedMembersWithTheirNamesAndDescriptions) {
             "long member\n");
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::symlink_status(drive.Host("OUT/LINK.TXT"))));
-  EXPECT_EQ(Description(drive.Dos("OUT"), "A.TXT"), "the a");
+  EXPECT_EQ(Description(drive.Dos("OUT"), "A.TXT"), "the  a");
   EXPECT_EQ(Description(drive.Dos("OUT"), DosName("longmembername.text")), "the long one");
   if (GetParam().kind == ArchiveKind::kZip) {
     EXPECT_TRUE(screen.Shows(1, "Clan arhive nije obicna datoteka: LINK.TXT")) << screen.Row(1, 12);
@@ -166,7 +166,7 @@ TEST_P(ExtractMembers, OntoAnImageUnderTheirDosNames) {
   ASSERT_EQ(f.OpenRead(image.Dos(alias)), dos::kOk);
   bytes.resize(f.ReadSome(bytes.data(), 64));
   EXPECT_EQ(bytes, "long member\n");
-  EXPECT_EQ(Description(image.Dos(), "A.TXT"), "the a");
+  EXPECT_EQ(Description(image.Dos(), "A.TXT"), "the  a");
   EXPECT_EQ(Description(image.Dos(), alias), "the long one");
   EXPECT_TRUE(std::filesystem::is_empty(drive.Host("TMP")));
 }
