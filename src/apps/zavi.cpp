@@ -19,7 +19,9 @@
 #include "hotkeys/hotkeys.h"
 #include "main_course/main_course.h"
 #include "platform/dos/dos.h"
+#include "platform/swap/swap.h"
 #include "saver/starfield.h"
+#include "screen/picker/picker.h"
 #include "shell/farewell.h"
 
 namespace {
@@ -147,9 +149,18 @@ void ConnectArchives(browser::Connections& c, archives::ArchiveSession& session)
   };
   c.extractMember = [&session](const panel::PanelLine& line, panel::ArchiveKind kind,
                                const std::string& file) {
-    return archives::ExtractArchiveMember(session, line, kind, file);
+    return archives::ExtractArchiveMember(session, line, kind, file).file;
   };
-  c.releaseMember = archives::RemoveExtracted;
+  c.releaseMember = [](const std::string& directory) { swap::RemoveChildDirectory(directory); };
+  // F10 in an archive: into a directory of the picker, which starts where copies went last.
+  c[browser::Command::kExtractMembers] = [&session](browser::Browser& b, keys::Code) {
+    std::string target =
+        b.lastTargetDirectory.empty() ? b.panel.panelDirectory : b.lastTargetDirectory;
+    if (!picker::PickDirectory(target)) return;
+    archives::ExtractMembers(session, b.panel, target, b.copyWithDescriptions == 1);
+    b.lastTargetDirectory = target.substr(0, 60);
+    browser::UnmarkAll(b.panel);
+  };
 }
 
 }  // namespace

@@ -71,14 +71,15 @@ class BufferedBytes : public ArchiveBytes {
   uint64_t start_ = 0;
 };
 
-// One level of an archive. `lines`, `names` and `members` run side by side: names[i] is
-// the whole name of lines[i] at this level (a long name does not fit columns 3-14), and
-// members[i] its full path inside the archive as stored, empty for directory lines and
-// "..".
+// One level of an archive. `lines`, `names`, `members` and `comments` run side by side:
+// names[i] is the whole name of lines[i] at this level (a long name does not fit columns
+// 3-14), members[i] its full path inside the archive as stored, empty for directory lines
+// and "..", and comments[i] the member's whole comment, its description.
 struct Listing {
   std::vector<panel::PanelLine> lines;
   std::vector<std::string> names;
   std::vector<std::string> members;
+  std::vector<std::string> comments;
   int64_t total = 0;        // uncompressed sizes of the lines added
   std::string message;      // why the listing stopped early, "" when it did not
   std::string comment;      // the archive's own comment

@@ -113,11 +113,13 @@ Listing ListArj(ArchiveBytes& bytes, EntryList& list) {
   ArjHeader main;
   if (!ReadHeader(bytes, 0, main) || main.end) return list.Stop(kNotArj);
   list.archiveComment = Fields(main).comment;
+  list.deeperInTotal = true;
   for (uint64_t at = main.next; at < bytes.Size();) {
     ArjHeader header;
     if (!ReadHeader(bytes, at, header) || header.end) break;
     ArjFields f = Fields(header);
-    list.AddMember(f.name, f.type == kDirectoryType, f.unpacked, f.stamp, f.comment);
+    list.AddMember(StoredName(f.name), f.type == kDirectoryType, f.unpacked, f.stamp, f.comment,
+                   f.name);
     uint64_t next = header.next + (f.type == kDirectoryType ? 0 : f.packed);
     if (next <= at) break;
     at = next;

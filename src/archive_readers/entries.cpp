@@ -16,7 +16,9 @@ bool MemoryBytes::Read(uint64_t offset, void* buffer, size_t n) {
 
 bool BufferedBytes::Read(uint64_t offset, void* buffer, size_t n) {
   constexpr size_t kWindow = 64 * 1024;
-  if (offset >= start_ && offset - start_ + n <= window_.size()) {
+  // Offsets from hostile headers run up to 2^64: no sum of them is believed.
+  if (offset >= start_ && offset - start_ <= window_.size() &&
+      n <= window_.size() - (offset - start_)) {
     std::copy_n(window_.data() + (offset - start_), n, static_cast<char*>(buffer));
     return true;
   }
@@ -45,6 +47,10 @@ std::string FromUtf8Name(std::string_view utf8) {
   return core::Utf8ToCp437(utf8);
 }
 
+std::string StoredName(std::string_view stored) {
+  return dos::ForEachUtf8(stored, [](char32_t) {}) ? FromUtf8Name(stored) : std::string(stored);
+}
+
 panel::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
                            std::string_view comment) {
   std::string line = "  ";
@@ -71,22 +77,36 @@ void EntryList::Progress(std::string_view name) {
   if (progress_ && offered_++ % 256 == 0) progress_(std::string(name));
 }
 
-void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
-                    std::string_view comment, std::string_view member) {
-  Progress(name);
+void EntryList::AddSize(uint64_t size) {
   // Sizes of 64 bits from hostile headers: the sum stops at the largest value.
   total_ = static_cast<int64_t>(std::min<uint64_t>(
       static_cast<uint64_t>(total_) + std::min<uint64_t>(size, INT64_MAX), INT64_MAX));
-  if ((attr & kDirectoryAttr) && !dirKeys_.emplace(name).second) return;
-  panel::PanelLine line = EntryLine(name, attr, size, stamp, comment);
+}
+
+void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
+                    std::string_view comment, std::string_view member) {
+  Progress(name);
+  AddSize(size);
   if (attr & kDirectoryAttr) {
-    dirs_.push_back(std::move(line));
-    dirNames_.emplace_back(name);
-  } else {
-    files_.push_back(std::move(line));
-    fileNames_.emplace_back(name);
-    fileMembers_.emplace_back(member);
+    auto [at, added] = dirIndex_.emplace(name, dirs_.size());
+    if (added) dirs_.push_back({std::string(name), stamp, std::string(comment), false});
+    DirectoryLine& dir = dirs_[at->second];
+    if (!dir.ownEntry) dir = {std::string(name), stamp, std::string(comment), true};
+    return;
   }
+  files_.push_back(EntryLine(name, attr, size, stamp, comment));
+  fileNames_.emplace_back(name);
+  fileMembers_.emplace_back(member);
+  fileComments_.emplace_back(comment);
+}
+
+void EntryList::Imply(std::string_view name, uint64_t size, uint32_t stamp) {
+  Progress(name);
+  if (deeperInTotal) AddSize(size);
+  auto [at, added] = dirIndex_.emplace(name, dirs_.size());
+  if (added) dirs_.push_back({std::string(name), stamp, "", false});
+  DirectoryLine& dir = dirs_[at->second];
+  if (!dir.ownEntry) dir.stamp = std::max(dir.stamp, stamp);
 }
 
 void EntryList::AddMember(std::string_view stored, bool directory, uint64_t size, uint32_t stamp,
@@ -102,7 +122,7 @@ void EntryList::AddMember(std::string_view stored, bool directory, uint64_t size
   if (rest.empty()) return;  // the level's own directory entry
   size_t slash = rest.find('\\');
   if (slash != std::string::npos) {
-    Add(rest.substr(0, slash), kDirectoryAttr, 0, 0, "", "");
+    Imply(rest.substr(0, slash), directory ? 0 : size, stamp);
   } else if (directory) {
     Add(rest, kDirectoryAttr, 0, stamp, comment, "");
   } else {
@@ -113,9 +133,13 @@ void EntryList::AddMember(std::string_view stored, bool directory, uint64_t size
 Listing EntryList::Take() {
   Listing out;
   out.lines.reserve(dirs_.size() + files_.size());
-  out.lines.assign(dirs_.rbegin(), dirs_.rend());
-  out.names.assign(dirNames_.rbegin(), dirNames_.rend());
+  for (auto dir = dirs_.rbegin(); dir != dirs_.rend(); ++dir) {
+    out.lines.push_back(EntryLine(dir->name, kDirectoryAttr, 0, dir->stamp, dir->comment));
+    out.names.push_back(dir->name);
+    out.comments.push_back(dir->comment);
+  }
   out.names.insert(out.names.end(), fileNames_.begin(), fileNames_.end());
+  out.comments.insert(out.comments.end(), fileComments_.begin(), fileComments_.end());
   out.members.assign(dirs_.size(), "");
   out.lines.insert(out.lines.end(), files_.begin(), files_.end());
   out.members.insert(out.members.end(), fileMembers_.begin(), fileMembers_.end());

@@ -1,11 +1,12 @@
-// Building one level's lines: directory lines first (each once, merged by a hash set),
+// Building one level's lines: directory lines first (each once, merged by a hash map),
 // file lines after them in archive order, ".." at the very front.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "archive_readers/archive.h"
 
@@ -21,7 +22,9 @@ class EntryList {
       : prefix_(prefix), progress_(std::move(progress)) {}
   // A member at its full path (backslashes or slashes): added when it lies in the level,
   // as a directory line when it lies deeper (the implied subdirectory). `member` is the
-  // path as the archiver knows it, when it differs from the one shown.
+  // path as the archiver knows it, when it differs from the one shown. A directory line
+  // carries the stamp of the directory's own entry, or else the newest of the members
+  // below it.
   void AddMember(std::string_view path, bool directory, uint64_t size, uint32_t stamp,
                  std::string_view comment, std::string_view member = {});
   // A line as it stands, for readers without paths.
@@ -35,17 +38,28 @@ class EntryList {
   Listing Stop(std::string_view message);
   std::string archiveComment;
   bool totalsLine = false;
+  // ARJ hands every member below the level to its directory line, and its size counts in
+  // the level's total; the other readers leave the deeper members out of it.
+  bool deeperInTotal = false;
 
  private:
+  struct DirectoryLine {
+    std::string name;
+    uint32_t stamp = 0;
+    std::string comment;
+    bool ownEntry = false;
+  };
   Listing Take();
+  // A directory line for a member below the level.
+  void Imply(std::string_view name, uint64_t size, uint32_t stamp);
+  void AddSize(uint64_t size);
   std::string prefix_;
   ListProgress progress_;
   uint64_t offered_ = 0;
-  std::vector<panel::PanelLine> dirs_;  // in the order added; shown last-added first
-  std::vector<std::string> dirNames_;
+  std::vector<DirectoryLine> dirs_;  // in the order added; shown last-added first
+  std::unordered_map<std::string, size_t> dirIndex_;
   std::vector<panel::PanelLine> files_;
-  std::vector<std::string> fileNames_, fileMembers_;
-  std::unordered_set<std::string> dirKeys_;
+  std::vector<std::string> fileNames_, fileMembers_, fileComments_;
   int64_t total_ = 0;
 };
 
@@ -56,6 +70,10 @@ panel::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, u
 
 // A name stored as UTF-8 in the form the panel draws (code page 437).
 std::string FromUtf8Name(std::string_view utf8);
+// A name stored without a word on its encoding: valid UTF-8 beyond ASCII (as archivers on
+// Linux write it) goes the UTF-8 way; anything else is code page 437 already (as DOS
+// archivers write it).
+std::string StoredName(std::string_view stored);
 // Bytes up to the first zero, at most cap of them.
 std::string CString(std::string_view bytes, size_t cap);
 

@@ -101,13 +101,26 @@ inline constexpr uint8_t kRar15Stored = 0x30;
 // the end header (type 5) its end flags (0001h: not the last volume), for a file header
 // (type 2) its file flags (0001h: a directory; 0002h: a 4-byte Unix time follows; 0004h:
 // a 4-byte CRC follows), the size, the attributes, [time], [CRC], the compression, the
-// host system, the name size and the name. The data follows the header.
+// host system, the name size and the name. The extra area is the header's last bytes, the
+// data follows the header.
 inline constexpr size_t kRar5CheckSize = 4;
 inline constexpr uint64_t kRar5MainBlock = 1, kRar5FileBlock = 2, kRar5EncryptionBlock = 4,
                           kRar5EndBlock = 5;
 inline constexpr uint64_t kRar5ExtraArea = 0x01, kRar5DataArea = 0x02;
 inline constexpr uint64_t kRar5Volume = 0x01, kRar5NotLast = 0x01;
 inline constexpr uint64_t kRar5Directory = 0x01, kRar5HasTime = 0x02, kRar5HasCrc = 0x04;
+inline constexpr size_t kRar5UnixTimeSize = 4, kRar5CrcSize = 4;
+
+// The extra area: records of a size (vint, of the type and the data), a type (vint) and
+// the data. The file-time record (type 3) holds flags (vint: 01h Unix times, else
+// Windows ones; 02h modification, 04h creation, 08h access time present), then the times
+// present in that order, each a 4-byte Unix time (seconds since 1970) or an 8-byte
+// Windows one (100 ns since 1601).
+inline constexpr uint64_t kRar5FileTimeRecord = 3;
+inline constexpr uint64_t kRar5UnixTimes = 0x01, kRar5HasModified = 0x02;
+inline constexpr size_t kRar5WindowsTimeSize = 8;
+inline constexpr uint64_t kWindowsTicksPerSecond = 10'000'000;
+inline constexpr int64_t kWindowsEpochToUnix = 11'644'473'600;  // seconds from 1601 to 1970
 
 // Reads a variable-length integer (7 bits a byte, the low ones first, at most 10 bytes);
 // false past the end.

@@ -122,7 +122,7 @@ std::string Cleaned(std::string text) {
 }
 
 Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
-  std::vector<std::string> sorted, sortedNames, sortedMembers;
+  std::vector<std::string> sorted, sortedNames, sortedMembers, sortedComments;
   uint8_t h[kRar14FileHeader];
   if (!bytes.Read(0, h, kRar14MainSizeAt + 2)) return list.Stop(kNotRar);
   int64_t total = 0;
@@ -157,6 +157,7 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
     if (it == sorted.end() || *it != line) {
       sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
       sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
+      sortedComments.insert(sortedComments.begin() + (it - sorted.begin()), comment);
       sorted.insert(it, line);
     }
     total += unpacked;
@@ -168,6 +169,7 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
   out.lines.insert(out.lines.end(), sorted.begin(), sorted.end());
   out.names.insert(out.names.end(), sortedNames.begin(), sortedNames.end());
   out.members.insert(out.members.end(), sortedMembers.begin(), sortedMembers.end());
+  out.comments.insert(out.comments.end(), sortedComments.begin(), sortedComments.end());
   out.total = total;
   return out;
 }
@@ -204,7 +206,7 @@ Listing ListRar(ArchiveBytes& bytes, EntryList& list) {
         unpacked |= static_cast<uint64_t>(core::GetU32(p + kRar15HighUnpackedAt)) << 32;
       }
       bool unicode = block.flags & kRar15UnicodeName;
-      std::string name = unicode ? UnicodeName(stored) : Cleaned(stored);
+      std::string name = unicode ? UnicodeName(stored) : StoredName(Cleaned(stored));
       if (unicode) stored = stored.substr(0, stored.find('\0'));
       std::string comment = (block.flags & kRar15FileComment)
                                 ? FileComment(block.header, nameAt + nameSize)

@@ -54,7 +54,7 @@ static_assert(kLocatorRecordAt + 8 + 4 == kLocator);
 //   32      8    entries in all
 //   40      8    size of the central directory
 //   48      8    offset of the central directory
-constexpr size_t kZip64End = 56, kZip64EntriesAt = 32, kZip64OffsetAt = 48;
+constexpr size_t kZip64End = 56, kZip64DiskAt = 16, kZip64EntriesAt = 32, kZip64OffsetAt = 48;
 static_assert(kZip64OffsetAt + 8 == kZip64End);
 
 // Central directory header, 46 bytes, then the name, the extra field and the comment:
@@ -88,13 +88,13 @@ constexpr size_t kExtraHead = 4, kExtraSizeAt = 2;
 constexpr uint16_t kZip64Extra = 0x0001;
 
 // A 16- or 32-bit field at its largest says that the ZIP64 record holds the value.
-constexpr uint16_t kZip64Entries = 0xFFFF;
+constexpr uint16_t kZip64Short = 0xFFFF;
 constexpr uint32_t kZip64Value = 0xFFFFFFFF;
 
 struct Directory {
   uint64_t entries = 0;
   uint64_t offset = 0;
-  uint16_t disk = 0;  // the number of the disk holding the end record: 0 unless spanned
+  uint32_t disk = 0;  // the number of the disk holding the end record: 0 unless spanned
   bool found = false;
 };
 
@@ -111,6 +111,7 @@ void ReadZip64End(ArchiveBytes& bytes, uint64_t endAt, Directory& dir) {
   }
   dir.entries = core::GetU64(record + kZip64EntriesAt);
   dir.offset = core::GetU64(record + kZip64OffsetAt);
+  dir.disk = core::GetU32(record + kZip64DiskAt);
 }
 
 Directory FindDirectory(ArchiveBytes& bytes, std::string& comment) {
@@ -129,7 +130,9 @@ Directory FindDirectory(ArchiveBytes& bytes, std::string& comment) {
     dir.offset = core::GetU32(p + kEndOffsetAt);
     dir.disk = core::GetU16(p + kEndDiskAt);
     dir.found = true;
-    if (dir.entries == kZip64Entries || dir.offset == kZip64Value) {
+    // Some writers set every field of the classic record to its largest, the disk number
+    // among them.
+    if (dir.entries == kZip64Short || dir.offset == kZip64Value || dir.disk == kZip64Short) {
       ReadZip64End(bytes, size - span + at, dir);
     }
     return dir;
@@ -184,7 +187,7 @@ Listing ListZip(ArchiveBytes& bytes, EntryList& list) {
     std::string_view all(names);
     std::string stored(all.substr(0, nameSize));
     std::string name =
-        (core::GetU16(h + kCentralFlagsAt) & kUtf8Flag) ? FromUtf8Name(stored) : stored;
+        (core::GetU16(h + kCentralFlagsAt) & kUtf8Flag) ? FromUtf8Name(stored) : StoredName(stored);
     uint64_t unpacked = core::GetU32(h + kCentralUnpackedAt);
     if (unpacked == kZip64Value) unpacked = Zip64Size(all.substr(nameSize, extraSize), unpacked);
     uint32_t stamp = core::GetU16(h + kCentralTimeAt) |

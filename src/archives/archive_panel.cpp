@@ -56,6 +56,7 @@ void ListArchiveLevel(ArchiveSession& session, panel::DirectoryPanel& panel,
                        archive_readers::EntryLine("..", archive_readers::kDirectoryAttr, 0, 0, ""));
     level.names.insert(level.names.begin(), "..");
     level.members.insert(level.members.begin(), "");
+    level.comments.insert(level.comments.begin(), "");
   }
   panel.lines = level.lines;
   panel.listedBytes = level.total;

@@ -16,6 +16,7 @@
 #include "config/config.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
+#include "platform/swap/swap.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -54,11 +55,41 @@ std::string Slashed(std::string path) {
   return path;
 }
 
-// Writes the member's data to target; false when it is not in the archive or fails.
-bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
-                           const std::string& target) {
+std::string Shown(const std::string& text, size_t width) {
+  return text.size() <= width ? text : "..." + text.substr(text.size() - (width - 3));
+}
+
+enum class Outcome { kTaken, kRefused, kFailed };
+
+// The member's name without its directories: the name its file is given.
+std::string RealName(const std::string& member) {
+  return member.substr(member.find_last_of("/\\") + 1);
+}
+
+// A link handed to a command would let it read or write the file it names, wherever that
+// lies; a device or a FIFO is no file to act on either.
+Outcome Refuse(const std::string& name) {
+  toolkit::ShowMessage("GRESKA!!! Clan arhive nije obicna datoteka: " + Shown(name, 30));
+  return Outcome::kRefused;
+}
+
+// The rest of the entry's data, written into file; false when reading or writing failed.
+bool WriteData(archive* a, const std::string& file) {
+  dos::RecordFile out(1);
+  if (out.Open(file) != dos::kOk) return false;
+  char block[16384];
+  la_ssize_t n;
+  while ((n = archive_read_data(a, block, sizeof block)) > 0) {
+    if (out.WriteSome(block, static_cast<uint32_t>(n)) != dos::kOk) return false;
+  }
+  return n == 0;
+}
+
+// Writes the member's data into a new file of dir under its real name.
+Outcome ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
+                              const std::string& dir, std::string& file) {
   Feed feed;
-  if (feed.file.OpenRead(archiveFile) != 0) return false;
+  if (feed.file.OpenRead(archiveFile) != 0) return Outcome::kFailed;
   archive* a = archive_read_new();
   archive_read_support_format_zip(a);
   archive_read_support_format_rar(a);
@@ -68,34 +99,22 @@ bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& me
   archive_read_set_read_callback(a, ReadFeed);
   archive_read_set_seek_callback(a, SeekFeed);
   archive_read_set_skip_callback(a, SkipFeed);
-  bool done = false;
-  if (archive_read_open1(a) == ARCHIVE_OK) {
-    archive_entry* entry;
-    while (!done && archive_read_next_header(a, &entry) == ARCHIVE_OK) {
-      const char* path = archive_entry_pathname(entry);
-      if (!path || Slashed(member) != Slashed(path)) continue;
-      dos::RecordFile out(1);
-      if (out.Create(target) != 0) break;
-      char block[16384];
-      la_ssize_t n;
-      while ((n = archive_read_data(a, block, sizeof block)) > 0) {
-        out.Write(block, static_cast<uint32_t>(n));
-      }
-      done = n == 0;
+  Outcome outcome = Outcome::kFailed;
+  archive_entry* entry;
+  bool open = archive_read_open1(a) == ARCHIVE_OK;
+  while (open && archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+    const char* path = archive_entry_pathname(entry);
+    if (!path || Slashed(member) != Slashed(path)) continue;
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry)) {
+      outcome = Refuse(RealName(member));
+    } else {
+      file = swap::MakeChildFile(dir, RealName(member));
+      outcome = !file.empty() && WriteData(a, file) ? Outcome::kTaken : Outcome::kFailed;
     }
+    break;
   }
   archive_read_free(a);
-  return done;
-}
-
-// The files a directory holds.
-std::vector<std::string> FilesIn(const std::string& directory) {
-  dos::SearchRec rec;
-  std::vector<std::string> names;
-  for (int rc = dos::FindFirst(directory + "\\*.*", 0x27, rec); rc == 0; rc = dos::FindNext(rec)) {
-    names.push_back(rec.name);
-  }
-  return names;
+  return outcome;
 }
 
 // A copy of the archive in a fresh directory, "" when it cannot be made.
@@ -110,28 +129,34 @@ std::string CopyArchive(const std::string& archiveFile, const std::string& direc
   return copy;
 }
 
-std::string Shown(const std::string& text, size_t width) {
-  return text.size() <= width ? text : "..." + text.substr(text.size() - (width - 3));
+// The file the archiver made of the member: of its real name, else the one file it made
+// (an archiver may change the name's case).
+const swap::LeftEntry* MemberFile(const std::vector<swap::LeftEntry>& left,
+                                  const std::string& realName) {
+  for (const swap::LeftEntry& entry : left) {
+    if (entry.name == realName) return &entry;
+  }
+  return left.size() == 1 ? &left[0] : nullptr;
 }
 
-// Runs the configured archiver in dir and leaves the member there as name; false, after a
-// message naming the archiver, when it is missing or fails.
-bool ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
-                         const std::string& archiveFile, const std::string& dir,
-                         const std::string& name) {
+// Runs the configured archiver in dir, which then holds the member's file; kFailed, after
+// a message naming the archiver, when it is missing or fails.
+Outcome ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
+                            const std::string& archiveFile, const std::string& dir,
+                            std::string& file) {
   ArchiverRun run = ArchiverFor(kind, member, archiveFile);
   if (run.program.empty()) {
     toolkit::ShowMessage("GRESKA!!! Arhiver nije upisan (" + run.setting + ")");
-    return false;
+    return Outcome::kFailed;
   }
   std::string program = Shown(run.program, 40);
   if (!dos::FileExists(run.program)) {
     toolkit::ShowMessage("GRESKA!!! Nema arhivera " + program);
-    return false;
+    return Outcome::kFailed;
   }
   if (!run.takesName) {
     toolkit::ShowMessage("GRESKA!!! " + program + " ne prima ime sa * ili ?");
-    return false;
+    return Outcome::kFailed;
   }
   std::string copyDir;
   if (!swap::ChildCanReach(archiveFile)) {
@@ -142,19 +167,19 @@ bool ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
     }
   }
   swap::ChildResult result = swap::RunProgram(run.program, run.args, dir);
-  if (!copyDir.empty()) RemoveExtracted(copyDir);
-  // The archiver names the file as stored; the action finds it under the line's name.
-  std::vector<std::string> files = FilesIn(dir);
-  std::string target = dir + "\\" + name;
-  if (result.error == 0 && files.size() == 1 && !dos::FileExists(target)) {
-    dos::Rename(dir + "\\" + files[0], target);
+  swap::RemoveChildDirectory(copyDir);
+  std::vector<swap::LeftEntry> left = swap::EntriesLeft(dir);
+  const swap::LeftEntry* made = MemberFile(left, RealName(member));
+  if (result.error == 0 && made) {
+    if (!made->plainFile) return Refuse(made->name);
+    file = made->dosPath;
+    return Outcome::kTaken;
   }
-  if (result.error == 0 && dos::FileExists(target)) return true;
-  for (const auto& file : files) dos::Erase(dir + "\\" + file);
   toolkit::ShowMessage(result.error == dos::kFileNotFound
                            ? "GRESKA!!! Nema arhivera " + program
-                           : "GRESKA!!! " + program + " nije raspakirao " + Shown(name, 20));
-  return false;
+                           : "GRESKA!!! " + program + " nije raspakirao " +
+                                 Shown(RealName(member), 20));
+  return Outcome::kFailed;
 }
 
 }  // namespace
@@ -172,40 +197,35 @@ std::string FreshDirectory() {
   return {};
 }
 
-std::string ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
-                                 panel::ArchiveKind kind, const std::string& archiveFile) {
+ExtractedMember ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
+                                     panel::ArchiveKind kind, const std::string& archiveFile) {
   int i = LevelIndex(session, line);
   std::string member = i < 0 ? "" : session.level.members[i];
   if (!archive_readers::SafeMemberPath(member)) {
     toolkit::ShowMessage("Clan arhive se ne moze raspakirati: " + member.substr(0, 30));
     return {};
   }
-  std::string dir = FreshDirectory();
-  if (dir.empty()) {
+  ExtractedMember out{FreshDirectory(), ""};
+  if (out.directory.empty()) {
     toolkit::ShowMessage("Nema mjesta za raspakiranje u " + config::Config().TMP_PATH);
     return {};
   }
-  std::string name = panel::EntryName(line);
-  bool done = ExtractWithArchiver(kind, member, archiveFile, dir, name) ||
-              (kind != panel::ArchiveKind::kArj && kind != panel::ArchiveKind::kArc &&
-               ExtractWithLibarchive(archiveFile, member, dir + "\\" + name));
-  if (!done) {
-    RemoveExtracted(dir);
-    toolkit::ShowMessage("Raspakiranje nije uspjelo: " + name);
-    return {};
+  Outcome outcome = ExtractWithArchiver(kind, member, archiveFile, out.directory, out.file);
+  if (outcome == Outcome::kFailed &&
+      (kind == panel::ArchiveKind::kZip || kind == panel::ArchiveKind::kRar)) {
+    // What the archiver began is no part of what libarchive makes.
+    swap::RemoveChildDirectory(out.directory);
+    out.directory = FreshDirectory();
+    if (!out.directory.empty()) {
+      outcome = ExtractWithLibarchive(archiveFile, member, out.directory, out.file);
+    }
   }
-  return dir;
-}
-
-// A read-only file (a member unpacked with its mode, the copy of a CD's file) goes too.
-void RemoveExtracted(const std::string& directory) {
-  if (directory.empty()) return;
-  for (const auto& name : FilesIn(directory)) {
-    std::string file = directory + "\\" + name;
-    if (dos::Erase(file) != dos::kOk && dos::SetAttr(file, dos::kArchive) == dos::kOk)
-      dos::Erase(file);
+  if (outcome == Outcome::kTaken) return out;
+  swap::RemoveChildDirectory(out.directory);
+  if (outcome == Outcome::kFailed) {
+    toolkit::ShowMessage("Raspakiranje nije uspjelo: " + Shown(LevelName(session, line), 40));
   }
-  dos::RmDir(directory);
+  return {};
 }
 
 }  // namespace archives

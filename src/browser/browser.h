@@ -42,6 +42,7 @@ enum class Command : uint8_t {
   // Files and disks.
   kExtensionEditor,      // F9; then a redraw
   kCopyMarked,           // F10; then a redraw
+  kExtractMembers,       // F10 in an archive; then a redraw
   kMoveMarked,           // Alt+F10; then a redraw
   kDeleteMarked,         // Del with marks; then a redraw
   kConfigurationScreen,  // Ctrl+F10; then copyWithDescriptions := KOPIRANJE_OPISA, a new
@@ -77,8 +78,8 @@ struct Connections {
       listArchive;
   // The whole name of a line of the archive level shown (longer than its columns).
   std::function<std::string(const panel::PanelLine& line)> archiveEntryName;
-  // Extracts the member of a panel line into a directory of its own and gives that
-  // directory, "" when it failed; releaseMember removes the directory afterwards.
+  // Extracts the member of a panel line into a directory of its own and gives the DOS path
+  // of its file there, "" when it failed; releaseMember removes that directory afterwards.
   std::function<std::string(const panel::PanelLine& line, panel::ArchiveKind kind,
                             const std::string& archiveFile)>
       extractMember;

@@ -86,6 +86,10 @@ bool Marked(const Browser& b) {
 bool MarkedInDirectory(const Browser& b) {
   return !InArchive(b) && Marked(b);
 }
+bool MembersInArchive(const Browser& b) {
+  return InArchive(b) && ListNotEmpty(b) &&
+         (Marked(b) || !panel::IsDirectoryLine(b.panel.lines[b.panel.cursorIndex - 1]));
+}
 bool CommandCursorNotHome(const Browser& b) {
   return Typed(b) && b.input.commandCursor != 0;
 }
@@ -188,6 +192,7 @@ std::vector<Row> BuildTable() {
       B(kF1, Always, ShowHelpTopic, kFrameAndList),
       C(kF9, Always, Command::kExtensionEditor, kFrameAndList),
       C(kF10, MarkedInDirectory, Command::kCopyMarked, kFrameAndList),
+      C(kF10, MembersInArchive, Command::kExtractMembers, kFrameAndList),
       C(kAltF10, MarkedInDirectory, Command::kMoveMarked, kFrameAndList),
       C(kDel, MarkedInDirectory, Command::kDeleteMarked, kFrameAndList),
       C(kDel, DeleteInCommand, Command::kDeleteAtCursor, kList),

@@ -47,14 +47,22 @@ void ReadArchiveLevel(Browser& b) {
 }
 
 // Hands an archive member to the extension table: extracted into a directory of its own
-// for the action, removed again afterwards.
-void ActOnMember(Browser& b, const panel::PanelLine& line, const std::string& keyOrExtension,
-                 const std::string& name) {
+// for the action, removed again afterwards. The action gets the DOS name of the member's
+// file, which stands for its real name (longmembername.text, not the line's LONGMEMB.RNA);
+// a key name, or else that name's extension, chooses the command.
+void ActOnMember(Browser& b, const panel::PanelLine& line, const std::string& keyName) {
   const Connections& c = b.connections;
   if (!c.extractMember) return;
-  std::string dir = c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel));
-  if (dir.empty()) return;
-  if (c.fileAction) c.fileAction(keyOrExtension, name, dir);
+  std::string file = c.extractMember(line, b.panel.archiveKind, ArchiveFile(b.panel));
+  if (file.empty()) return;
+  size_t slash = file.rfind('\\');
+  std::string dir = file.substr(0, slash), name = file.substr(slash + 1);
+  if (c.fileAction && !keyName.empty()) {
+    c.fileAction(keyName, name, dir);
+  } else if (c.fileAction) {
+    size_t dot = name.find('.');
+    c.fileAction(dot == std::string::npos ? "" : name.substr(dot + 1), name.substr(0, dot), dir);
+  }
   if (c.releaseMember) c.releaseMember(dir);
 }
 
@@ -71,7 +79,7 @@ void OpenInArchive(Browser& b, const panel::PanelLine& line) {
     p.archivePath += LevelName(b, line);
     return ReadArchiveLevel(b);
   }
-  ActOnMember(b, line, panel::Extension(line), panel::BaseName(line));
+  ActOnMember(b, line, "");
   Redraw(b);
 }
 
@@ -148,7 +156,7 @@ void FileActionKey(Browser& b, keys::Code code) {
     // ".." and the levels below are no members: there is nothing to take out.
     const panel::PanelLine line = p.lines[p.cursorIndex - 1];
     if (panel::IsDirectoryLine(line)) return;
-    ActOnMember(b, line, keyName, panel::DottedName(line));
+    ActOnMember(b, line, keyName);
   } else {
     c.fileAction(keyName, panel::DottedName(p.lines[p.cursorIndex - 1]), p.panelDirectory);
   }

@@ -97,10 +97,12 @@ void InsertCharacter(browser::Browser& b, LineState& h, char ch) {
 
 void InsertEntryName(browser::Browser& b, LineState& h) {
   const panel::PanelLine& line = b.panel.lines[b.panel.cursorIndex - 1];
-  // A member's name is outside data like any other: quoted, never obeyed by the shell.
-  std::string word = b.panel.archiveKind != panel::ArchiveKind::kNone
-                         ? swap::ShellQuoted(panel::EntryName(line))
-                         : EntryWord(b, h, line);
+  // A member's whole name is outside data like any other: quoted, never obeyed by the
+  // shell.
+  const auto& memberName = b.connections.archiveEntryName;
+  std::string word = b.panel.archiveKind == panel::ArchiveKind::kNone
+                         ? EntryWord(b, h, line)
+                         : swap::ShellName(memberName ? memberName(line) : panel::EntryName(line));
   Insert(b, word);
   Edited(b, h);
 }
@@ -158,6 +160,9 @@ void CompleteName(browser::Browser& b, LineState& h) {
     return;
   }
   std::string match = swap::ShellWord(pattern.substr(0, pattern.rfind('\\') + 1) + rec.name);
+  // Behind a path the name does not begin the word, which no command can take for an
+  // option.
+  if (kept > wordStart && match.rfind("./", 0) == 0) match.erase(0, 2);
   if (rec.attr & dos::kDirectory) match += '/';
   std::string made = text.substr(0, kept) + match;
   b.input.commandText = (made + text.substr(cursor)).substr(0, kCommandCapacity);

@@ -31,7 +31,8 @@ struct LineState {
 };
 
 void InsertCharacter(browser::Browser& b, LineState& h, char ch);
-// Shift+Tab: the entry's host name quoted for the shell; of a file on an image or CD drive
+// Shift+Tab: the entry's host name quoted for the shell, "./" before a name that begins
+// with "-"; in an archive the member's whole name so; of a file on an image or CD drive
 // the whole path of a copy, which the next command run offers back to the drive.
 void InsertEntryName(browser::Browser& b, LineState& h);
 void DeleteBeforeCursor(browser::Browser& b);
@@ -40,8 +41,9 @@ void ClearCommand(browser::Browser& b, LineState& h);
 void HistoryPrevious(browser::Browser& b, LineState& h);
 void HistoryNext(browser::Browser& b, LineState& h);
 // Tab: the word before the cursor becomes the next entry of the panel's directory that it
-// begins, as the entry's host name quoted for the shell ("/" after a directory); past the
-// last a beep and the text as typed.
+// begins, as the entry's host name quoted for the shell ("/" after a directory, "./" before
+// a name that begins with "-" and starts the word); past the last a beep and the text as
+// typed.
 void CompleteName(browser::Browser& b, LineState& h);
 // Runs commandText in the panel's directory and waits for a key below its output; the
 // browser reads the directory the command left the panel in. On an image or CD drive,

@@ -44,20 +44,6 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
   }
 }
 
-// The question about an existing target; after "D" the progress box is drawn afresh in
-// its own colours, with the caller's first row (the entry and its count) as it was.
-bool AskOverwrite(std::string_view name) {
-  console::WindowRect box = console::CurrentWindow();
-  toolkit::ScreenRectBuffer firstRow;
-  toolkit::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
-  if (!toolkit::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
-    return false;
-  }
-  DrawProgressBox();
-  toolkit::RestoreScreenRect(firstRow, box.x1, box.y1);
-  return true;
-}
-
 // Where a copy goes: the target directory and the real name, and the DOS name of the
 // entry of that name already there (empty when none).
 struct Destination {
@@ -106,6 +92,20 @@ bool DiskChanged(const DisksInUse& disks) {
 
 void DrawProgressBox() {
   toolkit::DrawFramedWindow(15, 10, 50, 2);
+}
+
+// After "D" the progress box is drawn afresh in its own colours, with the caller's first
+// row (the entry and its count) as it was.
+bool AskOverwrite(std::string_view name) {
+  console::WindowRect box = console::CurrentWindow();
+  toolkit::ScreenRectBuffer firstRow;
+  toolkit::SaveScreenRect(firstRow, box.x1, box.y1, box.x2, box.y1);
+  if (!toolkit::AskYesNo("OPREZ!!! " + std::string(name) + " vec postoji... Da presnimim? (D/N)")) {
+    return false;
+  }
+  DrawProgressBox();
+  toolkit::RestoreScreenRect(firstRow, box.x1, box.y1);
+  return true;
 }
 
 int BarCells(int64_t position, int64_t size) {

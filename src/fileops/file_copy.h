@@ -34,6 +34,9 @@ bool DiskChanged(const DisksInUse& disks);
 // The progress box of copies, moves and deletes, empty; the text window is its interior.
 void DrawProgressBox();
 
+// The question about an existing target in the progress box: true after "D".
+bool AskOverwrite(std::string_view name);
+
 // Cells of the bar for a position in a file of size bytes, rounded; a whole bar for an
 // empty file.
 int BarCells(int64_t position, int64_t size);

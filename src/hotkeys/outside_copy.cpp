@@ -29,12 +29,12 @@ bool CopyOut(const std::string& file, OutsideCopy& copy) {
     return false;
   }
   if (int error = swap::CopyForChild(file, copy.directory, copy.file)) {
-    archives::RemoveExtracted(copy.directory);
+    swap::RemoveChildDirectory(copy.directory);
     copy = OutsideCopy{};
     toolkit::ShowMessage("GRESKA!!! " + NameOf(file) + " se ne moze kopirati" + ErrorText(error));
     return false;
   }
-  copy.exitHook = core::AddExitHook([dir = copy.directory] { archives::RemoveExtracted(dir); });
+  copy.exitHook = core::AddExitHook([dir = copy.directory] { swap::RemoveChildDirectory(dir); });
   return true;
 }
 
@@ -51,7 +51,7 @@ void FinishCopy(OutsideCopy& copy) {
     }
   }
   core::RemoveExitHook(copy.exitHook);
-  archives::RemoveExtracted(copy.directory);
+  swap::RemoveChildDirectory(copy.directory);
   copy = OutsideCopy{};
 }
 

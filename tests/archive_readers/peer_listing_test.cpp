@@ -2,9 +2,10 @@
 // print for the same file: zipinfo -v for ZIP, arj v for ARJ, unrar-free -t and bsdtar -tv
 // for RAR. Each
 // peer's members are reduced to one level as the panel shows it: the first part of a
-// deeper path is a directory line, files keep their name, size, stamp and comment.
-// Directory lines are compared by name only (their stamp is that of whichever member
-// named the directory first), and the total is the sum of the files of the level.
+// deeper path is a directory line, files keep their name, size, stamp and comment. A
+// directory line carries the stamp of the directory's own entry, or else the newest of
+// the members below it; the total is the sum of the files of the level, for ARJ with the
+// members below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "archive_readers/archive.h"
 #include "platform/core/cp437.h"
 #include "support/host_tools.h"
+#include "support/local_time.h"
+#include "support/rar_writer.h"
 #include "support/shared_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -220,17 +223,35 @@ int CompareTopLevel(const fs::path& archive, ArchiveKind kind, const PeerList& p
       dirs.insert(m.path.substr(0, slash));
     }
   }
+  std::map<std::string, const PeerMember*> ownEntry, newest;
   for (const PeerMember& m : peer) {
     std::string path = bare(m.path);
-    if (path.find('/') != std::string::npos || dirs.count(path)) {
-      continue;
-    } else if (m.directory) {
+    if (size_t slash = path.find('/'); slash != std::string::npos) {
+      const PeerMember*& below = newest[path.substr(0, slash)];
+      if (!below || m.stamp > below->stamp) below = &m;
+      if (kind == ArchiveKind::kArj) total += static_cast<int64_t>(m.size);
+    } else if (dirs.count(path) || m.directory) {
       dirs.insert(path);
+      ownEntry.emplace(path, &m);
     } else {
       files.push_back(&m);
       total += static_cast<int64_t>(m.size);
     }
   }
+  // Our stamp against the peer's, as far as the peer prints it.
+  auto sameStamp = [](uint32_t stamp, const PeerMember& m) {
+    switch (m.shown) {
+      case PeerMember::Shown::kSeconds:
+        return stamp == m.stamp;
+      case PeerMember::Shown::kMinutes:
+        return (stamp & ~0x1Fu) == m.stamp;
+      case PeerMember::Shown::kDay:
+        return stamp >> 16 == m.stamp >> 16;
+      case PeerMember::Shown::kNothing:
+        break;
+    }
+    return true;
+  };
   // The peers print UTF-8 (or the bytes as stored); the panel draws code page 437, where a
   // letter it lacks (Cyrillic, say) is a question mark.
   auto same = [](const std::string& ours, const std::string& theirs) {
@@ -253,6 +274,16 @@ int CompareTopLevel(const fs::path& archive, ArchiveKind kind, const PeerList& p
                                [&](const std::string& d) { return same(name, d); });
       EXPECT_TRUE(known) << "directory " << name << " in " << archive;
       ourDirs.insert(name);
+      // A peer that left members out cannot tell which directories have entries.
+      for (const auto* from : {&ownEntry, &newest}) {
+        if (peerList.partial) break;
+        auto it = std::find_if(from->begin(), from->end(),
+                               [&](const auto& entry) { return same(name, entry.first); });
+        if (it == from->end()) continue;
+        EXPECT_TRUE(sameStamp(static_cast<uint32_t>(std::stol(line.substr(90))), *it->second))
+            << "directory " << name << " in " << archive << ": " << line;
+        break;
+      }
       continue;
     }
     if (peerList.partial && (nextFile = find(name)) == files.size()) continue;
@@ -268,19 +299,7 @@ int CompareTopLevel(const fs::path& archive, ArchiveKind kind, const PeerList& p
       EXPECT_EQ(Trimmed(line.substr(at, 10)), std::to_string(m.size)) << line;
     }
     uint32_t stamp = static_cast<uint32_t>(std::stol(line.substr(90)));
-    switch (m.shown) {
-      case PeerMember::Shown::kSeconds:
-        EXPECT_EQ(stamp, m.stamp);
-        break;
-      case PeerMember::Shown::kMinutes:
-        EXPECT_EQ(stamp & ~0x1Fu, m.stamp);
-        break;
-      case PeerMember::Shown::kDay:
-        EXPECT_EQ(stamp >> 16, m.stamp >> 16);
-        break;
-      case PeerMember::Shown::kNothing:
-        break;
-    }
+    EXPECT_TRUE(sameStamp(stamp, m)) << stamp << " against " << m.stamp;
     // Cut where the line ends at column 90.
     size_t commentAt = std::min<size_t>(at + 25, 90);
     std::string comment = Trimmed(line.substr(commentAt, 90 - commentAt));
@@ -374,6 +393,24 @@ TEST_F(MadePeerArchive, ZipAgreesWithZipinfo) {
       "TOP.TXT && zip -q a.zip DOC/ && printf 'a readme\\nthe top one\\n' | zip -q -c a.zip "
       "README TOP.TXT");
   EXPECT_EQ(CompareTopLevel(dir_ / "a.zip", ArchiveKind::kZip, Zipinfo(dir_ / "a.zip")), 4);
+}
+
+// RAR 5 as the tests write it (nothing free writes RAR), its times in file-time records of
+// both forms.
+TEST_F(MadePeerArchive, Rar5AgreesWithBsdtar) {
+  if (!HaveTool("bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+  using testing_support::Rar5Member;
+  auto unix = [](time_t t) { return testing_support::Rar5UnixTime(static_cast<uint32_t>(t)); };
+  time_t early = testing_support::LocalTime(1999, 12, 31, 23, 58, 58),
+         later = testing_support::LocalTime(2024, 3, 5, 14, 22, 10);
+  std::ofstream(dir_ / "t.rar", std::ios::binary) << testing_support::StoredRar5(
+      {Rar5Member{.name = "DOC/A.TXT", .data = "a", .times = unix(later)},
+       Rar5Member{.name = "README", .data = "readme", .times = unix(early)},
+       Rar5Member{.name = "LONGNAMEFILE.TEXT",
+                  .data = "long",
+                  .times = testing_support::Rar5WindowsTime(testing_support::WindowsTime(later))},
+       Rar5Member{.name = "DOC", .times = unix(early), .directory = true}});
+  EXPECT_EQ(CompareTopLevel(dir_ / "t.rar", ArchiveKind::kRar, Bsdtar(dir_ / "t.rar")), 2);
 }
 
 TEST_F(MadePeerArchive, ArjAgreesWithArjV) {

@@ -16,8 +16,11 @@
 #include "platform/core/cp437.h"
 #include "support/file_bytes.h"
 #include "support/host_tools.h"
+#include "support/local_time.h"
+#include "support/rar_writer.h"
 #include "support/scoped_env.h"
 #include "support/shared_fixtures.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 using archive_readers::ArchiveKind;
@@ -127,6 +130,54 @@ TEST_F(MadeArchive, Zip64RecordsAndExtraFields) {
   EXPECT_EQ(top.total, 7);
 }
 
+// zip and arj on Linux store UTF-8 names without saying so (no flag): they show as the
+// letters they are, not as the code page 437 reading of their bytes; a name in code page
+// 437 itself stays as stored.
+TEST_F(MadeArchive, Utf8NamesWithoutTheirFlagShowTheirLetters) {
+  Write("\xC3\x9Crlaub.txt", "u");  // Ürlaub.txt in UTF-8
+  Write(
+      "\x9A"
+      "BER.TXT",
+      "c");  // ÜBER.TXT in code page 437
+  struct Case {
+    const char* tool;
+    const char* command;
+    const char* archive;
+    ArchiveKind kind;
+  } cases[] = {{"zip", "zip -q u.zip *rlaub.txt *BER.TXT", "u.zip", ArchiveKind::kZip},
+               {"arj", "arj a u.arj *rlaub.txt *BER.TXT", "u.arj", ArchiveKind::kArj}};
+  for (const Case& c : cases) {
+    if (!HaveTool(c.tool)) continue;
+    archive_readers::Listing top = List(Make(c.command, c.archive), c.kind);
+    std::set<std::string> names(top.names.begin() + 1, top.names.end());
+    EXPECT_EQ(names, (std::set<std::string>{"\x9Arlaub.txt",
+                                            "\x9A"
+                                            "BER.TXT"}))
+        << c.tool;
+    auto utf8 = std::find(top.names.begin(), top.names.end(), "\x9Arlaub.txt");
+    ASSERT_NE(utf8, top.names.end());
+    EXPECT_EQ(top.members[static_cast<size_t>(utf8 - top.names.begin())], "\xC3\x9Crlaub.txt")
+        << "the archiver is given the name as stored";
+  }
+}
+
+// Writers that set every field of the classic end record to its largest say 0FFFFh for
+// the disk too: the ZIP64 record's number counts, and only a disk other than 0 there is a
+// spanned set.
+TEST_F(MadeArchive, Zip64DiskNumberOfTheClassicRecordAtItsLargest) {
+  if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  std::string bytes = Make("zip -q -fz z.zip README DOC/A.TXT", "z.zip");
+  size_t end = bytes.rfind("PK\x05\x06"), zip64 = bytes.rfind("PK\x06\x06");
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(zip64, std::string::npos);
+  bytes.replace(end + 4, 4, std::string(4, '\xFF'));  // this disk, the directory's disk
+  archive_readers::Listing top = List(bytes, ArchiveKind::kZip);
+  EXPECT_EQ(top.message, "");
+  EXPECT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "README"}));
+  bytes[zip64 + 16] = 1;
+  EXPECT_EQ(List(bytes, ArchiveKind::kZip).message, archive_readers::kSpanned);
+}
+
 TEST_F(MadeArchive, EntryLineColumnsAndLongNames) {
   if (!HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
   Write("EXACTLY8.TXT", "12345");
@@ -172,6 +223,19 @@ TEST_F(MadeArchive, ArcListsFlatNames) {
   archive_readers::Listing listing = List(bytes, ArchiveKind::kArc);
   EXPECT_EQ(Names(listing), (std::vector<std::string>{"../", "A.TXT", "README"}));
   EXPECT_EQ(listing.total, 13);
+}
+
+// An offset near 2^64 after a read that filled the window reads nothing (the sum of
+// offset and size once wrapped round into the window).
+TEST(ArchiveReaders, BufferedBytesRefuseOffsetsBeyondTheFile) {
+  archive_readers::MemoryBytes memory("abcdef");
+  archive_readers::BufferedBytes bytes(memory);
+  char c[2] = {};
+  ASSERT_TRUE(bytes.Read(1, c, 1));
+  EXPECT_EQ(c[0], 'b');
+  EXPECT_FALSE(bytes.Read(UINT64_MAX, c, 2));  // 2^64 - 2 past the window's start, and 2
+  EXPECT_FALSE(bytes.Read(UINT64_MAX, c, 1));
+  EXPECT_FALSE(bytes.Read(5, c, 2));
 }
 
 TEST(ArchiveReaders, WrongSignaturesGiveTheirMessages) {
@@ -251,6 +315,87 @@ TEST(RarReader, HandWrittenBlocksDamagedAndCutShort) {
   archive_readers::Listing big = List(huge, ArchiveKind::kRar);
   EXPECT_EQ(Names(big), (std::vector<std::string>{"../", "A", "B", "C"}));
   EXPECT_EQ(big.total, INT64_MAX);
+}
+
+uint32_t LineStamp(const panel::PanelLine& line) {
+  return static_cast<uint32_t>(std::stol(line.substr(90)));
+}
+
+// RAR 5 keeps a file's modification time in the file-time record of its extra area, in
+// Windows or Unix form; the header's own time serves where there is no record.
+TEST(Rar5Reader, TimesFromTheFileTimeRecord) {
+  using testing_support::Rar5Member;
+  time_t t = testing_support::LocalTime(2024, 3, 5, 14, 22, 10);
+  uint64_t windows = testing_support::WindowsTime(t) + 9'999'999u;  // a part of a second
+  uint32_t stamp = (44u << 25) | (3u << 21) | (5u << 16) | (14u << 11) | (22u << 5) | 5u;
+  std::string bytes = testing_support::StoredRar5(
+      {Rar5Member{
+           .name = "WIN.TXT", .data = "w", .times = testing_support::Rar5WindowsTime(windows)},
+       Rar5Member{.name = "UNIX.TXT",
+                  .data = "u",
+                  .times = testing_support::Rar5UnixTime(static_cast<uint32_t>(t))},
+       Rar5Member{.name = "HEADER.TXT", .data = "h", .headerTime = static_cast<uint32_t>(t)},
+       Rar5Member{.name = "NONE.TXT", .data = "n"},
+       Rar5Member{.name = "DOC/IN.TXT",
+                  .data = "in",
+                  .times = testing_support::Rar5UnixTime(static_cast<uint32_t>(t))}});
+  archive_readers::Listing top = List(bytes, ArchiveKind::kRar);
+  EXPECT_EQ(top.message, "");
+  ASSERT_EQ(Names(top), (std::vector<std::string>{"../", "DOC/", "WIN.TXT", "UNIX.TXT",
+                                                  "HEADER.TXT", "NONE.TXT"}));
+  for (size_t i = 2; i < 5; ++i) {
+    EXPECT_EQ(LineStamp(top.lines[i]), stamp) << top.names[i];
+    EXPECT_EQ(top.lines[i].substr(25, 13), text::StampText(stamp)) << top.names[i];
+  }
+  EXPECT_EQ(LineStamp(top.lines[5]), 0u);
+  EXPECT_EQ(top.total, 4);
+}
+
+// A header cut by the end of the file, one whose fields cannot be read and data beyond
+// the file each end the list with a message; the members of whole headers stay.
+TEST(Rar5Reader, DamagedOrCutHeadersGiveAMessage) {
+  using testing_support::Rar5Member;
+  using testing_support::Vint;
+  std::string good = testing_support::StoredRar5({Rar5Member{.name = "A.TXT", .data = "aaaa"}});
+  std::string end = testing_support::Rar5Block(Vint(5) + Vint(0) + Vint(0));
+  std::string body = good.substr(0, good.size() - end.size());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+    std::vector<std::string> listed = {"A.TXT"};
+  } cases[] = {
+      {"cut in a header",
+       body + testing_support::StoredRar5({Rar5Member{.name = "B.TXT", .data = "b"}}).substr(8, 30),
+       archive_readers::kCutShort},
+      {"a size of no end", body + std::string("\0\0\0\0\xff\xff\xff", 7) + std::string(40, 'x'),
+       archive_readers::kDamaged},
+      {"no fields", body + testing_support::Rar5Block(Vint(2) + Vint(0)),
+       archive_readers::kDamaged},
+      {"a name beyond its header",
+       body + testing_support::Rar5Block(Vint(2) + Vint(0) + Vint(0) + Vint(1) + Vint(0) + Vint(0) +
+                                         Vint(0) + Vint(200) + "X"),
+       archive_readers::kDamaged},
+      {"an extra area larger than the header",
+       body + testing_support::Rar5Block(Vint(2) + Vint(1) + Vint(90) + Vint(0)),
+       archive_readers::kDamaged},
+      {"a time record cut",
+       body + testing_support::StoredRar5(
+                  {Rar5Member{.name = "B.TXT", .data = "b", .times = Vint(2) + "ab"}})
+                  .substr(8),
+       archive_readers::kDamaged},
+      {"data beyond the file",
+       body + testing_support::StoredRar5({Rar5Member{.name = "B.TXT", .data = "bbbbbbbb"}})
+                  .substr(8, 40),
+       archive_readers::kCutShort,
+       {"A.TXT", "B.TXT"}},
+  };
+  for (const Case& c : cases) {
+    archive_readers::Listing listing = List(c.bytes, ArchiveKind::kRar);
+    EXPECT_EQ(listing.message, c.message) << c.what;
+    EXPECT_EQ(listing.names, c.listed) << c.what;
+  }
+  EXPECT_EQ(List(good, ArchiveKind::kRar).message, "");
 }
 
 // Every ZIP and RAR among the fixtures lists with ".." first (peer_listing_test compares

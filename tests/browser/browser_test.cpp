@@ -409,8 +409,9 @@ TEST_F(BrowserKeys, AltFKeysOnAnEmptyListPassAnEmptyName) {
   EXPECT_EQ(calls, std::vector<std::string>{"AF3"});
 }
 
-// In an archive the member is taken out first: the action runs in the directory it was
-// taken out into, which goes again afterwards.
+// In an archive the member is taken out first: the action runs on its file, by the DOS
+// name of its real name, in the directory it was taken out into, which goes again
+// afterwards; Enter chooses the command by that name's extension.
 TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   drive_.File("A.ZIP");
   std::vector<std::string> calls;
@@ -420,7 +421,7 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   browser_.connections.extractMember = [&](const panel::PanelLine&, panel::ArchiveKind kind,
                                            const std::string&) {
     calls.push_back("out " + std::to_string(static_cast<int>(kind)));
-    return std::string("C:\\TMP\\X1");
+    return std::string("C:\\TMP\\X1\\LON~K3Q7.TEX");
   };
   browser_.connections.fileAction = [&](const std::string& k, const std::string& name,
                                         const std::string& dir) {
@@ -429,10 +430,11 @@ TEST_F(BrowserKeys, FileActionKeysInAnArchiveActOnTheMemberTakenOut) {
   browser_.connections.releaseMember = [&](const std::string& dir) {
     calls.push_back("gone " + dir);
   };
-  Run({keys::kEnter, keys::kF5, keys::AltFKey(4)});
+  Run({keys::kEnter, keys::kF5, keys::AltFKey(4), keys::kEnter});
   EXPECT_EQ(calls,
-            (std::vector<std::string>{"out 1", "F5|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1", "out 1",
-                                      "AF4|A.ZIP|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
+            (std::vector<std::string>{"out 1", "F5|LON~K3Q7.TEX|C:\\TMP\\X1", "gone C:\\TMP\\X1",
+                                      "out 1", "AF4|LON~K3Q7.TEX|C:\\TMP\\X1", "gone C:\\TMP\\X1",
+                                      "out 1", "TEX|LON~K3Q7|C:\\TMP\\X1", "gone C:\\TMP\\X1"}));
 }
 
 // ".." and a directory of an archive are no members: the F keys take nothing out there.
@@ -453,6 +455,27 @@ TEST_F(BrowserKeys, FileActionKeysOnTheLevelsOfAnArchiveDoNothing) {
                                         const std::string&) { ++calls; };
   Run({keys::kEnter, keys::kF3, keys::AltFKey(4), keys::kDown, keys::kF5, keys::kDown, keys::kF6});
   EXPECT_EQ(calls, 1);  // README alone
+}
+
+// F10 in an archive takes out the marked members or the member under the cursor; on ".."
+// or a directory without marks it does nothing, and copying is not offered there.
+TEST_F(BrowserKeys, F10InAnArchiveExtractsMembers) {
+  drive_.File("A.ZIP");
+  std::vector<int> cursors;
+  browser_.connections.openArchiveEntry = [](browser::Browser& b) {
+    b.panel.archiveKind = panel::ArchiveKind::kZip;
+    b.panel.lines = {panel::DirectoryLine("..", 0), panel::DirectoryLine("DOC", 0),
+                     panel::FileLine("README", dos::kArchive, 5, 0)};
+  };
+  browser_.connections[browser::Command::kExtractMembers] = [&](browser::Browser& b, keys::Code) {
+    cursors.push_back(b.panel.markedCount * 10 + b.panel.cursorIndex);
+  };
+  browser_.connections[browser::Command::kCopyMarked] = [&](browser::Browser&, keys::Code) {
+    cursors.push_back(-1);
+  };
+  Run({keys::kEnter, keys::kF10, keys::kDown, keys::kF10, keys::kDown, keys::kF10, keys::kUp,
+       keys::kIns, keys::kF10});
+  EXPECT_EQ(cursors, (std::vector<int>{3, 13}));
 }
 
 TEST_F(BrowserKeys, ArchiveNamesGoToTheArchiveReader) {

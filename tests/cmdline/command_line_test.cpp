@@ -7,12 +7,15 @@
 #include <fstream>
 #include <set>
 
+#include "archives/archive_panel.h"
 #include "config/config.h"
 #include "platform/keys/keychar.h"
 #include "screen/picker/recording_screen.h"
 #include "shell/hooks.h"
 #include "support/file_bytes.h"
+#include "support/host_tools.h"
 #include "support/named_image.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -56,6 +59,15 @@ class CommandLine : public testing::Test {
     screen_.PushKey(keys::kEsc);
     browser::RunBrowser(browser_, drive_.Dos(below));
   }
+  // Archives open in the panel as the program opens them.
+  void ConnectArchives() {
+    browser_.connections.openArchiveEntry = [this](browser::Browser& b) {
+      archives::EnterArchive(session_, b.panel);
+    };
+    browser_.connections.archiveEntryName = [this](const panel::PanelLine& line) {
+      return archives::LevelName(session_, line);
+    };
+  }
   void Type(std::string_view text) {
     for (char c : text) screen_.PushKey(keys::KeyForChar(static_cast<uint8_t>(c)));
   }
@@ -63,6 +75,7 @@ class CommandLine : public testing::Test {
   RecordingScreen screen_;
   TempDrive drive_{'T', std::string("PODACI")};
   browser::Browser browser_;
+  archives::ArchiveSession session_;
   cmdline::LineState history_;
   std::vector<browser::Browser> snapshots_;
   std::vector<std::string> row25_;
@@ -146,6 +159,69 @@ TEST_F(CommandLine, EntryNameWithBlanksAndQuotesReachesTheCommand) {
   EXPECT_EQ(screen_.StreamText(), "\r\n Pretisni bilo koju tipku za povratak u SHELL... \r\n");
   ASSERT_FALSE(screen_.frames.empty());
   EXPECT_NE(screen_.frames[0][0].find("(F1-Help)"), std::string::npos);
+}
+
+// A name that begins with "-" is inserted as ./-rf.txt by Shift+Tab and by Tab, so that
+// the command reads the file instead of taking options from it; behind a path it needs
+// no "./".
+TEST_F(CommandLine, NameBeginningWithADashIsNoOption) {
+  std::ofstream(drive_.Host("-rf.txt")) << "dash\n";
+  drive_.Dir("SUB");
+  drive_.File("SUB/-IN.TXT");
+  Type("cat ");
+  screen_.PushKeys({keys::kDown, keys::kShiftTab, kProbe});
+  Type(" > out.txt");
+  screen_.PushKeys({keys::kEnter, kAnyKey});
+  Type("ls -r");
+  screen_.PushKeys({keys::kTab, kProbe, keys::kCtrlBackspace});
+  Type("ls SUB/-");
+  screen_.PushKeys({keys::kTab, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 3u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "cat ./-rf.txt");
+  EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "dash\n");
+  EXPECT_EQ(snapshots_[1].input.commandText, "ls ./-rf.txt");
+  EXPECT_EQ(snapshots_[2].input.commandText, "ls SUB/-IN.TXT");
+}
+
+// Inside an archive Shift+Tab inserts the member's whole name through the same quoting: a
+// member named $(touch X) is text to the command, never a command of its own.
+TEST_F(CommandLine, MemberNamesInsideAnArchiveAreQuotedWhole) {
+  if (!testing_support::HaveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  drive_.Dir("SRC");
+  for (const char* name : {"$(touch X)", "longmembername.text", "-dash.txt"}) {
+    std::ofstream(drive_.Host(std::string("SRC/") + name)) << name;
+  }
+  testing_support::Run("cd '" + drive_.Host("SRC") +
+                       "' && zip -q ../PACK.ZIP '$(touch X)' longmembername.text -- -dash.txt && "
+                       "cd .. && rm -r SRC");
+  ConnectArchives();
+  screen_.PushKeys({keys::kEnter});
+  Type("echo");
+  for (int member = 0; member < 3; ++member) {
+    Type(" ");
+    screen_.PushKeys({keys::kDown, keys::kShiftTab});
+  }
+  screen_.PushKeys({kProbe});
+  Type(" > out.txt");
+  screen_.PushKeys({keys::kEnter, kAnyKey});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "echo '$(touch X)' longmembername.text ./-dash.txt");
+  EXPECT_EQ(FileBytes(drive_.Host("out.txt")), "$(touch X) longmembername.text ./-dash.txt\n");
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("X")));
+}
+
+// RAR 1.4 lines hold the name unsplit, so that its 8.3 field has INNER.TX of INNER.TXT:
+// the whole name is inserted.
+TEST_F(CommandLine, Rar14MemberNamesAreInsertedWhole) {
+  DORVEX_SHARED_FIXTURE_OR_SKIP(rar, "archives/oldrar/WITHDIR.RAR");
+  std::filesystem::copy_file(rar, drive_.Host("WITHDIR.RAR"));
+  ConnectArchives();
+  screen_.PushKeys({keys::kEnter, keys::kDown, keys::kShiftTab, kProbe});
+  Run({});
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0].input.commandText, "INNER.TXT");
 }
 
 // Tab cycles through the entries the word begins, as host names quoted for the shell,

@@ -61,10 +61,14 @@ std::string ShellQuoted(std::string_view text) {
   return quoted + "'";
 }
 
+std::string ShellName(std::string_view name) {
+  return (name.substr(0, 1) == "-" ? "./" : "") + ShellQuoted(name);
+}
+
 std::string ShellWord(std::string_view dosPath) {
   std::string host = dos::HostPath(dosPath);
   std::string name = host.substr(host.rfind('/') + 1);
-  return name.empty() ? name : ShellQuoted(name);
+  return name.empty() ? name : ShellName(name);
 }
 
 std::string ShellPath(std::string_view dosPath) {

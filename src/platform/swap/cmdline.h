@@ -26,8 +26,11 @@ std::vector<std::string> PosixShellCommand(const std::string& shell, const std::
 // A text as one word of the POSIX shell: in single quotes when it holds anything but
 // letters, digits and ._-+/.
 std::string ShellQuoted(std::string_view text);
-// The host name of the entry that a DOS path names, as one word of the POSIX shell;
-// empty when no drive maps the path.
+// A file's name as one word of the POSIX shell that no command takes for an option:
+// quoted as ShellQuoted, with "./" in front of a name that begins with "-".
+std::string ShellName(std::string_view name);
+// The host name of the entry that a DOS path names, as ShellName gives it; empty when no
+// drive maps the path.
 std::string ShellWord(std::string_view dosPath);
 // The whole host path of a DOS path as one word of the POSIX shell; empty when no drive
 // maps it.

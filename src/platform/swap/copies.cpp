@@ -1,17 +1,22 @@
 // Files of image and CD drives have no host path a child program could open: a command
 // gets a copy on a host drive, made under the file's real name so that the command sees
-// the name the user knows, and what the command changed goes back through the drive.
+// the name the user knows, and what the command changed goes back through the drive. The
+// directories of their own that hold such copies and archivers' output are seen and
+// removed as the host has them.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
+#include "platform/dos/host_replace.h"
 #include "platform/swap/swap.h"
 
 namespace swap {
@@ -68,7 +73,83 @@ int FillCopy(const std::string& source, ChildCopy& copy) {
   return rc;
 }
 
+// Whatever a child made unreadable or read only below the directory is opened up to its
+// owner first; links are neither followed nor changed.
+void OpenUpTree(const std::string& host) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::permissions(host, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (auto it = fs::recursive_directory_iterator(host, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<LeftEntry> EntriesLeft(std::string_view directory) {
+  std::vector<LeftEntry> left;
+  std::string dir = dos::HostPath(directory);
+  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
+  if (!d) return left;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    std::string host = dir + "/" + name;
+    bool known = lstat(host.c_str(), &st) == 0;
+    // A second name of a file elsewhere is no file of its own either.
+    left.push_back({name, dos::DosPathOf(host), known && S_ISREG(st.st_mode) && st.st_nlink == 1});
+  }
+  closedir(d);
+  return left;
+}
+
+std::string MakeChildFile(std::string_view directory, std::string_view realName) {
+  std::string dir = dos::HostPath(directory), name(realName);
+  if (dir.empty() || !HostName(name) || MakeHostFile(dir + "/" + name) != dos::kOk) return {};
+  dos::NoteOutsideChanges();
+  return dos::DosPathOf(dir + "/" + name);
+}
+
+int PlaceChildFile(std::string_view file, std::string_view directory, IfTaken ifTaken,
+                   std::string& placed) {
+  std::string source = dos::HostPath(file), dir = dos::HostPath(directory);
+  if (source.empty()) return dos::kFileNotFound;
+  if (dir.empty()) return dos::kPathNotFound;
+  std::string target = dir + "/" + source.substr(source.rfind('/') + 1);
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return dos::kAccessDenied;
+    if (ifTaken == IfTaken::kRefuse) return dos::kFileExists;
+  }
+  int rc = dos::ReplaceHostFile(source, target);
+  dos::NoteOutsideChanges();
+  if (rc == dos::kOk) placed = dos::DosPathOf(target);
+  return rc;
+}
+
+void RemoveChildDirectory(std::string_view directory) {
+  if (directory.empty()) return;
+  std::string host = dos::HostPath(directory);
+  if (host.empty()) {
+    dos::SearchRec rec;
+    std::string dir(directory);
+    uint8_t files = dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
+    for (int rc = dos::FindFirst(dir + "\\*.*", files, rec); rc == 0; rc = dos::FindNext(rec)) {
+      dos::SetAttr(dir + "\\" + rec.name, dos::kArchive);
+      dos::Erase(dir + "\\" + rec.name);
+    }
+    dos::RmDir(dir);
+    return;
+  }
+  OpenUpTree(host);
+  std::error_code ignored;
+  std::filesystem::remove_all(host, ignored);
+  dos::NoteOutsideChanges();
+}
 
 int CopyForChild(std::string_view file, std::string_view directory, ChildCopy& copy) {
   copy = ChildCopy{};

@@ -69,4 +69,31 @@ bool CopyChanged(const ChildCopy& copy);
 // attributes. The DOS error of a failure, the file then as it was.
 int PutCopyBack(const ChildCopy& copy);
 
+// ---- Directories of their own for child programs (an archiver's output) ------------
+// A child may leave there what DOS cannot list (links, dangling or not, FIFOs, devices)
+// and names DOS cannot hold; these see it as the host does.
+
+// An entry a child left, by the host's name for it.
+struct LeftEntry {
+  std::string name;        // the host's name: the real one
+  std::string dosPath;     // the DOS path that names it
+  bool plainFile = false;  // a file of its own: no link of either kind, directory or device
+};
+std::vector<LeftEntry> EntriesLeft(std::string_view directory);
+// Makes an empty file under a real name (a member's long name) in such a directory, never
+// one that was there: its DOS path, "" when the host cannot hold the name.
+std::string MakeChildFile(std::string_view directory, std::string_view realName);
+// Moves a file of such a directory into a directory the host holds, under the file's
+// real name (its host name), through the atomic replace: a file of that name there is
+// replaced, keeping its mode and attributes, only with IfTaken::kReplace (else
+// kFileExists); a directory of that name stays (kAccessDenied). placed gets the DOS path
+// the file then has.
+enum class IfTaken : uint8_t { kRefuse, kReplace };
+int PlaceChildFile(std::string_view file, std::string_view directory, IfTaken ifTaken,
+                   std::string& placed);
+// Removes such a directory with whatever it holds, following no link: a link goes as a
+// link, a subdirectory with its tree, whatever its modes. On a drive the host cannot
+// reach, the files DOS lists and the directory go.
+void RemoveChildDirectory(std::string_view directory);
+
 }  // namespace swap

@@ -3,12 +3,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "dos_fixture.h"
 #include "platform/console/headless.h"
 #include "platform/core/breakflag.h"
 #include "platform/swap/cmdline.h"
 #include "platform/swap/swap.h"
+#include "support/host_tools.h"
 
 namespace {
 
@@ -119,6 +123,41 @@ TEST_F(Child, FilesMadeByTheChildAreSeenAfterwards) {
   EXPECT_TRUE(dos::FileExists("A:\\MADE.TXT"));
 }
 
+// What a child leaves in a directory of its own is seen as the host has it, and goes with
+// the directory: links as links (the file and the directory they name stay), a FIFO, a
+// second name of a file outside, a subdirectory made unreadable.
+TEST_F(Child, ADirectoryOfItsOwnIsSeenAndRemovedAsTheHostHasIt) {
+  tree.MakeDir("OUT");
+  tree.Write("OUT/KEEP.TXT", "kept");
+  tree.MakeDir("MINE");
+  tree.Write("MINE/long name.text", "plain");
+  dostest::Run("cd '" + tree.Host("MINE") +
+               "' && ln -s ../OUT/KEEP.TXT link && ln -s ../OUT dirlink && " +
+               "ln -s /nonexistent dangling && mkfifo fifo && ln ../OUT/KEEP.TXT second && " +
+               "mkdir -p shut/deep && touch shut/deep/x && chmod 0 shut/deep shut");
+  std::map<std::string, bool> plain;
+  for (const swap::LeftEntry& e : swap::EntriesLeft("A:\\MINE")) {
+    plain[e.name] = e.plainFile;
+    if (e.name == "long name.text") {
+      EXPECT_EQ(dos::HostPath(e.dosPath), tree.Host("MINE/long name.text"));
+    }
+  }
+  EXPECT_EQ(plain, (std::map<std::string, bool>{{"long name.text", true},
+                                                {"link", false},
+                                                {"dirlink", false},
+                                                {"dangling", false},
+                                                {"fifo", false},
+                                                {"second", false},
+                                                {"shut", false}}));
+  std::string made = swap::MakeChildFile("A:\\MINE", "new long name.txt");
+  EXPECT_EQ(dos::HostPath(made), tree.Host("MINE/new long name.txt"));
+  EXPECT_EQ(swap::MakeChildFile("A:\\MINE", "new long name.txt"), "") << "made twice";
+  swap::RemoveChildDirectory("A:\\MINE");
+  EXPECT_FALSE(tree.Exists("MINE"));
+  EXPECT_FALSE(dos::DirExists("A:\\MINE"));
+  EXPECT_EQ(tree.Read("OUT/KEEP.TXT"), "kept");
+}
+
 TEST(CommandLine, SplitAtBlanksWithQuotes) {
   using V = std::vector<std::string>;
   EXPECT_EQ(swap::SplitCommandLine("  e  A:\\X.ARJ \"MY FILE.TXT\" C:\\TMP "),
@@ -137,6 +176,24 @@ TEST(CommandLine, InterpreterCommands) {
   EXPECT_FALSE(swap::InterpreterCommand("/CX", text));
   EXPECT_TRUE(swap::IsPosixShell("/usr/bin/bash"));
   EXPECT_FALSE(swap::IsPosixShell("/usr/bin/fish"));
+}
+
+// The word names the file to the shell, and no command takes it for an option: cat
+// reads each file by it.
+TEST(CommandLine, ShellNamesAreOneWordAndNoOption) {
+  std::string dir = testing_support::Run("mktemp -d | tr -d '\\n'");
+  ASSERT_FALSE(dir.empty());
+  for (const char* name : {"plain.txt", "-rf.txt", "-", "a b'c", "$(touch X)", "--x y", "a-b"}) {
+    std::ofstream(dir + "/" + name) << "in " << name;
+    std::string word = swap::ShellName(name);
+    EXPECT_EQ(testing_support::Run("cd '" + dir + "' && cat " + word + " 2>&1"),
+              std::string("in ") + name)
+        << word;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/X"));
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(swap::ShellName("-rf.txt"), "./-rf.txt");
+  EXPECT_EQ(swap::ShellName("-a b"), "./'-a b'");
 }
 
 }  // namespace
