@@ -37,8 +37,16 @@ enum Error : int {
   kDriveNotReady = 21,
   kReadFailed = 30,  // "read fault"
   kLockViolation = 33,
-  kDiskFull = 39,    // not a DOS code proper: what the run-time reports as a failed write
+  kDiskFull = 39,  // not a DOS code proper: what the run-time reports as a failed write
   kFileExists = 80,
+};
+
+// A service that failed and the file it was about: what data code gives back for its
+// screen to report ("GRESKA!!! Disk je pun: C:\KAT\POPIS.CSP").
+struct Fault {
+  int code = kOk;
+  std::string path;
+  explicit operator bool() const { return code != kOk; }
 };
 
 // ---- Paths and the current directory -------------------------------------------------

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -12,5 +13,13 @@ namespace dos {
 // and renamed from there. The directory is flushed to the disk. Gives a DOS error code;
 // source is left for the caller to remove when it fails.
 int ReplaceHostFile(const std::string& source, const std::string& target);
+
+// A replacement file a live program is writing holds an exclusive flock on it, so that a
+// file of the same name pattern that nobody holds is one a killed program left. Takes it
+// on the file at host, which must still be the one the caller made (a cleaner may have
+// removed it since): the descriptor that holds it, or -1 when it is not.
+int GuardHostFile(const std::string& host);
+// Removes the files of the host directory whose names match and that no program holds.
+void RemoveUnguardedHostFiles(const std::string& hostDir, bool (*matches)(std::string_view name));
 
 }  // namespace dos
