@@ -54,11 +54,18 @@ std::string Slashed(std::string path) {
   return path;
 }
 
-// Writes the member's data to target; false when it is not in the archive or fails.
-bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
-                           const std::string& target) {
+// What taking a member out came to: done, or the fault of the file that could not be
+// written (a full disk) beside a member that was not found or could not be decompressed.
+struct Extracted {
+  bool done = false;
+  dos::Fault fault;
+};
+
+// Writes the member's data to target.
+Extracted ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
+                                const std::string& target) {
   Feed feed;
-  if (feed.file.OpenRead(archiveFile) != 0) return false;
+  if (feed.file.OpenRead(archiveFile) != 0) return {};
   archive* a = archive_read_new();
   archive_read_support_format_zip(a);
   archive_read_support_format_rar(a);
@@ -68,35 +75,39 @@ bool ExtractWithLibarchive(const std::string& archiveFile, const std::string& me
   archive_read_set_read_callback(a, ReadFeed);
   archive_read_set_seek_callback(a, SeekFeed);
   archive_read_set_skip_callback(a, SkipFeed);
-  bool done = false;
+  Extracted result;
   if (archive_read_open1(a) == ARCHIVE_OK) {
     archive_entry* entry;
-    while (!done && archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+    while (!result.done && archive_read_next_header(a, &entry) == ARCHIVE_OK) {
       const char* path = archive_entry_pathname(entry);
       if (!path || Slashed(member) != Slashed(path)) continue;
       dos::RecordFile out(1);
-      if (out.Create(target) != 0) break;
+      int rc = out.Create(target);
       char block[16384];
-      la_ssize_t n;
-      while ((n = archive_read_data(a, block, sizeof block)) > 0) {
-        out.Write(block, static_cast<uint32_t>(n));
+      la_ssize_t n = 0;
+      while (rc == dos::kOk && (n = archive_read_data(a, block, sizeof block)) > 0) {
+        rc = out.WriteSome(block, static_cast<uint32_t>(n));
       }
-      done = n == 0;
+      result = {rc == dos::kOk && n == 0, {rc, target}};
+      break;
     }
   }
   archive_read_free(a);
-  return done;
+  return result;
 }
 
-// A directory of a name not yet taken below TMP_PATH (creation fails on a taken one).
-std::string FreshDirectory() {
+// A directory of a name not yet taken below TMP_PATH (creation fails on a taken one);
+// "" and the fault of the last try when none could be made.
+std::string FreshDirectory(dos::Fault& fault) {
   std::string base = text::WithBackslash(config::Config().TMP_PATH);
   static unsigned counter = 0;
   for (int tries = 0; tries < 1000; ++tries) {
     char name[16];
     std::snprintf(name, sizeof name, "X%07X", ++counter & 0xFFFFFFF);
     std::string dir = base + name;
-    if (dos::MkDir(dir) == 0) return dir;
+    fault = {dos::MkDir(dir), dir};
+    if (!fault) return dir;
+    if (fault.code != dos::kAccessDenied) break;  // not a name taken: another would not help
   }
   return {};
 }
@@ -118,7 +129,7 @@ std::string CopyArchive(const std::string& archiveFile, const std::string& direc
   if (in.OpenRead(archiveFile) != 0 || out.Create(copy) != 0) return {};
   std::vector<char> block(64 * 1024);
   while (uint32_t n = in.ReadSome(block.data(), static_cast<uint32_t>(block.size()))) {
-    out.Write(block.data(), n);
+    if (out.WriteSome(block.data(), n) != dos::kOk) return {};  // the archiver then fails
   }
   return copy;
 }
@@ -148,7 +159,8 @@ bool ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
   }
   std::string copyDir;
   if (!swap::ChildCanReach(archiveFile)) {
-    copyDir = FreshDirectory();
+    dos::Fault unused;
+    copyDir = FreshDirectory(unused);
     std::string copy = copyDir.empty() ? "" : CopyArchive(archiveFile, copyDir);
     for (auto& arg : run.args) {
       if (arg.dosPath) arg.text = copy;
@@ -180,21 +192,25 @@ std::string ExtractArchiveMember(const ArchiveSession& session, const panel::Pan
     toolkit::ShowMessage("Clan arhive se ne moze raspakirati: " + member.substr(0, 30));
     return {};
   }
-  std::string dir = FreshDirectory();
+  dos::Fault fault;
+  std::string dir = FreshDirectory(fault);
   if (dir.empty()) {
-    toolkit::ShowMessage("Nema mjesta za raspakiranje u " + config::Config().TMP_PATH);
+    toolkit::ShowFault(fault);
     return {};
   }
   std::string name = panel::EntryName(line);
-  bool done = ExtractWithArchiver(kind, member, archiveFile, dir, name) ||
-              (kind != panel::ArchiveKind::kArj && kind != panel::ArchiveKind::kArc &&
-               ExtractWithLibarchive(archiveFile, member, dir + "\\" + name));
-  if (!done) {
-    RemoveExtracted(dir);
-    toolkit::ShowMessage("Raspakiranje nije uspjelo: " + name);
-    return {};
+  Extracted result{.done = ExtractWithArchiver(kind, member, archiveFile, dir, name), .fault = {}};
+  if (!result.done && kind != panel::ArchiveKind::kArj && kind != panel::ArchiveKind::kArc) {
+    result = ExtractWithLibarchive(archiveFile, member, dir + "\\" + name);
   }
-  return dir;
+  if (result.done) return dir;
+  RemoveExtracted(dir);
+  if (result.fault) {
+    toolkit::ShowFault(result.fault);
+  } else {
+    toolkit::ShowMessage("Raspakiranje nije uspjelo: " + name);
+  }
+  return {};
 }
 
 void RemoveExtracted(const std::string& directory) {

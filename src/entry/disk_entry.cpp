@@ -82,8 +82,13 @@ void RemoveDisk(char drive) {
     return toolkit::ShowMessage("Disk nije upisan u katalog!!!");
   }
   if (!toolkit::AskYesNo("Da li sigurno zelis maknuti ovaj disk iz kataloga? (D/N)? ")) return;
-  if (!cdrom) DeleteIndexFile(probe.indexFile);
+  // The disk keeps its index file while the catalogue keeps the disk.
+  records::CatalogueChange change;
   records::DeleteDiskRecord(index);
+  if (dos::Fault fault = change.Commit()) {
+    return toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+  }
+  if (!cdrom) DeleteIndexFile(probe.indexFile);
 }
 
 }  // namespace entry

@@ -156,8 +156,11 @@ void ShowTotals(const DiskListState& list) {
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
   if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
-  if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored)
+  records::CatalogueChange change;
+  if (records::ReplaceDiskRecord(copy) != records::StoreResult::kStored) {
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
+  }
+  toolkit::ShowFault(change.Commit(), toolkit::FaultPlace::kCatalogue);
   Load(list, copy.index);
 }
 
@@ -166,15 +169,17 @@ void DeleteDisk(DiskListState& list) {
   if (!toolkit::AskYesNo("Da li si siguran da zelis obrisati taj disk??? (D/N):")) return;
   const int32_t index = list.Selected().index;
   const size_t programs = records::ProgramsNamingDisk(index).size();
+  dos::Fault fault;
   if (programs == 0) {
-    records::DeleteDiskRecord(index);
+    fault = records::DeleteDiskRecord(index);
   } else if (toolkit::AskYesNo("OPREZ!!! Na disku je programa: " +
                                text::NumberText(static_cast<int32_t>(programs)) +
                                ". Obrisati i njih? (D/N):")) {
-    records::DeleteDiskWithPrograms(index);
+    fault = records::DeleteDiskWithPrograms(index);
   } else {
     return;
   }
+  toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
   Load(list);
 }
 

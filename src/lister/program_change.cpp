@@ -6,7 +6,7 @@
 
 namespace lister {
 
-bool StoreProgramChange(const records::ProgramRecord& changed) {
+StoredChange StoreProgramChange(const records::ProgramRecord& changed) {
   records::CatalogueChange change;
   std::optional<records::ProgramRecord> stored;
   for (const records::ProgramRecord& p : records::ReadProgramRecords()) {
@@ -15,14 +15,12 @@ bool StoreProgramChange(const records::ProgramRecord& changed) {
       break;
     }
   }
-  if (!stored || records::ReplaceProgramRecord(changed) != records::StoreResult::kStored)
-    return false;
+  if (!stored || records::ReplaceProgramRecord(changed) != records::StoreResult::kStored) return {};
   if (stored->category != changed.category || stored->length != changed.length) {
     records::AdjustCategoryTotals(*stored, records::Totals::kTakeAway);
     records::AdjustCategoryTotals(changed, records::Totals::kAdd);
   }
-  change.Commit();
-  return true;
+  return {.found = true, .fault = change.Commit()};
 }
 
 }  // namespace lister

@@ -50,8 +50,8 @@ constexpr const char* kCategoryHeader =
 
 class Screen {
  public:
+  // A list only reads: without a category file the tree has no categories.
   Screen(ProgramListMode mode, ProgramFilter& filter) : filter_(filter) {
-    category_tree::EnsureCategoryFile();
     categories_ = category_tree::CategoryEntries(0);
     if (mode == ProgramListMode::kBrowse) {
       filter_ = ProgramFilter{};
@@ -252,9 +252,10 @@ class Screen {
   // same number, and the list is read again whether it was confirmed or not.
   void ChangeSelected() {
     records::ProgramRecord changed = Selected();
-    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true}) &&
-        !StoreProgramChange(changed)) {
-      toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true})) {
+      StoredChange stored = StoreProgramChange(changed);
+      if (!stored.found) toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+      toolkit::ShowFault(stored.fault, toolkit::FaultPlace::kCatalogue);
     }
     Reload();
   }
@@ -263,7 +264,7 @@ class Screen {
   // meanwhile shows too.
   void DeleteSelected() {
     if (!toolkit::AskYesNo("Da li stvarno zelis obrisati ovaj program? (D/N)?")) return;
-    records::DeleteProgram(Selected().number);
+    toolkit::ShowFault(records::DeleteProgram(Selected().number), toolkit::FaultPlace::kCatalogue);
     Reload();
   }
 

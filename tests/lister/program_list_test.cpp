@@ -83,13 +83,11 @@ class ProgramList : public ::testing::Test {
   }
 };
 
-TEST_F(ProgramList, FreshCatalogueCreatesTheRootAndShowsNothing) {
-  // Keys that need an entry or a category do nothing on the empty lists.
+TEST_F(ProgramList, FreshCatalogueShowsAnEmptyTreeAndWritesNothing) {
+  // Keys that need an entry or a category do nothing on the empty lists; a list only reads.
   Run({keys::kEnter, keys::kRight, keys::Alt('R'), keys::kTab, keys::kDel, keys::kDown},
       ProgramListMode::kBrowse);
-  EXPECT_EQ(dir.Read(".CSV"), testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"}},
-                                                              category_tree::kCategoryRecordSize,
-                                                              category_tree::EncodeCategoryRecord));
+  EXPECT_FALSE(dir.Read(".CSV"));
   EXPECT_EQ(Row(1),
             "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)");
   EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));

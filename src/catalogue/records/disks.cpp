@@ -12,8 +12,8 @@ using namespace detail;
 
 CatalogueChange::CatalogueChange() : session_(session::CatalogueBase(), session::Access::kChange) {}
 
-void CatalogueChange::Commit() {
-  session_.Commit();
+dos::Fault CatalogueChange::Commit() {
+  return session_.Commit();
 }
 
 void WhileCatalogueFree(const std::function<void()>& wait) {
@@ -43,8 +43,8 @@ int16_t NextProgramNumber() {
   return LowestFreeKey<ProgramRecord>();
 }
 
-void InsertDiskRecord(const DiskRecord& disk) {
-  InsertInKeyOrder(disk);
+dos::Fault InsertDiskRecord(const DiskRecord& disk) {
+  return InsertInKeyOrder(disk);
 }
 
 StoreResult StoreDiskUpdate(DiskRecord& disk) {
@@ -58,8 +58,8 @@ StoreResult ReplaceDiskRecord(const DiskRecord& disk) {
   return RewriteByKey<DiskRecord>(disk.index, [&disk](DiskRecord& stored) { stored = disk; });
 }
 
-void DeleteDiskRecord(int32_t index) {
-  RemoveByKey<DiskRecord>(index);
+dos::Fault DeleteDiskRecord(int32_t index) {
+  return Changing([index] { RemoveByKey<DiskRecord>(index); });
 }
 
 std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
@@ -85,8 +85,8 @@ std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
   });
 }
 
-void DeleteDiskWithPrograms(int32_t index) {
-  Changing([index] {
+dos::Fault DeleteDiskWithPrograms(int32_t index) {
+  return Changing([index] {
     for (int32_t number : ProgramsNamingDisk(index)) DeleteProgram(number);
     DeleteDiskRecord(index);
   });

@@ -76,6 +76,7 @@ session::RecordImage LoadOrEmptyToStore() {
   return image;
 }
 
+// Inside a change, which tells of a failure at its commit.
 template <class R>
 void Store(const session::RecordImage& image) {
   image.Store(PathOf<R>());
@@ -160,8 +161,8 @@ int16_t LowestFreeKey() {
 
 // In front of the first record whose key is greater than or equal to the new one.
 template <class R>
-void InsertInKeyOrder(const R& record) {
-  Changing([&record] {
+dos::Fault InsertInKeyOrder(const R& record) {
+  return Changing([&record] {
     session::RecordImage image = LoadOrEmptyToStore<R>();
     uint8_t bytes[FileOf<R>::kSize];
     Encode(record, bytes);
@@ -173,35 +174,37 @@ void InsertInKeyOrder(const R& record) {
   });
 }
 
-// Removes the first record with the key and gives it; an absent key changes nothing.
+// Inside a change: removes the first record with the key and gives it; an absent key
+// changes nothing.
 template <class R>
 std::optional<R> RemoveByKey(int32_t key) {
-  return Changing([key]() -> std::optional<R> {
-    std::optional<session::RecordImage> image = Load<R>();
-    if (!image) return std::nullopt;
-    size_t i = PositionOfKey<R>(*image, key);
-    if (i == image->Count()) return std::nullopt;
-    R removed = RecordAt<R>(*image, i);
-    image->Erase(i);
-    Store<R>(*image);
-    return removed;
-  });
+  std::optional<session::RecordImage> image = Load<R>();
+  if (!image) return std::nullopt;
+  size_t i = PositionOfKey<R>(*image, key);
+  if (i == image->Count()) return std::nullopt;
+  R removed = RecordAt<R>(*image, i);
+  image->Erase(i);
+  Store<R>(*image);
+  return removed;
 }
 
 // Lets change() turn the first record with the key into its new form, and stores that.
 template <class R, class Change>
 StoreResult RewriteByKey(int32_t key, Change change) {
-  return Changing([key, &change] {
+  StoreResult result = StoreResult::kNoFile;
+  dos::Fault fault = Changing([key, &change, &result] {
     std::optional<session::RecordImage> image = Load<R>();
-    if (!image) return StoreResult::kNoFile;
+    if (!image) return;
     size_t i = PositionOfKey<R>(*image, key);
-    if (i == image->Count()) return StoreResult::kNoRecord;
+    result = StoreResult::kNoRecord;
+    if (i == image->Count()) return;
     R record = RecordAt<R>(*image, i);
     change(record);
     Encode(record, image->At(i));
     Store<R>(*image);
-    return StoreResult::kStored;
+    result = StoreResult::kStored;
   });
+  return fault ? StoreResult::kFailed : result;
 }
 
 }  // namespace records::detail

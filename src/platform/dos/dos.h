@@ -47,6 +47,7 @@ struct Fault {
   int code = kOk;
   std::string path;
   explicit operator bool() const { return code != kOk; }
+  bool operator==(const Fault&) const = default;
 };
 
 // ---- Paths and the current directory -------------------------------------------------
