@@ -12,7 +12,7 @@ void SaveConfig(std::string_view loadedFrom) {
       text::WithBackslash(config::Config().PATH_KATALOGA) + std::string(config::kConfigFileName);
   if (int rc = config::WriteConfigFile(path, config::Config())) {
     // Only a directory that is not there is a wrong path; else the reason, by the file.
-    if (rc == dos::kPathNotFound || rc == dos::kFileNotFound || rc == dos::kDriveNotReady) {
+    if (rc == dos::kPathNotFound || rc == dos::kFileNotFound) {
       toolkit::ShowMessage("GRESKA!!! Unesen je nepostojeci path kataloga!!!");
     } else {
       toolkit::ShowFault({rc, path});

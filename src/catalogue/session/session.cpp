@@ -30,6 +30,16 @@ std::string NameOf(const std::string& path) {
   return path.substr(path.rfind('\\') + 1);
 }
 
+// Why the directory (with its backslash) cannot hold a change: it is not there, or not its
+// drive; none when it is there.
+dos::Fault DirectoryFault(const std::string& dir) {
+  std::string path = dir.size() > 3 ? dir.substr(0, dir.size() - 1) : dir;  // "C:\" stays
+  uint8_t attr = 0;
+  int rc = dos::GetAttr(path, attr);
+  if (rc == dos::kOk && !(attr & dos::kDirectory)) rc = dos::kPathNotFound;
+  return {rc == dos::kFileNotFound ? dos::kPathNotFound : rc, rc == dos::kOk ? "" : path};
+}
+
 // TEST.CSP: TEST.~SP.
 std::string SidePath(const std::string& path) {
   size_t dot = path.rfind('.');
@@ -137,7 +147,10 @@ Session::Session(std::string base, Access access) : access_(access), opened_(acc
   outer_ = nullptr;
   previous_ = open;
   open = this;
-  if (Lock(access == Access::kChange)) Recover();
+  // A change in a directory that is not there (its medium taken out) fails at once, even
+  // one that would find nothing to change: the catalogue reads as empty there.
+  if (access == Access::kChange) fault_ = DirectoryFault(DirOf(base_));
+  if (!fault_ && Lock(access == Access::kChange)) Recover();
 }
 
 Session::~Session() {

@@ -342,11 +342,16 @@ TEST_P(StoreFaults, AChangeThatCannotBePutInPlaceStoresNothingAndSaysWhy) {
   const int expected[] = {dos::kPathNotFound,
                           geteuid() == 0 ? dos::kWriteProtected : dos::kAccessDenied,
                           dos::kDiskFull, dos::kDriveNotReady};
-  dos::Fault one = records::InsertDiskRecord({"DISK", 2, 1457664, 1000, 2, 0});
-  EXPECT_EQ(one, (dos::Fault{expected[static_cast<int>(GetParam())], place.Dos("TEST.CSD")}));
+  // A directory not there is named itself; else the file that could not be written.
+  const bool gone = GetParam() == PlaceFault::kMissing || GetParam() == PlaceFault::kRemoved;
+  const int code = expected[static_cast<int>(GetParam())];
+  EXPECT_EQ(records::InsertDiskRecord({"DISK", 2, 1457664, 1000, 2, 0}),
+            (dos::Fault{code, gone ? place.Dos() : place.Dos("TEST.CSD")}));
   dos::Fault two = records::InsertProgramRecord(Program(2));
-  EXPECT_EQ(two.code, expected[static_cast<int>(GetParam())]);
-  EXPECT_EQ(two.path.substr(0, place.Dos().size() + 7), place.Dos("TEST.C")) << two.path;
+  EXPECT_EQ(two.code, code);
+  EXPECT_EQ(two.path.substr(0, place.Dos().size() + (gone ? 0 : 7)),
+            gone ? place.Dos() : place.Dos("TEST.C"))
+      << two.path;
   std::vector<std::string> names = place.Names();
   std::erase(names, "TEST.LCK");  // made where it can be
   std::sort(names.begin(), names.end());
@@ -357,6 +362,8 @@ TEST_P(StoreFaults, AChangeThatCannotBePutInPlaceStoresNothingAndSaysWhy) {
               std::string(programs.begin(), programs.end()));
   } else {
     EXPECT_TRUE(names.empty()) << names.front();
+    // Where the catalogue reads as empty, a change that finds nothing to do fails too.
+    EXPECT_EQ(records::DeleteProgram(1), (dos::Fault{code, place.Dos()}));
   }
 }
 
