@@ -103,17 +103,8 @@ bool Written(const lister::CommandLine& line) {
 
 // Standard output holds the list alone: the store's notices go to the error stream.
 void NoticesAsErrorLines() {
-  session::SetNotices({
-      .waiting =
-          [](const std::function<void()>& wait) {
-            core::WriteErrorLine(entry_forms::kCatalogueBusyText);
-            wait();
-          },
-      .damagedTail =
-          [](const std::string& file, const std::string& side) {
-            core::WriteErrorLine(core::Cp437ToUtf8(entry_forms::DamagedTailText(file, side)));
-          },
-  });
+  entry_forms::StoreNoticesAsLines(
+      [](const std::string& line) { core::WriteErrorLine(core::Cp437ToUtf8(line)); }, true);
 }
 
 int WriteOut(const lister::CommandLine& line) {

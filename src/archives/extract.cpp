@@ -73,21 +73,28 @@ Outcome Refuse(const std::string& name) {
   return Outcome::kRefused;
 }
 
-// The rest of the entry's data, written into file; false when reading or writing failed.
-bool WriteData(archive* a, const std::string& file) {
+// The rest of the entry's data, written into file; false when reading or writing failed,
+// fault then naming the file that could not be written (a full disk), if that was it.
+bool WriteData(archive* a, const std::string& file, dos::Fault& fault) {
   dos::RecordFile out(1);
-  if (out.Open(file) != dos::kOk) return false;
+  if (int rc = out.Open(file); rc != dos::kOk) {
+    fault = {rc, file};
+    return false;
+  }
   char block[16384];
   la_ssize_t n;
   while ((n = archive_read_data(a, block, sizeof block)) > 0) {
-    if (out.WriteSome(block, static_cast<uint32_t>(n)) != dos::kOk) return false;
+    if (int rc = out.WriteSome(block, static_cast<uint32_t>(n)); rc != dos::kOk) {
+      fault = {rc, file};
+      return false;
+    }
   }
   return n == 0;
 }
 
 // Writes the member's data into a new file of dir under its real name.
 Outcome ExtractWithLibarchive(const std::string& archiveFile, const std::string& member,
-                              const std::string& dir, std::string& file) {
+                              const std::string& dir, std::string& file, dos::Fault& fault) {
   Feed feed;
   if (feed.file.OpenRead(archiveFile) != 0) return Outcome::kFailed;
   archive* a = archive_read_new();
@@ -109,7 +116,7 @@ Outcome ExtractWithLibarchive(const std::string& archiveFile, const std::string&
       outcome = Refuse(RealName(member));
     } else {
       file = swap::MakeChildFile(dir, RealName(member));
-      outcome = !file.empty() && WriteData(a, file) ? Outcome::kTaken : Outcome::kFailed;
+      outcome = !file.empty() && WriteData(a, file, fault) ? Outcome::kTaken : Outcome::kFailed;
     }
     break;
   }
@@ -124,7 +131,7 @@ std::string CopyArchive(const std::string& archiveFile, const std::string& direc
   if (in.OpenRead(archiveFile) != 0 || out.Create(copy) != 0) return {};
   std::vector<char> block(64 * 1024);
   while (uint32_t n = in.ReadSome(block.data(), static_cast<uint32_t>(block.size()))) {
-    out.Write(block.data(), n);
+    if (out.WriteSome(block.data(), n) != dos::kOk) return {};  // the archiver then fails
   }
   return copy;
 }
@@ -160,7 +167,8 @@ Outcome ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
   }
   std::string copyDir;
   if (!swap::ChildCanReach(archiveFile)) {
-    copyDir = FreshDirectory();
+    dos::Fault unused;  // the archiver then fails, which says so
+    copyDir = FreshDirectory(unused);
     std::string copy = copyDir.empty() ? "" : CopyArchive(archiveFile, copyDir);
     for (auto& arg : run.args) {
       if (arg.dosPath) arg.text = copy;
@@ -185,14 +193,16 @@ Outcome ExtractWithArchiver(panel::ArchiveKind kind, const std::string& member,
 }  // namespace
 
 // Creation fails on a name that is taken.
-std::string FreshDirectory() {
+std::string FreshDirectory(dos::Fault& fault) {
   std::string base = text::WithBackslash(config::Config().TMP_PATH);
   static unsigned counter = 0;
   for (int tries = 0; tries < 1000; ++tries) {
     char name[16];
     std::snprintf(name, sizeof name, "X%07X", ++counter & 0xFFFFFFF);
     std::string dir = base + name;
-    if (dos::MkDir(dir) == 0) return dir;
+    fault = {dos::MkDir(dir), dir};
+    if (!fault) return dir;
+    if (fault.code != dos::kAccessDenied) break;  // not a name taken: another would not help
   }
   return {};
 }
@@ -205,9 +215,10 @@ ExtractedMember ExtractArchiveMember(const ArchiveSession& session, const panel:
     toolkit::ShowMessage("Clan arhive se ne moze raspakirati: " + member.substr(0, 30));
     return {};
   }
-  ExtractedMember out{FreshDirectory(), ""};
+  dos::Fault fault;
+  ExtractedMember out{FreshDirectory(fault), ""};
   if (out.directory.empty()) {
-    toolkit::ShowMessage("Nema mjesta za raspakiranje u " + config::Config().TMP_PATH);
+    toolkit::ShowFault(fault);
     return {};
   }
   Outcome outcome = ExtractWithArchiver(kind, member, archiveFile, out.directory, out.file);
@@ -215,14 +226,16 @@ ExtractedMember ExtractArchiveMember(const ArchiveSession& session, const panel:
       (kind == panel::ArchiveKind::kZip || kind == panel::ArchiveKind::kRar)) {
     // What the archiver began is no part of what libarchive makes.
     swap::RemoveChildDirectory(out.directory);
-    out.directory = FreshDirectory();
+    out.directory = FreshDirectory(fault);
     if (!out.directory.empty()) {
-      outcome = ExtractWithLibarchive(archiveFile, member, out.directory, out.file);
+      outcome = ExtractWithLibarchive(archiveFile, member, out.directory, out.file, fault);
     }
   }
   if (outcome == Outcome::kTaken) return out;
   swap::RemoveChildDirectory(out.directory);
-  if (outcome == Outcome::kFailed) {
+  if (outcome == Outcome::kFailed && fault) {
+    toolkit::ShowFault(fault);
+  } else if (outcome == Outcome::kFailed) {
     toolkit::ShowMessage("Raspakiranje nije uspjelo: " + Shown(LevelName(session, line), 40));
   }
   return {};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archives/archive_panel.h"
+#include "platform/dos/dos.h"
 
 namespace archives {
 
@@ -20,9 +21,9 @@ struct ExtractedMember {
 // failed, the member's path is refused or it is no plain file.
 ExtractedMember ExtractArchiveMember(const ArchiveSession& session, const panel::PanelLine& line,
                                      panel::ArchiveKind kind, const std::string& archiveFile);
-// A directory of its own below TMP_PATH, of a name not taken before; "" when none can be
-// made.
-std::string FreshDirectory();
+// A directory of its own below TMP_PATH, of a name not taken before; "" and the fault of
+// the last try when none can be made.
+std::string FreshDirectory(dos::Fault& fault);
 
 // F10 in an archive: the marked members of the level, or the member under the cursor when
 // none is marked, each taken out as above and put into target under its real name, a

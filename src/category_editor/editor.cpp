@@ -125,15 +125,20 @@ bool DeleteCategory(uint16_t id, bool hasSubcategories, const std::function<void
   }
   // Another program may have filed a program there or moved the records meanwhile.
   bool deleted = false;
+  dos::Fault fault;
   {
     records::CatalogueChange change;
     int at = category_tree::CategoryRecordNumber(id);
-    if (at > 0 && !records::CategoryHoldsPrograms(id)) {
-      stepToParent();
+    deleted = at > 0 && !records::CategoryHoldsPrograms(id);
+    if (deleted) {
+      stepToParent();  // the parent's number is found before the records move up
       category_tree::DeleteCategoryRecord(at - 1);
-      deleted = true;
     }
-    change.Commit();
+    fault = change.Commit();
+  }
+  if (fault) {
+    toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);  // the category stays
+    return false;
   }
   if (!deleted) toolkit::ShowMessage(kHoldsPrograms);
   return deleted;
@@ -142,7 +147,8 @@ bool DeleteCategory(uint16_t id, bool hasSubcategories, const std::function<void
 void RenameCategory(int position) {
   std::string name = category_tree::CategoryNameAt(position);
   if (toolkit::PromptLine("Unesi novo ime: ", category_tree::kCategoryNameCapacity, name)) {
-    category_tree::StoreCategoryName(position, name);
+    toolkit::ShowFault(category_tree::StoreCategoryName(position, name),
+                       toolkit::FaultPlace::kCatalogue);
   }
 }
 
@@ -151,12 +157,12 @@ bool PromptAddCategory(int node) {
   if (!toolkit::PromptLine("Unesi ime novog direktorija: ", category_tree::kCategoryNameCapacity,
                            name))
     return false;
-  category_tree::AddCategory(name, node);
-  return true;
+  dos::Fault fault = category_tree::AddCategory(name, node);
+  toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+  return !fault;
 }
 
 int32_t ChooseCategory(uint16_t startId) {
-  category_tree::EnsureCategoryFile();
   Editor editor;
   editor.Open(category_tree::CategoryRecordNumber(startId));
   editor.DrawScreen();

@@ -11,9 +11,10 @@ namespace category_editor {
 // in when pressing Ctrl+Enter (0 at the top level), or -1 after Esc.
 int32_t ChooseCategory(uint16_t startId);
 // Asks for a new name of the category at the 0-based position and stores it on Enter.
+// A change that cannot be stored, here and below, shows its error box and changes nothing.
 void RenameCategory(int position);
 // Asks for the name of a new category and adds it as the first child of the node (a record
-// number, 0 the root); false after Esc.
+// number, 0 the root); false after Esc or when it could not be stored.
 bool PromptAddCategory(int node);
 
 // Del on the category the user is in (its id): refused while it has subcategories or

@@ -79,7 +79,8 @@ std::string JoinSearchDir(std::string_view dir, std::string_view name);
 void ReadConfigFile(std::string_view path, CatalogueConfig& config);
 
 // Writes config as the 18-line file (texts cut to their capacity, codes in decimal).
-// Gives the DOS error of creating the file, kOk when it was written.
+// Gives the DOS error of creating or writing the file (which then stays as it was), kOk
+// when it was written.
 int WriteConfigFile(std::string_view path, const CatalogueConfig& config);
 
 // ---- First start ----------------------------------------------------------------------

@@ -10,8 +10,13 @@ namespace config_screen {
 void SaveConfig(std::string_view loadedFrom) {
   std::string path =
       text::WithBackslash(config::Config().PATH_KATALOGA) + std::string(config::kConfigFileName);
-  if (config::WriteConfigFile(path, config::Config()) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Unesen je nepostojeci path kataloga!!!");
+  if (int rc = config::WriteConfigFile(path, config::Config())) {
+    // Only a directory that is not there is a wrong path; else the reason, by the file.
+    if (rc == dos::kPathNotFound || rc == dos::kFileNotFound) {
+      toolkit::ShowMessage("GRESKA!!! Unesen je nepostojeci path kataloga!!!");
+    } else {
+      toolkit::ShowFault({rc, path});
+    }
     return;
   }
   // The file read at start is found first again at the next start.

@@ -85,17 +85,22 @@ void RemoveDisk(char drive) {
   }
   if (!toolkit::AskYesNo("Da li sigurno zelis maknuti ovaj disk iz kataloga? (D/N)? ")) return;
   std::optional<records::DiskRecord> stored = records::FindDiskByIndex(index);
-  if (!stored) return;
+  if (!stored) {
+    // Gone meanwhile, or the catalogue cannot be reached any more: a change tells which.
+    const dos::Fault fault = records::DeleteDiskRecord(index);
+    if (fault) return toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+    return toolkit::ShowMessage("Disk nije upisan u katalog!!!");
+  }
   // Programs kept wait for the disk: entered again, it gets its index back (".CSW").
   const bool programs = !records::ProgramsLeftWithoutDisk(*stored).empty();
   const bool withPrograms =
       programs && toolkit::AskYesNo("Da li da obrisem i programe s tog diska? (D/N)");
+  // The disk keeps its index file while the catalogue keeps the disk.
+  const dos::Fault fault = programs && !withPrograms
+                               ? records::RemoveDiskKeepingPrograms(*stored, probe.disk.name)
+                               : records::DeleteChosenDisk(*stored, withPrograms).fault;
+  if (fault) return toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
   if (!cdrom) DeleteIndexFile(probe.indexFile);
-  if (programs && !withPrograms) {
-    records::RemoveDiskKeepingPrograms(*stored, probe.disk.name);
-  } else {
-    records::DeleteChosenDisk(*stored, withPrograms);
-  }
 }
 
 }  // namespace entry

@@ -213,8 +213,9 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
         archive_readers::HasNextVolumeFile(FilePath(file), kind)) {
       // The set asks for disks: the catalogue is not held meanwhile.
       if (batch) {
-        batch->Commit();
+        dos::Fault fault = batch->Commit();
         batch.reset();
+        if (fault) return toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
       }
       enterVolumeSet(file.name, file.extension, file.directory, file.description);
       if (config::Config().ZAVI == 1) batch.emplace();
@@ -222,7 +223,7 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
     }
     EnterProgramFile(file, FileFacts::kFromFile, currentDisk);
   }
-  if (batch) batch->Commit();
+  if (batch) toolkit::ShowFault(batch->Commit(), toolkit::FaultPlace::kCatalogue);
 }
 
 void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk) {

@@ -139,7 +139,7 @@ bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions option
         } else {
           StoreOutcome stored = StoreNewDisk(disk);
           if (stored == StoreOutcome::kWritten) MarkStoredDisk(disk, options.severalDisks, drive);
-          if (stored != StoreOutcome::kBackToForm) return done();
+          if (stored != StoreOutcome::kBackToForm && stored != StoreOutcome::kFailed) return done();
         }
         redraw();
         return true;

@@ -16,7 +16,8 @@ struct DiskFormOptions {
 
 // With assignIndex the disk gets the lowest free index and Enter on " ZAVI DISKA U
 // KATALOG " stores it (then writes label and index file in drive as LABEL and LABELA say
-// for severalDisks); without it (a stored disk changed) that item only ends the form with
+// for severalDisks; a disk that could not be stored leaves the form open, nothing written
+// to the disk); without it (a stored disk changed) that item only ends the form with
 // true, the caller stores. Enter on the serial search ends with true when a stored disk
 // was taken over (its index file is written then, as LABELA says); without assignIndex the
 // search is off. A new disk whose programs wait for it (records::WaitingDisks) takes back
@@ -25,13 +26,16 @@ struct DiskFormOptions {
 // disk, but the record keeps what the form did to it.
 bool DiskEntryForm(records::DiskRecord& disk, char drive, DiskFormOptions options);
 
-enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3 };
+// kFailed: nothing was stored, the error box shown (or the wait for another program given
+// up); the form stays, with what the user typed, to try again or leave.
+enum class StoreOutcome : uint8_t { kWritten = 1, kLeft = 2, kBackToForm = 3, kFailed = 4 };
 // Shows the stored disk of the same name beside the new one, when there is one (Enter
 // stores all the same, Esc leaves, Space goes back to the form); else stores at once,
 // under a fresh index when another program stored a disk under the form's meanwhile.
 StoreOutcome StoreNewDisk(records::DiskRecord& disk);
 
-// StoreDiskUpdate, with a message box when the disk file cannot be opened.
+// StoreDiskUpdate, with a message box when the disk file cannot be opened or the change
+// cannot be stored.
 void UpdateDiskRecord(records::DiskRecord& disk);
 
 // Offers the stored disks of the same serial and medium one by one; on yes the record

@@ -97,14 +97,19 @@ StoreOutcome StoreNewDisk(records::DiskRecord& disk) {
   records::CatalogueChange change;
   if (records::FindDiskByIndex(disk.index)) disk.index = records::NextDiskIndex();
   records::InsertDiskRecord(disk);
-  change.Commit();
+  if (dos::Fault fault = change.Commit()) {
+    toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+    return StoreOutcome::kFailed;
+  }
   return StoreOutcome::kWritten;
 }
 
 void UpdateDiskRecord(records::DiskRecord& disk) {
+  records::CatalogueChange change;
   if (records::StoreDiskUpdate(disk) == records::StoreResult::kNoFile) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
+    return toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
   }
+  toolkit::ShowFault(change.Commit(), toolkit::FaultPlace::kCatalogue);
 }
 
 bool FindDiskBySerial(records::DiskRecord& disk) {

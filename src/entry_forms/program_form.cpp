@@ -148,7 +148,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions option
           return false;
         } else {
           StoreOutcome stored = StoreNewProgram(program, links);
-          if (stored != StoreOutcome::kBackToForm) {
+          if (stored != StoreOutcome::kBackToForm && stored != StoreOutcome::kFailed) {
             result = stored == StoreOutcome::kWritten;
             return false;
           }

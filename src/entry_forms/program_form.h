@@ -22,8 +22,10 @@ struct ProgramFormOptions {
 // without the form, and the result is false. With save set, Enter on " ZAVI PROGRAMA U
 // KATALOG " stores the program and the result says whether it was stored; with save clear
 // that item only ends the form with true and the caller stores. Esc gives false, the
-// record keeping the edits. Choosing a category makes it the current category. links: the
-// further disks of a program on several disks, stored with it in one change.
+// record keeping the edits. A program that could not be stored (StoreOutcome::kFailed)
+// leaves the form open, or without the form ends it. Choosing a category makes it the
+// current category. links: the further disks of a program on several disks, stored with
+// it in one change.
 bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions options,
                       const std::vector<records::DiskLinkRecord>* links = nullptr);
 
@@ -31,6 +33,7 @@ bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions option
 // stores all the same, Esc leaves, Space goes back to the form); else stores at once. A
 // program of number 0, or of a number another program took meanwhile, gets the lowest free
 // number then, under the catalogue's lock. The program is added to its category's totals.
+// A change that could not be stored shows its error box.
 StoreOutcome StoreNewProgram(records::ProgramRecord& program,
                              const std::vector<records::DiskLinkRecord>* links = nullptr);
 

@@ -81,7 +81,10 @@ StoreOutcome StoreNewProgram(records::ProgramRecord& program,
   } else if (!records::InsertNewProgram(program)) {
     return CatalogueFull();
   }
-  change.Commit();
+  if (dos::Fault fault = change.Commit()) {
+    toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+    return StoreOutcome::kFailed;
+  }
   return StoreOutcome::kWritten;
 }
 

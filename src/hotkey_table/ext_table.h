@@ -27,7 +27,8 @@ std::string ExtensionTablePath();
 
 // The lines of the file; a file that cannot be opened is an empty table.
 ExtensionTable ReadExtensionTable(std::string_view path);
-// Rewrites the file with the lines in order; the DOS error, kOk when written.
+// Rewrites the file with the lines in order; the DOS error of creating or writing it
+// (which then stays as it was), kOk when written.
 int WriteExtensionTable(std::string_view path, const ExtensionTable& table);
 
 // The line of an entry: the key upper-cased and padded, the command as typed.

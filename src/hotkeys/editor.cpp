@@ -125,9 +125,8 @@ void EditExtensionTable() {
   });
   if (e.modified) {
     toolkit::SetHighlightColours();
-    if (toolkit::AskYesNo("Da li da snimim promjene? (D/N):") &&
-        hotkey_table::WriteExtensionTable(path, e.table) != dos::kOk) {
-      toolkit::ShowMessage("GRESKA!!! Ne mogu snimiti " + path);
+    if (toolkit::AskYesNo("Da li da snimim promjene? (D/N):")) {
+      toolkit::ShowFault({hotkey_table::WriteExtensionTable(path, e.table), path});
     }
   }
   toolkit::SetNormalColours();

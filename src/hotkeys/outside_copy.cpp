@@ -23,9 +23,10 @@ std::string ErrorText(int error) {
 
 bool CopyOut(const std::string& file, OutsideCopy& copy) {
   copy = OutsideCopy{};
-  copy.directory = archives::FreshDirectory();
+  dos::Fault fault;
+  copy.directory = archives::FreshDirectory(fault);
   if (copy.directory.empty()) {
-    toolkit::ShowMessage("GRESKA!!! Nema mjesta za kopiju u " + config::Config().TMP_PATH);
+    toolkit::ShowFault(fault);
     return false;
   }
   if (int error = swap::CopyForChild(file, copy.directory, copy.file)) {

@@ -5,6 +5,7 @@
 
 #include "catalogue/check/check.h"
 #include "catalogue/session/session.h"
+#include "entry_forms/store_notices.h"
 #include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "screen/toolkit/keyloop.h"
@@ -97,15 +98,22 @@ int ShowCatalogueCheck(bool fix) {
   console::WriteLn(fix ? "Provjeravam i popravljam katalog..... " : "Provjeravam katalog..... ");
   if (fix) {
     // The repair's own lines say where a damaged tail went; no box waits for a key here.
-    session::SetNotices({.waiting =
-                             [](const std::function<void()>& wait) {
-                               console::WriteLn("Katalog mijenja drugi program. Cekam...");
-                               wait();
-                             },
-                         .damagedTail = {}});
+    entry_forms::StoreNoticesAsLines([](const std::string& line) { console::WriteLn(line); },
+                                     false);
   }
-  const std::vector<check::Finding> findings =
-      fix ? check::RepairCatalogue() : check::CheckCatalogue();
+  check::Repair repair;
+  if (fix) {
+    repair = check::RepairCatalogue();
+  } else {
+    repair.findings = check::CheckCatalogue();
+  }
+  if (repair.fault) {
+    Colours(console::kRed);
+    console::WriteLn(toolkit::FaultText(repair.fault, toolkit::FaultPlace::kCatalogue));
+    Colours(console::kLightGrey);
+    return 1;
+  }
+  const std::vector<check::Finding>& findings = repair.findings;
   for (const check::Finding& f : findings) {
     Colours(console::kLightGrey);
     console::WriteLn(f.text);
@@ -142,7 +150,10 @@ void CatalogueCheckScreen() {
   ShowPage("Provjera kataloga...", " Nadjeno gresaka: " + Count(findings.size()),
            PageLines(findings, false));
   if (Mended(findings) == 0 || !toolkit::AskYesNo("Da li da popravim katalog? (D/N)")) return;
-  toolkit::ShowWhile("Popravljam katalog...", [&] { findings = check::RepairCatalogue(); });
+  check::Repair repair;
+  toolkit::ShowWhile("Popravljam katalog...", [&] { repair = check::RepairCatalogue(); });
+  if (repair.fault) return toolkit::ShowFault(repair.fault, toolkit::FaultPlace::kCatalogue);
+  findings = std::move(repair.findings);
   const size_t left = check::CheckCatalogue().size();
   ShowPage("Popravak kataloga...",
            " Popravljeno: " + Count(Mended(findings)) + " od " + Count(findings.size()) +

@@ -174,8 +174,11 @@ void ShowTotals(const DiskListState& list) {
 void ChangeDisk(DiskListState& list) {
   records::DiskRecord copy = list.Selected();
   if (!entry_forms::DiskEntryForm(copy, 'A', {})) return;
-  if (records::ReplaceChosenDisk(list.Selected(), copy) != records::StoreResult::kStored)
+  const records::ChosenOutcome stored = records::ReplaceChosenDisk(list.Selected(), copy);
+  if (!stored.found && !stored.fault) {
     toolkit::ShowMessage("GRESKA!!! Taj disk vise nije u katalogu...");
+  }
+  toolkit::ShowFault(stored.fault, toolkit::FaultPlace::kCatalogue);
   Load(list, copy.index);
 }
 
@@ -190,7 +193,8 @@ void DeleteDisk(DiskListState& list) {
                                          ". Obrisati i njih? (D/N):")) {
     return;
   }
-  records::DeleteChosenDisk(chosen, programs > 0);
+  toolkit::ShowFault(records::DeleteChosenDisk(chosen, programs > 0).fault,
+                     toolkit::FaultPlace::kCatalogue);
   Load(list);
 }
 

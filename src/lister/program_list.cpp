@@ -49,8 +49,8 @@ constexpr const char* kCategoryHeader =
 
 class Screen {
  public:
+  // A list only reads: without a category file the tree has no categories.
   Screen(ProgramListMode mode, ProgramFilter& filter) : filter_(filter) {
-    category_tree::EnsureCategoryFile();
     categories_ = category_tree::CategoryEntries(0);
     if (mode == ProgramListMode::kBrowse) {
       filter_ = ProgramFilter{};
@@ -249,9 +249,12 @@ class Screen {
   // it was confirmed or not.
   void ChangeSelected() {
     records::ProgramRecord changed = Selected();
-    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true, .chooseFirstDisk = true}) &&
-        !records::ReplaceChosenProgram(Selected(), changed)) {
-      toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+    if (entry_forms::ProgramEntryForm(changed, {.nameGiven = true, .chooseFirstDisk = true})) {
+      const records::ChosenOutcome stored = records::ReplaceChosenProgram(Selected(), changed);
+      if (!stored.found && !stored.fault) {
+        toolkit::ShowMessage("GRESKA!!! Program vise nije u katalogu.");
+      }
+      toolkit::ShowFault(stored.fault, toolkit::FaultPlace::kCatalogue);
     }
     Reload();
   }
@@ -260,7 +263,8 @@ class Screen {
   // changed meanwhile shows too.
   void DeleteSelected() {
     if (!toolkit::AskYesNo("Da li stvarno zelis obrisati ovaj program? (D/N)?")) return;
-    records::DeleteChosenProgram(Selected());
+    toolkit::ShowFault(records::DeleteChosenProgram(Selected()).fault,
+                       toolkit::FaultPlace::kCatalogue);
     Reload();
   }
 

@@ -47,7 +47,8 @@ int ZaviMain(std::string_view firstParam, const BrowserRun& browser) {
   shell::RemoveBreakHook();
 
   core::RemoveExitHook(directoryHook);
-  core::StopOn(RestoreStartDirectory());
+  // Gone meanwhile (its medium taken out): the program still ends in order.
+  toolkit::ShowFault({RestoreStartDirectory(), StartDirectory()});
   shell::ShowClosingScreen();
   return 0;
 }

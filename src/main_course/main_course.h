@@ -19,8 +19,9 @@ int RestoreStartDirectory();
 // command-line parameter; it returns when the user leaves it with Esc.
 using BrowserRun = std::function<void(std::string_view firstParam)>;
 
-// Start-up, the browser, and the way out with the closing screen and tone. Gives the exit
-// code (0). Expects the console and the drives to be set up.
+// Start-up, the browser, and the way out with the closing screen and tone (a start
+// directory gone by then, its medium taken out, is told in a message first). Gives the
+// exit code (0). Expects the console and the drives to be set up.
 int ZaviMain(std::string_view firstParam, const BrowserRun& browser);
 
 // The program: starts the terminal session and the drives, runs ZaviMain with argv[1]

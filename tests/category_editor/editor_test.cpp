@@ -46,10 +46,10 @@ class CategoryEditor : public ::testing::Test {
   void Type(std::string_view text) { screen.PushText(text); }
 };
 
-TEST_F(CategoryEditor, FreshCatalogueCreatesTheRootAndChoosesIt) {
+TEST_F(CategoryEditor, FreshCatalogueChoosesTheRootAndWritesNothing) {
   screen.PushKeys({keys::kCtrlEnter});
   EXPECT_EQ(category_editor::ChooseCategory(0), 0);
-  EXPECT_EQ(dir.Read(".CSV"), CategoryFile({{0, 0, 0, 0, "<ROOT>"}}));
+  EXPECT_FALSE(dir.Read(".CSV"));
   EXPECT_EQ(screen.RowText(1),
             Padded("EDITOR VRSTA...                                           (F1-Help)"));
   EXPECT_EQ(screen.AttrAt(1, 1), 0x07);
@@ -152,7 +152,7 @@ TEST_F(CategoryEditor, KeysThatNeedAnEntryDoNothingOnAnEmptyList) {
   screen.PushKeys({keys::Alt('R'), keys::kEnter, keys::kRight, keys::kDel, keys::kEnd, keys::kDown,
                    keys::kCtrlEnter});
   EXPECT_EQ(category_editor::ChooseCategory(0), 0);
-  EXPECT_EQ(dir.Read(".CSV"), CategoryFile({{0, 0, 0, 0, "<ROOT>"}}));
+  EXPECT_FALSE(dir.Read(".CSV"));
   EXPECT_EQ(screen.AttrAt(1, 4), kList);
 }
 

@@ -44,7 +44,10 @@ int Enter(const std::string& prefix, int count, const std::string& extension) {
     p.category = 0;
     p.length = 100;
     records::InsertProgramRecord(p);
-    change.Commit();
+    if (dos::Fault fault = change.Commit()) {
+      std::fprintf(stderr, "not stored: DOS error %d on %s\n", fault.code, fault.path.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -72,13 +72,14 @@ tmux_ send-keys Up IGRE.97 Enter
 relabelled() { mlabel -s -i "$work/floppy.img" :: | grep -q "IGRE97"; }
 wait_until 10 relabelled || fail "Alt+L: no new label on the image"
 
-# Alt+B: out of the catalogue, and its index file off the image.
+# Alt+B: out of the catalogue, and then its index file off the image.
 tmux_ send-keys M-b
 wait_screen "Da li sigurno zelis maknuti ovaj disk iz kataloga?"
 tmux_ send-keys d
 removed() { [ "$(stat -c %s "$work/KAT/POPIS.CSD")" = 0 ]; }
 wait_until 10 removed || fail "Alt+B: the disk record stays"
-mdir -a -i "$work/floppy.img" :: | grep -q '000001' && fail "Alt+B: the index file stays"
+index_gone() { ! mdir -a -i "$work/floppy.img" :: 2>/dev/null | grep -q '000001'; }
+wait_until 10 index_gone || fail "Alt+B: the index file stays"
 
 tmux_ send-keys Escape
 expect_exit 0

@@ -62,6 +62,9 @@ pane_has() { pane_text -J | grep -qF -- "$1"; }
 row() { tmux_ capture-pane -p | sed -n "$1p"; }
 screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
 wait_screen() { wait_until "${2:-10}" screen_has "$1" || fail "no \"$1\" on the screen"; }
+screen_lacks() { ! screen_has "$1"; }
+# wait_gone TEXT [SECONDS]: until the text has left the screen (a window closed).
+wait_gone() { wait_until "${2:-10}" screen_lacks "$1" || fail "\"$1\" stays on the screen"; }
 row_starts() { [[ $(row "$1") == "$2"* ]]; }
 expect_row() { wait_until 5 row_starts "$1" "$2" || fail "row $1 is \"$(row "$1")\", expected \"$2...\""; }
 wait_for() { wait_until 5 pane_has "$1" || fail "no \"$1\" in the pane"; }

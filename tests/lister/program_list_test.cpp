@@ -13,6 +13,7 @@
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
+#include "entry_forms/store_notices.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
 #include "support/scoped_env.h"
@@ -83,13 +84,11 @@ class ProgramList : public ::testing::Test {
   }
 };
 
-TEST_F(ProgramList, FreshCatalogueCreatesTheRootAndShowsNothing) {
-  // Keys that need an entry or a category do nothing on the empty lists.
+TEST_F(ProgramList, FreshCatalogueShowsAnEmptyTreeAndWritesNothing) {
+  // Keys that need an entry or a category do nothing on the empty lists; a list only reads.
   Run({keys::kEnter, keys::kRight, keys::Alt('R'), keys::kTab, keys::kDel, keys::kDown},
       ProgramListMode::kBrowse);
-  EXPECT_EQ(dir.Read(".CSV"), testcat::FileOf<CategoryRecord>({{0, 0, 0, 0, "<ROOT>"}},
-                                                              category_tree::kCategoryRecordSize,
-                                                              category_tree::EncodeCategoryRecord));
+  EXPECT_FALSE(dir.Read(".CSV"));
   EXPECT_EQ(Row(1),
             "Ispis programa ...                                         (F1-Help) (ESC-Izlaz)");
   EXPECT_EQ(Row(2), Padded("Direktorij                           broj programa     duzina "));
@@ -100,6 +99,37 @@ TEST_F(ProgramList, FreshCatalogueCreatesTheRootAndShowsNothing) {
   EXPECT_EQ(screen.AttrAt(1, 3), kCategory);
   EXPECT_EQ(screen.AttrAt(1, 13), kProgram);
   EXPECT_EQ(screen.AttrAt(1, 23), kProgram);
+}
+
+// A program file that ends in part of a record: the list shows the whole records and says
+// so as it loads, once, not only at the next change.
+TEST_F(ProgramList, ADamagedProgramFileIsToldWhenTheListLoads) {
+  ProgramRecord p;
+  p.name = "IGRA";
+  p.number = 1;
+  Given({p});
+  testcat::Bytes csp = *dir.Read(".CSP");
+  csp.insert(csp.end(), {1, 2, 3});
+  dir.Write(".CSP", csp);
+  entry_forms::ShowStoreNotices();
+  std::vector<std::string> boxes;
+  int listKeys = 0;
+  screen.onEmptyPoll = [&] {
+    if (Row(12).find("OPREZ!!!") != std::string::npos) {  // the box waits for its key
+      boxes.push_back(Row(12));
+      screen.PushKey(keys::kEnter);
+    } else {
+      screen.PushKey(listKeys++ == 0 ? keys::kF5 : keys::kEsc);  // F5 loads it again
+    }
+  };
+  lister::ProgramList(ProgramListMode::kBrowse, filter);
+  session::SetNotices({});
+  EXPECT_EQ(listKeys, 2);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("OPREZ!!! Nepotpun zapis s kraja TEST.CSP;"), std::string::npos)
+      << boxes[0];
+  EXPECT_EQ(Status(), Padded(" (BROJ PROGRAMA: 1, DUZINA: 0 By)"));
+  EXPECT_EQ(dir.Read(".CSP"), csp);
 }
 
 TEST_F(ProgramList, ThreeLayoutsOfARow) {

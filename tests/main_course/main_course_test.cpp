@@ -174,17 +174,23 @@ TEST(ListerBreak, OwnTitleAndTheCurrentDirectoryLeftAlone) {
       testing::ExitedWithCode(1), "dir=C:.LISTA mode=3 timer=0 ended=1\r?\n.*Brolentix Ispis 5.0");
 }
 
-TEST_F(Zavi, StartDirectoryGoneAtTheEndIsTheRunTimeErrorStop) {
+// Its medium taken out meanwhile: the message names it, and the program still ends in order.
+TEST_F(Zavi, StartDirectoryGoneAtTheEndIsAMessageBeforeTheClosingScreen) {
   const std::string cur = c_.Host("C:\\CUR");
-  EXPECT_EXIT(
-      {
-        ReportAtExit();
-        main_course::ZaviMain("D:\\", [cur](std::string_view firstParam) {
-          dos::ChangeDir(firstParam);
-          std::filesystem::remove_all(cur);
-        });
-      },
-      testing::ExitedWithCode(dos::kPathNotFound), "dir=D:. mode=3 timer=0 ended=0\r?\n$");
+  std::string box;
+  EXPECT_EQ(main_course::ZaviMain("D:\\",
+                                  [&](std::string_view firstParam) {
+                                    dos::ChangeDir(firstParam);
+                                    std::filesystem::remove_all(cur);
+                                    screen_.onEmptyPoll = [&] {  // the box waits for its key
+                                      box = screen_.RowText(12);
+                                      screen_.PushKey(keys::kEnter);
+                                    };
+                                  }),
+            0);
+  EXPECT_NE(box.find(" GRESKA!!! Direktorij ne postoji: C:\\CUR "), std::string::npos) << box;
+  EXPECT_NE(screen_.StreamText().find("Dobar vam DOS!\r\n"), std::string::npos);
+  EXPECT_EQ(dos::CurrentDir(), "D:\\");
 }
 
 }  // namespace

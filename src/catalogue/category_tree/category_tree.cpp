@@ -6,7 +6,6 @@
 #include "catalogue/session/recordimage.h"
 #include "catalogue/session/session.h"
 #include "config/config.h"
-#include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
@@ -22,16 +21,32 @@ std::string CategoryFilePath() {
   return config::CatalogueFilePath(kCategoryFileExtension);
 }
 
-session::RecordImage LoadOrStop() {
+CategoryRecord Root() {
+  CategoryRecord root;
+  root.name = kRootName;
+  return root;
+}
+
+// The file read whole; the root alone when it cannot be read (not made yet, or its medium
+// taken out): a tree without categories.
+session::RecordImage LoadOrRoot() {
   session::RecordImage image(kCategoryRecordSize);
-  core::StopOn(image.Load(CategoryFilePath()));
+  if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return image;
+  image = session::RecordImage(kCategoryRecordSize);
+  uint8_t bytes[kCategoryRecordSize];
+  EncodeCategoryRecord(Root(), bytes);
+  image.Append(bytes);
   return image;
 }
 
+bool InFile(const session::RecordImage& image, int position) {
+  return position >= 0 && static_cast<size_t>(position) < image.Count();
+}
+
+// The record at the position; the root for one that is not in the file (any more).
 CategoryRecord RecordAt(const session::RecordImage& image, int position) {
-  core::StopIf(position < 0 || static_cast<size_t>(position) >= image.Count(),
-               core::kStopReadFailed);  // a read past the end
-  return DecodeCategoryRecord(image.At(static_cast<size_t>(position)));
+  return InFile(image, position) ? DecodeCategoryRecord(image.At(static_cast<size_t>(position)))
+                                 : Root();
 }
 
 std::string StoredName(std::string_view name) {
@@ -64,17 +79,12 @@ int16_t& CurrentCategory() {
   return category;
 }
 
-void EnsureCategoryFile() {
-  Changing([&] {
+dos::Fault EnsureCategoryFile() {
+  return Changing([&] {
     session::RecordImage image(kCategoryRecordSize);
     // An empty file is mended like a missing one: every operation needs the root record.
     if (image.Load(CategoryFilePath()) == dos::kOk && image.Count() > 0) return;
-    CategoryRecord root;
-    root.name = kRootName;
-    uint8_t bytes[kCategoryRecordSize];
-    EncodeCategoryRecord(root, bytes);
-    image.Append(bytes);
-    image.Store(CategoryFilePath());
+    LoadOrRoot().Store(CategoryFilePath());
   });
 }
 
@@ -94,12 +104,12 @@ int EntryRecordNumber(std::string_view entry) {
 
 CategoryList CategoryEntries(int node) {
   return Reading([&] {
-    session::RecordImage image = LoadOrStop();
+    session::RecordImage image = LoadOrRoot();
     CategoryList list;
     list.current = RecordAt(image, 0);
     int childLevel = 0;
     size_t position = 1;
-    if (node > 0) {
+    if (node > 0 && InFile(image, node - 1)) {
       list.current = RecordAt(image, node - 1);
       childLevel = list.current.level + 1;
       position = static_cast<size_t>(node);
@@ -131,15 +141,15 @@ uint16_t NewCategoryId() {
   });
 }
 
-void AddCategory(std::string_view name, int node) {
-  Changing([&] {
+dos::Fault AddCategory(std::string_view name, int node) {
+  return Changing([&] {
     uint16_t id = NewCategoryId();
-    session::RecordImage image = LoadOrStop();
+    session::RecordImage image = LoadOrRoot();  // the first category makes the file
     CategoryRecord added;
     added.id = id;
     added.name = StoredName(name);
     size_t position = 1;
-    if (node > 0) {
+    if (node > 0 && InFile(image, node - 1)) {
       added.level = static_cast<uint8_t>(RecordAt(image, node - 1).level + 1);
       position = static_cast<size_t>(node);
     }
@@ -150,18 +160,19 @@ void AddCategory(std::string_view name, int node) {
   });
 }
 
-void DeleteCategoryRecord(int position) {
-  Changing([&] {
-    session::RecordImage image = LoadOrStop();
-    if (position < 0 || static_cast<size_t>(position) >= image.Count()) return;
+dos::Fault DeleteCategoryRecord(int position) {
+  return Changing([&] {
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk || !InFile(image, position)) return;
     image.Erase(static_cast<size_t>(position));
     image.Store(CategoryFilePath());
   });
 }
 
-void StoreCategoryName(int position, std::string_view name) {
-  Changing([&] {
-    session::RecordImage image = LoadOrStop();
+dos::Fault StoreCategoryName(int position, std::string_view name) {
+  return Changing([&] {
+    session::RecordImage image(kCategoryRecordSize);
+    if (image.Load(CategoryFilePath()) != dos::kOk || !InFile(image, position)) return;
     CategoryRecord record = RecordAt(image, position);
     record.name = StoredName(name);
     EncodeCategoryRecord(record, image.At(static_cast<size_t>(position)));
@@ -170,13 +181,13 @@ void StoreCategoryName(int position, std::string_view name) {
 }
 
 std::string CategoryNameAt(int position) {
-  return Reading([&] { return RecordAt(LoadOrStop(), position).name; });
+  return Reading([&] { return RecordAt(LoadOrRoot(), position).name; });
 }
 
 int ParentCategory(int node) {
   return Reading([&]() -> int {
-    if (node <= 1) return 0;
-    session::RecordImage image = LoadOrStop();
+    session::RecordImage image = LoadOrRoot();
+    if (node <= 1 || !InFile(image, node - 1)) return 0;
     int level = RecordAt(image, node - 1).level;
     for (int position = node - 2; position >= 1; --position) {
       const uint8_t* stored = image.At(static_cast<size_t>(position));
@@ -212,8 +223,7 @@ std::vector<CategoryRecord> ReadCategoryRecords() {
 std::optional<std::string> CategoryName(int32_t id) {
   return Reading([&]() -> std::optional<std::string> {
     if (id < 0) return std::nullopt;
-    session::RecordImage image(kCategoryRecordSize);
-    if (image.Load(CategoryFilePath()) != dos::kOk) return std::nullopt;
+    session::RecordImage image = LoadOrRoot();
     for (size_t i = 0; i < image.Count(); ++i) {
       CategoryRecord category = DecodeCategoryRecord(image.At(i));
       if (category.id == id) return category.name;
@@ -222,8 +232,8 @@ std::optional<std::string> CategoryName(int32_t id) {
   });
 }
 
-void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length) {
-  Changing([&] {
+dos::Fault ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length) {
+  return Changing([&] {
     session::RecordImage image(kCategoryRecordSize);
     if (image.Load(CategoryFilePath()) != dos::kOk) return;
     for (size_t i = 0; i < image.Count(); ++i) {

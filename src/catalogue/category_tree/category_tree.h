@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/bytes.h"
+#include "platform/dos/dos.h"
 
 namespace category_tree {
 
@@ -59,7 +60,7 @@ CategoryRecord DecodeCategoryRecord(const uint8_t* in);
 inline constexpr const char* kCategoryFileExtension = ".CSV";
 
 // Writes the file with the root record alone when it is missing or empty.
-void EnsureCategoryFile();
+dos::Fault EnsureCategoryFile();
 
 // One line of the category list: the name in columns 1-32, the program count grouped and
 // right-aligned in 33-44, a space, the total length grouped and right-aligned in 46-59,
@@ -73,28 +74,33 @@ struct CategoryList {
   std::vector<std::string> entries;  // its direct children sorted by text, "(..)" first
 };
 
-// The operations below open the file, work and close it. Those that need the file stop
-// with the run-time error when it is missing or a record they name is not in it.
+// The operations below open the file, work and close it. A file that cannot be opened
+// (not made yet, or its medium taken out) reads as the root alone, a tree without
+// categories, and a record number not in the file as the root; only AddCategory and
+// EnsureCategoryFile make the file. The changes give the fault of one that stored nothing
+// (catalogue/session/session.h).
 CategoryList CategoryEntries(int node);
 uint16_t NewCategoryId();  // the smallest free id; 1 when the file cannot be opened
-// Inserts the category as the first child of node in file order, its name upper-cased.
-void AddCategory(std::string_view name, int node);
-void DeleteCategoryRecord(int position);  // 0-based; nothing for a position not in the file
+// Inserts the category as the first child of node in file order, its name upper-cased;
+// the file is made with its root when missing.
+dos::Fault AddCategory(std::string_view name, int node);
+// 0-based; nothing for a position not in the file.
+dos::Fault DeleteCategoryRecord(int position);
 // The data half of renaming: the name upper-cased and cut, stored at the 0-based position.
-void StoreCategoryName(int position, std::string_view name);
+dos::Fault StoreCategoryName(int position, std::string_view name);
 std::string CategoryNameAt(int position);
 int ParentCategory(int node);           // 0 when the parent is the root
 int CategoryRecordNumber(uint16_t id);  // 0 for id 0, an unknown id or a missing file
 
 // Every record in file order (the root first); empty when the file cannot be opened.
 std::vector<CategoryRecord> ReadCategoryRecords();
-// The name of the first record with the id; nullopt for a negative id, a missing file or
-// no such record.
+// The name of the first record with the id; nullopt for a negative id or no such record
+// (a missing file holds the root alone).
 std::optional<std::string> CategoryName(int32_t id);
 // Adds the given numbers (negative to take away) to the count and the total length of the
 // first record with the id, not its parents. Each sum is taken in 64 bits and kept within
 // what its 32-bit field holds. A missing file or an unknown id changes nothing.
-void ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length);
+dos::Fault ChangeCategoryTotals(int32_t id, int64_t programs, int64_t length);
 
 // The category every new program starts in; 0 (none) at start.
 int16_t& CurrentCategory();

@@ -21,12 +21,14 @@ std::vector<Finding> CheckCatalogue() {
   return session::Reading([] { return Analyse(ReadCatalogue()).findings; });
 }
 
-std::vector<Finding> RepairCatalogue() {
-  return session::Changing([] {
+Repair RepairCatalogue() {
+  Repair repair;
+  repair.fault = session::Changing([&repair] {
     Analysis a = Analyse(ReadCatalogue());
     WriteMended(a.mended);
-    return a.findings;
+    repair.findings = std::move(a.findings);
   });
+  return repair;
 }
 
 }  // namespace check

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include "platform/dos/dos.h"
 
 namespace check {
 
@@ -21,6 +22,12 @@ std::vector<Finding> CheckCatalogue();
 // lock. A damaged tail goes to the file's side file, as every change keeps one. Programs
 // and disks are never deleted: a key used twice is given to one record, the other gets a
 // free one; programs on a disk the catalogue does not hold are noted as waiting for it.
-std::vector<Finding> RepairCatalogue();
+// What a repair did: its findings with their repairs, and the fault when nothing of it
+// could be stored.
+struct Repair {
+  std::vector<Finding> findings;
+  dos::Fault fault;
+};
+Repair RepairCatalogue();
 
 }  // namespace check

@@ -12,8 +12,8 @@ using namespace detail;
 
 CatalogueChange::CatalogueChange() : session_(session::CatalogueBase(), session::Access::kChange) {}
 
-void CatalogueChange::Commit() {
-  session_.Commit();
+dos::Fault CatalogueChange::Commit() {
+  return session_.Commit();
 }
 
 void WhileCatalogueFree(const std::function<void()>& wait) {
@@ -43,8 +43,8 @@ int16_t NextProgramNumber() {
   return LowestFreeKey<ProgramRecord>();
 }
 
-void InsertDiskRecord(const DiskRecord& disk) {
-  Changing([&disk] {
+dos::Fault InsertDiskRecord(const DiskRecord& disk) {
+  return Changing([&disk] {
     InsertInKeyOrder(disk);
     ForgetWaitingDisk(disk.index);
   });
@@ -57,8 +57,8 @@ StoreResult StoreDiskUpdate(DiskRecord& disk) {
   });
 }
 
-void DeleteDiskRecord(int32_t index) {
-  RemoveByKey<DiskRecord>(index);
+dos::Fault DeleteDiskRecord(int32_t index) {
+  return Changing([index] { RemoveByKey<DiskRecord>(index); });
 }
 
 std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
@@ -84,8 +84,10 @@ std::vector<int32_t> ProgramsNamingDisk(int32_t index) {
   });
 }
 
-StoreResult ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed) {
-  return ReplaceChosen(chosen, changed) ? StoreResult::kStored : StoreResult::kNoRecord;
+ChosenOutcome ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed) {
+  ChosenOutcome out;
+  out.fault = Changing([&] { out.found = ReplaceChosen(chosen, changed).has_value(); });
+  return out;
 }
 
 std::vector<int32_t> ProgramsLeftWithoutDisk(const DiskRecord& chosen) {
@@ -95,14 +97,15 @@ std::vector<int32_t> ProgramsLeftWithoutDisk(const DiskRecord& chosen) {
   });
 }
 
-StoreResult DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms) {
-  return Changing([&] {
+ChosenOutcome DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms) {
+  ChosenOutcome out;
+  out.fault = Changing([&] {
     const std::vector<int32_t> programs =
         withPrograms ? ProgramsLeftWithoutDisk(chosen) : std::vector<int32_t>{};
-    if (!RemoveChosen(chosen)) return StoreResult::kNoRecord;
+    if (!(out.found = RemoveChosen(chosen).has_value())) return;
     for (int32_t number : programs) DeleteProgram(number);
-    return StoreResult::kStored;
   });
+  return out;
 }
 
 std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk) {

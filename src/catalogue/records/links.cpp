@@ -9,8 +9,8 @@ namespace records {
 
 using namespace detail;
 
-void InsertLinkIndex(const LinkIndexRecord& link) {
-  InsertInKeyOrder(link);
+dos::Fault InsertLinkIndex(const LinkIndexRecord& link) {
+  return InsertInKeyOrder(link);
 }
 
 std::optional<LinkIndexRecord> FindLinkIndex(int32_t program) {
@@ -22,8 +22,8 @@ std::vector<LinkIndexRecord> ReadLinkIndexRecords() {
   return ReadAll<LinkIndexRecord>();
 }
 
-void DeleteProgramLinks(int32_t number) {
-  Changing([number] {
+dos::Fault DeleteProgramLinks(int32_t number) {
+  return Changing([number] {
     std::optional<session::RecordImage> index = Load<LinkIndexRecord>();
     if (!index) return;
     size_t at = PositionOfKey<LinkIndexRecord>(*index, number);
@@ -54,8 +54,8 @@ int32_t DiskLinkCount() {
   });
 }
 
-void AppendDiskLink(const DiskLinkRecord& link) {
-  Changing([&link] {
+dos::Fault AppendDiskLink(const DiskLinkRecord& link) {
+  return Changing([&link] {
     session::RecordImage links = LoadOrEmpty<DiskLinkRecord>();
     uint8_t bytes[kDiskLinkRecordSize];
     Encode(link, bytes);
@@ -64,8 +64,8 @@ void AppendDiskLink(const DiskLinkRecord& link) {
   });
 }
 
-void TruncateDiskLinks(int32_t count) {
-  Changing([count] {
+dos::Fault TruncateDiskLinks(int32_t count) {
+  return Changing([count] {
     std::optional<session::RecordImage> links = Load<DiskLinkRecord>();
     if (!links || static_cast<size_t>(std::max(count, 0)) >= links->Count()) return;
     links->Truncate(static_cast<size_t>(std::max(count, 0)));
@@ -73,9 +73,9 @@ void TruncateDiskLinks(int32_t count) {
   });
 }
 
-void InsertProgramWithLinks(const ProgramRecord& program,
-                            const std::vector<DiskLinkRecord>& links) {
-  Changing([&] {
+dos::Fault InsertProgramWithLinks(const ProgramRecord& program,
+                                  const std::vector<DiskLinkRecord>& links) {
+  return Changing([&] {
     session::RecordImage block = LoadOrEmpty<DiskLinkRecord>();
     LinkIndexRecord index{program.number, static_cast<int32_t>(block.Count()),
                           static_cast<uint8_t>(std::min<size_t>(links.size(), 254))};

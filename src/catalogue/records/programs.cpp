@@ -10,28 +10,30 @@ namespace records {
 
 using namespace detail;
 
-void InsertProgramRecord(const ProgramRecord& program) {
-  Changing([&program] {
+dos::Fault InsertProgramRecord(const ProgramRecord& program) {
+  return Changing([&program] {
     InsertInKeyOrder(program);
     AdjustCategoryTotals(program, Totals::kAdd);
   });
 }
 
 bool InsertNewProgram(ProgramRecord& program) {
-  return Changing([&program] {
+  bool numbered = false;
+  dos::Fault fault = Changing([&program, &numbered] {
     // The free number's place is where the search for it stops (FreeKeyPosition): one look
     // through the file, as a batch stores hundreds of programs in one change.
     session::RecordImage image = LoadOrEmptyToStore<ProgramRecord>();
     size_t i = FreeKeyPosition(image, FileOf<ProgramRecord>::kKeyOffset);
-    if (i + 1 > static_cast<size_t>(kMaxKey)) return false;
+    if (i + 1 > static_cast<size_t>(kMaxKey)) return;
     program.number = static_cast<int32_t>(i) + 1;
     uint8_t bytes[kProgramRecordSize];
     Encode(program, bytes);
     image.Insert(i, bytes);
     Store<ProgramRecord>(image);
     AdjustCategoryTotals(program, Totals::kAdd);
-    return true;
+    numbered = true;
   });
+  return numbered && !fault;
 }
 
 std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
@@ -77,8 +79,8 @@ bool CategoryHoldsPrograms(uint16_t id) {
       .has_value();
 }
 
-void DeleteProgram(int32_t number) {
-  Changing([number] {
+dos::Fault DeleteProgram(int32_t number) {
+  return Changing([number] {
     std::optional<ProgramRecord> removed = RemoveByKey<ProgramRecord>(number);
     if (!removed) return;
     AdjustCategoryTotals(*removed, Totals::kTakeAway);
@@ -86,32 +88,35 @@ void DeleteProgram(int32_t number) {
   });
 }
 
-bool ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed) {
-  return Changing([&] {
+ChosenOutcome ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed) {
+  ChosenOutcome out;
+  out.fault = Changing([&] {
     std::optional<ProgramRecord> stored = ReplaceChosen(chosen, changed);
-    if (!stored) return false;
+    if (!(out.found = stored.has_value())) return;
     if (stored->category != changed.category || stored->length != changed.length) {
       AdjustCategoryTotals(*stored, Totals::kTakeAway);
       AdjustCategoryTotals(changed, Totals::kAdd);
     }
-    return true;
   });
+  return out;
 }
 
-bool DeleteChosenProgram(const ProgramRecord& chosen) {
-  return Changing([&chosen] {
+ChosenOutcome DeleteChosenProgram(const ProgramRecord& chosen) {
+  ChosenOutcome out;
+  out.fault = Changing([&] {
     std::optional<ProgramRecord> removed = RemoveChosen(chosen);
-    if (!removed) return false;
+    if (!(out.found = removed.has_value())) return;
     AdjustCategoryTotals(*removed, Totals::kTakeAway);
     // Links name a number: they stay while another program keeps it.
     if (KeyCount<ProgramRecord>(removed->number) == 0) DeleteProgramLinks(removed->number);
-    return true;
   });
+  return out;
 }
 
-void AdjustCategoryTotals(const ProgramRecord& program, Totals change) {
+dos::Fault AdjustCategoryTotals(const ProgramRecord& program, Totals change) {
   int sign = change == Totals::kAdd ? 1 : -1;
-  category_tree::ChangeCategoryTotals(program.category, sign, sign * int64_t{program.length});
+  return category_tree::ChangeCategoryTotals(program.category, sign,
+                                             sign * int64_t{program.length});
 }
 
 }  // namespace records

@@ -92,6 +92,7 @@ session::RecordImage LoadOrEmptyToStore() {
   return image;
 }
 
+// Inside a change, which tells of a failure at its commit.
 template <class R>
 void Store(const session::RecordImage& image) {
   image.Store(PathOf<R>());
@@ -194,8 +195,8 @@ int16_t LowestFreeKey() {
 
 // In front of the first record whose key is greater than or equal to the new one.
 template <class R>
-void InsertInKeyOrder(const R& record) {
-  Changing([&record] {
+dos::Fault InsertInKeyOrder(const R& record) {
+  return Changing([&record] {
     session::RecordImage image = LoadOrEmptyToStore<R>();
     uint8_t bytes[FileOf<R>::kSize];
     Encode(record, bytes);
@@ -207,34 +208,33 @@ void InsertInKeyOrder(const R& record) {
   });
 }
 
-// Finds a record (find gives its position, or the record count for none), lets act change
-// the image there, stores it and gives the record as it was.
+// Inside a change: finds a record (find gives its position, or the record count for none),
+// lets act change the image there, stores it and gives the record as it was.
 template <class R, class Find, class Act>
 std::optional<R> ChangeFound(Find find, Act act) {
-  return Changing([&]() -> std::optional<R> {
-    std::optional<session::RecordImage> image = Load<R>();
-    if (!image) return std::nullopt;
-    size_t i = find(*image);
-    if (i == image->Count()) return std::nullopt;
-    R stored = RecordAt<R>(*image, i);
-    act(*image, i);
-    Store<R>(*image);
-    return stored;
-  });
+  std::optional<session::RecordImage> image = Load<R>();
+  if (!image) return std::nullopt;
+  size_t i = find(*image);
+  if (i == image->Count()) return std::nullopt;
+  R stored = RecordAt<R>(*image, i);
+  act(*image, i);
+  Store<R>(*image);
+  return stored;
 }
 
 inline void EraseAt(session::RecordImage& image, size_t i) {
   image.Erase(i);
 }
 
-// Removes the first record with the key and gives it; an absent key changes nothing.
+// Inside a change: removes the first record with the key and gives it; an absent key
+// changes nothing.
 template <class R>
 std::optional<R> RemoveByKey(int32_t key) {
   return ChangeFound<R>(
       [key](const session::RecordImage& image) { return PositionOfKey<R>(image, key); }, EraseAt);
 }
 
-// Removes the chosen record (PositionOfChosen) and gives what was stored.
+// Inside a change: removes the chosen record (PositionOfChosen) and gives what was stored.
 template <class R>
 std::optional<R> RemoveChosen(const R& chosen) {
   return ChangeFound<R>(
@@ -242,7 +242,7 @@ std::optional<R> RemoveChosen(const R& chosen) {
       EraseAt);
 }
 
-// Writes changed over the chosen record; gives what was stored before.
+// Inside a change: writes changed over the chosen record; gives what was stored before.
 template <class R>
 std::optional<R> ReplaceChosen(const R& chosen, const R& changed) {
   return ChangeFound<R>(
@@ -264,17 +264,20 @@ size_t KeyCount(int32_t key) {
 // Lets change() turn the first record with the key into its new form, and stores that.
 template <class R, class Change>
 StoreResult RewriteByKey(int32_t key, Change change) {
-  return Changing([key, &change] {
+  StoreResult result = StoreResult::kNoFile;
+  dos::Fault fault = Changing([key, &change, &result] {
     std::optional<session::RecordImage> image = Load<R>();
-    if (!image) return StoreResult::kNoFile;
+    if (!image) return;
     size_t i = PositionOfKey<R>(*image, key);
-    if (i == image->Count()) return StoreResult::kNoRecord;
+    result = StoreResult::kNoRecord;
+    if (i == image->Count()) return;
     R record = RecordAt<R>(*image, i);
     change(record);
     Encode(record, image->At(i));
     Store<R>(*image);
-    return StoreResult::kStored;
+    result = StoreResult::kStored;
   });
+  return fault ? StoreResult::kFailed : result;
 }
 
 }  // namespace records::detail

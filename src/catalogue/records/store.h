@@ -9,6 +9,11 @@
 // finds another program's change under way waits (session::Notices tells the screen). A
 // change of several files (a program and its category's totals and links) puts them all
 // in place or none (catalogue/session/session.h), even when the program is killed midway.
+//
+// A change that could not be put in place (a missing directory, no permission, a full
+// disk, a medium taken out, the wait for another program given up) stores nothing and
+// gives its dos::Fault; inside a CatalogueChange an operation only stages what it stores,
+// and the change's Commit gives the fault. The screens store through a CatalogueChange.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,7 @@
 
 #include "catalogue/records/records.h"
 #include "catalogue/session/session.h"
+#include "platform/dos/dos.h"
 
 namespace records {
 
@@ -31,7 +37,9 @@ inline constexpr int32_t kMaxKey = 32767;  // disk indexes and program numbers a
 int16_t NextDiskIndex();
 int16_t NextProgramNumber();
 
-enum class StoreResult { kStored, kNoRecord, kNoFile };
+// kFailed: the change could not be put in place (outside a CatalogueChange, whose Commit
+// would say why).
+enum class StoreResult { kStored, kNoRecord, kNoFile, kFailed };
 
 // One change made of several calls (a number taken and the record stored under it; a
 // program with its links): from here other programs wait until it ends, and what its
@@ -40,7 +48,8 @@ enum class StoreResult { kStored, kNoRecord, kNoFile };
 class CatalogueChange {
  public:
   CatalogueChange();
-  void Commit();
+  // The fault of a change that stored nothing (session::Session::Commit).
+  [[nodiscard]] dos::Fault Commit();
 
  private:
   session::Session session_;
@@ -52,18 +61,24 @@ void WhileCatalogueFree(const std::function<void()>& wait);
 
 // Disks (".CSD").
 // In index order, before an equal index; the disk is no longer waiting (".CSW").
-void InsertDiskRecord(const DiskRecord& disk);
+dos::Fault InsertDiskRecord(const DiskRecord& disk);
 // Writes the disk over the stored one with its index, keeping the catalogued name, which
 // is also copied into disk. The screens tell the user of kNoFile (entry_forms).
 StoreResult StoreDiskUpdate(DiskRecord& disk);
-void DeleteDiskRecord(int32_t index);  // the programs that name it are not touched
+dos::Fault DeleteDiskRecord(int32_t index);  // the programs that name it are not touched
 // The numbers of the programs whose first disk or one of whose links is the disk.
 std::vector<int32_t> ProgramsNamingDisk(int32_t index);
+// What a change of the record the user chose from a list came to: whether it was still
+// there (found), and the fault when nothing of the change could be stored.
+struct ChosenOutcome {
+  bool found = false;
+  dos::Fault fault;
+};
 // The disk the user chose from a list, and never another one that shares its index (see
 // detail::PositionOfChosen): changed over it, or taken out (withPrograms: together with
-// ProgramsLeftWithoutDisk). kNoRecord when it is not in the file any more.
-StoreResult ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed);
-StoreResult DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms);
+// ProgramsLeftWithoutDisk).
+ChosenOutcome ReplaceChosenDisk(const DiskRecord& chosen, const DiskRecord& changed);
+ChosenOutcome DeleteChosenDisk(const DiskRecord& chosen, bool withPrograms);
 // The programs that would name no disk once the chosen one goes: those naming its index,
 // unless another stored disk keeps that index.
 std::vector<int32_t> ProgramsLeftWithoutDisk(const DiskRecord& chosen);
@@ -74,9 +89,9 @@ std::string DiskNameOf(int32_t index, std::string_view placeholder);
 std::vector<DiskRecord> ReadDiskRecords();
 
 // Programs (".CSP").
-void InsertProgramRecord(const ProgramRecord& program);  // and adds it to its category
+dos::Fault InsertProgramRecord(const ProgramRecord& program);  // and adds it to its category
 // The same under the lowest free number, which program takes; false (nothing stored) when
-// every number up to 32767 is taken.
+// every number up to 32767 is taken, or outside a change when it could not be stored.
 bool InsertNewProgram(ProgramRecord& program);
 // The first stored program with the same non-empty file name and extension, or whose name
 // matches the given non-empty name used as a star pattern.
@@ -90,17 +105,18 @@ std::vector<ProgramRecord> ReadProgramRecords();
 // then the links live only in memory, so an entry given up or killed leaves none behind.
 // At most 254 links: diskCount, one byte, counts the first disk too (the caller refuses
 // a longer set with a message).
-void InsertProgramWithLinks(const ProgramRecord& program, const std::vector<DiskLinkRecord>& links);
+dos::Fault InsertProgramWithLinks(const ProgramRecord& program,
+                                  const std::vector<DiskLinkRecord>& links);
 // Whether any program is filed under the category id.
 bool CategoryHoldsPrograms(uint16_t id);
 // Removes the program, takes it away from its category's totals and deletes its links.
-void DeleteProgram(int32_t number);
+dos::Fault DeleteProgram(int32_t number);
 // The program the user chose from a list, and never another one that shares its number:
 // changed over it (in one change with the category totals when its category or length
 // changed), or deleted as DeleteProgram does (its links only when no other program keeps
-// its number). False when it is not in the file any more.
-bool ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed);
-bool DeleteChosenProgram(const ProgramRecord& chosen);
+// its number).
+ChosenOutcome ReplaceChosenProgram(const ProgramRecord& chosen, const ProgramRecord& changed);
+ChosenOutcome DeleteChosenProgram(const ProgramRecord& chosen);
 
 // Disks whose programs wait: an index that programs or disk links name and no stored disk
 // has. The disk Alt+B takes out while its programs stay is remembered in ".CSW", so that
@@ -117,26 +133,26 @@ std::vector<WaitingDisk> WaitingDisks();  // in ascending index
 std::optional<WaitingDisk> WaitingDiskFor(const DiskRecord& probed);
 // Takes the stored disk out in one change, its programs staying, and remembers it with the
 // label read from the disk.
-void RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label);
+dos::Fault RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label);
 std::vector<WaitingDiskRecord> ReadWaitingDiskRecords();
 
 // Categories (".CSV", the tree of catalogue/category_tree/category_tree.h).
 enum class Totals { kAdd, kTakeAway };
 // Changes the count and total length of the program's category record (not its parents),
 // each kept within its 32-bit field.
-void AdjustCategoryTotals(const ProgramRecord& program, Totals change);
+dos::Fault AdjustCategoryTotals(const ProgramRecord& program, Totals change);
 
 // Disk links (".CSI" and ".CSL").
-void InsertLinkIndex(const LinkIndexRecord& link);  // in program order
+dos::Fault InsertLinkIndex(const LinkIndexRecord& link);  // in program order
 std::optional<LinkIndexRecord> FindLinkIndex(int32_t program);
 std::vector<LinkIndexRecord> ReadLinkIndexRecords();
 // Removes the program's link index record and its block of links, closing the gap.
-void DeleteProgramLinks(int32_t number);
+dos::Fault DeleteProgramLinks(int32_t number);
 // The links a multi-disk entry writes at the end of ".CSL" while it visits the disks and
 // takes back when the program is not stored: note the count, append, truncate back.
 int32_t DiskLinkCount();
-void AppendDiskLink(const DiskLinkRecord& link);
-void TruncateDiskLinks(int32_t count);
+dos::Fault AppendDiskLink(const DiskLinkRecord& link);
+dos::Fault TruncateDiskLinks(int32_t count);
 // Up to count links from record firstLink on (fewer when the file ends).
 std::vector<DiskLinkRecord> ReadDiskLinks(int32_t firstLink, int32_t count);
 

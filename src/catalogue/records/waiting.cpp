@@ -85,8 +85,8 @@ std::optional<WaitingDisk> WaitingDiskFor(const DiskRecord& probed) {
   });
 }
 
-void RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label) {
-  Changing([&] {
+dos::Fault RemoveDiskKeepingPrograms(const DiskRecord& stored, std::string_view label) {
+  return Changing([&] {
     if (!RemoveChosen(stored)) return;
     ForgetWaitingDisk(stored.index);
     session::RecordImage image = LoadOrEmptyToStore<WaitingDiskRecord>();

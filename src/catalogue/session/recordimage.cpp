@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "catalogue/session/session.h"
-#include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
 
@@ -24,13 +23,17 @@ int RecordImage::Load(std::string_view path) {
       return dos::kOk;
     }
   }
-  dos::RecordFile file(recordSize_);
+  dos::RecordFile file(1);
   int rc = file.OpenRead(path);
   if (rc != dos::kOk) return rc;
-  int64_t count = file.Size();
-  bytes_->resize(static_cast<size_t>(count) * recordSize_);
-  if (count > 0) file.Read(bytes_->data(), static_cast<uint32_t>(count));
+  int64_t size = file.Size();
+  int64_t whole = size / recordSize_ * recordSize_;
+  bytes_->resize(static_cast<size_t>(whole));
+  if (whole > 0) file.Read(bytes_->data(), static_cast<uint32_t>(whole));
   file.Close();
+  if (whole != size) {
+    if (Session* session = Session::Open()) session->NoteDamagedTail(std::string(path));
+  }
   return dos::kOk;
 }
 
@@ -51,14 +54,16 @@ std::vector<uint8_t>& RecordImage::Own() {
   return *bytes_;
 }
 
-void RecordImage::Store(std::string_view path) const {
+dos::Fault RecordImage::Store(std::string_view path) const {
   Session* session = Session::Open();
-  if (session && session->Stage(std::string(path), recordSize_, bytes_)) return;
+  if (session && session->Stage(std::string(path), recordSize_, bytes_)) return {};
   const std::vector<uint8_t>& bytes = *bytes_;
   dos::RecordFile file(recordSize_);
-  core::StopOn(file.CreateReplacement(path));
-  if (!bytes.empty()) file.Write(bytes.data(), static_cast<uint32_t>(Count()));
-  core::StopOn(file.CommitReplacement());
+  int rc = file.CreateReplacement(path);
+  if (rc == dos::kOk && !bytes.empty())
+    rc = file.WriteSome(bytes.data(), static_cast<uint32_t>(Count()));
+  if (rc == dos::kOk) rc = file.CommitReplacement();
+  return {rc, rc == dos::kOk ? "" : std::string(path)};
 }
 
 void RecordImage::Insert(size_t i, const uint8_t* record) {

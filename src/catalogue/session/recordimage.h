@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
+
 namespace session {
 
 class RecordImage {
@@ -23,15 +25,18 @@ class RecordImage {
   explicit RecordImage(uint32_t recordSize)
       : recordSize_(recordSize), bytes_(std::make_shared<std::vector<uint8_t>>()) {}
 
-  // Reads the whole file (whole records only). Gives the DOS error code of a failed open,
-  // leaving the image empty; once the file is open, a failed read is the run-time error.
+  // Reads the whole file (whole records only: last bytes that are none are told to the
+  // open session, which reports them). Gives the DOS error code of a failed open, leaving
+  // the image empty; once the file is open, a failed read is the run-time error.
   int Load(std::string_view path);
   // The same for a change that the caller stores in any case: inside a change the image is
   // the staged content itself, so that changing it costs no copy of the whole file.
   int LoadToStore(std::string_view path);
   // Replaces the file with the image, creating it when missing; an empty image leaves a
-  // 0-byte file. Any failure is the run-time error stop.
-  void Store(std::string_view path) const;
+  // 0-byte file. Inside a change it only stages the image (the change's Commit tells of a
+  // failure); else the fault of a replacement that could not be made or written, the file
+  // left as it was.
+  dos::Fault Store(std::string_view path) const;
 
   size_t Count() const { return bytes_->size() / recordSize_; }
   uint8_t* At(size_t i) { return Own().data() + i * recordSize_; }

@@ -30,6 +30,16 @@ std::string NameOf(const std::string& path) {
   return path.substr(path.rfind('\\') + 1);
 }
 
+// Why the directory (with its backslash) cannot hold a change: it is not there, or not its
+// drive; none when it is there.
+dos::Fault DirectoryFault(const std::string& dir) {
+  std::string path = dir.size() > 3 ? dir.substr(0, dir.size() - 1) : dir;  // "C:\" stays
+  uint8_t attr = 0;
+  int rc = dos::GetAttr(path, attr);
+  if (rc == dos::kOk && !(attr & dos::kDirectory)) rc = dos::kPathNotFound;
+  return {rc == dos::kFileNotFound ? dos::kPathNotFound : rc, rc == dos::kOk ? "" : path};
+}
+
 // TEST.CSP: TEST.~SP.
 std::string SidePath(const std::string& path) {
   size_t dot = path.rfind('.');
@@ -57,8 +67,13 @@ std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path, uint32_t 
   return bytes;
 }
 
-void WriteWhole(dos::RecordFile& file, const std::vector<uint8_t>& bytes) {
-  if (!bytes.empty()) file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+// Opens a replacement of target and writes bytes to it; a DOS error when either fails.
+int WriteReplacement(dos::RecordFile& file, const std::string& target,
+                     const std::vector<uint8_t>& bytes) {
+  int rc = file.CreateReplacement(target);
+  if (rc == dos::kOk && !bytes.empty())
+    rc = file.WriteSome(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return rc;
 }
 
 // The renames a commit record names: a replacement file (8 hex digits, ".$$$") and a file
@@ -119,7 +134,7 @@ void SetNotices(Notices notices) {
   CurrentNotices() = std::move(notices);
 }
 
-Session::Session(std::string base, Access access) : access_(access), outer_(open) {
+Session::Session(std::string base, Access access) : access_(access), opened_(access), outer_(open) {
   std::string canonical = dos::Canonical(base);
   base_ = canonical.empty() ? std::move(base) : std::move(canonical);
   if (outer_ && outer_->base_ == base_) {
@@ -132,8 +147,10 @@ Session::Session(std::string base, Access access) : access_(access), outer_(open
   outer_ = nullptr;
   previous_ = open;
   open = this;
-  Lock(access == Access::kChange);
-  Recover();
+  // A change in a directory that is not there (its medium taken out) fails at once, even
+  // one that would find nothing to change: the catalogue reads as empty there.
+  if (access == Access::kChange) fault_ = DirectoryFault(DirOf(base_));
+  if (!fault_ && Lock(access == Access::kChange)) Recover();
 }
 
 Session::~Session() {
@@ -141,9 +158,12 @@ Session::~Session() {
   open = previous_;
   lock_.Release();
   const Notices& notices = CurrentNotices();
+  if (!notices.damagedTail) return;
   for (const auto& [file, side] : damaged_) {
-    if (notices.damagedTail) notices.damagedTail(file, side);
+    found_.erase(file);
+    notices.damagedTail(file, side, Tail::kKept);
   }
+  for (const std::string& file : found_) notices.damagedTail(file, SidePath(file), Tail::kFound);
 }
 
 Session* Session::Open() {
@@ -153,14 +173,13 @@ Session* Session::Open() {
 void Session::LetGoWhile(const std::function<void()>& wait) {
   Session* owner = open;  // a joining session never becomes the open one
   if (!owner) return wait();
-  owner->Commit();
+  owner->Commit();  // a failure stays with the change, whose own Commit gives it
   owner->lock_.Release();
   // Operations meanwhile run in sessions of their own, under the lock.
   open = owner->previous_;
   wait();
   open = owner;
-  owner->Lock(owner->access_ == Access::kChange);
-  owner->Recover();
+  if (!owner->fault_ && owner->Lock(owner->access_ == Access::kChange)) owner->Recover();
 }
 
 std::shared_ptr<std::vector<uint8_t>> Session::Staged(const std::string& path) const {
@@ -171,34 +190,42 @@ std::shared_ptr<std::vector<uint8_t>> Session::Staged(const std::string& path) c
 
 bool Session::Stage(const std::string& path, uint32_t recordSize,
                     std::shared_ptr<std::vector<uint8_t>> bytes) {
-  Session& owner = outer_ ? *outer_ : *this;
+  Session& owner = Owner();
   std::string canonical = dos::Canonical(path);
   if (owner.access_ != Access::kChange || DirOf(canonical) != DirOf(owner.base_)) return false;
-  owner.staged_[canonical] = File{recordSize, std::move(bytes)};
+  if (!owner.fault_) owner.staged_[canonical] = File{recordSize, std::move(bytes)};
   return true;
 }
 
-void Session::Lock(bool exclusive) {
+void Session::NoteDamagedTail(const std::string& path) {
+  Owner().found_.insert(dos::Canonical(path));
+}
+
+bool Session::Lock(bool exclusive) {
   std::string path = base_ + kLockExtension;
-  if (lock_.Take(path, exclusive, false) != dos::kLockViolation) return;
-  auto wait = [&] { lock_.Take(path, exclusive, true); };
+  if (lock_.Take(path, exclusive, false) != dos::kLockViolation) return true;
   const Notices& notices = CurrentNotices();
-  if (notices.waiting) {
-    notices.waiting(wait);
-  } else {
-    wait();
+  if (!notices.waiting) {
+    lock_.Take(path, exclusive, true);
+    return true;
   }
+  LockWait wait{.take = [&](int ms) { return lock_.TakeWithin(exclusive, ms) == dos::kOk; },
+                .holder = [&] { return lock_.Holder(); }};
+  if (notices.waiting(wait)) return true;
+  lock_.Release();
+  if (!fault_) fault_ = {dos::kLockViolation, path};
+  return false;
 }
 
 void Session::Recover() {
   std::string record = base_ + kRecordExtension;
   if (!dos::FileExists(record)) return;
   bool reading = access_ == Access::kRead;
-  if (reading) Lock(true);
+  if (reading && !Lock(true)) return;  // not waited for: the files as they are
   // Reading goes on with the files as they are where they cannot be mended (a copy of
   // the catalogue on a read-only medium); a change cannot.
-  auto check = [reading](int rc) {
-    if (!reading) core::StopOn(rc);
+  auto check = [&](int rc, const std::string& file) {
+    if (!reading && rc != dos::kOk && !fault_) fault_ = {rc, file};
   };
   if (std::optional<std::vector<uint8_t>> bytes = ReadWhole(record, kRecordMax)) {
     std::string dir = DirOf(base_);
@@ -207,32 +234,47 @@ void Session::Recover() {
       std::string temp = dir + rename.temp;
       if (!dos::FileExists(temp)) continue;  // renamed before the program ended
       if (parsed.whole) {
-        check(dos::Replace(temp, dir + rename.target));
+        check(dos::Replace(temp, dir + rename.target), dir + rename.target);
       } else {
         dos::Erase(temp);
       }
     }
-    check(dos::Erase(record));
+    check(dos::Erase(record), record);
   }
   if (reading) Lock(false);
 }
 
-void Session::Commit() {
-  if (outer_ || access_ != Access::kChange || staged_.empty()) return;
+dos::Fault Session::Commit() {
+  // A change that joined a read session made it a change, and puts it in place itself.
+  if (outer_ && outer_->opened_ == Access::kChange) return {};
+  Session& owner = Owner();
+  if (owner.access_ != Access::kChange) return {};
+  if (owner.fault_) return owner.fault_;
+  // Under the lock held alone no program of this catalogue writes; the guard of each
+  // replacement tells those of other programs in the directory.
+  dos::RemoveStrayReplacements(DirOf(owner.base_));
+  if (owner.staged_.empty()) return {};
   std::vector<std::string> paths;
-  for (const auto& [path, file] : staged_) paths.push_back(path);
-  for (const std::string& path : paths) KeepDamagedTail(path, staged_[path].recordSize);
-  PutInPlace();
-  staged_.clear();
+  for (const auto& [path, file] : owner.staged_) paths.push_back(path);
+  for (const std::string& path : paths) {
+    if (dos::Fault fault = owner.KeepDamagedTail(path, owner.staged_[path].recordSize)) {
+      owner.fault_ = fault;
+      break;
+    }
+  }
+  if (!owner.fault_) owner.fault_ = owner.PutInPlace();
+  owner.staged_.clear();
+  if (owner.fault_) owner.damaged_.clear();  // nothing was kept aside
+  return owner.fault_;
 }
 
-void Session::KeepDamagedTail(const std::string& path, uint32_t recordSize) {
+dos::Fault Session::KeepDamagedTail(const std::string& path, uint32_t recordSize) {
   uint32_t size = 0;
-  if (recordSize <= 1 || dos::GetSize(path, size) != dos::kOk || size % recordSize == 0) return;
+  if (recordSize <= 1 || dos::GetSize(path, size) != dos::kOk || size % recordSize == 0) return {};
   uint32_t tail = size % recordSize;
   std::vector<uint8_t> bytes(tail);
   dos::RecordFile file(1);
-  core::StopOn(file.OpenRead(path));
+  if (int rc = file.OpenRead(path)) return {rc, path};
   file.Seek(size - tail);
   file.Read(bytes.data(), tail);
   file.Close();
@@ -246,26 +288,28 @@ void Session::KeepDamagedTail(const std::string& path, uint32_t recordSize) {
   kept.insert(kept.end(), bytes.begin(), bytes.end());
   staged_[side] = File{1, std::make_shared<std::vector<uint8_t>>(std::move(kept))};
   damaged_.emplace_back(path, side);
+  return {};
 }
 
-void Session::PutInPlace() {
+dos::Fault Session::PutInPlace() {
   if (staged_.size() == 1) {  // one file is replaced in one step anyway
     const auto& [path, file] = *staged_.begin();
     dos::RecordFile out(1);
-    core::StopOn(out.CreateReplacement(path));
-    WriteWhole(out, *file.bytes);
-    core::StopOn(out.CommitReplacement());
-    return;
+    int rc = WriteReplacement(out, path, *file.bytes);
+    if (rc == dos::kOk) rc = out.CommitReplacement();
+    return {rc, rc == dos::kOk ? "" : path};
   }
+  // Until the commit record is in place nothing has changed: a failure drops the
+  // replacement files made so far and leaves every file as it was.
   std::vector<std::unique_ptr<dos::RecordFile>> outs;
   std::vector<Rename> renames;
   std::string text = std::string(kRecordHeader) + "\r\n";
   for (const auto& [path, file] : staged_) {
     outs.push_back(std::make_unique<dos::RecordFile>(1));
-    core::StopOn(outs.back()->CreateReplacement(path));
-    WriteWhole(*outs.back(), *file.bytes);
+    int rc = WriteReplacement(*outs.back(), path, *file.bytes);
     std::string temp = outs.back()->ReplacementName();
-    core::StopOn(outs.back()->FlushReplacement());
+    if (rc == dos::kOk) rc = outs.back()->FlushReplacement();
+    if (rc != dos::kOk) return {rc, path};
     renames.push_back({temp, path});
     text += NameOf(temp) + " " + NameOf(path) + "\r\n";
   }
@@ -273,15 +317,15 @@ void Session::PutInPlace() {
 
   std::string record = base_ + kRecordExtension;
   dos::RecordFile out(1);
-  core::StopOn(out.Create(record));
-  out.Write(text.data(), static_cast<uint32_t>(text.size()));
-  out.Flush();
-  out.Close();
+  int rc = WriteReplacement(out, record, std::vector<uint8_t>(text.begin(), text.end()));
+  if (rc == dos::kOk) rc = out.CommitReplacement();
+  if (rc != dos::kOk) return {rc, record};
   // From here the record answers for the replacement files: a stop before the last rename
   // leaves them to the next session, which completes the change.
   for (auto& file : outs) file->KeepReplacement();
   for (const Rename& rename : renames) core::StopOn(dos::Replace(rename.temp, rename.target));
   core::StopOn(dos::Erase(record));
+  return {};
 }
 
 }  // namespace session

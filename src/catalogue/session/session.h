@@ -7,10 +7,10 @@
 // change is open, RecordImage::Store of a file only notes the new content and
 // RecordImage::Load gives it back; Commit puts every changed file in place, all or none:
 // each new content goes to a replacement file of its own, flushed; then the commit record
-// base + ".CSC", naming the renames, is written and flushed; then the renames; then the
-// record is removed. A session that finds a commit record completes its renames first, or
-// when the record is damaged (the program was killed while writing it) removes the
-// replacement files it names and keeps the old files.
+// base + ".CSC", naming the renames, is written the same way (so it is there whole or not
+// at all); then the renames; then the record is removed. A session that finds a commit record
+// completes its renames first, or when the record is damaged (the program was killed while writing
+// it) removes the replacement files it names and keeps the old files.
 //
 // The commit record is text in lines ending CR LF: "CSC 1"; one line per file, the
 // replacement's name, a space and the file's name (both in the catalogue's directory);
@@ -20,29 +20,51 @@
 //
 // A file whose length is no whole number of records keeps its last bytes: the change that
 // rewrites it first adds them to the side file of the same name whose extension begins
-// with "~" (TEST.CSP: TEST.~SP), in the same commit, and the damage is reported.
+// with "~" (TEST.CSP: TEST.~SP), in the same commit, and the damage is reported; a read
+// that finds such a file reports it too.
 //
 // A session opened while another is open in the program joins it (the first one locks and
 // commits), so that an operation made of others is one change.
+//
+// A change that cannot be put in place stores nothing and says why (Commit): its
+// replacement files or the commit record could not be made or written (a missing
+// directory, no permission, a full disk, a medium taken out), or the user gave up waiting
+// for another program's change. Before it writes, a change removes the replacement files
+// of its directory that no live program writes (a killed program's, named in no commit
+// record that is still to be completed).
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/lock.h"
 
 namespace session {
 
+// Another program's change of the catalogue, waited for.
+struct LockWait {
+  // Waits up to ms for it (asleep): true once the catalogue is this program's.
+  std::function<bool(int ms)> take;
+  std::function<int()> holder;  // the process id of the program that holds it; 0 unknown
+};
+
+enum class Tail { kFound, kKept };
+
 // What the screens show; the program sets them, the data code only calls them.
 struct Notices {
-  // Another program holds the catalogue: wait() returns once it is free.
-  std::function<void(const std::function<void()>& wait)> waiting;
-  // The last bytes of file, no whole record, were kept in side (after the lock is let go).
-  std::function<void(const std::string& file, const std::string& side)> damagedTail;
+  // Another program holds the catalogue: waiting calls take until it succeeds and gives
+  // true, or gives false when the user gives up (the operation then goes on without the
+  // lock: a change stores nothing, a read sees each file whole, old or new). Without it
+  // the program waits as long as it takes.
+  std::function<bool(const LockWait& wait)> waiting;
+  // The last bytes of file are no whole record: found by a read (the next change of the
+  // file keeps them in side), or kept in side by a change. Told once the lock is let go.
+  std::function<void(const std::string& file, const std::string& side, Tail tail)> damagedTail;
 };
 void SetNotices(Notices notices);
 
@@ -55,14 +77,18 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Puts the changed files in place (only the session that opened the change does);
-  // a failure is the run-time error stop, the commit record then completing it later.
-  void Commit();
+  // Puts the changed files in place (only the session that opened the change does), all
+  // or none. A fault says that nothing of the change was stored, which file stopped it and
+  // why (kLockViolation on the lock file: the user gave up waiting); a change that failed
+  // once stores nothing more. Only a failure among the renames, which the commit record
+  // completes later, is the run-time error stop.
+  dos::Fault Commit();
 
   // Runs wait (a screen waiting for the user) with the catalogue let go: what the open
   // session stored so far is put in place first, and the lock is taken again after, so
   // that other programs need not wait on a key. Work that goes on after it reads the
-  // files afresh. Without an open session it only runs wait.
+  // files afresh. Without an open session it only runs wait. When what was stored so far
+  // cannot be put in place, the change has failed: its Commit tells.
   static void LetGoWhile(const std::function<void()>& wait);
 
   // The session open in the program, if any; its staged content of a file.
@@ -74,50 +100,47 @@ class Session {
   // change or the file lies elsewhere (the caller then writes it itself).
   bool Stage(const std::string& path, uint32_t recordSize,
              std::shared_ptr<std::vector<uint8_t>> bytes);
+  // A file read ends in bytes that are no whole record (RecordImage::Load).
+  void NoteDamagedTail(const std::string& path);
 
  private:
   struct File {
     uint32_t recordSize;
     std::shared_ptr<std::vector<uint8_t>> bytes;
   };
-  void Lock(bool exclusive);
+  Session& Owner() { return outer_ ? *outer_ : *this; }
+  bool Lock(bool exclusive);  // false when the user gave up waiting
   void Recover();
-  void KeepDamagedTail(const std::string& path, uint32_t recordSize);
-  void PutInPlace();
+  dos::Fault KeepDamagedTail(const std::string& path, uint32_t recordSize);
+  dos::Fault PutInPlace();
 
   std::string base_;
   Access access_;
+  Access opened_;                // as it was opened: a read that a change joined commits it
   Session* outer_;               // the session this one joined
   Session* previous_ = nullptr;  // the open session of another catalogue, restored at the end
   dos::FileLock lock_;
+  dos::Fault fault_;                    // the change failed: it stores nothing (more)
   std::map<std::string, File> staged_;  // by canonical path
-  std::vector<std::pair<std::string, std::string>> damaged_;
+  std::vector<std::pair<std::string, std::string>> damaged_;  // kept: file, side
+  std::set<std::string> found_;                               // damaged, found by reads
 };
 
-// Runs work in a session and, for a change, commits what it stored; gives work's result.
-template <class Work>
-auto InSession(std::string base, Access access, Work work) {
-  Session session(std::move(base), access);
-  if constexpr (std::is_void_v<decltype(work())>) {
-    work();
-    session.Commit();
-  } else {
-    auto result = work();
-    session.Commit();
-    return result;
-  }
-}
-
 // The catalogue the settings name (PATH_KATALOGA, IME_KATALOGA): an operation on it that
-// reads, or one that changes it, in a session of its own or the one open.
+// reads, or one that changes it, in a session of its own or the one open. A change gives
+// the fault of a commit that stored nothing; inside a change of the program it only
+// stages, and the change's own Commit tells.
 std::string CatalogueBase();
 template <class Work>
 auto Reading(Work work) {
-  return InSession(CatalogueBase(), Access::kRead, work);
+  Session session(CatalogueBase(), Access::kRead);
+  return work();
 }
 template <class Work>
-auto Changing(Work work) {
-  return InSession(CatalogueBase(), Access::kChange, work);
+dos::Fault Changing(Work work) {
+  Session session(CatalogueBase(), Access::kChange);
+  work();
+  return session.Commit();
 }
 
 }  // namespace session

@@ -42,6 +42,15 @@ enum Error : int {
   kFileExists = 80,
 };
 
+// A service that failed and the file it was about: what data code gives back for its
+// screen to report ("GRESKA!!! Disk je pun: C:\KAT\POPIS.CSP").
+struct Fault {
+  int code = kOk;
+  std::string path;
+  explicit operator bool() const { return code != kOk; }
+  bool operator==(const Fault&) const = default;
+};
+
 // ---- Paths and the current directory -------------------------------------------------
 
 // Canonical form of a DOS path: "C:\DIR\FILE.EXT" (drive, absolute, upper case, no "."

@@ -29,6 +29,7 @@ int DosError(int hostErrno, int missing) {
     case EDQUOT:
     case EFBIG:
       return kDiskFull;
+    case EIO:  // a medium taken out while in use
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:

@@ -54,6 +54,10 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
   for (int attempt = 0; rc == kFileExists && attempt < 100; ++attempt) {
     temp_ = dir + UniqueName();
     rc = OpenOnDrive(temp_, OpenMode::kCreateNew, file);
+    if (rc == kOk && !Guard()) {  // a cleaner took it before it was held: another name
+      file.reset();
+      rc = kFileExists;
+    }
   }
   if (rc != kOk) {
     temp_.clear();
@@ -91,10 +95,36 @@ void Replacement::Keep() {
 }
 
 void Replacement::Abandon() {
-  if (temp_.empty()) return;
-  core::RemoveExitHook(exitHook_);
-  Erase(temp_);
-  temp_.clear();
+  if (!temp_.empty()) {
+    core::RemoveExitHook(exitHook_);
+    Erase(temp_);
+    temp_.clear();
+  }
+  Unguard();
+}
+
+bool Replacement::Guard() {
+  Unguard();
+  std::string host = HostPath(temp_);
+  if (host.empty()) return true;  // nothing but this program can reach it
+  guard_ = GuardHostFile(host);
+  return guard_ >= 0;
+}
+
+void Replacement::Unguard() {
+  if (guard_ >= 0) close(guard_);
+  guard_ = -1;
+}
+
+bool IsReplacementName(std::string_view name) {
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  return name.size() == 12 && name.substr(8) == ".$$$" &&
+         std::all_of(name.begin(), name.begin() + 8, hex);
+}
+
+void RemoveStrayReplacements(std::string_view dir) {
+  std::string host = HostPath(dir);
+  if (!host.empty()) RemoveUnguardedHostFiles(host, IsReplacementName);
 }
 
 // ---- RecordFile ----------------------------------------------------------------------
@@ -202,6 +232,7 @@ int TextFile::OpenWith(std::string_view path, OpenMode mode, bool writing) {
   int rc = OpenOnDrive(path, mode, file_);
   writing_ = writing;
   ended_ = false;
+  writeError_ = kOk;
   buffer_.clear();
   pos_ = 0;
   return rc;
@@ -218,12 +249,16 @@ int TextFile::CreateReplacement(std::string_view target) {
   Close();
   writing_ = true;
   ended_ = false;
+  writeError_ = kOk;
   return replacement_.Begin(target, file_);
 }
 
 int TextFile::CommitReplacement() {
   FlushBuffer();
-  return replacement_.Commit(file_);
+  if (writeError_ == kOk) return replacement_.Commit(file_);
+  file_.reset();
+  replacement_.Abandon();
+  return writeError_;
 }
 
 int TextFile::OpenAppend(std::string_view path) {
@@ -324,10 +359,12 @@ void TextFile::WriteLine(std::string_view text) {
 
 void TextFile::FlushBuffer() {
   size_t done = 0;
-  core::StopIf(
-      Require(file_).Write(buffer_.data(), buffer_.size(), done) != kOk || done != buffer_.size(),
-      core::kStopWriteFailed);
+  int rc = writeError_ == kOk ? Require(file_).Write(buffer_.data(), buffer_.size(), done) : kOk;
+  if (rc == kOk && done != buffer_.size() && writeError_ == kOk) rc = kDiskFull;
   buffer_.clear();
+  if (rc == kOk) return;
+  core::StopIf(!replacement_.Pending(), core::kStopWriteFailed);
+  writeError_ = rc;
 }
 
 }  // namespace dos

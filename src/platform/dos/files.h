@@ -20,7 +20,8 @@ enum class OpenMode;
 // it to the disk and puts it in the target's place (dos::Replace); a failed commit, a
 // close without one and the run-time error stop remove it. A change of several files
 // flushes each first and renames them once all are on the disk: Flush, then Keep, which
-// leaves the file (by then named in a record of the renames) to the caller.
+// leaves the file (by then named in a record of the renames) to the caller. While the
+// Replacement lives, a host file is held (see RemoveStrayReplacements), kept or not.
 class Replacement {
  public:
   ~Replacement();
@@ -34,9 +35,19 @@ class Replacement {
   const std::string& Temp() const { return temp_; }  // canonical DOS path
 
  private:
+  bool Guard();
+  void Unguard();
+
   std::string temp_, target_;
   int exitHook_ = -1;
+  int guard_ = -1;  // the host descriptor that holds the file
 };
+
+// Whether name is one that Replacement gives ("0A1B2C3D.$$$").
+bool IsReplacementName(std::string_view name);
+// Removes the replacement files in the directory that no live program writes (one that a
+// killed program left); nothing on a drive without host files of its own (a disk image).
+void RemoveStrayReplacements(std::string_view dir);
 
 class RecordFile {
  public:
@@ -94,6 +105,8 @@ class TextFile {
   int Create(std::string_view path);
   int OpenAppend(std::string_view path);           // creates when missing
   int CreateReplacement(std::string_view target);  // as RecordFile's
+  // A write of the replacement that failed (a full disk) is no stop, since nothing was in
+  // place yet: its DOS error is given here, and the replacement goes.
   int CommitReplacement();
   bool IsOpen() const { return file_ != nullptr; }
   void Close();  // a replacement not committed is dropped
@@ -113,6 +126,7 @@ class TextFile {
   Replacement replacement_;
   bool writing_ = false;
   bool ended_ = false;  // Ctrl-Z or the end of the file was read
+  int writeError_ = 0;  // of a replacement, given at its commit
   std::string buffer_;
   size_t pos_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "platform/dos/host_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 
@@ -176,6 +179,41 @@ int ReplaceHostFile(const std::string& source, const std::string& target) {
   unlink(source.c_str());
   SyncDirectory(DirOf(real));
   return kOk;
+}
+
+int GuardHostFile(const std::string& host) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  struct stat held {
+  }, named{};
+  // Locked before the check: a cleaner that removes the file after it is past the lock.
+  bool ours = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
+              stat(host.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+              held.st_ino == named.st_ino;
+  if (ours) return fd;
+  close(fd);
+  return -1;
+}
+
+void RemoveUnguardedHostFiles(const std::string& hostDir, bool (*matches)(std::string_view name)) {
+  DIR* dir = opendir(hostDir.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!matches(name)) continue;
+    std::string path = hostDir + "/" + name;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Its writer is alive while it holds the lock; the name is taken until it goes (new
+    // replacements are created exclusively), so the file removed is the one locked.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        unlink(path.c_str()) == 0) {
+      NoteRemoved(hostDir, name);
+    }
+    close(fd);
+  }
+  closedir(dir);
 }
 
 }  // namespace dos

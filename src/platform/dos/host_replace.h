@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -16,5 +17,12 @@ int ReplaceHostFile(const std::string& source, const std::string& target);
 // A name for a replacement: 8 hex digits and ".$$$", different between programs and
 // between calls.
 std::string UniqueName();
+// A replacement file a live program is writing holds an exclusive flock on it, so that a
+// file of the same name pattern that nobody holds is one a killed program left. Takes it
+// on the file at host, which must still be the one the caller made (a cleaner may have
+// removed it since): the descriptor that holds it, or -1 when it is not.
+int GuardHostFile(const std::string& host);
+// Removes the files of the host directory whose names match and that no program holds.
+void RemoveUnguardedHostFiles(const std::string& hostDir, bool (*matches)(std::string_view name));
 
 }  // namespace dos

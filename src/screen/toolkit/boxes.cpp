@@ -78,6 +78,21 @@ void ShowWhile(std::string_view text, const std::function<void()>& work) {
   });
 }
 
+bool ShowWhileWaiting(const std::function<std::string()>& text,
+                      const std::function<bool(int ms)>& ready, int stepMs) {
+  bool done = false, gaveUp = false;
+  // Drawn again at every step: the text (the time waited) may change its length.
+  while (!done && !gaveUp) {
+    ShowBox(text(), [&] {
+      console::Flush();
+      std::optional<keys::Code> k = console::PollKey();  // a break acts here
+      gaveUp = k == keys::kEsc;
+      done = !gaveUp && ready(stepMs);
+    });
+  }
+  return done;
+}
+
 bool AskYesNo(std::string_view question) {
   bool yes = false;
   ShowBox(question, [&yes] {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
+
 namespace toolkit {
 
 void SetNormalColours();     // light grey on black
@@ -45,5 +47,17 @@ void ShowMessage(std::string_view text);
 bool AskYesNo(std::string_view question);
 // The box stays on the screen while work runs (something the user waits for).
 void ShowWhile(std::string_view text, const std::function<void()>& work);
+// The box stays while the program waits for something that another program holds:
+// ready(stepMs) waits that long for it (asleep) and is asked again until it gives true,
+// the result then; text() is drawn afresh before each. Esc gives up the wait: false.
+bool ShowWhileWaiting(const std::function<std::string()>& text,
+                      const std::function<bool(int ms)>& ready, int stepMs);
+
+// The error box for a file that could not be written or reached: "GRESKA!!! ", the reason
+// its DOS error stands for, ": " and the file; none for no fault. The catalogue's texts
+// name it in the reason of a missing path and of a lock not waited for.
+enum class FaultPlace { kFile, kCatalogue };
+std::string FaultText(const dos::Fault& fault, FaultPlace place = FaultPlace::kFile);
+void ShowFault(const dos::Fault& fault, FaultPlace place = FaultPlace::kFile);
 
 }  // namespace toolkit

@@ -248,7 +248,7 @@ TEST(Check, AWholeCatalogueIsWell) {
   testcat::CatalogueDir dir;
   Write(dir, FilesOf(Catalogue{}));
   EXPECT_EQ(Texts(check::CheckCatalogue()), "");
-  EXPECT_EQ(Texts(check::RepairCatalogue()), "");
+  EXPECT_EQ(Texts(check::RepairCatalogue().findings), "");
   EXPECT_EQ(*dir.Read(".CSP"), FilesOf(Catalogue{}).csp);  // nothing was written
 }
 
@@ -290,7 +290,7 @@ TEST_P(Damaged, IsNamedAndMendedWithoutLosingWholeRecords) {
   const std::string text = Texts(found);
   for (const std::string& named : c.named)
     EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
-  EXPECT_EQ(Texts(check::RepairCatalogue()), text);
+  EXPECT_EQ(Texts(check::RepairCatalogue().findings), text);
   EXPECT_EQ(Texts(check::CheckCatalogue()), "");
 
   const std::vector<DiskRecord> disks = testcat::DisksIn(*dir.Read(".CSD"));

@@ -168,7 +168,8 @@ TEST(CatalogueCrash, KilledOperationsLeaveEachFileOldOrNew) {
       EXPECT_TRUE(bytes == before[f.extension] || bytes == after[f.extension]);
     }
     if (found != after) ++interrupted;
-    // Go on from the state after the operation (a stale temporary file stays behind).
+    // Go on from the state after the operation (a stale temporary file stays behind, until
+    // the next change).
     Restore(work, after);
     next = std::max(last + 1, next);
   }
@@ -230,7 +231,17 @@ void RunChange(std::mt19937& rng) {
     }
     records::DeleteDiskRecord(gone);
   }
-  change.Commit();
+  if (change.Commit()) _exit(4);  // a child that ends by itself fails the test
+}
+
+// The replacement files in the catalogue's directory.
+std::vector<std::string> Replacements(const CatalogueDir& work) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(work.HostDir())) {
+    std::string name = entry.path().filename().string();
+    if (name.ends_with(".$$$")) names.push_back(name);
+  }
+  return names;
 }
 
 // What must hold of the catalogue as a whole; empty when it does.
@@ -285,7 +296,7 @@ TEST(CatalogueCrash, KilledChangesAcrossFilesLeaveTheCatalogueConsistent) {
   CatalogueDir work('K');
   Prepare(work);
   category_tree::AddCategory("USLUZNI", 0);
-  int recordsLeft = 0, stopped = 0;
+  int recordsLeft = 0, stopped = 0, straysLeft = 0;
   std::mt19937 timing(20261223);
   for (int kill = 0; kill < 300; ++kill) {
     uint32_t seed = timing();
@@ -305,9 +316,15 @@ TEST(CatalogueCrash, KilledChangesAcrossFilesLeaveTheCatalogueConsistent) {
     std::string why = Inconsistency(work);
     ASSERT_EQ(why, "") << "after kill " << kill;
     ASSERT_FALSE(work.Read(".CSC")) << "after kill " << kill;
+    // The next change takes away the replacement files the kill left.
+    if (!Replacements(work).empty()) ++straysLeft;
+    records::CatalogueChange next;
+    ASSERT_FALSE(next.Commit());
+    ASSERT_EQ(Replacements(work), std::vector<std::string>{}) << "after kill " << kill;
   }
   EXPECT_EQ(stopped, 0);
   RecordProperty("commit records completed", recordsLeft);
+  RecordProperty("kills that left replacement files", straysLeft);
 }
 
 }  // namespace

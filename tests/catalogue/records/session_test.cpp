@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "catalogue/session/recordimage.h"
 #include "catalogue/session/session.h"
 #include "support/catalogue_dir.h"
+#include "support/faulty_place.h"
+#include "support/lock_holder.h"
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST_F(Session, AChangeOfSeveralCallsIsStoredAtCommitOnly) {
 
   records::CatalogueChange change;
   records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
-  change.Commit();
+  EXPECT_FALSE(change.Commit());
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
   EXPECT_EQ(dir.Read(".CSV"), Categories(after));
   EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"}));
@@ -121,7 +124,7 @@ TEST_F(Session, AnImageChangedAndNotStoredLeavesTheStagedContent) {
   toStore.Store(csp);
   EXPECT_EQ(again.Count(), 2u);
   EXPECT_EQ(records::ReadProgramRecords(), (std::vector<ProgramRecord>{Program(1)}));
-  change.Commit();
+  EXPECT_FALSE(change.Commit());
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
 }
 
@@ -175,31 +178,37 @@ TEST_F(Session, ADamagedCommitRecordDropsTheReplacementsAndKeepsTheOldFiles) {
     EXPECT_EQ(dir.Read(".CSV"), Categories(before)) << c.what;
     std::set<std::string> names = Names();
     EXPECT_FALSE(names.count("TEST.CSC")) << c.what;
-    // A replacement the record names goes; one it cannot name stays, harmless.
+    // A replacement the record names goes; one it cannot name stays, harmless, until the
+    // next change takes it away.
     EXPECT_EQ(names.count("0000AAAA.$$$"), c.namesFirst ? 0u : 1u) << c.what;
+    records::InsertDiskRecord({"DISK", 1, 1457664, 1000, 2, 0});
+    EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSD", "TEST.CSP", "TEST.CSV", "TEST.LCK"}))
+        << c.what;
+    dir.Remove(".CSD");
   }
 }
 
 TEST_F(Session, ADamagedTailIsKeptAsideAndReported) {
-  std::vector<std::pair<std::string, std::string>> reported;
-  session::SetNotices(
-      {.waiting = {}, .damagedTail = [&](const std::string& f, const std::string& s) {
-         reported.emplace_back(f, s);
-       }});
+  using Report = std::tuple<std::string, std::string, session::Tail>;
+  std::vector<Report> reported;
+  session::SetNotices({.waiting = {},
+                       .damagedTail = [&](const std::string& f, const std::string& s,
+                                          session::Tail t) { reported.emplace_back(f, s, t); }});
   Bytes damaged = Programs({Program(1)});
   Bytes tail{1, 2, 3, 4, 5, 6, 7};
   damaged.insert(damaged.end(), tail.begin(), tail.end());
   dir.Write(".CSP", damaged);
-  EXPECT_EQ(records::ReadProgramRecords(), std::vector{Program(1)});  // reading changes nothing
-  EXPECT_TRUE(reported.empty());
+  // Reading changes nothing, and tells of the damage.
+  EXPECT_EQ(records::ReadProgramRecords(), std::vector{Program(1)});
+  EXPECT_EQ(reported, (std::vector{Report{"K:\\TEST.CSP", "K:\\TEST.~SP", session::Tail::kFound}}));
   EXPECT_EQ(dir.Read(".CSP"), damaged);
 
+  reported.clear();
   records::InsertProgramRecord(Program(2, 1, 200));
   EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1), Program(2, 1, 200)}));
   EXPECT_EQ(dir.Read(".~SP"), tail);
   EXPECT_EQ(dir.Read(".CSV"), Categories(after));
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], (std::pair<std::string, std::string>{"K:\\TEST.CSP", "K:\\TEST.~SP"}));
+  EXPECT_EQ(reported, (std::vector{Report{"K:\\TEST.CSP", "K:\\TEST.~SP", session::Tail::kKept}}));
 
   // A later damage adds to what was kept; a whole file reports nothing.
   Bytes again = Programs({Program(1)});
@@ -227,10 +236,12 @@ TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
     if (read(toChild[0], &byte, 1) != 1) _exit(2);  // the parent holds the catalogue
     bool waited = false;
     session::SetNotices({.waiting =
-                             [&](const std::function<void()>& wait) {
+                             [&](const session::LockWait& wait) {
                                waited = true;
                                [[maybe_unused]] ssize_t n = write(toParent[1], "w", 1);
-                               wait();
+                               while (!wait.take(100)) {
+                               }
+                               return true;
                              },
                          .damagedTail = {}});
     records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
@@ -242,7 +253,7 @@ TEST_F(Session, AnOperationWaitsForAnotherProgramsChange) {
     ASSERT_EQ(write(toChild[1], "go", 1), 1);
     pollfd waiting{toParent[0], POLLIN, 0};
     ASSERT_EQ(poll(&waiting, 1, 5000), 1) << "no waiting notice";
-    change.Commit();
+    EXPECT_FALSE(change.Commit());
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -260,7 +271,7 @@ TEST_F(Session, AChangeLetsTheCatalogueGoWhileItWaitsForTheUser) {
     ASSERT_GE(child, 0);
     if (child == 0) {  // another program changes the catalogue without waiting
       session::SetNotices(
-          {.waiting = [](const std::function<void()>&) { _exit(3); }, .damagedTail = {}});
+          {.waiting = [](const session::LockWait&) -> bool { _exit(3); }, .damagedTail = {}});
       records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
       _exit(0);
     }
@@ -270,9 +281,93 @@ TEST_F(Session, AChangeLetsTheCatalogueGoWhileItWaitsForTheUser) {
   });
   // The change goes on from the files as the other program left them.
   records::InsertProgramRecord(Program(records::NextProgramNumber(), 1, 200));
-  change.Commit();
+  EXPECT_FALSE(change.Commit());
   EXPECT_EQ(dir.Read(".CSP"),
             Programs({Program(1), Program(2, 1, 200), Program(3, 1, 200), Program(4, 1, 200)}));
 }
+
+// The user gives up waiting for another program's change: the change stores nothing and
+// says so; a read goes on with the files as they are.
+TEST_F(Session, AWaitGivenUpStoresNothing) {
+  testing_support::LockHolder holder(dir.DosPath(".LCK"));
+  int named = 0;
+  session::SetNotices({.waiting =
+                           [&](const session::LockWait& wait) {
+                             named = wait.holder();
+                             return false;
+                           },
+                       .damagedTail = {}});
+  EXPECT_EQ(records::InsertProgramRecord(Program(2)),
+            (dos::Fault{dos::kLockViolation, "K:\\TEST.LCK"}));
+  EXPECT_EQ(named, holder.Pid());
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
+  EXPECT_EQ(records::ReadProgramRecords(), std::vector{Program(1)});
+}
+
+// What was stored before a wait for the user cannot be put in place (the medium was taken
+// out): the change has failed, and stores nothing more when it goes on.
+TEST_F(Session, AChangeThatFailedWhileLettingGoStoresNothingMore) {
+  records::CatalogueChange change;
+  records::InsertProgramRecord(Program(2));
+  const std::filesystem::path root = std::filesystem::path(dir.HostDir()).parent_path();
+  const std::filesystem::path away = root.string() + ".away";
+  std::filesystem::rename(root, away);
+  records::WhileCatalogueFree([] {});
+  std::filesystem::rename(away, root);
+  records::InsertProgramRecord(Program(3));
+  dos::Fault fault = change.Commit();
+  EXPECT_EQ(fault.code, dos::kDriveNotReady);
+  EXPECT_EQ(dir.Read(".CSP"), Programs({Program(1)}));
+  EXPECT_EQ(dir.Read(".CSV"), Categories(before));
+  EXPECT_EQ(Names(), (std::set<std::string>{"TEST.CSP", "TEST.CSV", "TEST.LCK"}));
+}
+
+// A change of one file and one of two, where the catalogue's directory is not there, may
+// not be written, is full, or went with its medium: nothing is stored, nothing is left
+// behind, and the fault names the file and the reason.
+class StoreFaults : public ::testing::TestWithParam<testing_support::PlaceFault> {};
+
+TEST_P(StoreFaults, AChangeThatCannotBePutInPlaceStoresNothingAndSaysWhy) {
+  using testing_support::PlaceFault;
+  testing_support::FaultyPlace place(GetParam(), 'F');
+  if (!place.Skip().empty()) GTEST_SKIP() << place.Skip();
+  config::Config().PATH_KATALOGA = place.Dos();
+  config::Config().IME_KATALOGA = "TEST";
+  const Bytes disks(records::kDiskRecordSize, 0), programs = Programs({Program(1)});
+  if (GetParam() != PlaceFault::kMissing) {
+    place.Drive().File(place.Dos("TEST.CSD"), disks);
+    place.Drive().File(place.Dos("TEST.CSP"), programs);
+  }
+  place.Break();
+  const int expected[] = {dos::kPathNotFound,
+                          geteuid() == 0 ? dos::kWriteProtected : dos::kAccessDenied,
+                          dos::kDiskFull, dos::kDriveNotReady};
+  // A directory not there is named itself; else the file that could not be written.
+  const bool gone = GetParam() == PlaceFault::kMissing || GetParam() == PlaceFault::kRemoved;
+  const int code = expected[static_cast<int>(GetParam())];
+  EXPECT_EQ(records::InsertDiskRecord({"DISK", 2, 1457664, 1000, 2, 0}),
+            (dos::Fault{code, gone ? place.Dos() : place.Dos("TEST.CSD")}));
+  dos::Fault two = records::InsertProgramRecord(Program(2));
+  EXPECT_EQ(two.code, code);
+  EXPECT_EQ(two.path.substr(0, place.Dos().size() + (gone ? 0 : 7)),
+            gone ? place.Dos() : place.Dos("TEST.C"))
+      << two.path;
+  std::vector<std::string> names = place.Names();
+  std::erase(names, "TEST.LCK");  // made where it can be
+  std::sort(names.begin(), names.end());
+  if (GetParam() == PlaceFault::kReadOnly || GetParam() == PlaceFault::kFull) {
+    EXPECT_EQ(names, (std::vector<std::string>{"TEST.CSD", "TEST.CSP"}));
+    EXPECT_EQ(place.Drive().Read(place.Dos("TEST.CSD")), std::string(disks.begin(), disks.end()));
+    EXPECT_EQ(place.Drive().Read(place.Dos("TEST.CSP")),
+              std::string(programs.begin(), programs.end()));
+  } else {
+    EXPECT_TRUE(names.empty()) << names.front();
+    // Where the catalogue reads as empty, a change that finds nothing to do fails too.
+    EXPECT_EQ(records::DeleteProgram(1), (dos::Fault{code, place.Dos()}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StoreFaults, ::testing::ValuesIn(testing_support::kPlaceFaults),
+                         testing_support::PlaceFaultCaseName());
 
 }  // namespace

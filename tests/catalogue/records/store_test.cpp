@@ -269,13 +269,13 @@ TEST_F(Store, UpdateReportsAMissingDiskFile) {
 
 TEST_F(Store, ReplaceWritesTheWholeChosenRecord) {
   dir.Write(".CSD", Disks({Disk(1), Disk(2)}));
-  EXPECT_EQ(records::ReplaceChosenDisk(Disk(2), Disk(2, "RENAMED")), records::StoreResult::kStored);
+  EXPECT_TRUE(records::ReplaceChosenDisk(Disk(2), Disk(2, "RENAMED")).found);
   EXPECT_EQ(File(".CSD"), Disks({Disk(1), Disk(2, "RENAMED")}));
-  EXPECT_EQ(records::ReplaceChosenDisk(Disk(5), Disk(5)), records::StoreResult::kNoRecord);
+  EXPECT_FALSE(records::ReplaceChosenDisk(Disk(5), Disk(5)).found);
 
-  EXPECT_FALSE(records::ReplaceChosenProgram(Program(1), Program(1)));
+  EXPECT_FALSE(records::ReplaceChosenProgram(Program(1), Program(1)).found);
   dir.Write(".CSP", Programs({Program(1), Program(2)}));
-  EXPECT_TRUE(records::ReplaceChosenProgram(Program(1), Program(1, "CHANGED")));
+  EXPECT_TRUE(records::ReplaceChosenProgram(Program(1), Program(1, "CHANGED")).found);
   EXPECT_EQ(records::ReadProgramRecords(), (std::vector{Program(1, "CHANGED"), Program(2)}));
 }
 
@@ -285,14 +285,13 @@ TEST_F(Store, ReplaceWritesTheWholeChosenRecord) {
 TEST_F(Store, TheChosenRecordNeverAnotherOfTheSameKey) {
   const std::vector<DiskRecord> disks = {Disk(1), Disk(2, "FIRST"), Disk(2, "SECOND"), Disk(3)};
   dir.Write(".CSD", Disks(disks));
-  EXPECT_EQ(records::DeleteChosenDisk(disks[2], false), records::StoreResult::kStored);
+  EXPECT_TRUE(records::DeleteChosenDisk(disks[2], false).found);
   EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], disks[3]}));
   dir.Write(".CSD", Disks(disks));
-  EXPECT_EQ(records::ReplaceChosenDisk(disks[2], Disk(2, "THIRD")), records::StoreResult::kStored);
+  EXPECT_TRUE(records::ReplaceChosenDisk(disks[2], Disk(2, "THIRD")).found);
   EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], Disk(2, "THIRD"), disks[3]}));
-  EXPECT_EQ(records::DeleteChosenDisk(Disk(2, "GONE"), false), records::StoreResult::kNoRecord);
-  EXPECT_EQ(records::DeleteChosenDisk(Disk(3, "CHANGED SINCE"), false),
-            records::StoreResult::kStored);
+  EXPECT_FALSE(records::DeleteChosenDisk(Disk(2, "GONE"), false).found);
+  EXPECT_TRUE(records::DeleteChosenDisk(Disk(3, "CHANGED SINCE"), false).found);
   EXPECT_EQ(File(".CSD"), Disks({disks[0], disks[1], Disk(2, "THIRD")}));
 
   // A program of a shared number goes alone: its links stay with the other.
@@ -301,12 +300,12 @@ TEST_F(Store, TheChosenRecordNeverAnotherOfTheSameKey) {
   dir.Write(".CSP", Programs(programs));
   dir.Write(".CSL", Links({{3}}));
   dir.Write(".CSI", LinkIndex({{1, 0, 1}}));
-  EXPECT_TRUE(records::DeleteChosenProgram(programs[1]));
+  EXPECT_TRUE(records::DeleteChosenProgram(programs[1]).found);
   EXPECT_EQ(records::ReadProgramRecords(), (std::vector{programs[0], programs[2]}));
   EXPECT_EQ(File(".CSI"), LinkIndex({{1, 0, 1}}));
-  EXPECT_TRUE(records::DeleteChosenProgram(programs[0]));
+  EXPECT_TRUE(records::DeleteChosenProgram(programs[0]).found);
   EXPECT_EQ(File(".CSI"), LinkIndex({}));
-  EXPECT_FALSE(records::DeleteChosenProgram(programs[0]));
+  EXPECT_FALSE(records::DeleteChosenProgram(programs[0]).found);
 }
 
 // While another disk keeps the index, the programs lie on that one and stay.
@@ -317,7 +316,7 @@ TEST_F(Store, ProgramsStayWhileAnotherDiskKeepsTheIndex) {
   on.firstDisk = 2;
   dir.Write(".CSP", Programs({on}));
   EXPECT_TRUE(records::ProgramsLeftWithoutDisk(disks[0]).empty());
-  EXPECT_EQ(records::DeleteChosenDisk(disks[0], true), records::StoreResult::kStored);
+  EXPECT_TRUE(records::DeleteChosenDisk(disks[0], true).found);
   EXPECT_EQ(records::ReadProgramRecords(), (std::vector{on}));
   EXPECT_EQ(records::ProgramsLeftWithoutDisk(disks[1]), (std::vector<int32_t>{1}));
 }

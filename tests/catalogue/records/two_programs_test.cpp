@@ -64,7 +64,7 @@ void Perform(const Step& step) {
       if (p.name == step.name) records::DeleteProgram(p.number);
     }
   }
-  change.Commit();
+  if (change.Commit()) _exit(4);
 }
 
 TEST(TwoPrograms, EnteringAtOnceLosesNothing) {

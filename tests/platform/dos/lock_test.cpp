@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "dos_fixture.h"
+#include "support/lock_holder.h"
 
 namespace {
 
@@ -33,29 +34,32 @@ TEST_F(Lock, SharedHoldersTogetherAnExclusiveOneAlone) {
 
 // Another program's lock is let go when it ends, killed or not; the waiter then has it.
 TEST_F(Lock, AWaiterGetsTheLockWhenItsHolderEnds) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    FileLock held;
-    held.Take("A:\\CAT.LCK", true, false);
-    char byte = 1;
-    [[maybe_unused]] ssize_t n = write(ready[1], &byte, 1);
-    pause();  // until killed
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  testing_support::LockHolder holder("A:\\CAT.LCK");
   FileLock mine;
   EXPECT_EQ(mine.Take("A:\\CAT.LCK", false, false), dos::kLockViolation);
-  kill(child, SIGKILL);
+  kill(holder.Pid(), SIGKILL);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(mine.Take("A:\\CAT.LCK", false, true), dos::kOk);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  waitpid(child, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
+}
+
+// The program that holds the lock alone is named in the file while it lives; a waiter
+// that waits a while is woken by its end.
+TEST_F(Lock, TheHolderIsNamedAndAWaiterWaitsWithinATime) {
+  {
+    FileLock own;
+    ASSERT_EQ(own.Take("A:\\CAT.LCK", true, false), dos::kOk);
+    EXPECT_EQ(tree.Read("CAT.LCK"), std::to_string(getpid()) + "\r\n");
+  }
+  EXPECT_EQ(tree.Read("CAT.LCK"), "");  // let go: no holder
+  testing_support::LockHolder holder("A:\\CAT.LCK");
+  FileLock mine;
+  ASSERT_EQ(mine.Take("A:\\CAT.LCK", false, false), dos::kLockViolation);
+  EXPECT_EQ(mine.Holder(), holder.Pid());
+  EXPECT_EQ(mine.TakeWithin(false, 20), dos::kLockViolation);
+  holder.Kill();
+  EXPECT_EQ(mine.Holder(), 0);  // the id it left names no process
+  EXPECT_EQ(mine.TakeWithin(false, 60000), dos::kOk);
 }
 
 TEST_F(Lock, NothingToLockWhereNoFileCanBeMade) {

@@ -38,6 +38,14 @@ class Replace : public dostest::DosTest {
     file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return file.CommitReplacement();
   }
+  // A file-size limit fails a write as a full disk does (EFBIG).
+  static void LimitFileSize() {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      1000, 1000
+    };
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   // The exit status of a child process running body (which ends by returning or by the
   // run-time error stop).
   static int InChild(const std::function<int()>& body) {
@@ -173,19 +181,70 @@ TEST_F(Replace, TemporaryNamesAreUniqueAndInTheTargetsDirectory) {
 
 TEST_F(Replace, AFailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
   tree.Write("CAT.CSD", "old");
-  // A file-size limit fails the write as a full disk does (EFBIG).
   int status = InChild([] {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {
-      1000, 1000
-    };
-    setrlimit(RLIMIT_FSIZE, &limit);
+    LimitFileSize();
     Rewrite("A:\\CAT.CSD", std::string(5000, 'x'));
     return 0;
   });
   EXPECT_EQ(status, 101);  // the run-time error of a failed write
   EXPECT_EQ(tree.Read("CAT.CSD"), "old");
   EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+}
+
+// A text is written at the commit: a write that fails there (a full disk) stores nothing,
+// and is the commit's error, not the run-time stop.
+TEST_F(Replace, AFailedWriteOfATextReplacementIsItsCommitsError) {
+  tree.Write("DORVEX.CFG", "old");
+  int status = InChild([] {
+    LimitFileSize();
+    dos::TextFile file;
+    if (file.CreateReplacement("A:\\DORVEX.CFG") != dos::kOk) return 1;
+    file.WriteLine(std::string(5000, 'x'));
+    return file.CommitReplacement();
+  });
+  EXPECT_EQ(status, dos::kDiskFull);
+  EXPECT_EQ(tree.Read("DORVEX.CFG"), "old");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DORVEX.CFG"}));
+}
+
+// A replacement that its program still writes is held; one of a killed program is not,
+// and goes when the directory is cleaned. Other names stay, whatever they hold.
+TEST_F(Replace, StrayReplacementsGoAndLiveOnesStay) {
+  tree.Write("CAT.CSD", "old");
+  tree.Write("DORVEX.$$$");    // the swap file's name
+  tree.Write("0a1b2c3d.$$$");  // not a name this program gives
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    dos::RecordFile file;
+    file.CreateReplacement("A:\\CAT.CSD");
+    [[maybe_unused]] ssize_t n = write(ready[1], "r", 1);
+    pause();  // until killed, its replacement half written
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  dos::RecordFile mine;
+  ASSERT_EQ(mine.CreateReplacement("A:\\CAT.CSD"), dos::kOk);
+  std::vector<std::string> before = Names();
+  ASSERT_EQ(before.size(), 5u);
+  dos::RemoveStrayReplacements("A:\\");
+  EXPECT_EQ(Names(), before);  // both writers live
+
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  dos::RemoveStrayReplacements("A:\\");
+  std::string own = mine.ReplacementName().substr(3);
+  std::vector<std::string> left{"0a1b2c3d.$$$", own, "CAT.CSD", "DORVEX.$$$"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Names(), left);
+  mine.Write("new", 3);
+  EXPECT_EQ(mine.CommitReplacement(), dos::kOk);
+  EXPECT_EQ(tree.Read("CAT.CSD"), "new");
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(Replace, AFailedCommitGivesTheDosErrorAndRemovesTheTemporaryFile) {
