@@ -67,21 +67,28 @@ bool SetProgramForm(records::ProgramRecord& program,
   return entry_forms::ProgramEntryForm(program, {.save = true}, links);
 }
 
-// Programs from the files of the panel onto currentDisk; enterVolumeSet takes a marked
-// archive continued on further volumes (left empty, such an archive is entered as a file).
+// The listing of the archive level the panel shows, none outside an archive.
+const archive_readers::Listing* LevelShown(const browser::Browser& b,
+                                           const archives::ArchiveSession& session) {
+  return b.panel.archiveKind == panel::ArchiveKind::kNone ? nullptr : &session.level;
+}
+
+// Programs from the files of the panel (or the members of the archive level it shows) onto
+// currentDisk; enterVolumeSet takes a marked archive continued on further volumes (left
+// empty, such an archive is entered as a file).
 void ConnectProgramEntry(browser::Connections& c, records::DiskRecord& currentDisk,
-                         const entry::VolumeSetEntry& enterVolumeSet) {
-  c[browser::Command::kEnterEachMarked] = [&currentDisk, &enterVolumeSet](browser::Browser& b,
-                                                                          keys::Code) {
-    entry::EnterEachMarked(b.panel, currentDisk, enterVolumeSet);
+                         const entry::VolumeSetEntry& enterVolumeSet,
+                         const archives::ArchiveSession& session) {
+  c[browser::Command::kEnterEachMarked] = [&](browser::Browser& b, keys::Code) {
+    entry::EnterEachMarked(b.panel, currentDisk, enterVolumeSet, LevelShown(b, session));
     if (b.panel.archiveKind != panel::ArchiveKind::kNone) {
       browser::UnmarkAll(b.panel);
     } else {
       browser::ReadPanel(b);
     }
   };
-  c[browser::Command::kEnterMarkedAsOne] = [&currentDisk](browser::Browser& b, keys::Code) {
-    entry::EnterMarkedAsOne(b.panel, currentDisk);
+  c[browser::Command::kEnterMarkedAsOne] = [&](browser::Browser& b, keys::Code) {
+    entry::EnterMarkedAsOne(b.panel, currentDisk, LevelShown(b, session));
   };
   c[browser::Command::kEnterDirectoryTree] = [](browser::Browser& b, keys::Code) {
     entry::EnterDirectoryTree(b.panel.panelDirectory);
@@ -177,7 +184,8 @@ int main(int argc, char** argv) {
                                             const std::string& description) {
     entry::EnterVolumeSet(name, extension, directory, description, SetProgramForm);
   };
-  ConnectProgramEntry(connections, currentDisk, enterVolumeSet);
+  archives::ArchiveSession archiveSession;
+  ConnectProgramEntry(connections, currentDisk, enterVolumeSet, archiveSession);
   connections[browser::Command::kConfigurationScreen] = [](browser::Browser&, keys::Code) {
     config_screen::ConfigurationScreen(config::LoadedConfigPath());
   };
@@ -191,7 +199,6 @@ int main(int argc, char** argv) {
   cmdline::ConnectCommandLine(connections, history);
   saver::FieldState starfield;  // speed and turns carry over from one run to the next
   connections.runSaver = [&starfield] { saver::RunStarfield(starfield, saver::FreshSeed()); };
-  archives::ArchiveSession archiveSession;
   ConnectArchives(connections, archiveSession);
   main_course::RunZavi(argc, argv, [&](std::string_view firstParam) {
     browser::RunBrowser(connections, firstParam);

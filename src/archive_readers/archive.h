@@ -80,11 +80,19 @@ struct Listing {
   std::vector<std::string> names;
   std::vector<std::string> members;
   std::vector<std::string> comments;
+  // The member's own figures, which a line shifted by a long name (or laid out as RAR 1.4
+  // lays it) does not give back from its columns; 0 for a directory's size.
+  std::vector<uint64_t> sizes;
+  std::vector<uint32_t> stamps;
   int64_t total = 0;        // uncompressed sizes of the lines added
   std::string message;      // why the listing stopped early, "" when it did not
   std::string comment;      // the archive's own comment
   bool totalsLine = false;  // RAR 1.5 and later: the count and total go on the console
 };
+
+// The index of a panel line in the listing (its mark aside: column 1 and the columns from
+// 80 are the browser's), or -1.
+int LineIndex(const Listing& listing, const panel::PanelLine& line);
 
 // Called now and then while members go in, with the name of the line being added, so that
 // the caller can show how far the listing is (never once per member).

@@ -95,6 +95,8 @@ void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t
     return;
   }
   files_.push_back(EntryLine(name, attr, size, stamp, comment));
+  fileSizes_.push_back(size);
+  fileStamps_.push_back(stamp);
   fileNames_.emplace_back(name);
   fileMembers_.emplace_back(member);
   fileComments_.emplace_back(comment);
@@ -137,7 +139,11 @@ Listing EntryList::Take() {
     out.lines.push_back(EntryLine(dir->name, kDirectoryAttr, 0, dir->stamp, dir->comment));
     out.names.push_back(dir->name);
     out.comments.push_back(dir->comment);
+    out.sizes.push_back(0);
+    out.stamps.push_back(dir->stamp);
   }
+  out.sizes.insert(out.sizes.end(), fileSizes_.begin(), fileSizes_.end());
+  out.stamps.insert(out.stamps.end(), fileStamps_.begin(), fileStamps_.end());
   out.names.insert(out.names.end(), fileNames_.begin(), fileNames_.end());
   out.comments.insert(out.comments.end(), fileComments_.begin(), fileComments_.end());
   out.members.assign(dirs_.size(), "");

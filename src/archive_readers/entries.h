@@ -60,6 +60,8 @@ class EntryList {
   std::unordered_map<std::string, size_t> dirIndex_;
   std::vector<panel::PanelLine> files_;
   std::vector<std::string> fileNames_, fileMembers_, fileComments_;
+  std::vector<uint64_t> fileSizes_;
+  std::vector<uint32_t> fileStamps_;
   int64_t total_ = 0;
 };
 

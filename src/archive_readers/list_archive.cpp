@@ -22,6 +22,14 @@ Listing ListArchive(ArchiveBytes& unbuffered, ArchiveKind kind, std::string_view
   }
 }
 
+int LineIndex(const Listing& listing, const panel::PanelLine& line) {
+  const std::string key = panel::Columns(line, 2, 79);
+  for (size_t i = 0; i < listing.lines.size(); ++i) {
+    if (panel::Columns(listing.lines[i], 2, 79) == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 Listing ListArchiveFile(std::string_view path, ArchiveKind kind, std::string_view prefix,
                         const ListProgress& progress) {
   FileBytes bytes;

@@ -123,6 +123,8 @@ std::string Cleaned(std::string text) {
 
 Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
   std::vector<std::string> sorted, sortedNames, sortedMembers, sortedComments;
+  std::vector<uint64_t> sortedSizes;
+  std::vector<uint32_t> sortedStamps;
   uint8_t h[kRar14FileHeader];
   if (!bytes.Read(0, h, kRar14MainSizeAt + 2)) return list.Stop(kNotRar);
   int64_t total = 0;
@@ -158,6 +160,8 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
       sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
       sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
       sortedComments.insert(sortedComments.begin() + (it - sorted.begin()), comment);
+      sortedSizes.insert(sortedSizes.begin() + (it - sorted.begin()), unpacked);
+      sortedStamps.insert(sortedStamps.begin() + (it - sorted.begin()), stamp);
       sorted.insert(it, line);
     }
     total += unpacked;
@@ -170,6 +174,8 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
   out.names.insert(out.names.end(), sortedNames.begin(), sortedNames.end());
   out.members.insert(out.members.end(), sortedMembers.begin(), sortedMembers.end());
   out.comments.insert(out.comments.end(), sortedComments.begin(), sortedComments.end());
+  out.sizes.insert(out.sizes.end(), sortedSizes.begin(), sortedSizes.end());
+  out.stamps.insert(out.stamps.end(), sortedStamps.begin(), sortedStamps.end());
   out.total = total;
   return out;
 }

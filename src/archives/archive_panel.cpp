@@ -57,6 +57,8 @@ void ListArchiveLevel(ArchiveSession& session, panel::DirectoryPanel& panel,
     level.names.insert(level.names.begin(), "..");
     level.members.insert(level.members.begin(), "");
     level.comments.insert(level.comments.begin(), "");
+    level.sizes.insert(level.sizes.begin(), 0);
+    level.stamps.insert(level.stamps.begin(), 0);
   }
   panel.lines = level.lines;
   panel.listedBytes = level.total;
@@ -84,13 +86,7 @@ bool EnterArchive(ArchiveSession& session, panel::DirectoryPanel& panel) {
 }
 
 int LevelIndex(const ArchiveSession& session, const panel::PanelLine& line) {
-  // The mark changes column 1 and the columns from 80; the rest is the reader's.
-  std::string key = panel::Columns(line, 2, 79);
-  const auto& lines = session.level.lines;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (panel::Columns(lines[i], 2, 79) == key) return static_cast<int>(i);
-  }
-  return -1;
+  return archive_readers::LineIndex(session.level, line);
 }
 
 std::string LevelName(const ArchiveSession& session, const panel::PanelLine& line) {

@@ -12,8 +12,10 @@
 #include "entry/disk_entry.h"
 #include "entry_forms/program_form.h"
 #include "fileops/disk_info.h"
+#include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
+#include "platform/dos/host_text.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -57,6 +59,33 @@ uint32_t PanelStamp(const panel::PanelLine& line) {
 ProgramFile FileOfLine(const panel::DirectoryPanel& panel, const panel::PanelLine& line) {
   return {panel::BaseName(line), panel::Extension(line), panel.panelDirectory,
           panel::LineDescription(line)};
+}
+
+// A member of the archive level the panel shows, with its length and date. From the
+// listing when the line is found there: the name's 8.3 view (the name itself when it is
+// one, else the alias a host file of that name gets) and the member's own figures; else
+// what the line's columns say.
+ProgramFile MemberOfLine(const panel::DirectoryPanel& panel, const panel::PanelLine& line,
+                         const archive_readers::Listing* level) {
+  ProgramFile file = FileOfLine(panel, line);
+  const int i = level ? archive_readers::LineIndex(*level, line) : -1;
+  if (i < 0) {
+    file.stamp = PanelStamp(line);
+    file.length = static_cast<int32_t>(std::min<int64_t>(panel::EntryLength(line), INT32_MAX));
+    return file;
+  }
+  const auto at = static_cast<size_t>(i);
+  const std::string dosName = dos::DosNamesFor({level->names[at]}).front();
+  const size_t dot = dosName.find('.');
+  file.name = dosName.substr(0, dot);
+  file.extension = dot == std::string::npos ? "" : dosName.substr(dot + 1);
+  std::string comment = dos::DosText(level->comments[at]);
+  std::replace_if(
+      comment.begin(), comment.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  file.description = text::TrailingSpacesTrimmed(comment.substr(0, 40));
+  file.stamp = level->stamps[at];
+  file.length = static_cast<int32_t>(std::min<uint64_t>(level->sizes[at], INT32_MAX));
+  return file;
 }
 
 // The disk's own index file in its root is the catalogue's mark, never a program, however
@@ -192,7 +221,7 @@ void EnterDirectoryTree(const std::string& directory) {
 }
 
 void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
-                     const VolumeSetEntry& enterVolumeSet) {
+                     const VolumeSetEntry& enterVolumeSet, const archive_readers::Listing* level) {
   if (!toolkit::AskYesNo("Da li zelis upisati u katalog oznacene datoteke? (D/N)? ")) return;
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
   bool inArchive = panel.archiveKind != panel::ArchiveKind::kNone;
@@ -201,13 +230,11 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
   std::optional<records::CatalogueChange> batch;
   if (config::Config().ZAVI == 1) batch.emplace();
   for (const panel::PanelLine* line : MarkedLines(panel)) {
-    ProgramFile file = FileOfLine(panel, *line);
     if (inArchive) {
-      file.stamp = PanelStamp(*line);
-      file.length = static_cast<int32_t>(std::min<int64_t>(panel::EntryLength(*line), INT32_MAX));
-      EnterProgramFile(file, FileFacts::kGiven, currentDisk);
+      EnterProgramFile(MemberOfLine(panel, *line, level), FileFacts::kGiven, currentDisk);
       continue;
     }
+    ProgramFile file = FileOfLine(panel, *line);
     panel::ArchiveKind kind = VolumeKind(file.extension);
     if (enterVolumeSet && kind != panel::ArchiveKind::kNone &&
         archive_readers::HasNextVolumeFile(FilePath(file), kind)) {
@@ -226,18 +253,21 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
   if (batch) toolkit::ShowFault(batch->Commit(), toolkit::FaultPlace::kCatalogue);
 }
 
-void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk) {
+void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
+                      const archive_readers::Listing* level) {
   std::vector<const panel::PanelLine*> marked = MarkedLines(panel);
   if (marked.empty()) return toolkit::ShowMessage("Nisi oznacio niti jednu datoteku");
   if (!MakeSureCatalogued(DriveOf(panel.panelDirectory), currentDisk)) return;
   bool inArchive = panel.archiveKind != panel::ArchiveKind::kNone;
-  ProgramFile first = FileOfLine(panel, *marked.front());
+  ProgramFile first =
+      inArchive ? MemberOfLine(panel, *marked.front(), level) : FileOfLine(panel, *marked.front());
   int64_t total = 0;
   uint32_t latest = 0;
   for (const panel::PanelLine* line : marked) {
     if (inArchive) {
-      total += panel::EntryLength(*line);
-      latest = std::max(latest, PanelStamp(*line));
+      const ProgramFile member = MemberOfLine(panel, *line, level);
+      total += member.length;
+      latest = std::max(latest, member.stamp);
     } else if (std::optional<Facts> facts = ReadFacts(FilePath(FileOfLine(panel, *line)))) {
       total += facts->size;
       latest = std::max(latest, facts->stamp);

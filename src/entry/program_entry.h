@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "archive_readers/archive.h"
 #include "catalogue/records/records.h"
 #include "panel/panel.h"
 
@@ -53,10 +54,15 @@ using VolumeSetEntry =
 // Ctrl+F9: each marked entry as a program of its own, after a yes and the disk check, on
 // currentDisk. Without the form (ZAVI = 1) the whole batch is one change of the catalogue.
 // The caller reads the panel again, or clears the marks inside an archive.
+// Inside an archive, level is the listing the panel shows: a member's name, length and date
+// come from it (a long name shifts the line's columns; RAR 1.4 lays its lines out its own
+// way); without it they are read from the line.
 void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
-                     const VolumeSetEntry& enterVolumeSet);
+                     const VolumeSetEntry& enterVolumeSet,
+                     const archive_readers::Listing* level = nullptr);
 // Alt+X: the marked entries as one program named after the first, of their total length
 // and the newest date among them.
-void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk);
+void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& currentDisk,
+                      const archive_readers::Listing* level = nullptr);
 
 }  // namespace entry

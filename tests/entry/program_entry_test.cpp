@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <random>
 
+#include "archive_readers/archive.h"
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry/disk_entry.h"
 #include "entry_forms/program_form.h"
+#include "platform/core/bytes.h"
+#include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
 #include "support/catalogue_dir.h"
 #include "support/file_bytes.h"
@@ -305,6 +308,72 @@ TEST_P(ProgramEntry, MembersOfAnArchiveTakeTheListedDateAndLength) {
             (std::vector<ProgramRecord>{
                 Expected("SETUP.EXE", "SETUP", "EXE", 1, dos::PackStamp(2031, 5, 6, 7, 0, 0), 4321),
                 Expected("NOTES", "NOTES", "", 2, dos::PackStamp(2001, 2, 3, 4, 0, 0), 12)}));
+}
+
+// A RAR 1.4 archive of stored members (name, bytes, stamp), as that version wrote it.
+std::string Rar14(const std::vector<std::tuple<std::string, std::string, uint32_t>>& members) {
+  std::string out = "RE~^";
+  out += std::string("\x07\x00\x00", 3);  // main header of 7 bytes, no flags
+  for (const auto& [name, bytes, stamp] : members) {
+    std::string h(21, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(h.data());
+    core::PutU32(p + 0, static_cast<uint32_t>(bytes.size()));
+    core::PutU32(p + 4, static_cast<uint32_t>(bytes.size()));
+    core::PutU16(p + 10, static_cast<uint16_t>(21 + name.size()));
+    core::PutU32(p + 12, stamp);
+    p[19] = static_cast<uint8_t>(name.size());
+    out += h + name + bytes;
+  }
+  return out;
+}
+
+// Inside an archive a member's name, length and date are the listing's own: a long ZIP
+// name shifts its line's columns, and RAR 1.4 lays its lines out its own way.
+TEST_P(ProgramEntry, MembersTakeTheirFiguresFromTheListing) {
+  const uint32_t stamp = dos::PackStamp(2021, 3, 4, 5, 6, 8);
+  std::string rar = Rar14({{"INNER.TXT", std::string(1234, 'i'), stamp},
+                           {"SUB\\DEEP.DOC", std::string(77, 'd'), kOld}});
+  struct Case {
+    std::string bytes;
+    panel::ArchiveKind kind;
+    std::vector<ProgramRecord> expected;
+  };
+  std::vector<Case> cases = {{rar,
+                              panel::ArchiveKind::kRar,
+                              {Expected("DEEP.DOC", "DEEP", "DOC", 1, kOld, 77),  // listed by name
+                               Expected("INNER.TXT", "INNER", "TXT", 2, stamp, 1234)}}};
+  if (testing_support::HaveTool("zip")) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("entry-zip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    testing_support::Run("cd " + dir.string() +
+                         " && printf 'twelve bytes' > longmembername.text"
+                         " && touch -d '2021-03-04 05:06:08' longmembername.text"
+                         " && zip -q -X t.zip longmembername.text");
+    const std::string alias = dos::DosNamesFor({"longmembername.text"}).front();
+    const size_t dot = alias.find('.');
+    cases.push_back({testing_support::FileBytes(dir / "t.zip"),
+                     panel::ArchiveKind::kZip,
+                     {Expected(alias, alias.substr(0, dot), alias.substr(dot + 1), 1, stamp, 12)}});
+    std::filesystem::remove_all(dir);
+  }
+  for (const Case& c : cases) {
+    archive_readers::MemoryBytes source(c.bytes);
+    const archive_readers::Listing level = archive_readers::ListArchive(source, c.kind, "");
+    panel::DirectoryPanel panel;
+    panel.panelDirectory = "A:\\";
+    panel.archiveKind = c.kind;
+    panel.archiveName = "T.ARC";
+    panel.lines = level.lines;
+    for (panel::PanelLine& line : panel.lines) {
+      if (!panel::IsParentLine(line)) line = line.substr(0, 80) + "1";  // marked, as Ins does
+      line[0] = panel::kMarkChar;
+    }
+    screen.Script({kYes});
+    entry::EnterEachMarked(panel, disk, nullptr, &level);
+    EXPECT_EQ(Stored(), c.expected) << static_cast<int>(c.kind);
+    catalogue.Remove(".CSP");
+  }
 }
 
 TEST_F(HostEntry, AnArchiveOnSeveralVolumesGoesToTheSetEntry) {
