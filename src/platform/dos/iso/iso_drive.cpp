@@ -219,6 +219,15 @@ int IsoDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
   return kOk;
 }
 
+int IsoDrive::IdentityOf(const std::string& path, EntryId& id) {
+  const IsoEntry* e = nullptr;
+  int rc = FindPath(path, e);
+  if (rc != kOk) return rc;
+  id = EntryId{};
+  id.place = e->dir || e->size > 0 ? e->extents[0].block : kEntryPlaceBit | e->recordAt;
+  return kOk;
+}
+
 std::string IsoDrive::LongNameOf(const std::string& path) {
   const IsoEntry* e = nullptr;
   return FindPath(path, e) == kOk && e != &root_ && e->ownName ? e->name : std::string();

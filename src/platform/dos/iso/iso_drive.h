@@ -53,6 +53,8 @@ class IsoDrive : public Drive {
   std::string DrivePathOf(const std::string&) override { return {}; }
   void Forget() override;
 
+  // The first block of an entry's data (a directory's extent), an empty file's record.
+  int IdentityOf(const std::string& path, EntryId& id) override;
   // The Rock Ridge or Joliet name of an entry; empty for a plain ISO 9660 name.
   std::string LongNameOf(const std::string& path) override;
   int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
