@@ -12,6 +12,7 @@
 #include "entry/disk_entry.h"
 #include "entry_forms/program_form.h"
 #include "fileops/disk_info.h"
+#include "fileops/marked.h"
 #include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
@@ -117,7 +118,13 @@ panel::ArchiveKind VolumeKind(const std::string& extension) {
   return panel::ArchiveKind::kNone;
 }
 
-int64_t Walk(const std::string& directory, uint32_t& latest, std::vector<std::string>& entered) {
+struct TreeSum {
+  uint32_t latest = 0;
+  dos::TreeWalk walk;
+  std::vector<dos::PassedOver> passedOver;
+};
+
+int64_t Walk(const std::string& directory, TreeSum& sum) {
   int64_t total = 0;
   dos::SearchRec rec;
   for (int rc = dos::FindFirst(directory + "*.*", kTreeAttributes, rec); rc == dos::kOk;
@@ -125,19 +132,18 @@ int64_t Walk(const std::string& directory, uint32_t& latest, std::vector<std::st
     if (rec.name == "." || rec.name == "..") continue;
     std::string path = directory + rec.name;
     if (dos::IsLinkOrSpecial(path)) continue;
-    latest = std::max(latest, rec.stamp);
+    sum.latest = std::max(sum.latest, rec.stamp);
     if ((rec.attr & dos::kDirectory) == 0) {
       total += rec.size;
       continue;
     }
-    // A directory reached again (a mount of one above it) would never end.
-    bool again = std::any_of(entered.begin(), entered.end(), [&path](const std::string& above) {
-      return dos::SameEntry(above, path);
-    });
-    if (again) continue;
-    entered.push_back(path);
-    total += Walk(path + "\\", latest, entered);
-    entered.pop_back();
+    dos::Descent d = sum.walk.Enter(path);
+    if (d != dos::Descent::kEnter) {
+      sum.passedOver.push_back({path, d});
+      continue;
+    }
+    total += Walk(path + "\\", sum);
+    sum.walk.Leave();
   }
   return total;
 }
@@ -182,9 +188,13 @@ void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskReco
   category_tree::CurrentCategory() = program.category;
 }
 
-int64_t TreeTotals(const std::string& directory, uint32_t& latest) {
-  std::vector<std::string> entered{text::WithBackslash(directory)};
-  return Walk(text::WithBackslash(directory), latest, entered);
+int64_t TreeTotals(const std::string& directory, uint32_t& latest,
+                   std::vector<dos::PassedOver>* passedOver) {
+  TreeSum sum{latest, dos::TreeWalk(directory), {}};
+  int64_t total = Walk(text::WithBackslash(directory), sum);
+  latest = sum.latest;
+  if (passedOver) *passedOver = std::move(sum.passedOver);
+  return total;
 }
 
 bool MakeSureCatalogued(char drive, records::DiskRecord& disk, bool severalDisks) {
@@ -207,7 +217,14 @@ bool MakeSureCatalogued(char drive, records::DiskRecord& disk, bool severalDisks
 
 void EnterDirectoryTree(const std::string& directory) {
   uint32_t latest = 0;
-  int64_t total = TreeTotals(directory, latest);
+  std::vector<dos::PassedOver> passedOver;
+  int64_t total = TreeTotals(directory, latest, &passedOver);
+  if (!passedOver.empty()) {
+    std::string more = passedOver.size() > 1
+                           ? " (i jos " + std::to_string(passedOver.size() - 1) + ")"
+                           : std::string();
+    toolkit::ShowMessage(fileops::PassedOverText(passedOver[0]) + more);
+  }
   records::DiskRecord disk;
   if (!MakeSureCatalogued(DriveOf(directory), disk)) return;
   records::ProgramRecord program;

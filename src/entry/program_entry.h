@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive_readers/archive.h"
 #include "catalogue/records/records.h"
 #include "panel/panel.h"
+#include "platform/dos/walk.h"
 
 namespace entry {
 
@@ -36,15 +38,18 @@ void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskReco
 
 // The total length of every regular file below the directory (a path ending in "\"), in 64
 // bits, and in latest the newest stamp of any entry below, directories included. Symbolic
-// links, devices and pipes are passed over, and no directory is entered twice.
-int64_t TreeTotals(const std::string& directory, uint32_t& latest);
+// links, devices and pipes are passed over; so is a directory entered before or too deep
+// (dos::TreeWalk), named in passedOver when given.
+int64_t TreeTotals(const std::string& directory, uint32_t& latest,
+                   std::vector<dos::PassedOver>* passedOver = nullptr);
 
 // Probes the disk in the drive into disk and enters it when the catalogue does not hold it
 // as it is. False, after saying so, when it is still not in the catalogue: no program may
 // then name it. severalDisks: for a program on several disks (Alt+I).
 bool MakeSureCatalogued(char drive, records::DiskRecord& disk, bool severalDisks = false);
 
-// Alt+C: the directory (with the backslash) and everything below it as one program.
+// Alt+C: the directory (with the backslash) and everything below it as one program; a
+// message names the first directory the walk passed over.
 void EnterDirectoryTree(const std::string& directory);
 
 // A marked archive continued on further volumes goes to this entry of the whole set.

@@ -118,6 +118,14 @@ bool AtOrBelow(const std::string& target, const std::string& directory) {
   return false;
 }
 
+// Whether the walk enters dir; a message names it when not.
+bool Enters(dos::TreeWalk& walk, const std::string& dir) {
+  dos::Descent d = walk.Enter(dir);
+  if (d == dos::Descent::kEnter) return true;
+  toolkit::ShowMessage(PassedOverText({dir, d}));
+  return false;
+}
+
 void SkippedLink(const std::string& path) {
   toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
 }
@@ -182,9 +190,9 @@ void FollowNewNames(const std::string& target, const std::vector<descriptions::R
 
 // Copies or moves the tree of source into a new directory of its real name in into
 // (made: its DOS name there, empty when it could not be made); false when the user
-// stopped or a disk changed.
+// stopped or a disk changed. walk: the walk over the tree source is in.
 bool CopyTree(const std::string& source, const std::string& into, bool move,
-              const DisksInUse& disks, std::string& made) {
+              const DisksInUse& disks, dos::TreeWalk& walk, std::string& made) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
   if (dos::MkDirReal(into, dos::RealName(source), made) != dos::kOk) {
     made.clear();
@@ -201,7 +209,10 @@ bool CopyTree(const std::string& source, const std::string& into, bool move,
     if (dos::IsLinkOrSpecial(path)) {
       TransferLink(e.name, source, target, move, placed);
     } else if (e.attr & dos::kDirectory) {
-      if ((stopped = !CopyTree(path, target, move, disks, placed))) break;
+      if (!Enters(walk, path)) continue;
+      stopped = !CopyTree(path, target, move, disks, walk, placed);
+      walk.Leave();
+      if (stopped) break;
     } else if (move && e.name == kDescriptionFile) {
       descriptionFile = true;  // moved last
     } else {
@@ -228,7 +239,7 @@ bool CopyTree(const std::string& source, const std::string& into, bool move,
 
 // DeleteTree on the disk as the deletion found it: false when another disk came into the
 // drive (what was listed of the first names files of the second).
-bool DeleteTreeOn(const std::string& directory, const DiskInDrive& disk) {
+bool DeleteTreeOn(const std::string& directory, const DiskInDrive& disk, dos::TreeWalk& walk) {
   bool descriptionFile = false;
   for (const Listed& e : Listing(directory)) {
     if (DiskChanged(disk)) return false;
@@ -236,7 +247,10 @@ bool DeleteTreeOn(const std::string& directory, const DiskInDrive& disk) {
     if (dos::IsLinkOrSpecial(path)) {
       toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
     } else if (e.attr & dos::kDirectory) {
-      if (!DeleteTreeOn(path, disk)) return false;
+      if (!Enters(walk, path)) continue;
+      bool same = DeleteTreeOn(path, disk, walk);
+      walk.Leave();
+      if (!same) return false;
     } else if (e.name == kDescriptionFile) {
       descriptionFile = true;  // last, so that the files it describes go first
     } else if (!EraseFile(path)) {
@@ -277,7 +291,14 @@ bool AskMarked(Operation op, bool& withSubdirectories, std::string& target) {
 }
 
 void DeleteTree(const std::string& directory) {
-  DeleteTreeOn(directory, DiskOf(directory));
+  dos::TreeWalk walk(directory);
+  DeleteTreeOn(directory, DiskOf(directory), walk);
+}
+
+std::string PassedOverText(const dos::PassedOver& passed) {
+  return (passed.why == dos::Descent::kTooDeep ? "OPREZ!!! Predubok direktorij, preskocen: "
+                                               : "OPREZ!!! Direktorij se ponavlja, preskocen: ") +
+         passed.path;
 }
 
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
@@ -299,7 +320,8 @@ void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
         toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
         continue;
       }
-      if ((changed = !DeleteTreeOn(path, disk))) break;
+      dos::TreeWalk walk(path);
+      if ((changed = !DeleteTreeOn(path, disk, walk))) break;
       if (!dos::DirExists(path)) gone.push_back({name, ""});
     } else if (name == kDescriptionFile) {
       descriptionFile = true;
@@ -354,7 +376,8 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
         toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
         continue;
       }
-      if ((stopped = !CopyTree(path, into, move, disks, placed))) break;
+      dos::TreeWalk walk(path);
+      if ((stopped = !CopyTree(path, into, move, disks, walk, placed))) break;
       if (placed.empty()) continue;
       if (move && !dos::DirExists(path)) left.push_back({name, ""});
       if (withDescriptions && !text.empty()) carried.push_back({placed, text});

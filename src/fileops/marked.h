@@ -9,6 +9,7 @@
 #include <string>
 
 #include "panel/panel.h"
+#include "platform/dos/walk.h"
 
 namespace fileops {
 
@@ -33,10 +34,11 @@ struct CopyOptions {
 // on one drive when the target name is free, and otherwise deletes each source only after
 // its copy is complete; the description lines leave the source's DESCRIPT.ION, which
 // itself goes last. Links are never followed: copied as links where the target drive
-// holds them (a host directory), else skipped with a message. Another disk in the
-// source's drive than the panel was read from, or in the target's than at the start,
-// stops it with a message naming the drive; nothing it copied then takes a final name,
-// and a disk taken out keeps its description file.
+// holds them (a host directory), else skipped with a message, as is a directory the walk
+// over a tree passes over (dos::TreeWalk). Another disk in the source's drive than the
+// panel was read from, or in the target's than at the start, stops it with a message
+// naming the drive; nothing it copied then takes a final name, and a disk taken out
+// keeps its description file.
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target, CopyOptions options);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten
@@ -45,7 +47,12 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target, C
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories);
 
 // Deletes directory\name with everything below it. Links and special files inside are
-// neither followed nor deleted (a message names them), so their directory stays.
+// neither followed nor deleted (a message names them), so their directory stays; so does
+// a directory the walk passes over (dos::TreeWalk).
 void DeleteTree(const std::string& directory);
+
+// The message for a directory a walk over a tree passed over: one it had entered before
+// (a damaged medium naming a directory above again), or one too deep below its start.
+std::string PassedOverText(const dos::PassedOver& passed);
 
 }  // namespace fileops

@@ -18,6 +18,8 @@
 #include "support/catalogue_dir.h"
 #include "support/file_bytes.h"
 #include "support/host_tools.h"
+#include "support/iso_bytes.h"
+#include "support/looped_fat.h"
 #include "support/program_file.h"
 #include "support/swap_medium.h"
 #include "support/temp_drive.h"
@@ -456,6 +458,78 @@ TEST_F(HostEntry, TreeTotalsPassOverLinksPipesAndLoops) {
   screen.Script({});
   entry::EnterDirectoryTree("A:\\TREE\\");
   EXPECT_EQ(Stored(), (std::vector<ProgramRecord>{Expected("", "", "", 1, kNew, 3000)}));
+}
+
+// A tree deeper than any walk goes: the walk passes over what lies below its last level.
+TEST_F(HostEntry, TreeTotalsStopAtTheDepthOfAWalk) {
+  std::string deep = "TREE";
+  drive.Dir(deep);
+  for (size_t level = 1; level <= dos::kMaxWalkDepth + 1; ++level) {
+    deep += "\\D";
+    drive.Dir(deep);
+    drive.File(deep + "\\F.TXT", "f");
+  }
+  uint32_t latest = 0;
+  std::vector<dos::PassedOver> passed;
+  EXPECT_EQ(entry::TreeTotals("A:\\TREE\\", latest, &passed),
+            static_cast<int64_t>(dos::kMaxWalkDepth));
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_EQ(passed[0].path, "A:\\" + deep);
+  EXPECT_EQ(passed[0].why, dos::Descent::kTooDeep);
+}
+
+// Directories that lead back up, as damaged or hostile media hold them: a FAT entry naming
+// the directory that holds it, an ISO record naming the root. Each directory is summed
+// once, and Alt+C says which one the walk passed over.
+class LoopedImage : public EntryFixture<testing::Test> {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"mkfs.fat", "mlabel"}) {
+      if (!testing_support::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    Configure();
+  }
+  TempDrive images{'Y'};
+};
+
+TEST_F(LoopedImage, FatDirectoryHoldingItself) {
+  TestMedium fat(MediumKind::kFatImage, 'A', "PROGS", 0x1234u, 2);
+  ASSERT_EQ(dos::MkDir("A:\\TREE"), dos::kOk);
+  ASSERT_EQ(dos::MkDir("A:\\TREE\\SUB"), dos::kOk);
+  fat.Put("TREE\\ONE.TXT", std::string(1000, '1'));
+  CatalogueTheDisk();
+  testing_support::LoopFatDirectory(fat.Image(), "TREE       ", "SUB        ");
+  uint32_t latest = 0;
+  std::vector<dos::PassedOver> passed;
+  EXPECT_EQ(entry::TreeTotals("A:\\TREE\\", latest, &passed), 1000);
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_EQ(passed[0].path, "A:\\TREE\\SUB");
+  EXPECT_EQ(passed[0].why, dos::Descent::kRepeated);
+
+  screen.Script({kEnter});
+  entry::EnterDirectoryTree("A:\\TREE\\");
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Direktorij se ponavlja, preskocen: A:\\TREE\\SUB"));
+  ASSERT_EQ(Stored().size(), 1u);
+  EXPECT_EQ(Stored()[0].length, 1000);
+}
+
+TEST_F(LoopedImage, IsoDirectoryNamingTheRoot) {
+  using testing_support::RecordBytes;
+  constexpr uint32_t kData = 24, kBytes = 100 * 1024;
+  testing_support::IsoBytes image(kData + kBytes / 2048);
+  image.Put(
+      testing_support::kIsoRootBlock, 0,
+      testing_support::DotRecords(testing_support::kIsoRootBlock, testing_support::kIsoRootBlock) +
+          RecordBytes("DATA.BIN;1", kData, kBytes) +
+          RecordBytes("LOOP", testing_support::kIsoRootBlock, 2048, dos::iso::kFlagDirectory));
+  image.Write(images.Host("LOOP.ISO"));
+  dos::MapDrive('D', dos::DriveSpec{images.Host("LOOP.ISO"), {}, {}, 0});
+  uint32_t latest = 0;
+  std::vector<dos::PassedOver> passed;
+  EXPECT_EQ(entry::TreeTotals("D:\\", latest, &passed), kBytes);
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_EQ(passed[0].path, "D:\\LOOP");
+  dos::UnmapDrive('D');
 }
 
 // The CD in D:, once listed, replaced by another: the listing, the label and what Ctrl+F9

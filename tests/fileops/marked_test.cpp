@@ -7,6 +7,7 @@
 
 #include "descriptions/descript_ion.h"
 #include "platform/dos/drives.h"
+#include "support/looped_fat.h"
 #include "support/marked_panel.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
@@ -223,6 +224,37 @@ TEST_P(MarkedEntries, CopyDialogTakesTheTargetInUpperCase) {
 INSTANTIATE_TEST_SUITE_P(Media, MarkedEntries,
                          ::testing::Values(MediumKind::kHostDir, MediumKind::kFatImage),
                          testing_support::MediumCaseName());
+
+// A FAT directory holding itself (its SUB entry names TREE's own cluster): a copy with
+// subdirectories and a deletion pass over SUB with a message, copy and delete the rest
+// once, and leave the loop alone (deleting it would free the clusters TREE still holds).
+TEST(LoopedFatTree, CopyAndDeletePassOverTheLoop) {
+  if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  TestMedium disk(MediumKind::kFatImage, 'A', "", 1, 2);
+  ASSERT_EQ(dos::MkDir(disk.Dos("TREE")), dos::kOk);
+  ASSERT_EQ(dos::MkDir(disk.Dos("TREE\\SUB")), dos::kOk);
+  disk.Put("TREE\\ONE.TXT", "one");
+  testing_support::LoopFatDirectory(disk.Image(), "TREE       ", "SUB        ");
+  ASSERT_TRUE(disk.Has("TREE\\SUB\\SUB\\ONE.TXT"));
+  TempDrive target{'B'};
+  ScriptedScreen screen;
+  screen.Script({{"", {keys::kEnter}}});
+  fileops::CopyMarked(MarkedPanel(disk.Dos(), {"TREE"}), "B:\\", {.withSubdirectories = true});
+  ASSERT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Direktorij se ponavlja, preskocen: A:\\TREE\\SUB"));
+  EXPECT_TRUE(fs::is_regular_file(target.Host("TREE/ONE.TXT")));
+  EXPECT_FALSE(fs::exists(target.Host("TREE/SUB")));
+
+  screen.Script({{"", {keys::kEnter}}, {"", {keys::kEnter}}});
+  fileops::DeleteMarked(MarkedPanel(disk.Dos(), {"TREE"}), true);
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_TRUE(screen.Shows(0, "OPREZ!!! Direktorij se ponavlja, preskocen: A:\\TREE\\SUB"));
+  EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Nisam uspio obrisati dir. A:\\TREE"));
+  EXPECT_FALSE(disk.Has("TREE\\ONE.TXT"));
+  EXPECT_TRUE(dos::DirExists(disk.Dos("TREE\\SUB\\SUB")));
+}
 
 // A link inside the tree, back to its top: the walk neither follows nor deletes it, so
 // the files the link leads to stay and the walk ends.

@@ -1,10 +1,12 @@
 // libFuzzer target: arbitrary bytes as a FAT or ISO 9660 medium. The drive lists every
-// directory it reaches (a bounded walk), reads every file, and on a FAT medium also
-// writes: a new file, a directory, a rename and an erase. It must answer with DOS errors,
-// never crash or hang.
+// directory it reaches (a bounded walk), tells each entry's identity and long name, reads
+// every file, and on a FAT medium also writes: a new file, a directory, a rename and an
+// erase. It must answer with DOS errors, never crash, hang or read out of bounds (the
+// fuzz build carries AddressSanitizer).
 //
 // Byte 0 chooses the reader (even: FAT, odd: ISO); the rest is the medium. Seed the corpus
-// with small images (mkfs.fat -C x.img 160; xorriso -as mkisofs -o x.iso dir).
+// with tests/fuzz/seed-images.sh (FAT12 diskettes, Rock Ridge, Joliet, zisofs, relocated
+// directories, a file of several extents).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -34,6 +36,9 @@ void Walk(dos::Drive& drive, const std::string& dir, int depth, int& budget) {
     std::string path = dos::JoinPath(dir, name);
     dos::EntryFacts again;
     drive.Stat(path, again);
+    dos::EntryId id;
+    drive.IdentityOf(path, id);
+    drive.LongNameOf(path);
     if (facts.attr & dos::kDirectory) {
       subdirs.push_back(path);
       continue;

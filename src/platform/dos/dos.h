@@ -4,8 +4,10 @@
 // never shows through this interface.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,8 +116,20 @@ bool IsLink(std::string_view path);  // a symbolic link on the host
 int CopyLink(std::string_view from, std::string_view toDir);
 // Removes the symbolic link itself, never what it names.
 int EraseLink(std::string_view path);
-// Whether two paths reach one file or directory (through other drive letters, links or
-// mounts of the same host files: same device and inode; on image drives the same path).
+// What an entry is, whatever path reaches it: a host entry by its device and inode (as
+// other drive letters, links and mounts reach it), an entry of an image drive by the
+// image's and by its place on that medium (a FAT directory's first cluster, an ISO
+// extent), which damaged directories naming their own parent reach again. Walks over a
+// tree know the directories they entered by it.
+struct EntryId {
+  uint64_t device = 0;  // of the host entry, or of the image file or device holding it
+  uint64_t inode = 0;
+  std::optional<uint64_t> place;  // on an image drive: where the entry lies on the medium
+  auto operator<=>(const EntryId&) const = default;
+};
+// False when the path reaches no entry.
+bool IdentityOf(std::string_view path, EntryId& id);
+// Whether two paths reach one file or directory: one path, or one EntryId.
 bool SameEntry(std::string_view a, std::string_view b);
 // Replaces target with source in one step (a reader sees the old or the new file, never
 // a mixture); source is gone afterwards.

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
+
 namespace dos {
 
 struct EntryFacts {
@@ -25,6 +27,10 @@ class DirSearch {
   virtual ~DirSearch() = default;
   virtual bool Next(std::string& name, EntryFacts& facts) = 0;
 };
+
+// The place of an empty file on a medium, which has no data of its own: where its
+// directory entry lies, with this bit set so that it meets no data's place.
+inline constexpr uint64_t kEntryPlaceBit = uint64_t{1} << 63;
 
 class DriveFile {
  public:
@@ -78,6 +84,8 @@ class Drive {
   virtual std::string HostPathOf(const std::string& path) = 0;
   // DOS path (without drive) of a host path below the drive's root; empty when it has none.
   virtual std::string DrivePathOf(const std::string& hostPath) = 0;
+  // What the entry at path is (dos.h); a drive over a medium gives its place alone.
+  virtual int IdentityOf(const std::string& path, EntryId& id) = 0;
   // The long name kept beside an entry's DOS name; empty when it has none.
   virtual std::string LongNameOf(const std::string&) { return {}; }
   // Real names (see dos.h): dir is a directory's path, realName a name of one of its

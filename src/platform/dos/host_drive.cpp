@@ -336,6 +336,17 @@ std::string HostDrive::HostPathOf(const std::string& path) {
   return Find(path, e) == kOk ? e.host : std::string();
 }
 
+// A link is known by what it names, as the host's own walks know it.
+int HostDrive::IdentityOf(const std::string& path, EntryId& id) {
+  Entry e;
+  int rc = FindExisting(path, e, kFileNotFound);
+  if (rc != kOk) return rc;
+  struct stat st {};
+  if (stat(e.host.c_str(), &st) != 0) return kFileNotFound;
+  id = EntryId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), std::nullopt};
+  return kOk;
+}
+
 std::string HostDrive::LongNameOf(const std::string& path) {
   Entry e;
   if (FindExisting(path, e, kFileNotFound) != kOk || e.dirHost.empty()) return {};

@@ -41,6 +41,7 @@ class HostDrive : public Drive {
 
   std::string HostPathOf(const std::string& path) override;
   std::string DrivePathOf(const std::string& hostPath) override;
+  int IdentityOf(const std::string& path, EntryId& id) override;
   std::string LongNameOf(const std::string& path) override;  // the host name, where it differs
   int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
   int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,

@@ -1,5 +1,5 @@
 // What the host knows of entries that DOS names cannot tell: links, special files, and
-// one file reached by two paths.
+// one entry reached by two paths.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/machine.h"
 
 namespace dos {
 namespace {
@@ -62,16 +63,17 @@ int EraseLink(std::string_view path) {
   return kOk;
 }
 
+bool IdentityOf(std::string_view path, EntryId& id) {
+  Located where;
+  return Locate(path, where) == kOk && where.drive->IdentityOf(where.path, id) == kOk;
+}
+
 bool SameEntry(std::string_view a, std::string_view b) {
-  std::string hostA = HostPath(a), hostB = HostPath(b);
-  if (hostA.empty() || hostB.empty()) {
-    std::string ca = Canonical(a);
-    return !ca.empty() && ca == Canonical(b);
-  }
-  struct stat sa {
-  }, sb{};
-  if (stat(hostA.c_str(), &sa) != 0 || stat(hostB.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::string ca = Canonical(a);
+  if (ca.empty()) return false;
+  if (ca == Canonical(b)) return true;
+  EntryId ia, ib;
+  return IdentityOf(a, ia) && IdentityOf(b, ib) && ia == ib;
 }
 
 }  // namespace dos

@@ -97,6 +97,14 @@ class MediumDrive : public Drive {
   }
   std::string HostPathOf(const std::string&) override { return {}; }
   std::string DrivePathOf(const std::string&) override { return {}; }
+  // The place on the medium, on the image file or device the drive read.
+  int IdentityOf(const std::string& path, EntryId& id) override {
+    Drive* d = Inner();
+    int rc = d ? d->IdentityOf(path, id) : kDriveNotReady;
+    id.device = static_cast<uint64_t>(watch_->mark().dev);
+    id.inode = static_cast<uint64_t>(watch_->mark().ino);
+    return rc;
+  }
   std::string LongNameOf(const std::string& path) override {
     Drive* d = Inner();
     return d ? d->LongNameOf(path) : std::string();

@@ -45,6 +45,7 @@ class MediumWatch {
   MediumWatch(const MediumWatch&) = delete;
   MediumWatch& operator=(const MediumWatch&) = delete;
 
+  const MediumMark& mark() const { return mark_; }
   MediumKind kind() const { return mark_.kind; }
   bool present() const { return mark_.present; }
   // Whether the path still reaches the medium marked. Once it does not, the watch is gone

@@ -36,21 +36,6 @@ constexpr size_t kCharOffsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 
 constexpr uint8_t kLastPart = 0x40;
 static_assert(kSize + 4 == kEntryBytes && kCharOffsets[12] + 2 == kEntryBytes);
 
-std::string ToUtf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    core::AppendUtf8(out, c);
-  }
-  return out;
-}
-
 }  // namespace
 
 SlotKind KindOf(const uint8_t* slot) {
@@ -147,7 +132,7 @@ std::string LongNameReader::Take(const uint8_t* shortSlot) {
     return {};
   }
   size_t end = name_.find(u'\0');
-  return ToUtf8(name_.substr(0, end));
+  return core::Utf16ToUtf8(name_.substr(0, end));
 }
 
 }  // namespace dos::fat

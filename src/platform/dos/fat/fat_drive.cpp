@@ -149,6 +149,25 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
   return kOk;
 }
 
+int FatDrive::IdentityOf(const std::string& path, EntryId& id) {
+  Place p;
+  int rc = FindExisting(path, p, kFileNotFound);
+  if (rc != kOk) return rc;
+  const Bpb& b = volume_->bpb();
+  uint32_t root = b.fatBits == 32 ? b.rootCluster : 0;
+  id = EntryId{};
+  if (p.root) {
+    id.place = root;
+  } else if (p.found->entry.firstCluster != 0) {
+    id.place = p.found->entry.firstCluster;
+  } else {
+    // ".." names the root by cluster 0: so may a damaged entry of a directory.
+    bool dir = p.found->entry.attr & kDirectory;
+    id.place = dir ? root : kEntryPlaceBit | p.dir.OffsetOf(p.found->slot);
+  }
+  return kOk;
+}
+
 std::string FatDrive::LongNameOf(const std::string& path) {
   Place p;
   return FindExisting(path, p, kFileNotFound) == kOk && p.found ? StoredLongName(*p.found) : "";

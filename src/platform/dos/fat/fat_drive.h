@@ -46,6 +46,9 @@ class FatDrive : public Drive {
   std::string DrivePathOf(const std::string&) override { return {}; }
   void Forget() override;
 
+  // A directory's first cluster (the root's: 0, on FAT32 its cluster), a file's first
+  // cluster, an empty file's directory entry.
+  int IdentityOf(const std::string& path, EntryId& id) override;
   // The long name stored with an entry, empty when it has none (for the tests and for
   // whatever shows host-style names).
   std::string LongNameOf(const std::string& path) override;

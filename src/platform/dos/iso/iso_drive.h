@@ -1,27 +1,20 @@
-// A read-only drive over an ISO 9660 image or CD-ROM device, read through libiso9660.
-// Joliet or Rock Ridge names, where the disc has them, are the host-style names; DOS sees
-// them through the usual 8.3 aliases. Every write fails as on a write-protected medium.
+// A read-only drive over an ISO 9660 image or CD-ROM device. Its directories are read
+// record by record by this layer itself (directory.h), every length checked against the
+// sector and the medium, so that no disc can make it read beyond what it holds. Rock Ridge
+// or Joliet names, where the disc has them, are the host-style names; DOS sees them
+// through the usual 8.3 aliases. Every write fails as on a write-protected medium.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/drive.h"
+#include "platform/dos/iso/directory.h"
 
 namespace dos::iso {
-
-struct IsoEntry {
-  std::string dos;       // its DOS name
-  std::string fcb;       // the same in the 11-character form
-  std::string name;      // host-style name
-  bool ownName = false;  // name is the disc's Rock Ridge or Joliet name, not a translation
-  bool dir = false;
-  uint32_t lsn = 0;
-  uint32_t size = 0;
-  uint32_t stamp = 0;
-};
 
 // One directory: its entries in DOS name order.
 struct IsoListing {
@@ -60,6 +53,8 @@ class IsoDrive : public Drive {
   std::string DrivePathOf(const std::string&) override { return {}; }
   void Forget() override;
 
+  // The first block of an entry's data (a directory's extent), an empty file's record.
+  int IdentityOf(const std::string& path, EntryId& id) override;
   // The Rock Ridge or Joliet name of an entry; empty for a plain ISO 9660 name.
   std::string LongNameOf(const std::string& path) override;
   int FindReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
@@ -72,23 +67,21 @@ class IsoDrive : public Drive {
   }
 
  private:
-  struct Found {
-    std::string hostPath;             // path as the library names it ("/DIR/FILE")
-    const IsoEntry* entry = nullptr;  // in listings_; nullptr for the root
-    bool root = false;
-  };
   int ReadOnly();
   int Ready();
-  int FindPath(const std::string& path, Found& found);
-  // nullptr for a directory that cannot be read or whose record is damaged.
-  const IsoListing* ListingOf(const std::string& hostDir, const IsoEntry& dir);
+  // The entry at path; the root's for "\".
+  int FindPath(const std::string& path, const IsoEntry*& found);
+  // nullptr for a directory that cannot be read.
+  const IsoListing* ListingOf(const IsoEntry& dir);
+  // The listing of the directory at path.
+  int DirectoryAt(const std::string& path, const IsoListing*& listing);
 
   std::string hostPath_;
-  void* iso_ = nullptr;  // iso9660_t, kept out of this header
-  int fd_ = -1;          // the raw sectors
-  uint64_t mediumBytes_ = 0;
+  int fd_ = -1;
+  Tree tree_;
   IsoEntry root_;
-  std::map<std::string, IsoListing> listings_;
+  // By the directory's extent: a directory reached by two paths is read once.
+  std::map<std::pair<uint32_t, uint32_t>, IsoListing> listings_;
 };
 
 }  // namespace dos::iso
