@@ -185,6 +185,15 @@ std::string ArgumentAsDos(std::string_view argument);
 // RAR.EXE: unrar, unrar-free or rar); empty when the host has none.
 std::string FindTool(std::string_view dosToolName);
 
+// The user's own directories for the programs, "dorvex" below the base directories the
+// desktop names: the settings below XDG_CONFIG_HOME (~/.config), the catalogue below
+// XDG_DATA_HOME (~/.local/share), so that they are found whichever directory a program
+// starts in.
+enum class UserPlace { kSettings, kData };
+// The directory as a DOS path; with make, created (and its parents) when missing. Empty
+// when it is missing (and not made), when there is no HOME, or when no drive reaches it.
+std::string UserDir(UserPlace place, bool make);
+
 // ---- Host bridge (platform code only) ------------------------------------------------
 
 // Host path of a DOS path, empty when it cannot be mapped. Used by the platform's child
