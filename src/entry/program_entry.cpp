@@ -88,7 +88,7 @@ int64_t Walk(const std::string& directory, uint32_t& latest, std::vector<std::st
     if (dos::IsLinkOrSpecial(path)) continue;
     latest = std::max(latest, rec.stamp);
     if ((rec.attr & dos::kDirectory) == 0) {
-      total += rec.size;
+      total += static_cast<int64_t>(rec.fullSize);
       continue;
     }
     // A directory reached again (a mount of one above it) would never end.

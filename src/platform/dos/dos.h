@@ -67,8 +67,9 @@ struct SearchState;
 struct SearchRec {
   std::string name;  // 8.3 name as DOS lists it (upper case), or the volume label
   uint8_t attr = 0;
-  uint32_t size = 0;
-  uint32_t stamp = 0;  // packed DOS date and time
+  uint32_t size = 0;      // as DOS gives it: saturated at 4294967295
+  uint64_t fullSize = 0;  // the whole length on the medium
+  uint32_t stamp = 0;     // packed DOS date and time
   std::shared_ptr<SearchState> state;
 };
 
@@ -136,9 +137,12 @@ int MkDirReal(std::string_view dir, std::string_view realName, std::string& dosN
 
 // ---- Drives --------------------------------------------------------------------------
 
-// Capacity and free space in bytes, saturated at 2147483647; -1 for an invalid drive.
+// Capacity and free space in bytes, saturated at 2147483647 as DOS gives them (what the
+// catalogue's records hold); -1 for an invalid drive.
 int64_t DiskSize(char drive);
 int64_t DiskFree(char drive);
+// The medium's own capacity and free space, whole; false for an invalid drive.
+bool DiskSpace(char drive, int64_t& total, int64_t& free);
 
 // Volume label as DOS lists it (8 characters, a dot, 3: "MYDISK01.ABC"), empty when none.
 int GetVolumeLabel(char drive, std::string& label);

@@ -39,6 +39,17 @@ TEST_F(Volume, CapacityAndFreeSpaceSaturateAtTwoGigabytes) {
   EXPECT_EQ(dos::DiskFree('Q'), -1);
 }
 
+// Beside DOS's view, the medium's own figures, whole, for the screens that show them.
+TEST_F(Volume, TheMediumsOwnCapacityIsWhole) {
+  struct statvfs host {};
+  ASSERT_EQ(statvfs(tree.Root().c_str(), &host), 0);
+  int64_t total = 0, free = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', total, free));
+  EXPECT_EQ(total, static_cast<int64_t>(host.f_blocks * host.f_frsize));
+  EXPECT_GE(free, 0);
+  EXPECT_FALSE(dos::DiskSpace('Q', total, free));
+}
+
 class SmallMount : public dostest::DosTest {
  protected:
   void SetUp() override {
