@@ -242,7 +242,7 @@ TEST_F(Volume, FatMountKeepsAttributesInTheFileSystem) {
   uint8_t attr = 0;
   dos::GetAttr("V:\\X.TXT", attr);
   dos::UnmapDrive('V');
-  std::system(("umount " + mnt).c_str());
+  EXPECT_EQ(std::system(("umount " + mnt).c_str()), 0);
   EXPECT_EQ(label, "FATDISK");
   EXPECT_TRUE(haveSerial);
   EXPECT_EQ(serial, 0x0BADCAFEu);
@@ -265,7 +265,7 @@ TEST_F(Volume, FileSystemMountedOnTheDriveIsAnotherDisk) {
   EXPECT_EQ(dos::DiskChanges('V'), 1u);
   EXPECT_EQ(dos::DiskChanges('V'), 1u);
   EXPECT_FALSE(dos::FileExists("V:\\UNDER.TXT"));
-  std::system(("umount " + mnt).c_str());
+  EXPECT_EQ(std::system(("umount " + mnt).c_str()), 0);
   EXPECT_EQ(dos::DiskChanges('V'), 2u);
   EXPECT_TRUE(dos::FileExists("V:\\UNDER.TXT"));
   dos::UnmapDrive('V');
