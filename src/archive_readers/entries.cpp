@@ -65,7 +65,7 @@ panel::PanelLine EntryLine(std::string_view name, uint8_t attr, uint64_t size, u
       line += text::SpacePaddedRight(name.substr(0, dot), 8) + " " +
               text::SpacePaddedRight(name.substr(dot + 1), 3);
     }
-    line += text::SpacePaddedLeft(std::to_string(size), 10) + " ";
+    line += panel::LengthField(size) + " ";
   }
   line += text::StampText(stamp) + " ";
   for (char c : dos::DosText(comment)) line += (c == '\n' || c == '\r') ? ' ' : c;

@@ -119,6 +119,13 @@ void DrawInputLine(const panel::DirectoryPanel& panel, const InputLine& input,
   toolkit::SetNormalColours();
 }
 
+// Six columns of layout 4: the length in K while five digits hold it, else in M or G.
+std::string KiloField(const panel::PanelLine& line) {
+  int64_t length = panel::EntryLength(line);
+  if (length / 1024 < 100000) return text::SpacePaddedLeft(std::to_string(length / 1024), 5) + "K";
+  return text::SpacePaddedLeft(text::UnitSizeText(static_cast<uint64_t>(length)), 6);
+}
+
 }  // namespace
 
 std::string FrameLabel(const std::string& dosLabel) {
@@ -129,15 +136,16 @@ std::string FrameLabel(const std::string& dosLabel) {
   return text::SpacePaddedRight(label.substr(0, dot), 8) + label.substr(dot + 1, 3);
 }
 
-std::string CellText(const panel::PanelLine& line, uint8_t layout) {
+std::string CellText(const panel::PanelLine& stored, uint8_t layout) {
+  panel::PanelLine line = stored;
+  if (line.size() >= 24) line.replace(14, 10, panel::ShownLengthField(stored));
   switch (layout) {
     case 2:
       return panel::Columns(line, 1, 39) + " ";
     case 4:
       if (panel::IsDirectoryLine(line))
         return panel::Columns(line, 1, 1) + panel::Columns(line, 3, 15) + "<DIR>";
-      return panel::Columns(line, 1, 1) + panel::Columns(line, 3, 14) +
-             text::SpacePaddedLeft(std::to_string(panel::EntryLength(line) / 1024), 5) + "K";
+      return panel::Columns(line, 1, 1) + panel::Columns(line, 3, 14) + KiloField(stored);
     case 6:
       return panel::Columns(line, 3, 14);
     case 7:
@@ -180,9 +188,10 @@ void DrawPanelFrame(const panel::DirectoryPanel& panel) {
     std::string label;
     dos::GetVolumeLabel(drive, label);
     toolkit::WriteRow(2, std::string(" DISK   ") + drive + ": " + FrameLabel(label));
-    toolkit::WriteRow(
-        3, " SLOBODNO: " + text::GroupedNumberText(std::max<int64_t>(0, dos::DiskFree(drive))) +
-               " By");
+    int64_t total = 0, free = 0;  // the medium's own free space, whole
+    dos::DiskSpace(drive, total, free);
+    toolkit::WriteRow(3,
+                      " SLOBODNO: " + text::GroupedNumberText(std::max<int64_t>(0, free)) + " By");
   }
   toolkit::SetNormalColours();
   FrameColours();

@@ -59,8 +59,9 @@ CatalogueConfig& Config();
 // (".CSD", ".CSV" and so on).
 std::string CatalogueFilePath(std::string_view extension);
 
-// Finds DORVEX.CFG in the current directory, then along PATH, and reads it into Config().
-// False when no directory holds one (Config() is left alone except SC_SAVER, set to 0).
+// Finds DORVEX.CFG in the current directory, then along PATH, then in the user's settings
+// directory (UserConfigCopy), and reads it into Config(). False when no directory holds one
+// (Config() is left alone except SC_SAVER, set to 0).
 bool LoadConfig();
 // The DOS path of the DORVEX.CFG the last LoadConfig read; empty when it found none.
 std::string& LoadedConfigPath();
@@ -85,7 +86,12 @@ int WriteConfigFile(std::string_view path, const CatalogueConfig& config);
 
 // ---- First start ----------------------------------------------------------------------
 
-// The defaults of a start without DORVEX.CFG: the catalogue in the current directory,
+// The copy of DORVEX.CFG that every save leaves in the user's settings directory (made
+// here when missing); empty where the user has none a drive reaches.
+std::string UserConfigCopy();
+
+// The defaults of a start without DORVEX.CFG: the catalogue in the user's data directory
+// (made here when missing; the current directory where there is none),
 // temporary files in TEMP, the name POPIS, the archivers looked up along PATH, and the
 // first-run codes.
 void ApplyFirstRunDefaults(CatalogueConfig& config);

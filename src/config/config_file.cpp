@@ -80,10 +80,18 @@ bool LoadConfig() {
   CatalogueConfig& config = Config();
   config.SC_SAVER = 0;  // a missing file leaves the screen saver off
   std::string& path = LoadedConfigPath();
-  path = FindInSearchList(kConfigFileName, dos::CurrentDir() + ";" + dos::GetEnv("PATH"));
+  // Last the user's settings directory, where every save leaves a copy: a catalogue kept
+  // in a directory that is neither current nor on PATH is found all the same.
+  path = FindInSearchList(kConfigFileName, dos::CurrentDir() + ";" + dos::GetEnv("PATH") + ";" +
+                                               dos::UserDir(dos::UserPlace::kSettings, false));
   if (path.empty()) return false;
   ReadConfigFile(path, config);
   return true;
+}
+
+std::string UserConfigCopy() {
+  std::string dir = dos::UserDir(dos::UserPlace::kSettings, true);
+  return dir.empty() ? dir : JoinSearchDir(dir, kConfigFileName);
 }
 
 void ReadConfigFile(std::string_view path, CatalogueConfig& config) {

@@ -28,7 +28,10 @@ std::string FindTool(std::string_view fileName, std::string_view searchList) {
 }  // namespace
 
 void ApplyFirstRunDefaults(CatalogueConfig& config) {
-  config.PATH_KATALOGA = text::Cut(dos::CurrentDir(), kPathCapacity);
+  // Not the current directory: a start from elsewhere would begin another catalogue, and a
+  // start in a source tree would write into it.
+  std::string dataDir = dos::UserDir(dos::UserPlace::kData, true);
+  config.PATH_KATALOGA = text::Cut(dataDir.empty() ? dos::CurrentDir() : dataDir, kPathCapacity);
   config.IME_KATALOGA = "POPIS";
   config.TMP_PATH = text::Cut(dos::GetEnv("TEMP"), kPathCapacity);
   std::string searchList = dos::GetEnv("PATH");

@@ -13,9 +13,10 @@ namespace config_screen {
 // leaves without saving. loadedFrom is the DORVEX.CFG read at start (empty when none).
 void ConfigurationScreen(std::string_view loadedFrom);
 
-// Writes Config() into DORVEX.CFG of PATH_KATALOGA; a failure (a path that is not there,
-// or the reason why the file could not be written), or a file that is not the one read at
-// start (that one would still win at the next start), is shown in a message.
+// Writes Config() into DORVEX.CFG of PATH_KATALOGA and its copy in the user's settings
+// directory; a failure (a path that is not there, or the reason why the file could not be
+// written), or a file read at start that is neither (that one would still win at the next
+// start), is shown in a message.
 void SaveConfig(std::string_view loadedFrom);
 
 // A start without DORVEX.CFG: the defaults, the form, then the first help topic.

@@ -7,6 +7,14 @@
 
 namespace config_screen {
 
+namespace {
+
+bool SameFile(std::string_view a, std::string_view b) {
+  return text::UpperText(a) == text::UpperText(b) || dos::SameEntry(a, b);
+}
+
+}  // namespace
+
 void SaveConfig(std::string_view loadedFrom) {
   std::string path =
       text::WithBackslash(config::Config().PATH_KATALOGA) + std::string(config::kConfigFileName);
@@ -19,8 +27,15 @@ void SaveConfig(std::string_view loadedFrom) {
     }
     return;
   }
+  // The copy the next start finds from any directory; the catalogue's own file may lie
+  // where a start does not look.
+  std::string copy = config::UserConfigCopy();
+  if (!copy.empty() && !SameFile(path, copy) &&
+      config::WriteConfigFile(copy, config::Config()) != dos::kOk) {
+    toolkit::ShowMessage("OPREZ!!! Postavke nisu snimljene u " + copy);
+  }
   // The file read at start is found first again at the next start.
-  if (!loadedFrom.empty() && text::UpperText(loadedFrom) != text::UpperText(path)) {
+  if (!loadedFrom.empty() && !SameFile(loadedFrom, path) && !SameFile(loadedFrom, copy)) {
     toolkit::ShowMessage("OPREZ!!! Snimljeno u " + path + ", a vrijedi " + std::string(loadedFrom));
   }
 }

@@ -134,7 +134,7 @@ int64_t Walk(const std::string& directory, TreeSum& sum) {
     if (dos::IsLinkOrSpecial(path)) continue;
     sum.latest = std::max(sum.latest, rec.stamp);
     if ((rec.attr & dos::kDirectory) == 0) {
-      total += rec.size;
+      total += static_cast<int64_t>(rec.fullSize);
       continue;
     }
     dos::Descent d = sum.walk.Enter(path);

@@ -59,7 +59,9 @@ void ShowDiskInfo(char drive) {
     stored = disk.medium == probe::kMediumCdrom ? disk : records::FindDiskByIndex(disk.index);
     if (stored) disk = *stored;
   }
-  int64_t total = dos::DiskSize(drive), free = dos::DiskFree(drive);
+  // The medium's own figures, whole; the stored record holds what its fields can.
+  int64_t total = 0, free = 0;
+  dos::DiskSpace(drive, total, free);
   if (stored) {
     toolkit::DrawFramedWindow(20, 4, 50, 19);
   } else {

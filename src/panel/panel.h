@@ -8,7 +8,8 @@
 //   2        blank
 //   3-14     name field: base padded to 9 and extension (3), or a dotless name padded
 //            to 12; column 11 holds 176 for a file whose attribute is not just archive
-//   15-24    length right-aligned in 10, or "  <DIR>   " (the "<DIR>" in 17-21)
+//   15-24    length right-aligned in 10 (in K, M or G beyond 10 digits), or "  <DIR>   "
+//            (the "<DIR>" in 17-21)
 //   25       blank
 //   26-38    date and time as StampText (13 characters)
 //   39       blank
@@ -63,7 +64,10 @@ struct DirectoryPanel {
 // The 12-character name field of a DOS name ("." and ".." stand unsplit).
 std::string NameField(std::string_view dosName);
 PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp);
-PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp);
+PanelLine FileLine(std::string_view dosName, uint8_t attr, uint64_t size, uint32_t stamp);
+// Columns 15-24 of a file: its length in digits while they fit, else in whole K (M, G for
+// still longer ones), so that the date keeps its columns; EntryLength reads either back.
+std::string LengthField(uint64_t size);
 
 // ---- Reading lines back --------------------------------------------------------------
 
@@ -76,10 +80,14 @@ std::string EntryName(const PanelLine& line);
 // NAME.EXT, or NAME. for a name without extension: the form file actions and the jump
 // search see.
 std::string DottedName(const PanelLine& line);
-bool IsDirectoryLine(const PanelLine& line);         // "<DIR>" from column 17
-bool IsParentLine(const PanelLine& line);            // ".." in columns 3-4
-bool IsMarked(const PanelLine& line);                // column 1 not blank
-int64_t EntryLength(const PanelLine& line);          // digits of columns 15-25; 0 for a directory
+bool IsDirectoryLine(const PanelLine& line);  // "<DIR>" from column 17
+bool IsParentLine(const PanelLine& line);     // ".." in columns 3-4
+bool IsMarked(const PanelLine& line);         // column 1 not blank
+// Columns 15-25 as a length (a K, M or G field as that many units); 0 for a directory.
+int64_t EntryLength(const PanelLine& line);
+// The length field as the panel shows it: from 1000000000 bytes on, whose digits would
+// touch the extension, in K, M or G ("      3.0G"); a directory's field as it stands.
+std::string ShownLengthField(const PanelLine& line);
 std::string LineDescription(const PanelLine& line);  // columns 40-79, trailing blanks removed
 int MarkNumber(const PanelLine& line);               // digits from column 80; 0 when unmarked
 

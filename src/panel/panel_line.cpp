@@ -1,6 +1,8 @@
 // Building panel lines from directory entries and reading their columns back.
 #include "panel/panel.h"
 
+#include <algorithm>
+
 #include "platform/dos/dos.h"
 #include "text/text.h"
 
@@ -10,6 +12,10 @@ namespace {
 std::string Trimmed(std::string_view text) {
   return text::TrailingSpacesTrimmed(text);
 }
+
+constexpr size_t kLengthWidth = 10;
+// Ten digits fill the field and run into the extension before it.
+constexpr int64_t kShownDigitsLimit = 1'000'000'000;
 
 int64_t DigitsOf(std::string_view text) {
   int64_t n = 0;
@@ -35,12 +41,23 @@ PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp) {
          text::StampText(stamp) + " ";
 }
 
-PanelLine FileLine(std::string_view dosName, uint8_t attr, uint32_t size, uint32_t stamp) {
+PanelLine FileLine(std::string_view dosName, uint8_t attr, uint64_t size, uint32_t stamp) {
   std::string field = NameField(dosName);
   bool hasDot = dosName.find('.') != std::string_view::npos;
   if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
-  return "  " + field + text::SpacePaddedLeft(std::to_string(size), 10) + " " +
-         text::StampText(stamp) + " ";
+  return "  " + field + LengthField(size) + " " + text::StampText(stamp) + " ";
+}
+
+std::string LengthField(uint64_t size) {
+  std::string digits = std::to_string(size);
+  for (char unit : {'K', 'M', 'G'}) {
+    if (digits.size() <= kLengthWidth) break;
+    size /= 1024;
+    // No disk holds a billion G; an archive header may claim more.
+    if (unit == 'G') size = std::min<uint64_t>(size, 999'999'999);
+    digits = std::to_string(size) + unit;
+  }
+  return text::SpacePaddedLeft(digits, kLengthWidth);
 }
 
 std::string Columns(const PanelLine& line, int from, int to) {
@@ -79,7 +96,19 @@ bool IsMarked(const PanelLine& line) {
 }
 
 int64_t EntryLength(const PanelLine& line) {
-  return DigitsOf(Columns(line, 15, 25));
+  std::string field = Columns(line, 15, 25);
+  int64_t n = DigitsOf(field), scale = 1;
+  for (char unit : {'K', 'M', 'G'}) {
+    scale *= 1024;
+    if (field.find(unit) != std::string::npos) return n * scale;
+  }
+  return n;
+}
+
+std::string ShownLengthField(const PanelLine& line) {
+  int64_t length = EntryLength(line);
+  if (IsDirectoryLine(line) || length < kShownDigitsLimit) return Columns(line, 15, 24);
+  return text::SpacePaddedLeft(text::UnitSizeText(static_cast<uint64_t>(length)), kLengthWidth);
 }
 
 std::string LineDescription(const PanelLine& line) {

@@ -101,8 +101,8 @@ void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProg
     if (rec.attr & dos::kDirectory) continue;
     Report(progress.entries, LineCount(panel) + 1);
     if (!listed.insert(NameField(rec.name)).second) continue;
-    panel.lines.push_back(FileLine(rec.name, rec.attr, rec.size, rec.stamp));
-    panel.listedBytes += rec.size;
+    panel.lines.push_back(FileLine(rec.name, rec.attr, rec.fullSize, rec.stamp));
+    panel.listedBytes += static_cast<int64_t>(rec.fullSize);
     ++panel.listedCount;
   }
 }

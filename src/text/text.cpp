@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace text {
@@ -85,6 +86,19 @@ std::string GroupedNumberText(int64_t n) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
   }
+  return out;
+}
+
+std::string UnitSizeText(uint64_t bytes) {
+  constexpr char kUnits[] = {'K', 'M', 'G'};
+  double value = static_cast<double>(bytes) / 1024;
+  size_t unit = 0;
+  while (unit + 1 < sizeof kUnits && value >= 1024) {
+    value /= 1024;
+    ++unit;
+  }
+  char out[32];
+  std::snprintf(out, sizeof out, value < 9.95 ? "%.1f%c" : "%.0f%c", value, kUnits[unit]);
   return out;
 }
 

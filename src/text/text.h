@@ -12,6 +12,9 @@ namespace text {
 std::string NumberText(int32_t n);
 int32_t TextNumber(std::string_view text);
 std::string GroupedNumberText(int64_t n);
+// A length for a field too narrow for its digits: in the largest of K, M and G that leaves
+// less than 1024 of it (G for any longer), with one decimal below 10: "3.0G", "954M".
+std::string UnitSizeText(uint64_t bytes);
 std::string ZeroPaddedNumber(int32_t n, int width);
 std::string RightAlignedNumber(int32_t n, int width);
 std::string StampText(uint32_t stamp);     // DD-MM-YY. HHh

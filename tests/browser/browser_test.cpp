@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "config/config.h"
 #include "help_format/compile.h"
 #include "screen/picker/recording_screen.h"
@@ -73,6 +75,16 @@ TEST_F(BrowserKeys, StartShowsFrameListAndTotals) {
   EXPECT_EQ(screen_.RowText(23).substr(0, 32), " Izlistano: 6 bajta u 1 datoteci");
   EXPECT_EQ(screen_.RowText(24).substr(0, 32), " Oznaceno : 0 bajta u 0 datoteka");
   EXPECT_EQ(browser_.lastTargetDirectory, drive_.Dos());
+}
+
+// A 3 GiB file (sparse) shows its length in G beside an intact extension; marked, it
+// counts whole.
+TEST_F(BrowserKeys, AFileBeyondTheLengthsDigitsShowsInUnits) {
+  drive_.File("DISC.ISO");
+  std::filesystem::resize_file(drive_.Host("DISC.ISO"), 3221225472u);
+  Run({keys::kIns, kProbe});
+  EXPECT_EQ(screen_.RowText(4).substr(1, 24), " DISC     ISO      3.0G ");
+  EXPECT_EQ(Snap().panel.markedBytes, 3221225472);
 }
 
 TEST_F(BrowserKeys, EmptyRootReportsNoFiles) {

@@ -4,7 +4,9 @@
 #include "config/config.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dos.h"
+#include "support/large_fat_drive.h"
 #include "support/scoped_env.h"
+#include "text/text.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
       return "Layout" + std::to_string(c.param.layout) + (c.param.directory ? "Directory" : "File");
     });
 
+// A length whose digits would touch the extension shows in units in every layout that
+// shows lengths; the line keeps it whole.
+TEST(Cells, LongLengthsShowInUnitsBesideTheirExtension) {
+  panel::PanelLine line =
+      Described(panel::FileLine("DISC.ISO", dos::kArchive, 3221225472, kStamp), "Slike");
+  EXPECT_EQ(browser::CellText(line, 1), "  DISC     ISO      3.0G 05-03-96. 14h Slike");
+  EXPECT_EQ(browser::CellText(line, 2).substr(0, 25), "  DISC     ISO      3.0G ");
+  EXPECT_EQ(browser::CellText(line, 7).substr(0, 25), "  DISC     ISO      3.0G ");
+  EXPECT_EQ(browser::CellText(line, 4), " DISC     ISO  3.0G");
+  panel::PanelLine mid = panel::FileLine("VIDEO.MP4", dos::kArchive, 150000000, kStamp);
+  EXPECT_EQ(browser::CellText(mid, 1).substr(0, 25), "  VIDEO    MP4 150000000 ");
+  EXPECT_EQ(browser::CellText(mid, 4), " VIDEO    MP4  143M");  // 146484K: more than five digits
+  EXPECT_EQ(panel::EntryLength(line), 3221225472);
+}
+
 TEST(Cells, LayoutSevenShowsTheMarkNumber) {
   panel::PanelLine line = panel::FileLine("A.TXT", dos::kArchive, 1, kStamp);
   line = line + std::string(41, ' ') + "7";
@@ -65,6 +82,20 @@ TEST(Frame, LabelLosesItsDot) {
   EXPECT_EQ(browser::FrameLabel("DATA"), "DATA");
   EXPECT_EQ(browser::FrameLabel("PODACI.DSK"), "PODACI  DSK");
   EXPECT_EQ(browser::FrameLabel(""), "<bez imena>");
+}
+
+// The frame shows the medium's free space whole, not what DOS's view of it holds.
+TEST(Frame, FreeSpaceBeyondTwoGigabytesIsWhole) {
+  if (!testing_support::LargeFatDrive::Available()) GTEST_SKIP() << "mkfs.fat is not installed";
+  testing_support::LargeFatDrive drive{'A'};
+  int64_t total = 0, free = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', total, free));
+  console::HeadlessBackend screen;
+  panel::DirectoryPanel panel;
+  panel.panelDirectory = "A:\\";
+  browser::DrawPanelFrame(panel);
+  ASSERT_GT(free, 3'000'000'000);
+  EXPECT_EQ(screen.RowText(3).substr(0, 27), " SLOBODNO: " + text::GroupedNumberText(free) + " By");
 }
 
 TEST(Colours, ByTypeAndExtension) {

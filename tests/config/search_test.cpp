@@ -36,6 +36,9 @@ class Search : public testing::Test {
   }
 
   TempDrive drive_{'C'};
+  // The user's base directories on the drive, not yet made.
+  ScopedEnv configHome_{"XDG_CONFIG_HOME", drive_.Host("CFGHOME")};
+  ScopedEnv dataHome_{"XDG_DATA_HOME", drive_.Host("DATAHOME")};
 };
 
 TEST(JoinSearchDir, PutsABackslashOnlyWhereNeeded) {
@@ -79,6 +82,22 @@ TEST_F(Search, LoadConfigFallsBackToTheFirstPathDirectoryHoldingOne) {
   EXPECT_EQ(config::Config().PATH_KATALOGA, "C:\\FROMP2");
 }
 
+// The copy every save leaves in the user's settings directory is looked for last, so that
+// a start from any directory finds the settings.
+TEST_F(Search, LoadConfigLooksInTheUsersSettingsDirectoryLast) {
+  drive_.File("C:\\P1\\DORVEX.CFG", OneCode("C:\\FROMPATH"));
+  ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
+  std::string copy = config::UserConfigCopy();
+  EXPECT_EQ(copy, "C:\\CFGHOME\\DORVEX\\DORVEX.CFG");
+  drive_.File("CFGHOME\\dorvex\\DORVEX.CFG", OneCode("C:\\FROMUSER"));
+  ASSERT_TRUE(config::LoadConfig());
+  EXPECT_EQ(config::Config().PATH_KATALOGA, "C:\\FROMPATH");
+  ASSERT_EQ(dos::Erase("C:\\P1\\DORVEX.CFG"), dos::kOk);
+  ASSERT_TRUE(config::LoadConfig());
+  EXPECT_EQ(config::Config().PATH_KATALOGA, "C:\\FROMUSER");
+  EXPECT_EQ(config::LoadedConfigPath(), copy);
+}
+
 TEST_F(Search, LoadConfigWithoutAFileTurnsTheSaverOffAndLeavesTheRest) {
   ScopedEnv path("PATH", HostPathList({"C:\\P1"}));
   config::Config().IME_KATALOGA = "STARO";
@@ -100,7 +119,9 @@ TEST_F(Search, ProgramAlongTheListGetsItsDirectory) {
   EXPECT_EQ(config::FindProgram("ARJ.EXE", "C:\\P1;C:\\UTIL"), "C:\\UTIL\\ARJ.EXE");
 }
 
-TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
+// The catalogue goes into the user's data directory, made on the way; where the user has
+// none a drive reaches, into the current directory.
+TEST_F(Search, FirstRunDefaultsTakeTheUsersDataDirectoryTempAndPath) {
   drive_.File("C:\\UTIL\\ARJ.EXE", "MZ");
   drive_.File("C:\\UTIL\\LHA.COM", "MZ");
   ScopedEnv path("PATH", HostPathList({"C:\\P1", "C:\\UTIL"}));
@@ -109,10 +130,15 @@ TEST_F(Search, FirstRunDefaultsTakeTheCurrentDirectoryTempAndPath) {
   config::ApplyFirstRunDefaults(c);
 
   config::CatalogueConfig expected = ExampleConfig();
-  expected.PATH_KATALOGA = "C:\\CUR";
+  expected.PATH_KATALOGA = "C:\\DATAHOME\\DORVEX";
   expected.TMP_PATH = "C:\\P2";
   expected.ZIP_PATH = expected.UNZIP_PATH = expected.ARC_PATH = expected.RAR_PATH = "";
   EXPECT_EQ(c, expected);
+  EXPECT_TRUE(dos::DirExists("C:\\DATAHOME\\DORVEX"));
+
+  ScopedEnv noData("XDG_DATA_HOME", "/not/on/the/drive"), noHome("HOME", std::nullopt);
+  config::ApplyFirstRunDefaults(c);
+  EXPECT_EQ(c.PATH_KATALOGA, "C:\\CUR");
 }
 
 TEST_F(Search, FirstRunDefaultsKeepDeepDirectoriesWhole) {
@@ -123,10 +149,11 @@ TEST_F(Search, FirstRunDefaultsKeepDeepDirectoriesWhole) {
   }
   ASSERT_EQ(dos::ChangeDir(dir), dos::kOk);
   ScopedEnv temp("TEMP", drive_.Host(dir));
+  ScopedEnv data("XDG_DATA_HOME", drive_.Host(dir));
   config::CatalogueConfig c;
   config::ApplyFirstRunDefaults(c);
   ASSERT_GT(dir.size(), 60u);
-  EXPECT_EQ(c.PATH_KATALOGA, dir);
+  EXPECT_EQ(c.PATH_KATALOGA, dir + "\\DORVEX");
   EXPECT_EQ(c.TMP_PATH, dir);
 }
 

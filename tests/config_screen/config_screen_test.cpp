@@ -27,8 +27,11 @@ class ConfigForm : public testing::Test {
   }
   void TearDown() override { config::Config() = {}; }
   std::string Saved() const { return drive_.Dos("DORVEX.CFG"); }
+  std::string UserCopy() const { return drive_.Dos("CFGHOME\\DORVEX\\DORVEX.CFG"); }
 
   TempDrive drive_{'K'};
+  testing_support::ScopedEnv configHome_{"XDG_CONFIG_HOME", drive_.Host("CFGHOME")};
+  testing_support::ScopedEnv dataHome_{"XDG_DATA_HOME", drive_.Host("DATAHOME")};
   ScriptedScreen screen_;
 };
 
@@ -70,6 +73,7 @@ TEST_F(ConfigForm, EachItemChangedAndSavedReadsBackEqual) {
   CatalogueConfig read;
   config::ReadConfigFile(Saved(), read);
   EXPECT_EQ(read, expected);
+  EXPECT_EQ(drive_.Read(UserCopy()), drive_.Read(Saved()));  // the copy a start finds anywhere
 }
 
 TEST_F(ConfigForm, EscKeepsTheChangesAndWritesNothing) {
@@ -113,6 +117,32 @@ TEST_F(ConfigForm, SavingOverTheFileReadAtStartSaysNothing) {
   EXPECT_EQ(screen_.Waits(), 1u);
 }
 
+// Read from the user's copy, which the save renews as well: nothing to warn of.
+TEST_F(ConfigForm, SavingWhenTheUsersCopyWasReadSaysNothing) {
+  screen_.Script({{"", {keys::kF10}}});
+  config_screen::ConfigurationScreen(UserCopy());
+  EXPECT_TRUE(dos::FileExists(Saved()));
+  EXPECT_TRUE(dos::FileExists(UserCopy()));
+  EXPECT_EQ(screen_.Waits(), 1u);
+}
+
+// The catalogue's file is saved; the copy that cannot be is named. Where the user has no
+// settings directory at all, there is no copy to name.
+TEST_F(ConfigForm, AUsersCopyThatCannotBeWrittenIsNamed) {
+  drive_.Dir("CFGHOME\\dorvex\\DORVEX.CFG");  // a directory where the copy goes
+  screen_.Script({{"", {keys::kF10}}, {"", {keys::kEsc}}});
+  config_screen::ConfigurationScreen("");
+  EXPECT_TRUE(dos::FileExists(Saved()));
+  ASSERT_EQ(screen_.Waits(), 2u);
+  EXPECT_TRUE(screen_.Shows(1, "OPREZ!!! Postavke nisu snimljene u " + UserCopy()));
+
+  testing_support::ScopedEnv noHome("HOME", std::nullopt), noConfig("XDG_CONFIG_HOME", "");
+  ScriptedScreen again;
+  again.Script({{"", {keys::kF10}}});
+  config_screen::ConfigurationScreen("");
+  EXPECT_EQ(again.Waits(), 1u);
+}
+
 TEST_F(ConfigForm, ACatalogueDirectoryThatDoesNotExistIsShownAndKeptInMemory) {
   config::Config().PATH_KATALOGA = drive_.Dos("NOWHERE");
   screen_.Script({{"", {keys::kF10}}, {"", {keys::kEsc}}});
@@ -120,6 +150,7 @@ TEST_F(ConfigForm, ACatalogueDirectoryThatDoesNotExistIsShownAndKeptInMemory) {
   ASSERT_EQ(screen_.Waits(), 2u);
   EXPECT_TRUE(screen_.Shows(1, "GRESKA!!! Unesen je nepostojeci path kataloga!!!"));
   EXPECT_EQ(config::Config().PATH_KATALOGA, drive_.Dos("NOWHERE"));
+  EXPECT_FALSE(dos::FileExists(UserCopy()));  // nothing saved: not the copy either
 }
 
 // A catalogue path longer than the field: shown from its start, scrolled to the cursor
@@ -193,7 +224,7 @@ TEST(FirstRun, TheFormShowsTheArchiversFoundOnPath) {
   drive.MakeCurrent();
   ASSERT_EQ(dos::ChangeDir("K:\\CUR"), dos::kOk);
   testing_support::ScopedEnv temp("TEMP", std::nullopt), tmp("TMP", std::nullopt),
-      tmpdir("TMPDIR", drive.Host("K:\\CUR"));
+      tmpdir("TMPDIR", drive.Host("K:\\CUR")), data("XDG_DATA_HOME", drive.Host("K:\\DATA"));
   for (bool withTools : {true, false}) {
     SCOPED_TRACE(withTools ? "with archivers" : "without");
     testing_support::ScopedEnv path("PATH",
@@ -201,7 +232,7 @@ TEST(FirstRun, TheFormShowsTheArchiversFoundOnPath) {
     ScriptedScreen screen;
     screen.Script({{"", {keys::kEsc}}, {"", {keys::kEsc}}});
     EXPECT_TRUE(config_screen::FirstRunSetup());
-    EXPECT_EQ(screen.Row(0, 4).substr(0, 23), " PATH_KATALOGA: K:\\CUR ");
+    EXPECT_EQ(screen.Row(0, 4).substr(0, 31), " PATH_KATALOGA: K:\\DATA\\DORVEX ");
     EXPECT_EQ(screen.Row(0, 8).substr(0, 28),
               withTools ? " ARJ_PATH     : K:\\BIN\\ARJ  " : " ARJ_PATH     :             ");
     EXPECT_EQ(config::Config().UNZIP_PATH, withTools ? "K:\\BIN\\UNZIP" : "");

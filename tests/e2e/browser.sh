@@ -13,7 +13,7 @@ trap 'cleanup; rm -rf "$work"' EXIT
 mkdir -p "$work/PANEL/GAMES" "$work/PANEL/TOOLS"
 write_config "$work/PANEL/DORVEX.CFG"
 printf 'hello' >"$work/PANEL/README.TXT"
-head -c 2048 /dev/zero >"$work/PANEL/PROG.EXE"
+zeros 2048 >"$work/PANEL/PROG.EXE"
 printf 'x' >"$work/PANEL/GAMES/DOOM.EXE"
 printf 'readme.txt   Uputstvo za upotrebu\r\nPROG.EXE Glavni program\r\nGAMES Igre\r\n' \
   >"$work/PANEL/DESCRIPT.ION"

@@ -25,3 +25,9 @@ write_config() {
     printf '%s\r\n' "${field[$name]}" >>"$file"
   done
 }
+
+# zeros N: N zero bytes on standard output (without /dev/zero, which some sandboxes keep
+# from normal users).
+zeros() {
+  printf "%$1s" '' | tr ' ' '\0'
+}

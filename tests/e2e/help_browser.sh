@@ -10,7 +10,8 @@ source "$(dirname "$0")/config.bash"
 work=$(mktemp -d)
 export LC_ALL=C.UTF-8
 export TMUX_TMPDIR=$work
-unset TMUX
+unset TMUX XDG_CONFIG_HOME XDG_DATA_HOME
+export HOME=$work/home  # empty: the first start keeps its catalogue below it
 server=dorvex-help-$$
 tmux_() { tmux -L "$server" -f /dev/null "$@"; }
 cases=0
@@ -75,19 +76,21 @@ run_case() {
   pane_has "HELP Sustav 1.0" && fail "$name: help still shown"
   key Escape
   wait_for "EXIT=0" "$name: leaving ZAVI"
-  [ -e "$work/cwd/KATALOG.NDX" ] && fail "$name: help files copied into the catalogue"
+  [ -e "$catalogue/KATALOG.NDX" ] && fail "$name: help files copied into the catalogue"
   return 0
 }
 
-mkdir -p "$work/cwd"
-# No DORVEX.CFG: the first-run defaults make the current directory the catalogue.
+mkdir -p "$work/cwd" "$HOME"
+# No DORVEX.CFG: the first-run defaults make the user's data directory the catalogue.
+catalogue=$HOME/.local/share/dorvex
 run_case "first run"
-grep -q "^POPIS"$'\r'"$" "$work/cwd/DORVEX.CFG" || fail "first run: DORVEX.CFG not saved"
+grep -q "^POPIS"$'\r'"$" "$catalogue/DORVEX.CFG" || fail "first run: DORVEX.CFG not saved"
 # The second start reads the saved file: no form this time.
 run_case "second run"
 
 # A configuration whose catalogue directory does not exist.
 write_config "$work/cwd/DORVEX.CFG" 'PATH_KATALOGA=C:\NEMA\KAT' ATRIBUTI=0
+catalogue=/NEMA/KAT
 run_case "configured"
 
 echo PASS

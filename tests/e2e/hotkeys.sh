@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The first start and the extension table in a real terminal: ZAVI started with an empty
-# HOME in a directory without DORVEX.CFG opens the configuration form, F10 saves it, Esc
-# leaves the first help topic for the browser, and a second start reads the saved file.
+# HOME in a directory without DORVEX.CFG opens the configuration form, F10 saves it into
+# the catalogue directory ~/.local/share/dorvex and a copy into ~/.config/dorvex, Esc
+# leaves the first help topic for the browser, and a second start from another directory
+# reads the saved file.
 # F9 makes the entry TXT : cat, and Enter on a .TXT file shows its text through cat
 # before the panel comes back.
 set -u
@@ -9,22 +11,29 @@ bin=$(cd "${1:?usage: hotkeys.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/cwd"
-printf 'hello from the table\n' >"$work/cwd/README.TXT"
+mkdir -p "$work/home" "$work/cwd" "$work/other"
+printf 'hello from the table\n' >"$work/other/README.TXT"
+catalogue=$work/home/.local/share/dorvex
 
-zavi="cd '$work/cwd' && env HOME='$work/home' TERM=xterm-256color '$bin/zavi'"
+# zavi_in DIR: the command that starts ZAVI in DIR with the empty HOME.
+zavi_in() {
+  echo "cd '$1' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='$work/home' TERM=xterm-256color '$bin/zavi'"
+}
 
-start_pane "$zavi"
+start_pane "$(zavi_in "$work/cwd")"
 wait_screen "KONFIGURIRANJE KATALOGA..."
 tmux_ send-keys F10
 wait_screen "HELP Sustav 1.0"
 tmux_ send-keys Escape
 wait_screen " (F1-Help)  (ESC-Izlaz)"
-[ -f "$work/cwd/DORVEX.CFG" ] || fail "F10 wrote no DORVEX.CFG"
+[ -f "$catalogue/DORVEX.CFG" ] || fail "F10 wrote no DORVEX.CFG into $catalogue"
+cmp -s "$catalogue/DORVEX.CFG" "$work/home/.config/dorvex/DORVEX.CFG" ||
+  fail "no copy of DORVEX.CFG in ~/.config/dorvex"
+[ -e "$work/cwd/DORVEX.CFG" ] && fail "F10 wrote DORVEX.CFG into the start directory"
 tmux_ send-keys Escape
 wait_screen "EXIT=0"
 
-start_pane "$zavi"
+start_pane "$(zavi_in "$work/other")"
 wait_screen " (F1-Help)  (ESC-Izlaz)"
 screen_has "KONFIGURIRANJE" && fail "the second start opened the form again"
 
@@ -40,7 +49,7 @@ tmux_ send-keys Escape
 wait_screen "Da li da snimim promjene? (D/N):"
 tmux_ send-keys d
 wait_screen " (F1-Help)  (ESC-Izlaz)"
-grep -q "^TXT  : cat"$'\r'"$" "$work/cwd/DORVEX.EXT" || fail "DORVEX.EXT: $(cat -A "$work/cwd/DORVEX.EXT")"
+grep -q "^TXT  : cat"$'\r'"$" "$catalogue/DORVEX.EXT" || fail "DORVEX.EXT: $(cat -A "$catalogue/DORVEX.EXT")"
 
 # What the child writes passes through the terminal: the pane's output is logged.
 tmux_ pipe-pane -o "cat >>'$work/output'"

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The installed tree: cmake --install into a temporary prefix (and with DESTDIR) holds both
-# programs, the help files and both manual pages, which man renders; the installed programs
+# programs, the help files, both manual pages (compressed), which man renders, and the
+# copyright and changelog; --strip installs the programs stripped; the installed programs
 # answer --help and --version; the installed ZAVI, started in an empty directory, shows its
-# help from the installed data on F1; cpack makes a Debian package of the same tree.
+# help from the installed data on F1; cpack makes a Debian package of the same tree, which
+# lintian passes without an error, a warning or a hardening remark, and which dpkg -i
+# installs and dpkg -r removes leaving nothing behind (as root, where no dorvex package is
+# installed already).
 set -u
 bin=$(cd "${1:?usage: install.sh <bindir>}" && pwd)
 build=$(dirname "$bin")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=false
+trap '$installed && dpkg -r dorvex >/dev/null 2>&1; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -19,7 +24,8 @@ fail() {
 has_tree() {
   local f
   for f in bin/zavi bin/rarad share/dorvex/KATALOG.NDX share/dorvex/KATALOG.HLW \
-    share/man/man1/zavi.1 share/man/man1/rarad.1; do
+    share/man/man1/zavi.1.gz share/man/man1/rarad.1.gz share/doc/dorvex/copyright \
+    share/doc/dorvex/changelog.gz; do
     [[ -s $1/$f ]] || fail "no $f below $1"
   done
 }
@@ -29,7 +35,7 @@ cmake --install "$build" --prefix "$work/p" >"$work/install.log" 2>&1 ||
 has_tree "$work/p"
 
 for program in zavi rarad; do
-  page=$(MANWIDTH=80 man -l "$work/p/share/man/man1/$program.1" 2>"$work/man.err")
+  page=$(MANWIDTH=80 man -l "$work/p/share/man/man1/$program.1.gz" 2>"$work/man.err")
   [[ -s $work/man.err ]] && fail "man -l $program.1: $(cat "$work/man.err")"
   grep -q "^NAME" <<<"$page" || fail "$program.1: no NAME section"
   grep -q -- "--version" <<<"$page" || fail "$program.1: no --version"
@@ -42,16 +48,51 @@ DESTDIR=$work/d cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
   fail "DESTDIR install: $(cat "$work/install.log")"
 has_tree "$work/d/usr"
 
+cmake --install "$build" --prefix "$work/s" --strip >"$work/install.log" 2>&1 ||
+  fail "cmake --install --strip: $(cat "$work/install.log")"
+for program in zavi rarad; do
+  readelf -S "$work/s/bin/$program" | grep -q '\.symtab' && fail "--strip left $program's symbols"
+done
+
 (cd "$work" && cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" \
   >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/deb/*.deb 2>/dev/null | head -n 1)
 [[ -n $deb ]] || fail "cpack made no .deb"
 contents=$(dpkg-deb -c "$deb")
-for f in usr/bin/zavi usr/bin/rarad usr/share/dorvex/KATALOG.NDX usr/share/man/man1/zavi.1; do
+for f in usr/bin/zavi usr/bin/rarad usr/share/dorvex/KATALOG.NDX usr/share/man/man1/zavi.1.gz \
+  usr/share/doc/dorvex/copyright usr/share/doc/dorvex/changelog.gz; do
   grep -q "\./$f\$" <<<"$contents" || fail "the package has no /$f"
 done
+
+if command -v lintian >/dev/null; then
+  # Information tags too for the hardening: bindnow, fortify, PIE, stack protector.
+  lintian -I --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  grep -E '^(E|W): |^I: .*hardening' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+else
+  echo "install: lintian is not installed, the package's check skipped"
+fi
+
+# dpkg -i, then dpkg -r: every path the package brought is gone again.
+if [[ $(id -u) -ne 0 ]]; then
+  echo "install: dpkg -i and dpkg -r need root, skipped"
+elif dpkg -s dorvex >/dev/null 2>&1; then
+  echo "install: a dorvex package is installed here already, dpkg -i and dpkg -r skipped"
+else
+  paths=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | grep -v '^/$')
+  new=()
+  while read -r path; do [[ -e $path ]] || new+=("$path"); done <<<"$paths"
+  installed=true
+  dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
+  /usr/bin/zavi --version | grep -q '^zavi ' || fail "the installed zavi --version"
+  dpkg -r dorvex >"$work/dpkg.log" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.log")"
+  installed=false
+  dpkg -s dorvex >/dev/null 2>&1 && fail "dpkg still knows dorvex after dpkg -r"
+  for path in "${new[@]}"; do
+    [[ -e $path ]] && fail "dpkg -r left $path"
+  done
+fi
 
 # No help files beside the installed programs: F1 must find those of share/dorvex.
 [[ -e $work/p/bin/KATALOG.NDX ]] && fail "help files installed beside the programs"
 bash "$here/help_browser.sh" "$work/p/bin" || fail "the installed zavi's help"
-echo "install: prefix, DESTDIR and package hold the programs, help files and man pages"
+echo "install: prefix, DESTDIR, --strip and the package hold what they should"

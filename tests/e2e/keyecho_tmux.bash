@@ -9,6 +9,11 @@ socket_base="dorvex-e2e-$$-$RANDOM"
 socket=$socket_base
 sessions=0
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+# Debian keeps mkfs.fat and fsck.fat in /usr/sbin, which a normal user's PATH leaves out.
+for sbin in /usr/sbin /sbin; do
+  [[ :$PATH: == *:$sbin:* ]] || PATH=$PATH:$sbin
+done
+export PATH
 # need_tools TOOL...: without one of them the script is skipped (exit 0) with a line.
 need_tools() {
   local tool

@@ -16,8 +16,8 @@ mkdir -p "$work/HOME" "$work/KAT"
 # The catalogue on K:, IME 1 (the file name), ZAVI 2 (the form opens).
 write_config "$work/HOME/DORVEX.CFG" 'PATH_KATALOGA=K:\' LABEL=5 LABELA=5
 mkfs.fat -C -n GAMES96 -i 1A2B3C4D "$work/floppy.img" 1440 >/dev/null
-head -c 1000 /dev/zero >"$work/game.zip"
-head -c 2500 /dev/zero >"$work/readme"
+zeros 1000 >"$work/game.zip"
+zeros 2500 >"$work/readme"
 mcopy -i "$work/floppy.img" "$work/game.zip" ::GAME.ZIP
 mcopy -i "$work/floppy.img" "$work/readme" ::README
 

@@ -17,7 +17,7 @@ write_config "$work/HOME/DORVEX.CFG" 'PATH_KATALOGA=K:\' LABEL=5 LABELA=5
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
 disk() {
   printf "\\x$(printf %02x ${#1})%s" "$1"
-  head -c $((30 - ${#1})) /dev/zero
+  zeros $((30 - ${#1}))
   le32 "$2"; le32 "$3"; le32 "$4"; printf '\x02'; le32 7
 }
 {
@@ -28,8 +28,8 @@ disk() {
 # program NAME DISK NUMBER: a 108-byte record (firstDisk at offset 44, number at 100).
 program() {
   printf "\\x$(printf %02x ${#1})%s" "$1"
-  head -c $((43 - ${#1})) /dev/zero
-  le32 "$2"; printf '\x01'; head -c 51 /dev/zero; le32 "$3"; le32 0
+  zeros $((43 - ${#1}))
+  le32 "$2"; printf '\x01'; zeros 51; le32 "$3"; le32 0
 }
 { program PROG 1 1; program ALAT 2 2; program ZVK 3 3; } >"$work/KAT/POPIS.CSP"
 

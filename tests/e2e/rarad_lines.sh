@@ -36,9 +36,9 @@ grep -qx 'Startaj ZAVI.EXE za setiranje parametara...' <<<"$out" || fail "no con
 # The catalogue in the current directory.
 write_config DORVEX.CFG PATH_KATALOGA=.
 # Two programs of 10000 and 20000 bytes; one disk of 1457664 bytes, 457664 free.
-program() { head -c 96 /dev/zero; printf "$1"; head -c 8 /dev/zero; }
+program() { zeros 96; printf "$1"; zeros 8; }
 { program '\x10\x27\x00\x00'; program '\x20\x4e\x00\x00'; } >POPIS.CSP
-{ head -c 35 /dev/zero; printf '\x00\x3e\x16\x00\xc0\xfb\x06\x00'; head -c 5 /dev/zero; } >POPIS.CSD
+{ zeros 35; printf '\x00\x3e\x16\x00\xc0\xfb\x06\x00'; zeros 5; } >POPIS.CSD
 
 piped /INFO
 [[ $rc == 1 ]] || fail "rarad /INFO: exit code $rc"

@@ -71,7 +71,9 @@ int main() {
       case 's': {
         const char* out = std::getenv("TERMDRAW_CHILD_OUT");
         console::Suspend();
-        if (out) std::system(("stty -a > '" + std::string(out) + "'").c_str());
+        if (out && std::system(("stty -a > '" + std::string(out) + "'").c_str()) != 0) {
+          std::fputs("termdraw: stty failed\n", stderr);
+        }
         console::Resume();
         break;
       }

@@ -6,6 +6,7 @@
 #include "catalogue/records/store.h"
 #include "platform/console/headless.h"
 #include "support/catalogue_dir.h"
+#include "support/large_fat_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
 #include "text/text.h"
@@ -36,6 +37,20 @@ class DiskInfo : public testing_support::MediaTest {
     text.resize(length, ' ');
     return text;
   }
+  // The figure of a row "  Slobodno : 1,234 By", which must begin with the label. A host
+  // directory's free space moves with whatever else writes to its disk meanwhile: the
+  // figure is compared with one taken next to the box, within kSlack.
+  static int64_t Figure(const std::string& row, std::string_view label) {
+    EXPECT_EQ(row.substr(0, label.size()), label);
+    int64_t n = 0;
+    for (char c : row.substr(label.size())) {
+      if (c == ',') continue;
+      if (c < '0' || c > '9') break;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  }
+  static constexpr double kSlack = 64 << 20;
   testcat::CatalogueDir catalogue;
   ScriptedScreen screen;
   std::unique_ptr<TestMedium> disk;
@@ -45,11 +60,12 @@ TEST_P(DiskInfo, DiskNotCataloguedShowsTheShortBox) {
   screen.Script({{"", {keys::kEsc}}});
   fileops::ShowDiskInfo('A');
   ASSERT_EQ(screen.Waits(), 1u);
-  int64_t total = dos::DiskSize('A'), free = dos::DiskFree('A');
+  int64_t total = 0, free = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', total, free));
   EXPECT_EQ(BoxRow(8, 2), Padded("  Ime diska: MYDISK01.ABC"));
   EXPECT_EQ(BoxRow(8, 4), Padded("  Kapacitet: " + text::GroupedNumberText(total) + " By"));
-  EXPECT_EQ(BoxRow(8, 5), Padded("  Zauzeto  : " + text::GroupedNumberText(total - free) + " By"));
-  EXPECT_EQ(BoxRow(8, 6), Padded("  Slobodno : " + text::GroupedNumberText(free) + " By"));
+  EXPECT_NEAR(Figure(BoxRow(8, 5), "  Zauzeto  : "), total - free, kSlack);
+  EXPECT_NEAR(Figure(BoxRow(8, 6), "  Slobodno : "), free, kSlack);
   EXPECT_EQ(BoxRow(8, 7), Padded("  Ser.broj : 74,565"));
   EXPECT_EQ(BoxRow(8, 8), Padded("  Medij    : " + text::DiskKindName(2)));
   EXPECT_FALSE(screen.Shows(0, "UPISANO U KATALOGU"));
@@ -67,10 +83,11 @@ TEST_P(DiskInfo, CataloguedDisketteShowsNewFiguresAboveAndStoredOnesBelow) {
   screen.Script({{"", {keys::kEnter}}});
   fileops::ShowDiskInfo('A');
   ASSERT_EQ(screen.Waits(), 1u);
-  int64_t total = probe.disk.totalBytes, free = probe.disk.freeBytes;
+  int64_t total = probe.disk.totalBytes, free = 0, whole = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', whole, free));
   auto row = [&](int r) { return BoxRow(4, r, 50); };
   EXPECT_EQ(row(2), Padded("  Ime diska: MYDISK01.ABC", 50));
-  EXPECT_EQ(row(6), Padded("  Slobodno : " + text::GroupedNumberText(free) + " By", 50));
+  EXPECT_NEAR(Figure(row(6), "  Slobodno : "), free, kSlack);
   EXPECT_EQ(row(7), Padded("  Ser.broj : 99", 50));  // from the catalogue
   EXPECT_EQ(row(10), Padded("  UPISANO U KATALOGU: ", 50));
   EXPECT_EQ(row(11), Padded("  ------------------- ", 50));
@@ -148,6 +165,24 @@ TEST_F(DiskInfoScreens, DriveNotReadyShowsTheDriveMessage) {
     ASSERT_EQ(screen.Waits(), 1u);
     EXPECT_TRUE(screen.Shows(0, "GRESKA!!! - Q: drajv nije spreman... "));
   }
+}
+
+// A disk of today: the box shows the medium's own figures, whole, while the catalogue's
+// record and DOS's view keep what their 32 bits hold.
+TEST_F(DiskInfoScreens, ADiskBeyondTwoGigabytesShowsItsWholeFigures) {
+  if (!testing_support::LargeFatDrive::Available()) GTEST_SKIP() << "mkfs.fat is not installed";
+  testing_support::LargeFatDrive drive{'A'};
+  int64_t total = 0, free = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', total, free));
+  EXPECT_GT(free, 3'000'000'000);
+  EXPECT_EQ(dos::DiskFree('A'), 2147483647);
+  EXPECT_EQ(probe::ProbeDisk('A').disk.freeBytes, 2147483647);
+  screen.Script({{"", {keys::kEsc}}});
+  fileops::ShowDiskInfo('A');
+  EXPECT_EQ(screen.Row(0, 11).substr(19, 29),
+            "  Kapacitet: " + text::GroupedNumberText(total) + " By");
+  EXPECT_EQ(screen.Row(0, 13).substr(19, 29),
+            "  Slobodno : " + text::GroupedNumberText(free) + " By");
 }
 
 TEST_F(DiskInfoScreens, NewLabelOnACdromIsReportedNotShownAsDone) {

@@ -46,6 +46,9 @@ class Zavi : public testing::Test {
   TempDrive c_{'C'};
   TempDrive d_{'D'};
   ScopedEnv path_{"PATH", c_.Host("C:\\EMPTY")};
+  // No user directories unless a test gives HOME.
+  ScopedEnv home_{"HOME", std::nullopt}, configHome_{"XDG_CONFIG_HOME", std::nullopt},
+      dataHome_{"XDG_DATA_HOME", std::nullopt};
   console::HeadlessBackend screen_;
 };
 
@@ -101,6 +104,35 @@ TEST_F(Zavi, WithoutAConfigurationTheFirstRunFormSavesTheDefaults) {
   config::CatalogueConfig saved;
   config::ReadConfigFile("C:\\CUR\\DORVEX.CFG", saved);
   EXPECT_EQ(saved, config::Config());
+}
+
+// With a HOME, the first start keeps the catalogue and its settings in the user's data
+// directory and a copy of the settings in the user's settings directory; a start from
+// another directory reads that copy instead of opening the form again.
+TEST_F(Zavi, TheFirstRunInAnEmptyHomeIsFoundFromAnotherDirectory) {
+  c_.Dir("C:\\HOME");
+  ScopedEnv home("HOME", c_.Host("C:\\HOME"));
+  dos::Erase("C:\\CUR\\DORVEX.CFG");
+  screen_.PushKeys({keys::kF10, keys::kEsc});
+  EXPECT_EQ(main_course::ZaviMain("", [](std::string_view) {}), 0);
+  std::string data = dos::DosPathOf(c_.Host("C:\\HOME") + "/.local/share/dorvex");
+  std::string settings = dos::DosPathOf(c_.Host("C:\\HOME") + "/.config/dorvex");
+  ASSERT_FALSE(data.empty());
+  ASSERT_FALSE(settings.empty());
+  EXPECT_EQ(config::Config().PATH_KATALOGA, data);
+  EXPECT_TRUE(dos::FileExists(data + "\\DORVEX.CFG"));
+  EXPECT_FALSE(dos::FileExists("C:\\CUR\\DORVEX.CFG"));
+  config::CatalogueConfig copy;
+  config::ReadConfigFile(settings + "\\DORVEX.CFG", copy);
+  EXPECT_EQ(copy, config::Config());
+
+  config::Config() = {};
+  ASSERT_EQ(dos::ChangeDir("C:\\EMPTY"), dos::kOk);
+  int browserRuns = 0;  // a form would wait for a key the script has not: an exception
+  EXPECT_EQ(main_course::ZaviMain("", [&](std::string_view) { ++browserRuns; }), 0);
+  EXPECT_EQ(browserRuns, 1);
+  EXPECT_EQ(config::Config().PATH_KATALOGA, data);
+  EXPECT_EQ(config::LoadedConfigPath(), settings + "\\DORVEX.CFG");
 }
 
 TEST_F(Zavi, EscOnTheFirstRunFormRunsOnTheDefaultsAndWritesNothing) {

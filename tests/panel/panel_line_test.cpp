@@ -68,6 +68,34 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"A.B", dos::kArchive, 1, "A        B  "}),
     FileCaseName);
 
+// Lengths beyond the field's ten digits go into it in whole K, M or G, so that the date keeps
+// its columns; each reads back as what the field holds. From ten digits on, which would
+// touch the extension, the panel shows them in units.
+TEST(FileLine, LongLengthsKeepTheColumnsAndReadBack) {
+  struct Case {
+    uint64_t size;
+    const char* field;  // columns 15-24
+    int64_t readBack;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{999999999, " 999999999", 999999999, " 999999999"},
+        Case{3221225472, "3221225472", 3221225472, "      3.0G"},
+        Case{9999999999, "9999999999", 9999999999, "      9.3G"},
+        Case{10000000000, "  9765625K", 10000000000, "      9.3G"},
+        Case{5ull << 40, "  5242880M", 5497558138880, "     5120G"},
+        Case{UINT64_MAX, "999999999G", 999999999ll << 30, "999999999G"}}) {  // a hostile header
+    SCOPED_TRACE(c.size);
+    panel::PanelLine line = panel::FileLine("DISC.ISO", dos::kArchive, c.size, kStamp);
+    EXPECT_EQ(line.substr(2, 12), "DISC     ISO");
+    EXPECT_EQ(line.substr(14, 10), c.field);
+    EXPECT_EQ(line.substr(25, 13), kStampText);
+    EXPECT_EQ(panel::EntryLength(line), c.readBack);
+    EXPECT_EQ(panel::ShownLengthField(line), c.shown);
+  }
+  EXPECT_EQ(panel::ShownLengthField(panel::DirectoryLine("GAMES", kStamp)), "  <DIR>   ");
+}
+
 TEST(DirectoryLine, ShowsDirInColumnsSeventeenToTwentyOne) {
   panel::PanelLine line = panel::DirectoryLine("GAMES.OLD", kStamp);
   EXPECT_EQ(line, "  GAMES    OLD  <DIR>    " + kStampText + " ");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "config/config.h"
 #include "panel/panel.h"
@@ -63,6 +64,23 @@ TEST_F(ReadDirectory, DirectoriesFirstThenFilesWithTotals) {
   EXPECT_EQ(panel.listedBytes, 15);
   EXPECT_EQ(Line(panel, "A.EXE"), "  A        EXE        10 05-03-96. 14h ");
   EXPECT_EQ(panel.panelDirectory, drive_.Dos());
+}
+
+// Files beyond what DOS's 32 bits hold (sparse, so the test costs no disk) keep their whole
+// lengths in the lines and the totals.
+TEST_F(ReadDirectory, LengthsBeyondFourGigabytesAreWhole) {
+  struct Case {
+    const char* name;
+    int64_t length;
+  };
+  for (const Case& c : {Case{"DISC.ISO", 3221225472}, Case{"BACKUP.TAR", 5000000000}}) {
+    drive_.File(c.name);
+    std::filesystem::resize_file(drive_.Host(c.name), static_cast<uintmax_t>(c.length));
+  }
+  panel::DirectoryPanel panel = Read();
+  EXPECT_EQ(panel::EntryLength(Line(panel, "DISC.ISO")), 3221225472);
+  EXPECT_EQ(panel::EntryLength(Line(panel, "BACKUP.TAR")), 5000000000);
+  EXPECT_EQ(panel.listedBytes, 8221225472);
 }
 
 TEST_F(ReadDirectory, HiddenAndSystemDirectoriesAreNotListed) {

@@ -8,6 +8,8 @@
 
 namespace testing_support {
 
+// Looked up on PATH, which every test process extends by /usr/sbin and /sbin
+// (process_environment.cpp).
 inline bool HaveTool(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }

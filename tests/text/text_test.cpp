@@ -27,6 +27,18 @@ TEST(TextNumber, CollectsTheDigitsOnly) {
   for (auto [text, n] : cases) EXPECT_EQ(text::TextNumber(text), n) << text;
 }
 
+TEST(UnitSizeText, TheLargestUnitBelow1024WithOneDecimalBelowTen) {
+  struct Case {
+    uint64_t bytes;
+    const char* text;
+  };
+  for (const Case& c : {Case{1000000000, "954M"}, Case{3221225472, "3.0G"},
+                        Case{5000000000, "4.7G"}, Case{12884901888, "12G"}, Case{2048, "2.0K"},
+                        Case{1048575, "1024K"}, Case{4398046511104, "4096G"}}) {
+    EXPECT_EQ(text::UnitSizeText(c.bytes), c.text) << c.bytes;
+  }
+}
+
 TEST(GroupedNumberText, CommaBeforeEachGroupOfThree) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "0"},

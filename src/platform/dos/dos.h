@@ -78,8 +78,9 @@ struct SearchState;
 struct SearchRec {
   std::string name;  // 8.3 name as DOS lists it (upper case), or the volume label
   uint8_t attr = 0;
-  uint32_t size = 0;
-  uint32_t stamp = 0;  // packed DOS date and time
+  uint32_t size = 0;      // as DOS gives it: saturated at 4294967295
+  uint64_t fullSize = 0;  // the whole length on the medium
+  uint32_t stamp = 0;     // packed DOS date and time
   std::shared_ptr<SearchState> state;
 };
 
@@ -159,9 +160,12 @@ int MkDirReal(std::string_view dir, std::string_view realName, std::string& dosN
 
 // ---- Drives --------------------------------------------------------------------------
 
-// Capacity and free space in bytes, saturated at 2147483647; -1 for an invalid drive.
+// Capacity and free space in bytes, saturated at 2147483647 as DOS gives them (what the
+// catalogue's records hold); -1 for an invalid drive.
 int64_t DiskSize(char drive);
 int64_t DiskFree(char drive);
+// The medium's own capacity and free space, whole; false for an invalid drive.
+bool DiskSpace(char drive, int64_t& total, int64_t& free);
 
 // Volume label as DOS lists it (8 characters, a dot, 3: "MYDISK01.ABC"), empty when none.
 int GetVolumeLabel(char drive, std::string& label);
@@ -212,6 +216,15 @@ int WriteArgumentFile(std::string_view argument, std::string_view bytes);
 // arj, PKZIP.EXE: zip, PKUNZIP.EXE: unzip, ARC.EXE: arc or nomarch, LHA.COM: lha,
 // RAR.EXE: unrar, unrar-free or rar); empty when the host has none.
 std::string FindTool(std::string_view dosToolName);
+
+// The user's own directories for the programs, "dorvex" below the base directories the
+// desktop names: the settings below XDG_CONFIG_HOME (~/.config), the catalogue below
+// XDG_DATA_HOME (~/.local/share), so that they are found whichever directory a program
+// starts in.
+enum class UserPlace { kSettings, kData };
+// The directory as a DOS path; with make, created (and its parents) when missing. Empty
+// when it is missing (and not made), when there is no HOME, or when no drive reaches it.
+std::string UserDir(UserPlace place, bool make);
 
 // ---- Host bridge (platform code only) ------------------------------------------------
 

@@ -16,9 +16,14 @@ namespace dos {
 
 struct EntryFacts {
   uint8_t attr = 0;
-  uint32_t size = 0;
+  uint64_t size = 0;  // whole: the DOS services saturate it to their 32 bits
   uint32_t stamp = 0;
 };
+
+// A length as the 32 bits of the DOS services hold it.
+inline uint32_t Saturated32(uint64_t n) {
+  return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
+}
 
 // The entries of one directory whose names matched a search pattern, facts read as they
 // are handed out.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -70,7 +71,38 @@ std::string TempDosDir() {
   return DosPathOf("/tmp");
 }
 
+// The base directory the desktop names for the place: its variable when that holds an
+// absolute path (a relative one counts as unset), else its default below HOME.
+std::string UserBaseDir(UserPlace place) {
+  bool settings = place == UserPlace::kSettings;
+  std::string base = Var(settings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
+  if (!base.empty() && base[0] == '/') return base;
+  std::string home = Var("HOME");
+  if (home.empty() || home[0] != '/') return {};
+  return home + (settings ? "/.config" : "/.local/share");
+}
+
+// Makes the directory and its missing parents; the ones made are the user's alone, as the
+// desktop's base directories are.
+bool MakeHostDirs(const std::string& dir) {
+  struct stat st {};
+  if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  size_t slash = dir.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeHostDirs(dir.substr(0, slash))) return false;
+  return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 }  // namespace
+
+std::string UserDir(UserPlace place, bool make) {
+  std::string base = UserBaseDir(place);
+  if (base.empty()) return {};
+  std::string dir = Normal(base + "/dorvex");
+  if (make && !MakeHostDirs(dir)) return {};
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return DosPathOf(dir);
+}
 
 std::string HostPath(std::string_view dosPath) {
   Located where;

@@ -48,7 +48,7 @@ int GetStamp(std::string_view path, uint32_t& stamp) {
 int GetSize(std::string_view path, uint32_t& size) {
   EntryFacts f;
   int rc = Facts(path, f);
-  if (rc == kOk) size = f.size;
+  if (rc == kOk) size = Saturated32(f.size);
   return rc;
 }
 

@@ -46,7 +46,7 @@ EntryFacts FactsFrom(const std::string& host, const struct stat& st, const Listi
   EntryFacts f;
   f.attr = HostAttr(host, st, BaseName(host), dir.fat, dir.readOnlyMount);
   if (S_ISREG(st.st_mode)) {
-    f.size = st.st_size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(st.st_size);
+    f.size = static_cast<uint64_t>(st.st_size);
   }
   f.stamp = StampFromTime(st.st_mtim.tv_sec);
   return f;

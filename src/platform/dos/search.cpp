@@ -27,7 +27,8 @@ void AddLeading(SearchState& s, const std::string& name, const EntryFacts& f) {
   SearchRec rec;
   rec.name = name;
   rec.attr = f.attr;
-  rec.size = f.size;
+  rec.size = Saturated32(f.size);
+  rec.fullSize = f.size;
   rec.stamp = f.stamp;
   s.leading.push_back(std::move(rec));
 }
@@ -66,7 +67,8 @@ int Take(SearchRec& rec) {
     if (!MaskAdmits(s.attr, f.attr)) continue;
     rec.name = name;
     rec.attr = f.attr;
-    rec.size = f.size;
+    rec.size = Saturated32(f.size);
+    rec.fullSize = f.size;
     rec.stamp = f.stamp;
     return kOk;
   }

@@ -18,17 +18,20 @@ Drive* DriveOrCurrent(char drive) {
 
 }  // namespace
 
-int64_t DiskSize(char drive) {
+bool DiskSpace(char drive, int64_t& total, int64_t& free) {
   Drive* d = DriveOrCurrent(drive);
+  return d && d->Space(total, free);
+}
+
+int64_t DiskSize(char drive) {
   int64_t total = 0, free = 0;
-  if (!d || !d->Space(total, free)) return -1;
+  if (!DiskSpace(drive, total, free)) return -1;
   return std::min(total, kDosMaxBytes);
 }
 
 int64_t DiskFree(char drive) {
-  Drive* d = DriveOrCurrent(drive);
   int64_t total = 0, free = 0;
-  if (!d || !d->Space(total, free)) return -1;
+  if (!DiskSpace(drive, total, free)) return -1;
   return std::min(free, kDosMaxBytes);
 }
 

@@ -107,4 +107,38 @@ TEST_F(Environment, ToolsAreTheirLinuxCounterpartsOnThePath) {
   EXPECT_EQ(dos::FindTool("RAR.EXE"), "A:\\USR\\RAR");
 }
 
+// The settings and the catalogue below the desktop's base directories: the variable when
+// it is an absolute path, else below HOME; made only when asked, and only the user may
+// enter what was made.
+TEST_F(Environment, TheUsersDirectoriesBelowTheDesktopsBaseDirectories) {
+  SavedEnv home("HOME"), configHome("XDG_CONFIG_HOME"), dataHome("XDG_DATA_HOME");
+  tree.MakeDir("home");
+  setenv("HOME", tree.Host("home").c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: counts as unset
+  EXPECT_EQ(dos::UserDir(dos::UserPlace::kSettings, false), "");
+  std::string settings = dos::UserDir(dos::UserPlace::kSettings, true);
+  EXPECT_EQ(settings, dos::DosPathOf(tree.Host("home/.config/dorvex")));
+  EXPECT_EQ(settings.substr(0, 9), "A:\\HOME\\C");
+  EXPECT_EQ(settings.substr(settings.size() - 7), "\\DORVEX");
+  EXPECT_TRUE(dos::DirExists(settings));
+  std::string data = dos::UserDir(dos::UserPlace::kData, true);
+  EXPECT_EQ(data, dos::DosPathOf(tree.Host("home/.local/share/dorvex")));
+  EXPECT_EQ(data.substr(data.size() - 13), "\\SHARE\\DORVEX");
+  struct stat st {};
+  ASSERT_EQ(stat(tree.Host("home/.local").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  setenv("XDG_DATA_HOME", tree.Host("my data").c_str(), 1);
+  EXPECT_EQ(dos::UserDir(dos::UserPlace::kData, true), "A:\\MYD~TN2C\\DORVEX");
+  tree.Write("file");
+  setenv("XDG_CONFIG_HOME", tree.Host("file").c_str(), 1);  // a file where a directory goes
+  EXPECT_EQ(dos::UserDir(dos::UserPlace::kSettings, true), "");
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(dos::UserDir(dos::UserPlace::kData, true), "");
+  setenv("XDG_DATA_HOME", "/not/mapped/data", 1);  // no drive reaches it
+  EXPECT_EQ(dos::UserDir(dos::UserPlace::kData, false), "");
+}
+
 }  // namespace

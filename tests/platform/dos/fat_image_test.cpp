@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -207,13 +209,19 @@ TEST_F(FatImage, ReplacementTakesTheOldFilesPlace) {
 TEST_F(FatImage, ReadOnlyImageIsWriteProtected) {
   std::string img = MakeFat("ro.img", "", "1440");
   ASSERT_EQ(Sh("mcopy -i " + img + " /etc/hostname ::HOST.TXT"), 0);
-  ASSERT_EQ(Sh("chattr +i " + img + " 2>/dev/null"), 0) << "needs chattr";
+  // Root writes any file but an immutable one; a normal user no read-only one.
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(Sh("chattr +i " + img + " 2>/dev/null"), 0) << "needs chattr";
+  } else {
+    ASSERT_EQ(chmod(img.c_str(), 0444), 0);
+  }
   Map(img);
   EXPECT_EQ(WriteFile("F:\\X.TXT", "x"), dos::kWriteProtected);
   EXPECT_EQ(dos::Erase("F:\\HOST.TXT"), dos::kWriteProtected);
   EXPECT_FALSE(ReadFile("F:\\HOST.TXT").empty());
   dos::UnmapDrive('F');
-  Sh("chattr -i " + img);
+  if (root) Sh("chattr -i " + img);
 }
 
 // A block device holding a FAT volume is a drive like its image (a loop device here).

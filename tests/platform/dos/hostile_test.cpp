@@ -82,7 +82,7 @@ TEST_F(Hostile, ADirectoryThatCannotBeListedIsRefused) {
   tree.MakeDir("NOSEARCH");
   tree.Write("NOSEARCH/F.TXT");
   ASSERT_EQ(chmod(tree.Host("LOCKED").c_str(), 0311), 0);    // no reading
-  ASSERT_EQ(chmod(tree.Host("NOSEARCH").c_str(), 0744), 0);  // no search by others
+  ASSERT_EQ(chmod(tree.Host("NOSEARCH").c_str(), 0644), 0);  // no search, the owner's neither
   for (const char* dir : {"A:\\LOCKED", "A:\\NOSEARCH"}) {
     int rc = AsNobody([dir] {
       int changed = dos::ChangeDir(dir);
@@ -90,6 +90,8 @@ TEST_F(Hostile, ADirectoryThatCannotBeListedIsRefused) {
     });
     EXPECT_EQ(rc, dos::kAccessDenied) << dir;
   }
+  // A normal user removes the tree only through directories it may search.
+  chmod(tree.Host("NOSEARCH").c_str(), 0755);
 }
 
 }  // namespace

@@ -61,21 +61,25 @@ TEST_F(Replace, KeepsModeAttributesAndOwner) {
   tree.Write("CAT.CSD", "old");
   std::string host = tree.Host("CAT.CSD");
   ASSERT_EQ(chmod(host.c_str(), 0640), 0);
-  ASSERT_EQ(chown(host.c_str(), 1234, 5678), 0);
+  bool root = geteuid() == 0;  // only root gives a file another owner
+  if (root) {
+    ASSERT_EQ(chown(host.c_str(), 1234, 5678), 0);
+  }
   bool xattrs = setxattr(host.c_str(), "user.DOSATTRIB", "0x22", 4, 0) == 0;
   ASSERT_EQ(Rewrite("A:\\CAT.CSD", "new"), dos::kOk);
   EXPECT_EQ(tree.Read("CAT.CSD"), "new");
   struct stat st {};
   ASSERT_EQ(stat(host.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(st.st_uid, 1234u);
-  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_uid, root ? 1234u : geteuid());
+  EXPECT_EQ(st.st_gid, root ? 5678u : getegid());
   if (xattrs) {
     uint8_t attr = 0;
     ASSERT_EQ(dos::GetAttr("A:\\CAT.CSD", attr), dos::kOk);
     EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"CAT.CSD"}));
+  if (!root) GTEST_SKIP() << "mode and attributes checked; keeping another owner needs root";
 }
 
 // The two steps of a change of several files: a flushed replacement stays unrenamed; kept,

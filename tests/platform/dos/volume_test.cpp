@@ -39,6 +39,17 @@ TEST_F(Volume, CapacityAndFreeSpaceSaturateAtTwoGigabytes) {
   EXPECT_EQ(dos::DiskFree('Q'), -1);
 }
 
+// Beside DOS's view, the medium's own figures, whole, for the screens that show them.
+TEST_F(Volume, TheMediumsOwnCapacityIsWhole) {
+  struct statvfs host {};
+  ASSERT_EQ(statvfs(tree.Root().c_str(), &host), 0);
+  int64_t total = 0, free = 0;
+  ASSERT_TRUE(dos::DiskSpace('A', total, free));
+  EXPECT_EQ(total, static_cast<int64_t>(host.f_blocks * host.f_frsize));
+  EXPECT_GE(free, 0);
+  EXPECT_FALSE(dos::DiskSpace('Q', total, free));
+}
+
 class SmallMount : public dostest::DosTest {
  protected:
   void SetUp() override {
@@ -231,7 +242,7 @@ TEST_F(Volume, FatMountKeepsAttributesInTheFileSystem) {
   uint8_t attr = 0;
   dos::GetAttr("V:\\X.TXT", attr);
   dos::UnmapDrive('V');
-  std::system(("umount " + mnt).c_str());
+  EXPECT_EQ(std::system(("umount " + mnt).c_str()), 0);
   EXPECT_EQ(label, "FATDISK");
   EXPECT_TRUE(haveSerial);
   EXPECT_EQ(serial, 0x0BADCAFEu);
@@ -254,7 +265,7 @@ TEST_F(Volume, FileSystemMountedOnTheDriveIsAnotherDisk) {
   EXPECT_EQ(dos::DiskChanges('V'), 1u);
   EXPECT_EQ(dos::DiskChanges('V'), 1u);
   EXPECT_FALSE(dos::FileExists("V:\\UNDER.TXT"));
-  std::system(("umount " + mnt).c_str());
+  EXPECT_EQ(std::system(("umount " + mnt).c_str()), 0);
   EXPECT_EQ(dos::DiskChanges('V'), 2u);
   EXPECT_TRUE(dos::FileExists("V:\\UNDER.TXT"));
   dos::UnmapDrive('V');
