@@ -27,6 +27,7 @@
 #include "entry/program_entry.h"
 #include "entry_forms/program_form.h"
 #include "entry_forms/store_notices.h"
+#include "fileops/file_ops.h"
 #include "hotkeys/hotkeys.h"
 #include "lister/disk_list.h"
 #include "lister/program_list.h"
@@ -115,8 +116,9 @@ struct Command {
   // for all): done says whether it has done what it came for.
   std::function<void(User&, bool& done)> act;
   bool keepCategories = true;
-  bool inTmp = false;    // the place is TMP_PATH
-  bool ownFile = false;  // the message names a file of its own, not the catalogue's
+  bool inTmp = false;     // the place is TMP_PATH
+  bool ownFile = false;   // the message names a file of its own, not the catalogue's
+  const char* what = "";  // what the message says was not done, before the reason
 };
 
 Expect Fault(PlaceFault) {
@@ -162,6 +164,31 @@ panel::DirectoryPanel Marked(const std::vector<std::string>& names) {
       if (panel::EntryName(line) == name) line[0] = panel::kMarkChar;
     }
   }
+  return panel;
+}
+
+// The panel of the place as the browser read it: FILE.TXT (described, under the cursor)
+// and OTHER.TXT, both marked when marked. Where the place is missing, it went away after
+// it was read (another program removed the panel's directory).
+panel::DirectoryPanel PlacePanel(const World& w, bool marked) {
+  const bool missing = !std::filesystem::exists(w.place.Host());
+  w.place.Drive().Dir("DIR");
+  w.place.Drive().File("DIR\\FILE.TXT", "file");
+  w.place.Drive().File("DIR\\OTHER.TXT", "other");
+  w.place.Drive().File("DIR\\DESCRIPT.ION", "FILE.TXT stari opis\r\n");
+  panel::DirectoryPanel panel;
+  panel.panelDirectory = w.place.Dos();
+  panel::ReadDirectory(panel);
+  for (size_t i = 0; i < panel.lines.size(); ++i) {
+    panel::PanelLine& line = panel.lines[i];
+    std::string name = panel::EntryName(line);
+    if (name == "FILE.TXT") panel.cursorIndex = static_cast<int>(i) + 1;
+    if (!marked || (name != "FILE.TXT" && name != "OTHER.TXT")) continue;
+    line[0] = panel::kMarkChar;
+    line.resize(80, ' ');
+    line += std::to_string(++panel.markedCount);
+  }
+  if (missing) std::filesystem::remove_all(w.place.Host());
   return panel;
 }
 
@@ -222,6 +249,27 @@ const Command kCommands[] = {
        lister::DiskList(false, filter, [](int32_t) {});
      },
      OnceThenEsc("Lista upisanih diskova", keys::kDel)},
+    // Alt+O and Alt+F9 in a panel of the place.
+    {"AltO", BreakAt::kFirstWait, Fault,
+     [](World& w) { fileops::DescribeEntries(PlacePanel(w, false)); }, Leave, true, false, true},
+    {"AltOMarked", BreakAt::kFirstWait, Fault,
+     [](World& w) { fileops::DescribeEntries(PlacePanel(w, true)); }, Leave, true, false, true},
+    {"AltF9", BreakAt::kFirstWait, Fault,
+     [](World& w) {
+       PlacePanel(w, false);
+       fileops::RenameFile(w.place.Dos(), "FILE.TXT");
+     },
+     [](User& user, bool& done) {
+       if (user.Shows(" Novo ime: ") && !done) {
+         user.PushKey(keys::kUp);
+         user.PushText("NOVO.TXT");
+         user.PushKey(keys::kEnter);
+         done = true;
+       } else {
+         user.PushKey(keys::kEsc);
+       }
+     },
+     true, false, true, "Promjeni imena nije uspjela!!! "},
     // rarad /LPV on a copy without a category file: the chooser, then the list.
     {"RaradListing", BreakAt::kStart, [](PlaceFault) { return Expect::kNoBox; },
      [](World&) {
@@ -249,6 +297,9 @@ void Answer(User& user, const Command& command, bool& done) {
     user.PushKey(keys::kEnter);
   } else if (box.rfind("Unesi ime novog direktorija", 0) == 0) {
     user.PushText("NOVA");
+    user.PushKey(keys::kEnter);
+  } else if (box.rfind("Unesi novi opis", 0) == 0) {
+    user.PushText(" novi");
     user.PushKey(keys::kEnter);
   } else if (box.rfind("Unesi ekstenziju", 0) == 0) {
     user.PushText("F3");
@@ -355,7 +406,8 @@ TEST_P(FaultTable, TheMessageNamesTheReasonNothingIsStoredAndTheProgramGoesOn) {
   std::string expected;
   switch (command.expect(fault)) {
     case Expect::kFault:
-      expected = std::string("GRESKA!!! ") + reasons[static_cast<int>(fault)] + "F:\\DIR";
+      expected =
+          std::string("GRESKA!!! ") + command.what + reasons[static_cast<int>(fault)] + "F:\\DIR";
       break;
     case Expect::kNotCatalogued:
       expected = "Disk nije upisan u katalog!!!";
