@@ -28,6 +28,7 @@
 #include "entry_forms/program_form.h"
 #include "entry_forms/store_notices.h"
 #include "fileops/file_ops.h"
+#include "fileops/marked.h"
 #include "hotkeys/hotkeys.h"
 #include "lister/disk_list.h"
 #include "lister/program_list.h"
@@ -104,7 +105,7 @@ struct World {
 };
 
 enum class BreakAt { kStart, kFirstWait };
-enum class Expect { kFault, kNoBox, kNotCatalogued, kWrongPath };
+enum class Expect { kFault, kNoBox, kNotCatalogued, kWrongPath, kNoTarget };
 
 struct Command {
   const char* name;
@@ -116,9 +117,10 @@ struct Command {
   // for all): done says whether it has done what it came for.
   std::function<void(User&, bool& done)> act;
   bool keepCategories = true;
-  bool inTmp = false;     // the place is TMP_PATH
-  bool ownFile = false;   // the message names a file of its own, not the catalogue's
-  const char* what = "";  // what the message says was not done, before the reason
+  bool inTmp = false;    // the place is TMP_PATH
+  bool ownFile = false;  // the message names a file of its own, not the catalogue's
+  // What the message says was not done, before the reason, by the fault.
+  std::string (*what)(PlaceFault) = nullptr;
 };
 
 Expect Fault(PlaceFault) {
@@ -126,6 +128,9 @@ Expect Fault(PlaceFault) {
 }
 Expect NothingListedWhenMissing(PlaceFault fault) {
   return fault == PlaceFault::kMissing ? Expect::kNoBox : Expect::kFault;
+}
+Expect NoTargetWhenMissing(PlaceFault fault) {
+  return fault == PlaceFault::kMissing ? Expect::kNoTarget : Expect::kFault;
 }
 
 // Forms are stored (End, Enter) until the error shows, then left.
@@ -269,7 +274,30 @@ const Command kCommands[] = {
          user.PushKey(keys::kEsc);
        }
      },
-     true, false, true, "Promjeni imena nije uspjela!!! "},
+     true, false, true,
+     [](PlaceFault) -> std::string { return "Promjeni imena nije uspjela!!! "; }},
+    // F10 and Alt+F10 of marked files of A: into the place, with their descriptions.
+    {"F10", BreakAt::kStart, NoTargetWhenMissing,
+     [](World& w) {
+       fileops::CopyMarked(Marked({"PROG1.ZIP", "PROG2.ZIP"}), w.place.Dos(),
+                           {.withDescriptions = true});
+     },
+     Leave, true, false, true,
+     [](PlaceFault f) -> std::string {
+       return f == PlaceFault::kReadOnly ? "Kopiranje nije uspjelo!!! " : "";
+     }},
+    {"AltF10", BreakAt::kStart, NoTargetWhenMissing,
+     [](World& w) {
+       w.a.Put("DESCRIPT.ION", "PROG1.ZIP prvi program\r\n");
+       fileops::CopyMarked(Marked({"PROG1.ZIP", "PROG2.ZIP"}), w.place.Dos(),
+                           {.withDescriptions = true, .move = true});
+       EXPECT_TRUE(w.a.Has("PROG1.ZIP") && w.a.Has("PROG2.ZIP"));
+     },
+     Leave, true, false, true,
+     [](PlaceFault f) -> std::string {
+       return f == PlaceFault::kReadOnly || f == PlaceFault::kFull ? "Opis nije dobro skopiran... "
+                                                                   : "";
+     }},
     // rarad /LPV on a copy without a category file: the chooser, then the list.
     {"RaradListing", BreakAt::kStart, [](PlaceFault) { return Expect::kNoBox; },
      [](World&) {
@@ -406,8 +434,11 @@ TEST_P(FaultTable, TheMessageNamesTheReasonNothingIsStoredAndTheProgramGoesOn) {
   std::string expected;
   switch (command.expect(fault)) {
     case Expect::kFault:
-      expected =
-          std::string("GRESKA!!! ") + command.what + reasons[static_cast<int>(fault)] + "F:\\DIR";
+      expected = std::string("GRESKA!!! ") + (command.what ? command.what(fault) : "") +
+                 reasons[static_cast<int>(fault)] + "F:\\DIR";
+      break;
+    case Expect::kNoTarget:
+      expected = "GRESKA!!! Taj direktorij ne postoji!!!";
       break;
     case Expect::kNotCatalogued:
       expected = "Disk nije upisan u katalog!!!";

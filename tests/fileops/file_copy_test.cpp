@@ -114,8 +114,8 @@ TEST(CopyFileOntoItself, ThroughASecondDriveLetterIsRefused) {
   dos::UnmapDrive('B');
 }
 
-// A 1.44M image with little room left: the copy fails on the full disk, and the old
-// target and the free space stay as they were.
+// A 1.44M image with little room left: the copy does not fit, and the old target and the
+// free space stay as they were.
 TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
     GTEST_SKIP() << tool << " is not installed";
@@ -133,7 +133,7 @@ TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   int64_t before = dos::DiskFree('A');
   ScriptedScreen screen;
   screen.Script({{"D", {}}, {"N", {}}});  // overwrite; no retry
-  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kFailed);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kNoRoom);
   EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Da probam ponovo? (D/N):"));
   EXPECT_EQ(Bytes("A:\\A.TXT"), "old target");
   EXPECT_EQ(EntriesIn("A:"), 2);
