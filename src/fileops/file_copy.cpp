@@ -29,8 +29,8 @@ void DrawBar(int cells) {
 
 // The bytes of in, written into out: kCopied, kStopped after Esc, kNoRoom or kFailed
 // after a write given up, kFailed after a read that failed or a write refused because the
-// disk changed (no retry helps that); fault, which names the target, says why, or names
-// from when the read failed.
+// disk changed (no retry helps that). fault comes naming the target; a failed read names
+// from instead.
 CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size,
                      const CopyTerms& terms, const std::string& from, dos::Fault& fault) {
   std::vector<char> buffer(kBufferSize);

@@ -5,8 +5,10 @@
 #include "platform/dos/dos.h"
 #include "support/case_names.h"
 #include "support/faulty_place.h"
+#include "support/overstated_fat.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
+#include "support/test_medium.h"
 
 namespace {
 
@@ -310,6 +312,25 @@ TEST_F(DescriptionWrite, ReadOnlyFileIsRewrittenToo) {
   ASSERT_EQ(descriptions::SetLine(Path(), "A.B", "novi"), dos::kOk);
   EXPECT_EQ(Bytes(), "A.B novi\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
+}
+
+// A description file an image holds damaged, that cannot be read whole, is not rewritten
+// from the part read: the change gives the read fault and the file stays.
+TEST(DescriptionWriteDamaged, ReadFaultLeavesTheFile) {
+  using testing_support::MediumKind;
+  if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  testing_support::TestMedium disk(MediumKind::kFatImage, 'A', "", 1, 2);
+  disk.Put("DESCRIPT.ION", "A.B stari\r\nC.D ostaje\r\n");
+  testing_support::OverstateFatFileSize('A', disk.Image(), "DESCRIPTION", 100000);
+  const std::string path = descriptions::FilePath("A:\\");
+  EXPECT_EQ(descriptions::SetLine(path, "A.B", "novi"), dos::kReadFailed);
+  EXPECT_EQ(descriptions::RemoveLine(path, "C.D"), dos::kReadFailed);
+  EXPECT_EQ(descriptions::Lookup(path, "C.D"), "ostaje");  // what could be read
+  uint32_t size = 0;
+  EXPECT_EQ(dos::GetSize(path, size), dos::kOk);
+  EXPECT_EQ(size, 100000u);
 }
 
 // A change that cannot be stored gives the reason, and the file and its directory stay

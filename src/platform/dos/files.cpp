@@ -228,7 +228,8 @@ int RecordFile::ReadSome(void* buffer, uint32_t count, uint32_t& got) {
   size_t done = 0;
   int rc = Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done);
   got = static_cast<uint32_t>(done / recordSize_);
-  return rc;
+  // A medium gone or changed says so; anything else (a damaged chain) is a read fault.
+  return rc == kOk || rc == kDriveNotReady || rc == kDiskChanged ? rc : kReadFailed;
 }
 
 void RecordFile::Write(const void* buffer, uint32_t count) {

@@ -86,8 +86,9 @@ class RecordFile {
   void Read(void* buffer, uint32_t count = 1);
   // Reads whatever is left up to count records without the stop; gives records read.
   uint32_t ReadSome(void* buffer, uint32_t count);
-  // The same without the stop for a failed read either (a damaged or removed medium):
-  // the DOS error, got the records read.
+  // The same without the stop for a failed read either: kDriveNotReady for a medium taken
+  // out, kDiskChanged for another disk, else kReadFailed (a damaged file); got the
+  // records read.
   int ReadSome(void* buffer, uint32_t count, uint32_t& got);
   void Write(const void* buffer, uint32_t count = 1);
   // Writes count records without the stop: the DOS error of a failed or short write.
