@@ -57,7 +57,7 @@ std::string Place(const ExtractedMember& out, const std::string& target,
   std::string name = out.file.substr(out.file.rfind('\\') + 1);
   if (!swap::ChildCanReach(target)) {  // an image: the drive makes the real name's DOS name
     std::string placed;
-    result = fileops::CopyFile(name, out.directory, target, true, &placed);
+    result = fileops::CopyFile(name, out.directory, target, {}, &placed);
     return result == fileops::CopyResult::kCopied ? placed : "";
   }
   std::string placed;

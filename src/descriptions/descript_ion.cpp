@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <unordered_set>
 
 #include "platform/dos/dos.h"
@@ -27,47 +26,77 @@ size_t NameEnd(std::string_view line, std::string_view name) {
   return std::string_view::npos;
 }
 
-// What becomes of one present line: the text to write, or nothing to drop it.
-using LineChange = std::function<std::optional<std::string>(const std::string&)>;
+// What becomes of one present line: the lines written in its place (none drops it).
+using LineChange = std::function<std::vector<std::string>(const std::string&)>;
 
-void WriteLine(dos::RecordFile& out, std::string_view line) {
+int WriteLine(dos::RecordFile& out, std::string_view line) {
   std::string bytes = std::string(line) + "\r\n";
-  out.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return out.WriteSome(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// Whether change changes a line of the file; rc the error of a read that failed.
+bool Changes(std::string_view path, const LineChange& change, int& rc) {
+  LineReader in;
+  if ((rc = in.Open(path)) != dos::kOk) return false;
+  for (std::string line; in.Next(line);) {
+    std::vector<std::string> lines = change(line);
+    if (lines.size() != 1 || lines[0] != line) return true;
+  }
+  rc = in.Error();
+  return false;
+}
+
+// Erases the file, made archive only first as DOS needs it; its attributes stay when it
+// cannot go.
+int EraseFile(std::string_view path) {
+  uint8_t attr = dos::kArchive;
+  dos::GetAttr(path, attr);
+  dos::SetAttr(path, dos::kArchive);
+  int rc = dos::Erase(path);
+  if (rc != dos::kOk) dos::SetAttr(path, attr);
+  return rc;
 }
 
 // Writes the changed present lines and then `added` (when not empty) into a new file
-// beside path, and puts it in path's place; with no line left, path is deleted.
+// beside path, and puts it in path's place; with no line left, path is deleted. Nothing
+// of path changes before the new file is whole on the disk.
 int Rewrite(std::string_view path, const LineChange& change, std::string_view added) {
-  bool exists = dos::FileExists(path);
+  // A directory that is not there, or a medium taken out, is a fault also where there
+  // was only a line to remove.
+  uint8_t attr = 0;
+  int rc = dos::GetAttr(path, attr);
+  if (rc != dos::kOk && rc != dos::kFileNotFound) return rc;
+  bool exists = rc == dos::kOk;
   if (!exists && added.empty()) return dos::kOk;
-  if (exists) {
-    int rc = dos::SetAttr(path, dos::kArchive);
-    if (rc != dos::kOk) return rc;
-  }
+  if (added.empty() && !Changes(path, change, rc)) return rc;
+  dos::RemoveStrayReplacements(path.substr(0, path.rfind('\\') + 1));
   dos::RecordFile out(1);
-  int rc = out.CreateReplacement(path);
-  if (rc != dos::kOk) return rc;
+  if ((rc = out.CreateReplacement(path)) != dos::kOk) return rc;
   size_t written = 0;
   if (exists) {
     LineReader in;
     if ((rc = in.Open(path)) != dos::kOk) return rc;  // out drops the replacement
-    for (std::string line; in.Next(line);) {
-      std::optional<std::string> kept = change(line);
-      if (!kept) continue;
-      WriteLine(out, *kept);
-      ++written;
+    for (std::string line; rc == dos::kOk && in.Next(line);) {
+      for (const std::string& kept : change(line)) {
+        if (rc == dos::kOk) rc = WriteLine(out, kept);
+        ++written;
+      }
     }
+    if (rc == dos::kOk) rc = in.Error();
   }
-  if (!added.empty()) {
-    WriteLine(out, added);
+  if (rc == dos::kOk && !added.empty()) {
+    rc = WriteLine(out, added);
     ++written;
   }
+  if (rc != dos::kOk) return rc;
   if (written == 0) {
     out.Close();  // drops the replacement
-    return dos::Erase(path);
+    return EraseFile(path);
   }
   if ((rc = out.CommitReplacement()) != dos::kOk) return rc;
-  return dos::SetAttr(path, dos::kHidden);
+  // The change is stored; the attribute only hides the file, as DOS tools leave it.
+  dos::SetAttr(path, dos::kHidden);
+  return dos::kOk;
 }
 
 std::string Joined(std::string_view name, std::string_view description) {
@@ -86,15 +115,18 @@ int LineReader::Open(std::string_view path) {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
+  error_ = dos::kOk;
   return file_.OpenRead(path);
 }
 
 bool LineReader::Fill() {
   if (ended_ || !file_.IsOpen()) return false;
   buffer_.resize(kBufferSize);
-  buffer_.resize(file_.ReadSome(buffer_.data(), kBufferSize));
+  uint32_t got = 0;
+  error_ = file_.ReadSome(buffer_.data(), kBufferSize, got);
+  buffer_.resize(got);
   pos_ = 0;
-  if (buffer_.empty()) ended_ = true;
+  if (buffer_.empty() || error_ != dos::kOk) ended_ = true;
   return !buffer_.empty();
 }
 
@@ -199,17 +231,17 @@ int SetLines(std::string_view path, const std::vector<NamedDescription>& entries
     if (!added.empty()) added += "\r\n";
     added += line;
   }
-  auto others = [&](const std::string& line) -> std::optional<std::string> {
+  auto others = [&](const std::string& line) -> std::vector<std::string> {
     for (const std::string& n : LineNames(line)) {
-      if (!n.empty() && names.count(n)) return std::nullopt;
+      if (!n.empty() && names.count(n)) return {};
     }
-    return line;
+    return {line};
   };
   return Rewrite(path, others, added);
 }
 
 int AppendLine(std::string_view path, std::string_view name, std::string_view description) {
-  auto all = [](const std::string& line) -> std::optional<std::string> { return line; };
+  auto all = [](const std::string& line) -> std::vector<std::string> { return {line}; };
   return Rewrite(path, all, Joined(name, description));
 }
 
@@ -217,19 +249,27 @@ int RemoveLine(std::string_view path, std::string_view name) {
   return SetLine(path, name, "");
 }
 
-int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName) {
-  return RenameLines(path, {{std::string(oldName), std::string(newName)}});
-}
-
 int RenameLines(std::string_view path, const std::vector<Renamed>& names) {
-  auto renamed = [&](const std::string& line) -> std::optional<std::string> {
+  auto renamed = [&](const std::string& line) -> std::vector<std::string> {
     for (const Renamed& n : names) {
       size_t end = NameEnd(line, n.from);
-      if (end != std::string_view::npos) return n.to + line.substr(end);
+      if (end != std::string_view::npos) return {n.to + line.substr(end)};
     }
-    return line;
+    return {line};
   };
   return Rewrite(path, renamed, "");
+}
+
+int CopyLines(std::string_view path, const std::vector<Renamed>& names) {
+  auto copied = [&](const std::string& line) -> std::vector<std::string> {
+    for (const Renamed& n : names) {
+      if (BelongsTo(line, n.to)) return {};
+      size_t end = NameEnd(line, n.from);
+      if (end != std::string_view::npos) return {line, n.to + line.substr(end)};
+    }
+    return {line};
+  };
+  return Rewrite(path, copied, "");
 }
 
 }  // namespace descriptions

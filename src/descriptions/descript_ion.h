@@ -34,8 +34,11 @@ class LineReader {
  public:
   LineReader();
   int Open(std::string_view path);  // a DOS error code
-  // The next line without its end; false after the last one.
+  // The next line without its end; false after the last one, or after a failed read.
   bool Next(std::string& line);
+  // The DOS error of a read that failed (a damaged or removed medium): the lines given
+  // were not all there are.
+  int Error() const { return error_; }
 
  private:
   bool Fill();
@@ -43,6 +46,7 @@ class LineReader {
   std::string buffer_;
   size_t pos_ = 0;
   bool ended_ = false;  // Ctrl-Z or the end of the file was read
+  int error_ = 0;
 };
 
 // ---- Matching ------------------------------------------------------------------------
@@ -79,7 +83,9 @@ std::unordered_map<std::string, std::string> LookupAll(std::string_view path);
 // ---- Writing -------------------------------------------------------------------------
 // Each returns a DOS error code (0 = done). Names are written as given; the lines of
 // other files are written back as they were read (cut to 255, ended by CR LF). A file
-// left without lines is deleted.
+// left without lines is deleted; a change that changes no line writes nothing. A failure
+// (a full disk, a read-only or removed medium, a read that failed) leaves the file as it
+// was; the replacements killed programs left in its directory go first.
 
 // Replaces the lines of name with one line "name description"; an empty description
 // only removes them. A missing file is created for a description.
@@ -97,13 +103,16 @@ struct NamedDescription {
   std::string description;
 };
 int SetLines(std::string_view path, const std::vector<NamedDescription>& entries);
-// Gives the lines of oldName to newName: the new name and the rest of the old line after
-// the old name (its blank and description).
-int RenameLine(std::string_view path, std::string_view oldName, std::string_view newName);
-// The same for many names in one rewrite (the names a copied tree's files got).
+// Gives the lines of each `from` to its `to`: the new name and the rest of the old line
+// after the old name (its blank and description), in one rewrite (the names a copied
+// tree's files got).
 struct Renamed {
   std::string from, to;
 };
 int RenameLines(std::string_view path, const std::vector<Renamed>& names);
+// The same, keeping the lines of `from` too (after each its copy): a rename puts the new
+// name's line in place before the file takes the name, and removes the old one after.
+// Lines `to` had before go.
+int CopyLines(std::string_view path, const std::vector<Renamed>& names);
 
 }  // namespace descriptions

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/not_done.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/files.h"
@@ -26,17 +27,29 @@ void DrawBar(int cells) {
   console::Write(std::string(static_cast<size_t>(cells), '\xDB'));
 }
 
-// The bytes of in, written into out: kCopied, kStopped after Esc, kFailed after a write
-// given up or refused because the disk changed (no retry helps that).
-CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size) {
+// The bytes of in, written into out: kCopied, kStopped after Esc, kNoRoom or kFailed
+// after a write given up, kFailed after a read that failed or a write refused because the
+// disk changed (no retry helps that). fault comes naming the target; a failed read names
+// from instead.
+CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size,
+                     const CopyTerms& terms, const std::string& from, dos::Fault& fault) {
   std::vector<char> buffer(kBufferSize);
   int64_t position = 0;
   for (;;) {
     if (StopAsked()) return CopyResult::kStopped;
-    uint32_t got = in.ReadSome(buffer.data(), kBufferSize);
+    uint32_t got = 0;
+    if (int rc = in.ReadSome(buffer.data(), kBufferSize, got)) {
+      fault = {rc, from};
+      return CopyResult::kFailed;
+    }
     if (got == 0) return CopyResult::kCopied;
     for (int rc; (rc = out.WriteSome(buffer.data(), got)) != dos::kOk;) {
-      if (rc == dos::kDiskChanged || !toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
+      fault.code = rc;
+      if (rc == dos::kDiskChanged) return CopyResult::kFailed;
+      const bool full = rc == dos::kDiskFull;
+      if ((full && !terms.askWhenFull) || !toolkit::AskYesNo(kRetry)) {
+        return full ? CopyResult::kNoRoom : CopyResult::kFailed;
+      }
       out.Seek(position);
     }
     position += got;
@@ -52,19 +65,25 @@ struct Destination {
 
 // Puts the whole copy in place: over an existing file by the atomic replace, else under
 // its real name by a rename that never replaces what appeared there meanwhile; placed is
-// its DOS name then.
-bool PutInPlace(dos::RecordFile& out, const Destination& to, bool flushEach, std::string& placed) {
+// its DOS name then. The DOS error of a failure.
+int PutInPlace(dos::RecordFile& out, const Destination& to, bool flushEach, std::string& placed) {
   if (!to.existing.empty()) {
     placed = to.existing;
-    return out.CommitReplacement() == dos::kOk;
+    return out.CommitReplacement();
   }
-  if (out.FlushReplacement(flushEach) != dos::kOk ||
-      dos::RenameToReal(out.ReplacementName(), to.directory, to.realName, placed) != dos::kOk) {
+  int rc = out.FlushReplacement(flushEach);
+  if (rc == dos::kOk)
+    rc = dos::RenameToReal(out.ReplacementName(), to.directory, to.realName, placed);
+  if (rc != dos::kOk) {
     out.Close();
-    return false;
+    return rc;
   }
   out.KeepReplacement();
-  return true;
+  return dos::kOk;
+}
+
+void ShowFailed(const dos::Fault& fault) {
+  ShowNotDone("GRESKA!!! Kopiranje nije uspjelo!!!", fault);
 }
 
 }  // namespace
@@ -114,7 +133,7 @@ int BarCells(int64_t position, int64_t size) {
 }
 
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
-                    bool flushEach, std::string* placed) {
+                    CopyTerms terms, std::string* placed) {
   std::string from = text::WithBackslash(source) + std::string(name);
   Destination dest{std::string(target), dos::RealName(from), ""};
   dest.existing = dos::NameOfReal(target, dest.realName);
@@ -132,8 +151,13 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
   }
   if (!dest.existing.empty() && !AskOverwrite(dest.existing)) return CopyResult::kSkipped;
   dos::RecordFile out(1);
-  while (out.CreateReplacement(to) != dos::kOk) {
-    if (!toolkit::AskYesNo(kRetry)) return CopyResult::kFailed;
+  for (int rc; (rc = out.CreateReplacement(to)) != dos::kOk;) {
+    const bool full = rc == dos::kDiskFull;
+    if ((full && !terms.askWhenFull) || !toolkit::AskYesNo(kRetry)) {
+      if (full) return CopyResult::kNoRoom;
+      ShowFailed({rc, to});
+      return CopyResult::kFailed;
+    }
   }
   int64_t size = in.Size();
   console::GotoXY(30, 1);
@@ -141,9 +165,12 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
   console::ClrEol();
   console::GotoXY(2, 2);
   console::Write(std::string(kBarCells, '\xB2'));
-  if (CopyResult r = CopyBytes(in, out, size); r != CopyResult::kCopied) {
+  dos::Fault fault{dos::kOk, to};
+  if (CopyResult r = CopyBytes(in, out, size, terms, from, fault); r != CopyResult::kCopied) {
     out.Close();  // drops the unfinished copy
-    return r == CopyResult::kFailed && DiskChanged(disks) ? CopyResult::kDiskChanged : r;
+    if (r == CopyResult::kFailed && DiskChanged(disks)) return CopyResult::kDiskChanged;
+    if (r == CopyResult::kFailed) ShowFailed(fault);
+    return r;
   }
   // Bytes read from another disk than the source's, or a copy on a disk that is gone, never
   // take the target's name.
@@ -151,11 +178,17 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     out.Close();
     return CopyResult::kDiskChanged;
   }
-  int64_t copied = out.Size();
+  // A source that changed its length while it was read is not copied whole.
+  if (out.Size() != size) {
+    out.Close();
+    toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! " + from);
+    return CopyResult::kFailed;
+  }
   std::string made;
-  if (copied != size || !PutInPlace(out, dest, flushEach, made)) {
+  if (int rc = PutInPlace(out, dest, terms.flushEach, made)) {
     if (DiskChanged(disks)) return CopyResult::kDiskChanged;
-    toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
+    if (rc == dos::kDiskFull) return CopyResult::kNoRoom;
+    ShowFailed({rc, to});
     return CopyResult::kFailed;
   }
   uint8_t attr = dos::kArchive;

@@ -9,9 +9,21 @@
 
 namespace fileops {
 
-// kDiskChanged: stopped because another disk is in the source's or the target's drive
-// (the message was shown).
-enum class CopyResult { kCopied, kSkipped, kStopped, kFailed, kDiskChanged };
+// kFailed: the copy could not be made (the message was shown). kNoRoom: it did not fit
+// the target's disk (no message: the caller names what did not fit). kDiskChanged:
+// stopped because another disk is in the source's or the target's drive (the message was
+// shown). Nothing of a copy that was not made is left in the target.
+enum class CopyResult { kCopied, kSkipped, kStopped, kFailed, kNoRoom, kDiskChanged };
+
+struct CopyTerms {
+  // Flushed to the disk before it takes its name: a move deletes the source next. A copy
+  // under a free name without it is left to the system's own writing, as cp does; a copy
+  // that replaces a file is always flushed first.
+  bool flushEach = true;
+  // The retry question on a full disk; without it a copy that does not fit gives kNoRoom
+  // at once (a marked copy asks once, then goes on with what still fits).
+  bool askWhenFull = true;
+};
 
 inline constexpr int kBarCells = 48;
 
@@ -47,11 +59,10 @@ int BarCells(int64_t position, int64_t size);
 // names, only after "D" (kSkipped after "N"); Esc confirmed with "D" gives kStopped. The
 // copy keeps the source's attributes unless they are archive alone; its stamp is the
 // moment of copying. A source and target that are one file are refused with a message. A
-// copy that replaces a file is flushed to the disk before it takes its place; so is every
-// copy with flushEach (a move deletes the source next), while without it a copy under a
-// free name is left to the system's own writing, as cp does. Another disk put into either
-// drive while it runs stops it (kDiskChanged) before the copy takes the target's name.
+// write that fails asks whether to try again; a copy given up says why, naming the file.
+// Another disk put into either drive while it runs stops it (kDiskChanged) before the
+// copy takes the target's name.
 CopyResult CopyFile(std::string_view name, std::string_view source, std::string_view target,
-                    bool flushEach = true, std::string* placed = nullptr);
+                    CopyTerms terms = {}, std::string* placed = nullptr);
 
 }  // namespace fileops

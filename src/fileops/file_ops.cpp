@@ -1,6 +1,7 @@
 #include "fileops/file_ops.h"
 
 #include "descriptions/descript_ion.h"
+#include "fileops/not_done.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/editline.h"
@@ -11,6 +12,7 @@ namespace fileops {
 namespace {
 
 constexpr std::string_view kDescriptionFile = "DESCRIPT.ION";
+constexpr std::string_view kRenameFailed = "GRESKA!!! Promjeni imena nije uspjela!!!";
 constexpr size_t kNumberedLength = 80;
 
 std::string Joined(std::string_view directory, std::string_view name) {
@@ -27,10 +29,11 @@ bool IsDescriptionFile(std::string_view name) {
   return text::UpperText(name) == kDescriptionFile;
 }
 
+// A description that cannot be stored says why; the file stays as it was.
 void WriteDescriptions(std::string_view directory,
                        const std::vector<descriptions::NamedDescription>& entries) {
-  if (descriptions::SetLines(descriptions::FilePath(directory), entries) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! ");
+  if (int rc = descriptions::SetLines(descriptions::FilePath(directory), entries)) {
+    toolkit::ShowFault(DescriptionFault(rc, directory));
   }
 }
 
@@ -42,8 +45,9 @@ int DeleteFile(std::string_view directory, std::string_view name) {
   dos::SetAttr(path, dos::kArchive);
   int rc = dos::Erase(path);
   if (rc != dos::kOk || IsDescriptionFile(name)) return rc;
-  if (descriptions::RemoveLine(descriptions::FilePath(directory), name) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
+  int lines = descriptions::RemoveLine(descriptions::FilePath(directory), name);
+  if (lines != dos::kOk) {
+    ShowNotDone("GRESKA!!! Opis nije obrisan...", DescriptionFault(lines, directory));
   }
   return dos::kOk;
 }
@@ -65,13 +69,24 @@ void RenameFile(std::string_view directory, std::string_view name) {
   std::string newName = text::UpperText(text::TrailingSpacesTrimmed(typed));
   if (newName == text::UpperText(name)) return;
   if (!ValidNewName(newName)) return toolkit::ShowMessage("GRESKA!!! Nedozvoljeno ime!!!");
+  const std::string from = Joined(directory, name), to = Joined(directory, newName);
   // Rename never replaces: DOS refuses a taken name.
-  if (dos::Rename(Joined(directory, name), Joined(directory, newName)) != dos::kOk) {
-    return toolkit::ShowMessage("GRESKA!!! Promjeni imena nije uspjela!!!");
+  uint8_t attr = 0;
+  if (dos::GetAttr(to, attr) == dos::kOk) return toolkit::ShowMessage(kRenameFailed);
+  // The new name's line is in place before the file takes the name, and the old one goes
+  // after, so that at no moment the file stands without its description; a rename that
+  // fails takes the new line away again.
+  const bool described = !IsDescriptionFile(name) && !IsDescriptionFile(newName);
+  const std::string lines = descriptions::FilePath(directory);
+  if (int rc = described ? descriptions::CopyLines(lines, {{std::string(name), newName}}) : 0) {
+    return ShowNotDone(kRenameFailed, DescriptionFault(rc, directory));
   }
-  if (IsDescriptionFile(name) || IsDescriptionFile(newName)) return;
-  if (descriptions::RenameLine(descriptions::FilePath(directory), name, newName) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Opis nije promijenjen...");
+  if (int rc = dos::Rename(from, to)) {
+    if (described) descriptions::RemoveLine(lines, newName);
+    return ShowNotDone(kRenameFailed, {rc, from});
+  }
+  if (int rc = described ? descriptions::RemoveLine(lines, name) : 0) {
+    ShowNotDone("GRESKA!!! Stari opis nije obrisan...", DescriptionFault(rc, directory));
   }
 }
 

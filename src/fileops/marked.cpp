@@ -1,9 +1,12 @@
 #include "fileops/marked.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "descriptions/descript_ion.h"
 #include "fileops/file_copy.h"
+#include "fileops/not_done.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "screen/picker/picker.h"
@@ -130,69 +133,156 @@ void SkippedLink(const std::string& path) {
   toolkit::ShowMessage("OPREZ!!! Preskocena veza: " + path);
 }
 
-// Copies or moves one file under its real name; placed is its DOS name in target. A move
-// renames on one drive when no entry of that name is there, else copies and deletes the
-// source only once the copy is whole and in place.
-CopyResult Transfer(const std::string& name, const std::string& source, const std::string& target,
-                    bool move, std::string& placed) {
+// One F10 or Alt+F10: what all its levels share.
+struct Run {
+  bool move = false;
+  DisksInUse disks;
+  std::string top;   // the panel's directory, below which the message names what did not fit
+  std::string into;  // the target the user chose
+  // Until the first "N" to the retry on a full disk; then what does not fit is left out
+  // without asking again, and the copy goes on with what still fits.
+  bool askWhenFull = true;
+  std::vector<std::string> noRoom;
+};
+
+// What became of one entry: its result, its DOS name in the target (empty when it is not
+// there), and whether a move took it from the source.
+struct Moved {
+  CopyResult result = CopyResult::kFailed;
+  std::string placed;
+  bool sourceGone = false;
+};
+
+bool Stops(CopyResult r) {
+  return r == CopyResult::kStopped || r == CopyResult::kDiskChanged;
+}
+
+std::string BelowTop(const Run& run, const std::string& path) {
+  std::string top = text::WithBackslash(run.top);
+  return path.rfind(top, 0) == 0 ? path.substr(top.size()) : path;
+}
+
+// A full disk's message: "GRESKA!!! Disk je pun: B:\IGRE; nije kopirano: A.DAT, L1\B.DAT i
+// jos 3". Ten names at the most, so that the box keeps to a few rows over the panel.
+std::string NoRoomText(const Run& run) {
+  constexpr size_t kNamed = 10;
+  std::string text = toolkit::FaultText({dos::kDiskFull, run.into}) + "; nije " +
+                     (run.move ? "premjesteno: " : "kopirano: ");
+  for (size_t i = 0; i < run.noRoom.size() && i < kNamed; ++i) {
+    text += (i ? ", " : "") + run.noRoom[i];
+  }
+  if (run.noRoom.size() > kNamed) text += " i jos " + std::to_string(run.noRoom.size() - kNamed);
+  return text;
+}
+
+// Copies one file under its real name into target, as a move flushed before the source
+// goes; what did not fit is noted.
+Moved CopyInto(const std::string& name, const std::string& source, const std::string& target,
+               Run& run) {
+  Moved m;
+  m.result = CopyFile(name, source, target, {.flushEach = run.move, .askWhenFull = run.askWhenFull},
+                      &m.placed);
+  if (m.result == CopyResult::kNoRoom) {
+    run.noRoom.push_back(BelowTop(run, text::WithBackslash(source) + name));
+    run.askWhenFull = false;
+  }
+  if (m.result != CopyResult::kCopied) m.placed.clear();
+  return m;
+}
+
+// Copies or moves one file under its real name. A move renames on one drive when no entry
+// of that name is there, else copies and deletes the source only once the copy is whole
+// and in place.
+Moved Transfer(const std::string& name, const std::string& source, const std::string& target,
+               Run& run) {
   std::string from = text::WithBackslash(source) + name;
   std::string real = dos::RealName(from);
-  if (move && dos::NameOfReal(target, real).empty() &&
-      dos::RenameToReal(from, target, real, placed) == dos::kOk) {
-    return CopyResult::kCopied;
+  Moved m;
+  if (run.move && dos::NameOfReal(target, real).empty() &&
+      dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
+    return {CopyResult::kCopied, m.placed, true};
   }
-  CopyResult r = CopyFile(name, source, target, move, &placed);  // a move flushes first
-  if (move && r == CopyResult::kCopied && !EraseFile(from)) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+  m = CopyInto(name, source, target, run);
+  if (run.move && m.result == CopyResult::kCopied) {
+    m.sourceGone = EraseFile(from);
+    if (!m.sourceGone) toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
-  return r;
+  return m;
 }
 
 // A link is copied as the link under its own name (a move then removes the source link,
 // or renames it on one drive) where the target drive holds links, and skipped with a
 // message where it cannot or the name is taken; FIFOs, sockets and devices are skipped
 // with a message.
-CopyResult TransferLink(const std::string& name, const std::string& source,
-                        const std::string& target, bool move, std::string& placed) {
+Moved TransferLink(const std::string& name, const std::string& source, const std::string& target,
+                   bool move) {
   std::string from = text::WithBackslash(source) + name;
+  Moved m{CopyResult::kSkipped, "", false};
   if (!dos::IsLink(from)) {
     SkippedLink(from);
-    return CopyResult::kSkipped;
+    return m;
   }
   std::string real = dos::RealName(from);
-  if (move && dos::RenameToReal(from, target, real, placed) == dos::kOk) {
-    return CopyResult::kCopied;
+  if (move && dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
+    return {CopyResult::kCopied, m.placed, true};
   }
   int rc = dos::CopyLink(from, target);
   if (rc == dos::kFileExists) {
     toolkit::ShowMessage("OPREZ!!! " + name + " vec postoji, veza nije kopirana");
-    return CopyResult::kSkipped;
+    return m;
   }
   if (rc != dos::kOk) {
     SkippedLink(from);
-    return CopyResult::kSkipped;
+    return m;
   }
-  placed = dos::NameOfReal(target, real);
-  if (move && dos::EraseLink(from) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
+  m = {CopyResult::kCopied, dos::NameOfReal(target, real), false};
+  if (move) {
+    m.sourceGone = dos::EraseLink(from) == dos::kOk;
+    if (!m.sourceGone) toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + from);
   }
-  return CopyResult::kCopied;
+  return m;
 }
 
 // The description file of a copied level names the files as the source did: the files
 // whose DOS names the target drive gave otherwise take their lines along.
 void FollowNewNames(const std::string& target, const std::vector<descriptions::Renamed>& names) {
   if (names.empty() || !dos::FileExists(descriptions::FilePath(target))) return;
-  if (descriptions::RenameLines(descriptions::FilePath(target), names) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Opis nije promijenjen...");
+  if (int rc = descriptions::RenameLines(descriptions::FilePath(target), names)) {
+    ShowNotDone("GRESKA!!! Opis nije promijenjen...", DescriptionFault(rc, target));
   }
 }
 
+// Lines of one description file that a change removes, gives or moves.
+void ChangeLines(const std::string& directory,
+                 const std::vector<descriptions::NamedDescription>& lines, std::string_view what) {
+  if (lines.empty()) return;
+  if (int rc = descriptions::SetLines(descriptions::FilePath(directory), lines)) {
+    ShowNotDone(what, DescriptionFault(rc, directory));
+  }
+}
+
+// A move of a level whose description file went first, as a copy: the source's goes when
+// nothing it describes is left there, else it loses the lines of the names that left;
+// the target's loses the lines of the names that did not come.
+void SettleMovedDescriptions(const std::string& source, const std::string& target, bool allGone,
+                             const std::vector<descriptions::NamedDescription>& gone,
+                             const std::vector<descriptions::NamedDescription>& notCome) {
+  if (allGone) {
+    std::string file = text::WithBackslash(source) + std::string(kDescriptionFile);
+    if (!EraseFile(file)) toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati " + file);
+    return;
+  }
+  ChangeLines(source, gone, "GRESKA!!! Opis nije obrisan...");
+  ChangeLines(target, notCome, "GRESKA!!! Opis nije obrisan...");
+}
+
 // Copies or moves the tree of source into a new directory of its real name in into
-// (made: its DOS name there, empty when it could not be made); false when the user
-// stopped or a disk changed. walk: the walk over the tree source is in.
-bool CopyTree(const std::string& source, const std::string& into, bool move,
-              const DisksInUse& disks, dos::TreeWalk& walk, std::string& made) {
+// (made: its DOS name there, empty when it could not be made or a move left it where it
+// was); false when the user stopped or a disk changed. walk: the walk over the tree source
+// is in. A move takes each level's DESCRIPT.ION along first, as a copy, and settles it
+// after the files: so every file, in the source or in the target, has its line beside it.
+bool CopyTree(const std::string& source, const std::string& into, Run& run, dos::TreeWalk& walk,
+              std::string& made) {
   std::vector<Listed> entries = Listing(source);  // before anything is created
   if (dos::MkDirReal(into, dos::RealName(source), made) != dos::kOk) {
     made.clear();
@@ -201,37 +291,54 @@ bool CopyTree(const std::string& source, const std::string& into, bool move,
     return true;
   }
   std::string target = text::WithBackslash(into) + made;
-  bool stopped = false, descriptionFile = false;
+  const bool linesFirst =
+      run.move && std::any_of(entries.begin(), entries.end(), [](const Listed& e) {
+        return e.name == kDescriptionFile && !(e.attr & dos::kDirectory);
+      });
+  if (linesFirst) {
+    CopyResult r = CopyInto(std::string(kDescriptionFile), source, target, run).result;
+    if (r != CopyResult::kCopied) {  // the level stays where it is, whole
+      if (r == CopyResult::kNoRoom) run.noRoom.back() = BelowTop(run, source) + "\\";
+      if (StillInDrive(run.disks.target)) dos::RmDir(target);
+      made.clear();
+      return !Stops(r);
+    }
+  }
+  bool stopped = false;
   std::vector<descriptions::Renamed> renamed;
+  std::vector<descriptions::NamedDescription> gone, notCome;
+  std::unordered_set<std::string> came;
   for (const Listed& e : entries) {
-    if ((stopped = DiskChanged(disks))) break;
-    std::string path = source + "\\" + e.name, placed;
+    if ((stopped = DiskChanged(run.disks))) break;
+    std::string path = source + "\\" + e.name;
+    Moved m;
     if (dos::IsLinkOrSpecial(path)) {
-      TransferLink(e.name, source, target, move, placed);
+      m = TransferLink(e.name, source, target, run.move);
     } else if (e.attr & dos::kDirectory) {
       if (!Enters(walk, path)) continue;
-      stopped = !CopyTree(path, target, move, disks, walk, placed);
+      stopped = !CopyTree(path, target, run, walk, m.placed);
       walk.Leave();
-      if (stopped) break;
-    } else if (move && e.name == kDescriptionFile) {
-      descriptionFile = true;  // moved last
+      m.result = m.placed.empty() ? CopyResult::kSkipped : CopyResult::kCopied;
+      m.sourceGone = !dos::DirExists(path);
+    } else if (linesFirst && e.name == kDescriptionFile) {
+      continue;  // went first
     } else {
-      CopyResult r = Transfer(e.name, source, target, move, placed);
-      if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
-      if (r == CopyResult::kFailed) {
-        toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
-        break;
-      }
+      m = Transfer(e.name, source, target, run);
     }
-    if (!placed.empty() && placed != e.name) renamed.push_back({e.name, placed});
-  }
-  if (descriptionFile && !stopped) {
-    std::string placed;
-    CopyResult r = Transfer(std::string(kDescriptionFile), source, target, move, placed);
-    stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged;
+    if (stopped || (stopped = Stops(m.result))) break;
+    if (!m.placed.empty()) came.insert(e.name);
+    if (!m.placed.empty() && m.placed != e.name) renamed.push_back({e.name, m.placed});
+    if (m.sourceGone) gone.push_back({e.name, ""});
+    if (m.result == CopyResult::kFailed) break;  // the rest of the level stays
   }
   FollowNewNames(target, renamed);
-  if (move && !stopped && dos::RmDir(source) != dos::kOk) {
+  if (linesFirst && StillInDrive(run.disks.source) && StillInDrive(run.disks.target)) {
+    for (const Listed& e : entries) {
+      if (e.name != kDescriptionFile && !came.count(e.name)) notCome.push_back({e.name, ""});
+    }
+    SettleMovedDescriptions(source, target, gone.size() + 1 == entries.size(), gone, notCome);
+  }
+  if (run.move && !stopped && dos::RmDir(source) != dos::kOk) {
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + source);
   }
   return !stopped;
@@ -262,6 +369,59 @@ bool DeleteTreeOn(const std::string& directory, const DiskInDrive& disk, dos::Tr
     toolkit::ShowMessage("GRESKA!!! Nisam uspio obrisati dir. " + directory);
   }
   return true;
+}
+
+// A marked entry of a copy or move, with its description.
+struct MarkedEntry {
+  std::string name, text;
+  bool directory = false;
+};
+
+// Whether the entry at path can go into dir under its own DOS name: neither its real name
+// nor its DOS name is taken there (else the line waits until the drive has named it).
+bool FreeIn(const std::string& dir, const std::string& path) {
+  std::string name = path.substr(path.rfind('\\') + 1);
+  return dos::NameOfReal(dir, dos::RealName(path)).empty() && dos::NameOfReal(dir, name).empty();
+}
+
+// The marked entries of the panel in list order, each with its description;
+// descriptionFile tells whether DESCRIPT.ION itself is marked (it is not among them).
+std::vector<MarkedEntry> MarkedEntries(const panel::DirectoryPanel& panel,
+                                       const std::string& source, bool& descriptionFile) {
+  const auto descriptions = descriptions::LookupAll(descriptions::FilePath(source));
+  std::vector<MarkedEntry> marked;
+  descriptionFile = false;
+  for (const panel::PanelLine& line : panel.lines) {
+    if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
+    std::string name = panel::EntryName(line);
+    if (name == kDescriptionFile) {
+      descriptionFile = true;
+      continue;
+    }
+    auto described = descriptions.find(text::UpperText(name));
+    marked.push_back({name, described == descriptions.end() ? "" : described->second,
+                      panel::IsDirectoryLine(line)});
+  }
+  return marked;
+}
+
+// Copies or moves one marked entry into into: a directory with its tree, a link as a
+// link, a file.
+Moved TransferEntry(const MarkedEntry& e, const std::string& source, const std::string& into,
+                    Run& run) {
+  std::string path = text::WithBackslash(source) + e.name;
+  if (dos::IsLinkOrSpecial(path)) return TransferLink(e.name, source, into, run.move);
+  if (!e.directory) return Transfer(e.name, source, into, run);
+  Moved m{CopyResult::kSkipped, "", false};
+  if (AtOrBelow(into, path)) {
+    toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
+    return m;
+  }
+  dos::TreeWalk walk(path);
+  if (!CopyTree(path, into, run, walk, m.placed)) m.result = CopyResult::kStopped;
+  if (m.result != CopyResult::kStopped && !m.placed.empty()) m.result = CopyResult::kCopied;
+  m.sourceGone = run.move && !dos::DirExists(path);
+  return m;
 }
 
 }  // namespace
@@ -345,72 +505,93 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
   const std::string source = dos::Canonical(panel.panelDirectory);
   const std::string into = dos::Canonical(target);
   if (into.empty() || !dos::DirExists(into)) {
+    // A medium taken out is said as such; any other target is one that does not exist.
+    uint8_t attr = 0;
+    if (!into.empty() && dos::GetAttr(into, attr) == dos::kDriveNotReady) {
+      return toolkit::ShowFault({dos::kDriveNotReady, into});
+    }
     return toolkit::ShowMessage(" GRESKA!!! Taj direktorij ne postoji!!! ");
   }
   if (dos::SameEntry(source, into)) {
     return toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
   }
+  dos::RemoveStrayReplacements(into);  // what a killed copy left there
   bool descriptionFile = false;
-  for (const panel::PanelLine& line : panel.lines) {
-    if (panel::IsMarked(line) && panel::EntryName(line) == kDescriptionFile) descriptionFile = true;
-  }
+  const std::vector<MarkedEntry> marked = MarkedEntries(panel, source, descriptionFile);
   const bool withDescriptions = options.withDescriptions && !descriptionFile;
-  const DisksInUse disks{{panel::PanelDrive(panel), panel.diskChanges}, DiskOf(into)};
+  Run run;
+  run.move = move;
+  run.disks = {{panel::PanelDrive(panel), panel.diskChanges}, DiskOf(into)};
+  run.top = source;
+  run.into = into;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
-  std::vector<descriptions::NamedDescription> carried, left;
-  const auto descriptions = descriptions::LookupAll(descriptions::FilePath(source));
-  bool stopped = false;
-  for (const panel::PanelLine& line : panel.lines) {
-    if (!panel::IsMarked(line) || panel::IsParentLine(line)) continue;
-    std::string name = panel::EntryName(line);
-    if (name == kDescriptionFile) continue;  // last
-    if ((stopped = DiskChanged(disks))) break;
-    progress.Next(name);
-    std::string path = text::WithBackslash(source) + name, placed;
-    auto described = descriptions.find(text::UpperText(name));
-    std::string text = described == descriptions.end() ? "" : described->second;
-    if (panel::IsDirectoryLine(line) && !dos::IsLinkOrSpecial(path)) {
-      if (!options.withSubdirectories) continue;
-      if (AtOrBelow(into, path)) {
-        toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati direktorij u samog sebe!!!");
-        continue;
+  auto leave = [&] {
+    if (!run.noRoom.empty()) toolkit::ShowMessage(NoRoomText(run));
+    toolkit::FullScreen();
+  };
+  // A move writes the lines of the entries it can name in the target there before they
+  // go, and takes a marked DESCRIPT.ION along first as a copy: at every moment each entry
+  // has its line beside it, in the source or in the target. The source loses lines only
+  // after the entries left it.
+  std::vector<descriptions::NamedDescription> ahead;
+  if (move && withDescriptions) {
+    for (const MarkedEntry& e : marked) {
+      if (!e.text.empty() && FreeIn(into, text::WithBackslash(source) + e.name)) {
+        ahead.push_back({e.name, e.text});
       }
-      dos::TreeWalk walk(path);
-      if ((stopped = !CopyTree(path, into, move, disks, walk, placed))) break;
-      if (placed.empty()) continue;
-      if (move && !dos::DirExists(path)) left.push_back({name, ""});
-      if (withDescriptions && !text.empty()) carried.push_back({placed, text});
-      continue;
     }
-    if (panel::IsDirectoryLine(line) && !options.withSubdirectories) continue;
-    CopyResult r = dos::IsLinkOrSpecial(path) ? TransferLink(name, source, into, move, placed)
-                                              : Transfer(name, source, into, move, placed);
-    if ((stopped = r == CopyResult::kStopped || r == CopyResult::kDiskChanged)) break;
-    if (r == CopyResult::kFailed) {
-      toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! ");
-      break;
+    if (int rc = ahead.empty() ? 0 : descriptions::SetLines(descriptions::FilePath(into), ahead)) {
+      ShowNotDone("GRESKA!!! Opis nije dobro skopiran...", DescriptionFault(rc, into));
+      return leave();
     }
-    if (r != CopyResult::kCopied) continue;
-    if (move) left.push_back({name, ""});
-    if (withDescriptions && !text.empty()) carried.push_back({placed, text});
+  }
+  if (move && descriptionFile) {
+    progress.Next(kDescriptionFile);
+    if (CopyInto(std::string(kDescriptionFile), source, into, run).result != CopyResult::kCopied) {
+      return leave();
+    }
+  }
+  bool stopped = false;
+  std::vector<descriptions::NamedDescription> lines, gone, notCome;
+  std::unordered_set<std::string> came;
+  for (const MarkedEntry& e : marked) {
+    if ((stopped = DiskChanged(run.disks))) break;
+    progress.Next(e.name);
+    if (e.directory && !options.withSubdirectories) continue;  // only counted
+    Moved m = TransferEntry(e, source, into, run);
+    if ((stopped = Stops(m.result))) break;
+    if (m.sourceGone) gone.push_back({e.name, ""});
+    if (!m.placed.empty()) came.insert(e.name);
+    if (m.result == CopyResult::kFailed) break;  // the rest stays
+    if (m.placed.empty() || !withDescriptions || e.text.empty()) continue;
+    bool early = std::any_of(ahead.begin(), ahead.end(), [&](auto& a) { return a.name == e.name; });
+    if (early && m.placed != e.name) lines.push_back({e.name, ""});  // named otherwise there
+    if (!early || m.placed != e.name) lines.push_back({m.placed, e.text});
+  }
+  for (const descriptions::NamedDescription& a : ahead) {
+    if (!came.count(a.name)) lines.push_back({a.name, ""});
+  }
+  for (const MarkedEntry& e : marked) {
+    if (!came.count(e.name)) notCome.push_back({e.name, ""});
   }
   // The lines go to the description files of the disks the files went to and left; a disk
   // taken out meanwhile keeps its file as it was.
-  if (!carried.empty() && StillInDrive(disks.target) &&
-      descriptions::SetLines(descriptions::FilePath(into), carried) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Opis nije dobro skopiran...");
+  if (StillInDrive(run.disks.target)) {
+    ChangeLines(into, lines, "GRESKA!!! Opis nije dobro skopiran...");
   }
-  if (!left.empty() && !descriptionFile && StillInDrive(disks.source) &&
-      descriptions::SetLines(descriptions::FilePath(source), left) != dos::kOk) {
-    toolkit::ShowMessage("GRESKA!!! Opis nije obrisan...");
+  if (!descriptionFile && StillInDrive(run.disks.source)) {
+    ChangeLines(source, gone, "GRESKA!!! Opis nije obrisan...");
   }
-  if (descriptionFile && !stopped) {
+  if (descriptionFile && move) {
+    if (StillInDrive(run.disks.source) && StillInDrive(run.disks.target)) {
+      SettleMovedDescriptions(source, into, gone.size() == marked.size(), gone, notCome);
+    }
+  } else if (descriptionFile && !stopped) {
     progress.Next(kDescriptionFile);
-    std::string placed;
-    Transfer(std::string(kDescriptionFile), source, into, move, placed);
+    CopyInto(std::string(kDescriptionFile), source, into, run);
   }
-  toolkit::FullScreen();
+  leave();
 }
 
 }  // namespace fileops

@@ -32,13 +32,17 @@ struct CopyOptions {
 // and DESCRIPT.ION itself is not marked. A marked directory is copied with its tree, its
 // own DESCRIPT.ION files as plain files; never into itself or below itself. A move renames
 // on one drive when the target name is free, and otherwise deletes each source only after
-// its copy is complete; the description lines leave the source's DESCRIPT.ION, which
-// itself goes last. Links are never followed: copied as links where the target drive
-// holds them (a host directory), else skipped with a message, as is a directory the walk
-// over a tree passes over (dos::TreeWalk). Another disk in the source's drive than the
-// panel was read from, or in the target's than at the start, stops it with a message
-// naming the drive; nothing it copied then takes a final name, and a disk taken out
-// keeps its description file.
+// its copy is complete. A move keeps every file beside its description line: the target's
+// lines are written before the files appear there (a marked DESCRIPT.ION, and each tree
+// level's, is copied first), the source's go after the files left it (its DESCRIPT.ION
+// last, when nothing it describes stayed). Links are never followed: copied as links
+// where the target drive holds them (a host directory), else skipped with a message, as
+// is a directory the walk over a tree passes over (dos::TreeWalk). A full target disk
+// asks the retry once; then what does not fit is left out, the rest goes, and one box
+// names what was left out. Another disk in the source's drive than the panel was read
+// from, or in the target's than at the start, stops it with a message naming the drive;
+// nothing it copied then takes a final name, and a disk taken out keeps its description
+// file. The temporaries killed copies left in target go first.
 void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target, CopyOptions options);
 
 // Deletes the marked entries of the panel's directory (its description file rewritten

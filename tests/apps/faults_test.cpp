@@ -27,6 +27,8 @@
 #include "entry/program_entry.h"
 #include "entry_forms/program_form.h"
 #include "entry_forms/store_notices.h"
+#include "fileops/file_ops.h"
+#include "fileops/marked.h"
 #include "hotkeys/hotkeys.h"
 #include "lister/disk_list.h"
 #include "lister/program_list.h"
@@ -103,7 +105,7 @@ struct World {
 };
 
 enum class BreakAt { kStart, kFirstWait };
-enum class Expect { kFault, kNoBox, kNotCatalogued, kWrongPath };
+enum class Expect { kFault, kNoBox, kNotCatalogued, kWrongPath, kNoTarget };
 
 struct Command {
   const char* name;
@@ -117,6 +119,8 @@ struct Command {
   bool keepCategories = true;
   bool inTmp = false;    // the place is TMP_PATH
   bool ownFile = false;  // the message names a file of its own, not the catalogue's
+  // What the message says was not done, before the reason, by the fault.
+  std::string (*what)(PlaceFault) = nullptr;
 };
 
 Expect Fault(PlaceFault) {
@@ -124,6 +128,9 @@ Expect Fault(PlaceFault) {
 }
 Expect NothingListedWhenMissing(PlaceFault fault) {
   return fault == PlaceFault::kMissing ? Expect::kNoBox : Expect::kFault;
+}
+Expect NoTargetWhenMissing(PlaceFault fault) {
+  return fault == PlaceFault::kMissing ? Expect::kNoTarget : Expect::kFault;
 }
 
 // Forms are stored (End, Enter) until the error shows, then left.
@@ -162,6 +169,31 @@ panel::DirectoryPanel Marked(const std::vector<std::string>& names) {
       if (panel::EntryName(line) == name) line[0] = panel::kMarkChar;
     }
   }
+  return panel;
+}
+
+// The panel of the place as the browser read it: FILE.TXT (described, under the cursor)
+// and OTHER.TXT, both marked when marked. Where the place is missing, it went away after
+// it was read (another program removed the panel's directory).
+panel::DirectoryPanel PlacePanel(const World& w, bool marked) {
+  const bool missing = !std::filesystem::exists(w.place.Host());
+  w.place.Drive().Dir("DIR");
+  w.place.Drive().File("DIR\\FILE.TXT", "file");
+  w.place.Drive().File("DIR\\OTHER.TXT", "other");
+  w.place.Drive().File("DIR\\DESCRIPT.ION", "FILE.TXT stari opis\r\n");
+  panel::DirectoryPanel panel;
+  panel.panelDirectory = w.place.Dos();
+  panel::ReadDirectory(panel);
+  for (size_t i = 0; i < panel.lines.size(); ++i) {
+    panel::PanelLine& line = panel.lines[i];
+    std::string name = panel::EntryName(line);
+    if (name == "FILE.TXT") panel.cursorIndex = static_cast<int>(i) + 1;
+    if (!marked || (name != "FILE.TXT" && name != "OTHER.TXT")) continue;
+    line[0] = panel::kMarkChar;
+    line.resize(80, ' ');
+    line += std::to_string(++panel.markedCount);
+  }
+  if (missing) std::filesystem::remove_all(w.place.Host());
   return panel;
 }
 
@@ -222,6 +254,50 @@ const Command kCommands[] = {
        lister::DiskList(false, filter, [](int32_t) {});
      },
      OnceThenEsc("Lista upisanih diskova", keys::kDel)},
+    // Alt+O and Alt+F9 in a panel of the place.
+    {"AltO", BreakAt::kFirstWait, Fault,
+     [](World& w) { fileops::DescribeEntries(PlacePanel(w, false)); }, Leave, true, false, true},
+    {"AltOMarked", BreakAt::kFirstWait, Fault,
+     [](World& w) { fileops::DescribeEntries(PlacePanel(w, true)); }, Leave, true, false, true},
+    {"AltF9", BreakAt::kFirstWait, Fault,
+     [](World& w) {
+       PlacePanel(w, false);
+       fileops::RenameFile(w.place.Dos(), "FILE.TXT");
+     },
+     [](User& user, bool& done) {
+       if (user.Shows(" Novo ime: ") && !done) {
+         user.PushKey(keys::kUp);
+         user.PushText("NOVO.TXT");
+         user.PushKey(keys::kEnter);
+         done = true;
+       } else {
+         user.PushKey(keys::kEsc);
+       }
+     },
+     true, false, true,
+     [](PlaceFault) -> std::string { return "Promjeni imena nije uspjela!!! "; }},
+    // F10 and Alt+F10 of marked files of A: into the place, with their descriptions.
+    {"F10", BreakAt::kStart, NoTargetWhenMissing,
+     [](World& w) {
+       fileops::CopyMarked(Marked({"PROG1.ZIP", "PROG2.ZIP"}), w.place.Dos(),
+                           {.withDescriptions = true});
+     },
+     Leave, true, false, true,
+     [](PlaceFault f) -> std::string {
+       return f == PlaceFault::kReadOnly ? "Kopiranje nije uspjelo!!! " : "";
+     }},
+    {"AltF10", BreakAt::kStart, NoTargetWhenMissing,
+     [](World& w) {
+       w.a.Put("DESCRIPT.ION", "PROG1.ZIP prvi program\r\n");
+       fileops::CopyMarked(Marked({"PROG1.ZIP", "PROG2.ZIP"}), w.place.Dos(),
+                           {.withDescriptions = true, .move = true});
+       EXPECT_TRUE(w.a.Has("PROG1.ZIP") && w.a.Has("PROG2.ZIP"));
+     },
+     Leave, true, false, true,
+     [](PlaceFault f) -> std::string {
+       return f == PlaceFault::kReadOnly || f == PlaceFault::kFull ? "Opis nije dobro skopiran... "
+                                                                   : "";
+     }},
     // rarad /LPV on a copy without a category file: the chooser, then the list.
     {"RaradListing", BreakAt::kStart, [](PlaceFault) { return Expect::kNoBox; },
      [](World&) {
@@ -249,6 +325,9 @@ void Answer(User& user, const Command& command, bool& done) {
     user.PushKey(keys::kEnter);
   } else if (box.rfind("Unesi ime novog direktorija", 0) == 0) {
     user.PushText("NOVA");
+    user.PushKey(keys::kEnter);
+  } else if (box.rfind("Unesi novi opis", 0) == 0) {
+    user.PushText(" novi");
     user.PushKey(keys::kEnter);
   } else if (box.rfind("Unesi ekstenziju", 0) == 0) {
     user.PushText("F3");
@@ -355,7 +434,11 @@ TEST_P(FaultTable, TheMessageNamesTheReasonNothingIsStoredAndTheProgramGoesOn) {
   std::string expected;
   switch (command.expect(fault)) {
     case Expect::kFault:
-      expected = std::string("GRESKA!!! ") + reasons[static_cast<int>(fault)] + "F:\\DIR";
+      expected = std::string("GRESKA!!! ") + (command.what ? command.what(fault) : "") +
+                 reasons[static_cast<int>(fault)] + "F:\\DIR";
+      break;
+    case Expect::kNoTarget:
+      expected = "GRESKA!!! Taj direktorij ne postoji!!!";
       break;
     case Expect::kNotCatalogued:
       expected = "Disk nije upisan u katalog!!!";

@@ -4,8 +4,11 @@
 
 #include "platform/dos/dos.h"
 #include "support/case_names.h"
+#include "support/faulty_place.h"
+#include "support/overstated_fat.h"
 #include "support/scoped_env.h"
 #include "support/temp_drive.h"
+#include "support/test_medium.h"
 
 namespace {
 
@@ -235,9 +238,38 @@ TEST_F(DescriptionWrite, RemovingANameKeepsTheLineOfALongerName) {
 
 TEST_F(DescriptionWrite, RenameGivesTheLinesToTheNewName) {
   drive_.File("DESCRIPT.ION", "OLD.TXT opis\r\nOLD.TXTX drugo\r\n old.txt  opet\r\n");
-  ASSERT_EQ(descriptions::RenameLine(Path(), "OLD.TXT", "NEW.TXT"), dos::kOk);
+  ASSERT_EQ(descriptions::RenameLines(Path(), {{"OLD.TXT", "NEW.TXT"}}), dos::kOk);
   EXPECT_EQ(Bytes(), "NEW.TXT opis\r\nOLD.TXTX drugo\r\nNEW.TXT  opet\r\n");
   EXPECT_EQ(descriptions::Lookup(Path(), "NEW.TXT"), "opis");
+}
+
+// The first step of a rename: the new name's line stands beside the old one, and a line
+// the new name had before goes.
+TEST_F(DescriptionWrite, CopyKeepsTheOldLinesAndReplacesTheNewNames) {
+  drive_.File("DESCRIPT.ION", "NEW.TXT staro\r\nOLD.TXT opis\r\nOTHER.TXT drugo\r\n");
+  ASSERT_EQ(descriptions::CopyLines(Path(), {{"OLD.TXT", "NEW.TXT"}}), dos::kOk);
+  EXPECT_EQ(Bytes(), "OLD.TXT opis\r\nNEW.TXT opis\r\nOTHER.TXT drugo\r\n");
+}
+
+// A change that changes no line writes nothing: the file keeps its bytes and attributes
+// (a rewrite would end its lines with CR LF and make it hidden).
+TEST_F(DescriptionWrite, ChangingNoLineWritesNothing) {
+  drive_.File("DESCRIPT.ION", "A.B x\nC.D y");
+  ASSERT_EQ(dos::SetAttr(Path(), dos::kReadOnly), dos::kOk);
+  EXPECT_EQ(descriptions::RemoveLine(Path(), "E.F"), dos::kOk);
+  EXPECT_EQ(descriptions::RenameLines(Path(), {{"E.F", "G.H"}}), dos::kOk);
+  EXPECT_EQ(descriptions::CopyLines(Path(), {{"E.F", "G.H"}}), dos::kOk);
+  EXPECT_EQ(Bytes(), "A.B x\nC.D y");
+  EXPECT_EQ(Attr(), dos::kReadOnly);
+}
+
+// What a killed program left while it rewrote the file goes at the next change.
+TEST_F(DescriptionWrite, StrayReplacementsGoAtTheNextChange) {
+  drive_.File("0A1B2C3D.$$$", "half");
+  drive_.File("KEEP.$$$", "not a replacement");
+  ASSERT_EQ(descriptions::SetLine(Path(), "A.B", "x"), dos::kOk);
+  EXPECT_FALSE(dos::FileExists(drive_.Dos("0A1B2C3D.$$$")));
+  EXPECT_TRUE(dos::FileExists(drive_.Dos("KEEP.$$$")));
 }
 
 TEST_F(DescriptionWrite, ManyNamesInOneRewriteMatchWithoutRegardToCase) {
@@ -281,5 +313,56 @@ TEST_F(DescriptionWrite, ReadOnlyFileIsRewrittenToo) {
   EXPECT_EQ(Bytes(), "A.B novi\r\n");
   EXPECT_EQ(Attr(), dos::kHidden);
 }
+
+// A description file an image holds damaged, that cannot be read whole, is not rewritten
+// from the part read: the change gives the read fault and the file stays.
+TEST(DescriptionWriteDamaged, ReadFaultLeavesTheFile) {
+  using testing_support::MediumKind;
+  if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  testing_support::TestMedium disk(MediumKind::kFatImage, 'A', "", 1, 2);
+  disk.Put("DESCRIPT.ION", "A.B stari\r\nC.D ostaje\r\n");
+  testing_support::OverstateFatFileSize('A', disk.Image(), "DESCRIPTION", 100000);
+  const std::string path = descriptions::FilePath("A:\\");
+  EXPECT_EQ(descriptions::SetLine(path, "A.B", "novi"), dos::kReadFailed);
+  EXPECT_EQ(descriptions::RemoveLine(path, "C.D"), dos::kReadFailed);
+  EXPECT_EQ(descriptions::Lookup(path, "C.D"), "ostaje");  // what could be read
+  uint32_t size = 0;
+  EXPECT_EQ(dos::GetSize(path, size), dos::kOk);
+  EXPECT_EQ(size, 100000u);
+}
+
+// A change that cannot be stored gives the reason, and the file and its directory stay
+// as they were: nothing half-written, nothing left beside them.
+class DescriptionFault : public ::testing::TestWithParam<testing_support::PlaceFault> {};
+
+TEST_P(DescriptionFault, GivesTheReasonAndLeavesTheFileAsItWas) {
+  using testing_support::PlaceFault;
+  testing_support::FaultyPlace place(GetParam(), 'F');
+  if (!place.Skip().empty()) GTEST_SKIP() << place.Skip();
+  const std::string lines = "A.B stari\r\nC.D ostaje\r\n";
+  if (GetParam() != PlaceFault::kMissing) place.Drive().File("DIR\\DESCRIPT.ION", lines);
+  std::vector<std::string> names = place.Names();
+  place.Break();
+  const int reasons[] = {dos::kPathNotFound,
+                         geteuid() == 0 ? dos::kWriteProtected : dos::kAccessDenied, dos::kDiskFull,
+                         dos::kDriveNotReady};
+  const int reason = reasons[static_cast<int>(GetParam())];
+  const std::string path = descriptions::FilePath(place.Dos());
+  EXPECT_EQ(descriptions::SetLine(path, "A.B", "novi"), reason);
+  EXPECT_EQ(descriptions::SetLines(path, {{"E.F", "novi"}, {"A.B", ""}}), reason);
+  EXPECT_EQ(descriptions::RenameLines(path, {{"A.B", "E.F"}}), reason);
+  EXPECT_EQ(descriptions::CopyLines(path, {{"A.B", "E.F"}}), reason);
+  EXPECT_EQ(descriptions::RemoveLine(path, "A.B"), reason);
+  EXPECT_EQ(place.Names(), GetParam() == PlaceFault::kRemoved ? std::vector<std::string>{} : names);
+  if (GetParam() == PlaceFault::kReadOnly || GetParam() == PlaceFault::kFull) {
+    EXPECT_EQ(place.Drive().Read(place.Dos("DESCRIPT.ION")), lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DescriptionFault,
+                         ::testing::ValuesIn(testing_support::kPlaceFaults),
+                         testing_support::PlaceFaultCaseName());
 
 }  // namespace

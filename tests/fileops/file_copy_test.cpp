@@ -6,6 +6,7 @@
 
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/overstated_fat.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -114,8 +115,8 @@ TEST(CopyFileOntoItself, ThroughASecondDriveLetterIsRefused) {
   dos::UnmapDrive('B');
 }
 
-// A 1.44M image with little room left: the copy fails on the full disk, and the old
-// target and the free space stay as they were.
+// A 1.44M image with little room left: the copy does not fit, and the old target and the
+// free space stay as they were.
 TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
     GTEST_SKIP() << tool << " is not installed";
@@ -133,12 +134,30 @@ TEST(CopyFileFullDisk, OldTargetStaysWhole) {
   int64_t before = dos::DiskFree('A');
   ScriptedScreen screen;
   screen.Script({{"D", {}}, {"N", {}}});  // overwrite; no retry
-  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kFailed);
+  EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kNoRoom);
   EXPECT_TRUE(screen.Shows(1, "GRESKA!!! Da probam ponovo? (D/N):"));
   EXPECT_EQ(Bytes("A:\\A.TXT"), "old target");
   EXPECT_EQ(EntriesIn("A:"), 2);
   EXPECT_EQ(dos::DiskFree('A'), before);
   EXPECT_TRUE(disk.UnmappedImageClean()) << "fsck.fat finds faults in the image";
+}
+
+// A file of a diskette image whose entry claims more than its clusters hold, as damage
+// leaves it: the copy says it cannot read it, leaves nothing in the target, and the
+// program goes on.
+TEST(CopyFileDamagedSource, SaysItCannotReadItAndLeavesNothing) {
+  if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  TempDrive target('T');
+  TestMedium disk(MediumKind::kFatImage, 'A', "", 1, 2);
+  disk.Put("BAD.DAT", std::string(1000, 'b'));
+  testing_support::OverstateFatFileSize('A', disk.Image(), "BAD     DAT", 100000);
+  ScriptedScreen screen;
+  screen.Script({{"", {keys::kEnter}}});
+  EXPECT_EQ(fileops::CopyFile("BAD.DAT", "A:\\", "T:\\"), fileops::CopyResult::kFailed);
+  EXPECT_TRUE(screen.Shows(0, "GRESKA!!! Kopiranje nije uspjelo!!! Ne mogu citati: A:\\BAD.DAT"));
+  EXPECT_EQ(EntriesIn("T:"), 0);
 }
 
 TEST(BarCells, RoundsAndNeverDividesByZeroOrOverflows) {

@@ -189,6 +189,32 @@ TEST_P(MarkedEntries, MoveToAnotherDriveSkipsTheFileAnsweredNo) {
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
+// A marked DESCRIPT.ION goes first, as a copy, and leaves the source only once every other
+// marked entry has, so that each file has its line beside it all the while. A file
+// answered "N" keeps the source's file, which loses only the lines of those that left.
+TEST_P(MarkedEntries, MoveTakesAMarkedDescriptionFileFirstAndRemovesItLast) {
+  TempDrive other('S');
+  dos::RecordFile f(1);
+  ASSERT_EQ(f.Create("S:\\GONE.TXT"), dos::kOk);
+  f.Close();
+  screen.Script({{"N", {}}});
+  fileops::CopyMarked(Marked({"DESCRIPT.ION", "GONE.TXT", "KEEP.TXT"}), "S:\\",
+                      {.withSubdirectories = true, .withDescriptions = true, .move = true});
+  EXPECT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(disk->Has("TOP\\GONE.TXT"));
+  EXPECT_EQ(TopDescription("GONE.TXT"), "ide");
+  EXPECT_EQ(TopDescription("KEEP.TXT"), "");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath("S:\\"), "KEEP.TXT"), "ostaje");
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath("S:\\"), "GONE.TXT"), "");
+
+  ASSERT_EQ(dos::MkDir(disk->Dos("DEST")), dos::kOk);
+  fileops::CopyMarked(Marked({"DESCRIPT.ION", "GONE.TXT"}), disk->Dos("DEST"),
+                      {.withSubdirectories = true, .withDescriptions = true, .move = true});
+  EXPECT_FALSE(disk->Has("TOP\\DESCRIPT.ION"));
+  EXPECT_EQ(descriptions::Lookup(descriptions::FilePath(disk->Dos("DEST")), "GONE.TXT"), "ide");
+  EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
+}
+
 // "D" to the overwrite question: the progress box comes back whole, in its own colours,
 // with the entry, its count and the copy's progress.
 TEST_P(MarkedEntries, ProgressBoxIsRedrawnAfterTheOverwriteQuestion) {

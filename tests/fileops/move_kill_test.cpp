@@ -1,7 +1,7 @@
 // A move of a marked tree killed at random moments: every file is whole in the source or
-// whole in the target, and under its own name never partial; every description is in
-// its source's or its target's DESCRIPT.ION. On another drive (copied, then deleted) and
-// on the same drive (renamed), and onto a FAT image.
+// whole in the target, and under its own name never partial; wherever a file is, its
+// description is in that directory's DESCRIPT.ION. On another drive (copied, then
+// deleted) and on the same drive (renamed), and onto a FAT image.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -219,8 +219,14 @@ TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
       std::string dir = fs::path(path).parent_path().string();
       std::string name = fs::path(path).filename().string();
       std::string sub = dir.empty() ? "" : "/" + dir;
-      EXPECT_TRUE(!Describe(top + sub, name).empty() || !Describe(dest + sub, name).empty())
-          << path << "'s description lost in round " << round;
+      if (inSource != "\x01missing") {
+        EXPECT_FALSE(Describe(top + sub, name).empty())
+            << path << " left without its description in the source in round " << round;
+      }
+      if (inTarget != "\x01missing") {
+        EXPECT_FALSE(Describe(dest + sub, name).empty())
+            << path << " without its description in the target in round " << round;
+      }
     }
   }
   EXPECT_GT(killedInside, 0) << "no kill fell inside a move";

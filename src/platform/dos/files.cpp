@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/dos/dos.h"
@@ -28,6 +30,13 @@ int OpenOnDrive(std::string_view path, OpenMode mode, std::unique_ptr<DriveFile>
 DriveFile& Require(const std::unique_ptr<DriveFile>& file) {
   core::StopIf(!file, core::kStopInvalidHandle);
   return *file;
+}
+
+// The replacements this program holds, by canonical path: on a drive without host files
+// (an image) nothing else tells them from a killed program's.
+std::set<std::string>& HeldReplacements() {
+  static std::set<std::string> held;
+  return held;
 }
 
 void CloseOrStop(std::unique_ptr<DriveFile>& file) {
@@ -106,14 +115,17 @@ void Replacement::Abandon() {
 bool Replacement::Guard() {
   Unguard();
   std::string host = HostPath(temp_);
-  if (host.empty()) return true;  // nothing but this program can reach it
-  guard_ = GuardHostFile(host);
-  return guard_ >= 0;
+  if (!host.empty() && (guard_ = GuardHostFile(host)) < 0) return false;
+  held_ = temp_;
+  HeldReplacements().insert(held_);
+  return true;
 }
 
 void Replacement::Unguard() {
   if (guard_ >= 0) close(guard_);
   guard_ = -1;
+  if (!held_.empty()) HeldReplacements().erase(held_);
+  held_.clear();
 }
 
 bool IsReplacementName(std::string_view name) {
@@ -124,7 +136,20 @@ bool IsReplacementName(std::string_view name) {
 
 void RemoveStrayReplacements(std::string_view dir) {
   std::string host = HostPath(dir);
-  if (!host.empty()) RemoveUnguardedHostFiles(host, IsReplacementName);
+  if (!host.empty()) return RemoveUnguardedHostFiles(host, IsReplacementName);
+  std::string canonical = Canonical(dir);
+  // A host drive's directory without a host path is not there.
+  if (canonical.empty() || !HostPath(canonical.substr(0, 3)).empty()) return;
+  std::string prefix = canonical.back() == '\\' ? canonical : canonical + "\\";
+  std::vector<std::string> strays;
+  SearchRec rec;
+  for (int rc = FindFirst(prefix + "*.$$$", kHidden | kSystem, rec); rc == kOk;
+       rc = FindNext(rec)) {
+    if (IsReplacementName(rec.name) && !HeldReplacements().count(prefix + rec.name)) {
+      strays.push_back(prefix + rec.name);
+    }
+  }
+  for (const std::string& stray : strays) Erase(stray);
 }
 
 // ---- RecordFile ----------------------------------------------------------------------
@@ -197,6 +222,14 @@ uint32_t RecordFile::ReadSome(void* buffer, uint32_t count) {
   core::StopIf(Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done) != kOk,
                core::kStopReadFailed);
   return static_cast<uint32_t>(done / recordSize_);
+}
+
+int RecordFile::ReadSome(void* buffer, uint32_t count, uint32_t& got) {
+  size_t done = 0;
+  int rc = Require(file_).Read(buffer, static_cast<size_t>(count) * recordSize_, done);
+  got = static_cast<uint32_t>(done / recordSize_);
+  // A medium gone or changed says so; anything else (a damaged chain) is a read fault.
+  return rc == kOk || rc == kDriveNotReady || rc == kDiskChanged ? rc : kReadFailed;
 }
 
 void RecordFile::Write(const void* buffer, uint32_t count) {

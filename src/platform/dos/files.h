@@ -21,7 +21,7 @@ enum class OpenMode;
 // close without one and the run-time error stop remove it. A change of several files
 // flushes each first and renames them once all are on the disk: Flush, then Keep, which
 // leaves the file (by then named in a record of the renames) to the caller. While the
-// Replacement lives, a host file is held (see RemoveStrayReplacements), kept or not.
+// Replacement lives, its file is held (see RemoveStrayReplacements), kept or not.
 class Replacement {
  public:
   ~Replacement();
@@ -39,14 +39,19 @@ class Replacement {
   void Unguard();
 
   std::string temp_, target_;
+  std::string held_;  // the file held, canonical
   int exitHook_ = -1;
-  int guard_ = -1;  // the host descriptor that holds the file
+  int guard_ = -1;  // the host descriptor that holds it
 };
 
 // Whether name is one that Replacement gives ("0A1B2C3D.$$$").
 bool IsReplacementName(std::string_view name);
 // Removes the replacement files in the directory that no live program writes (one that a
-// killed program left); nothing on a drive without host files of its own (a disk image).
+// killed program left). On the host a live program holds an flock on each of its own. A
+// disk image has no such locks, but it has one writer: another program that writes to it
+// meanwhile is seen as another disk in the drive, which stops this program's operation
+// before it writes anything; so there a replacement this program does not hold is a
+// killed program's.
 void RemoveStrayReplacements(std::string_view dir);
 
 class RecordFile {
@@ -81,6 +86,10 @@ class RecordFile {
   void Read(void* buffer, uint32_t count = 1);
   // Reads whatever is left up to count records without the stop; gives records read.
   uint32_t ReadSome(void* buffer, uint32_t count);
+  // The same without the stop for a failed read either: kDriveNotReady for a medium taken
+  // out, kDiskChanged for another disk, else kReadFailed (a damaged file); got the
+  // records read.
+  int ReadSome(void* buffer, uint32_t count, uint32_t& got);
   void Write(const void* buffer, uint32_t count = 1);
   // Writes count records without the stop: the DOS error of a failed or short write.
   int WriteSome(const void* buffer, uint32_t count);

@@ -18,6 +18,8 @@ std::string Reason(int code, FaultPlace place) {
       return "Disk nije spreman";
     case dos::kDiskFull:
       return "Disk je pun";
+    case dos::kReadFailed:
+      return "Ne mogu citati";
     case dos::kTooManyOpenFiles:
       return "Previse otvorenih datoteka";
     case dos::kLockViolation:  // and not waited for

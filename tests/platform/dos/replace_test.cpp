@@ -16,6 +16,7 @@
 #include "dos_fixture.h"
 #include "platform/core/runtime.h"
 #include "platform/dos/files.h"
+#include "support/test_medium.h"
 
 namespace {
 
@@ -299,6 +300,36 @@ TEST_F(Replace, AnArgumentsFileIsWrittenWholeUnderItsHostName) {
   EXPECT_EQ(tree.Read("OLD.JSN"), "new");
   EXPECT_EQ(dos::WriteArgumentFile(tree.Host("NO/SUCH.JSN"), "x"), dos::kPathNotFound);
   EXPECT_EQ(Names(), (std::vector<std::string>{"OLD.JSN", "Whole catalogue.json"}));
+}
+
+// A disk image has no flocks, and one writer at a time (another program that writes to it
+// is seen as another disk): a replacement this program does not hold is a killed
+// program's and goes; its own, and other names, stay.
+TEST(StrayReplacementsOnAnImage, GoUnlessThisProgramHoldsThem) {
+  using testing_support::MediumKind;
+  if (const char* tool = testing_support::MissingTool(MediumKind::kFatImage)) {
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  testing_support::TestMedium disk(MediumKind::kFatImage, 'A', "", 1, 2);
+  disk.Put("CAT.CSD", "old");
+  disk.Put("0A1B2C3D.$$$", "half");
+  disk.Put("DORVEX.$$$", "swap");
+  dos::RecordFile mine;
+  ASSERT_EQ(mine.CreateReplacement("A:\\CAT.CSD"), dos::kOk);
+  dos::RemoveStrayReplacements("A:\\");
+  std::vector<std::string> names;
+  dos::SearchRec rec;
+  for (int rc = dos::FindFirst("A:\\*.*", dos::kHidden, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    names.push_back(rec.name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> left{"CAT.CSD", "DORVEX.$$$", mine.ReplacementName().substr(3)};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names, left);
+  mine.Write("new", 3);
+  EXPECT_EQ(mine.CommitReplacement(), dos::kOk);
+  EXPECT_TRUE(disk.UnmappedImageClean()) << "fsck.fat finds faults in the image";
 }
 
 }  // namespace
