@@ -1,6 +1,7 @@
 #include "fileops/marked.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -377,8 +378,8 @@ struct MarkedEntry {
   bool directory = false;
 };
 
-// Whether the entry at path can go into dir under its own DOS name: neither its real name
-// nor its DOS name is taken there (else the line waits until the drive has named it).
+// Whether the entry at path can go into dir as a new entry: neither its real name nor its
+// DOS name is taken there (else the line waits until the drive has named it).
 bool FreeIn(const std::string& dir, const std::string& path) {
   std::string name = path.substr(path.rfind('\\') + 1);
   return dos::NameOfReal(dir, dos::RealName(path)).empty() && dos::NameOfReal(dir, name).empty();
@@ -534,12 +535,18 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
   // go, and takes a marked DESCRIPT.ION along first as a copy: at every moment each entry
   // has its line beside it, in the source or in the target. The source loses lines only
   // after the entries left it.
+  // The target's drive tells the DOS name it will give each of them (a long name on a FAT
+  // image gets one of its own).
   std::vector<descriptions::NamedDescription> ahead;
+  std::unordered_map<std::string, std::string> planned;  // by source name: the name there
   if (move && withDescriptions) {
     for (const MarkedEntry& e : marked) {
-      if (!e.text.empty() && FreeIn(into, text::WithBackslash(source) + e.name)) {
-        ahead.push_back({e.name, e.text});
-      }
+      const std::string path = text::WithBackslash(source) + e.name;
+      if (e.text.empty() || !FreeIn(into, path)) continue;
+      std::string there = dos::PlannedNameOfReal(into, dos::RealName(path));
+      if (there.empty()) there = e.name;
+      planned[e.name] = there;
+      ahead.push_back({there, e.text});
     }
     if (int rc = ahead.empty() ? 0 : descriptions::SetLines(descriptions::FilePath(into), ahead)) {
       ShowNotDone("GRESKA!!! Opis nije dobro skopiran...", DescriptionFault(rc, into));
@@ -565,12 +572,16 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     if (!m.placed.empty()) came.insert(e.name);
     if (m.result == CopyResult::kFailed) break;  // the rest stays
     if (m.placed.empty() || !withDescriptions || e.text.empty()) continue;
-    bool early = std::any_of(ahead.begin(), ahead.end(), [&](auto& a) { return a.name == e.name; });
-    if (early && m.placed != e.name) lines.push_back({e.name, ""});  // named otherwise there
-    if (!early || m.placed != e.name) lines.push_back({m.placed, e.text});
+    auto early = planned.find(e.name);
+    if (early == planned.end()) {
+      lines.push_back({m.placed, e.text});
+    } else if (m.placed != early->second) {  // named otherwise there after all
+      lines.push_back({early->second, ""});
+      lines.push_back({m.placed, e.text});
+    }
   }
-  for (const descriptions::NamedDescription& a : ahead) {
-    if (!came.count(a.name)) lines.push_back({a.name, ""});
+  for (const auto& [name, there] : planned) {
+    if (!came.count(name)) lines.push_back({there, ""});
   }
   for (const MarkedEntry& e : marked) {
     if (!came.count(e.name)) notCome.push_back({e.name, ""});

@@ -136,18 +136,21 @@ void RetireGone(Cached& c, const Listing& now) {
 // names, so a valid 8.3 name stands for itself unless an entry holds it already (then the
 // order of the host names decides, and the directory is read again), and any other name
 // gets the first alias that is neither taken nor retired.
+// The DOS name a new entry of the host name gets in the listing; "" for a valid 8.3 name
+// that an entry holds already.
+std::string NameFor(const Cached& c, const std::string& host) {
+  const Listing& l = *c.listing;
+  if (IsValid83(host)) return l.byDos.count(Upper(host)) ? std::string() : Upper(host);
+  return NewAlias(host, [&](const std::string& name) {
+    return l.byDos.count(name) > 0 || c.retired.count(name) > 0;
+  });
+}
+
 bool AddName(Cached& c, const std::string& host) {
   Listing& l = *c.listing;
   if (l.byHost.count(host)) return true;
-  std::string dos;
-  if (IsValid83(host)) {
-    dos = Upper(host);
-    if (l.byDos.count(dos)) return false;
-  } else {
-    dos = NewAlias(host, [&](const std::string& name) {
-      return l.byDos.count(name) > 0 || c.retired.count(name) > 0;
-    });
-  }
+  std::string dos = NameFor(c, host);
+  if (dos.empty()) return false;
   bool aliased = !IsValid83(host);
   auto it = l.byDos.emplace(std::move(dos), ListedName{host, aliased, {}}).first;
   l.byHost.emplace(it->second.host, it);
@@ -222,6 +225,14 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
   c.current = true;
   c.ownChanges = false;
   return listing;
+}
+
+std::string NameWouldBe(const std::string& hostDir, const std::string& hostName) {
+  std::shared_ptr<Listing> listing = ListHostDir(hostDir);
+  if (!listing) return {};
+  auto named = listing->byHost.find(hostName);
+  if (named != listing->byHost.end()) return named->second->first;
+  return NameFor(Cache().at(hostDir), hostName);
 }
 
 void NoteAdded(const std::string& hostDir, const std::string& hostName) {

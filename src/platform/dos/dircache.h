@@ -52,6 +52,9 @@ struct Listing {
 
 // nullptr (errno set) when hostDir is no readable directory.
 std::shared_ptr<Listing> ListHostDir(const std::string& hostDir);
+// The DOS name the entry of the host name has in the directory, or the one a new entry of
+// that name would get now; "" when the directory cannot be read or the name is taken.
+std::string NameWouldBe(const std::string& hostDir, const std::string& hostName);
 // This layer added an entry to the directory (created it, or renamed it there).
 void NoteAdded(const std::string& hostDir, const std::string& hostName);
 // This layer removed an entry from the directory (deleted it, or renamed it away).

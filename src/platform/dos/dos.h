@@ -149,6 +149,9 @@ std::string RealName(std::string_view path);
 // drive compares names: exactly on the host, without regard to letter case on FAT media),
 // or of one whose DOS name it is; empty when there is none.
 std::string NameOfReal(std::string_view dir, std::string_view realName);
+// The DOS name an entry of the real name has in directory dir, or the one it would be
+// given there if it were made or moved there now; empty where the drive cannot tell.
+std::string PlannedNameOfReal(std::string_view dir, std::string_view realName);
 // Renames from, a file or a directory, into directory toDir under the real name realName
 // (on one drive: kNotSameDevice otherwise); dosName is the DOS name the drive gave it.
 // kFileExists when an entry of that real name is there; never replaces.

@@ -101,6 +101,12 @@ class Drive {
                          const std::string& realName, std::string& dosName) = 0;
   virtual int MkDirReal(const std::string& dir, const std::string& realName,
                         std::string& dosName) = 0;
+  // The DOS name an entry of realName has in dir, or the one RenameReal or MkDirReal would
+  // give it there now; kAccessDenied where the drive makes no entries.
+  virtual int PlannedName(const std::string& /*dir*/, const std::string& /*realName*/,
+                          std::string& /*dosName*/) {
+    return kAccessDenied;
+  }
   // Reads its directories again at their next use (another program changed them); the
   // DOS names it gave stay as they were.
   virtual void Forget() = 0;

@@ -123,6 +123,14 @@ std::string NameOfReal(std::string_view dir, std::string_view realName) {
   return rc == kOk ? dosName : std::string();
 }
 
+std::string PlannedNameOfReal(std::string_view dir, std::string_view realName) {
+  std::string dosName;
+  int rc = OnDrive(dir, [&](Drive& d, const std::string& p) {
+    return d.PlannedName(p, std::string(realName), dosName);
+  });
+  return rc == kOk ? dosName : std::string();
+}
+
 int RenameToReal(std::string_view from, std::string_view toDir, std::string_view realName,
                  std::string& dosName) {
   if (!CanBeRealName(realName)) return kPathNotFound;

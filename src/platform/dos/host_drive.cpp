@@ -387,6 +387,15 @@ int HostDrive::RenameReal(const std::string& from, const std::string& dir,
   return kOk;
 }
 
+int HostDrive::PlannedName(const std::string& dir, const std::string& realName,
+                           std::string& dosName) {
+  Entry d;
+  int rc = FindDir(dir, d);
+  if (rc != kOk) return rc;
+  dosName = NameWouldBe(d.host, realName);
+  return dosName.empty() ? kAccessDenied : kOk;
+}
+
 int HostDrive::MkDirReal(const std::string& dir, const std::string& realName,
                          std::string& dosName) {
   Entry d;

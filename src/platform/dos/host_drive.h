@@ -47,6 +47,8 @@ class HostDrive : public Drive {
   int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,
                  std::string& dosName) override;
   int MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
+  int PlannedName(const std::string& dir, const std::string& realName,
+                  std::string& dosName) override;
   void Forget() override;
   uint32_t MediumChanges() override;
 

@@ -123,6 +123,11 @@ class MediumDrive : public Drive {
     Drive* d = Inner();
     return d ? d->MkDirReal(dir, realName, dosName) : kDriveNotReady;
   }
+  int PlannedName(const std::string& dir, const std::string& realName,
+                  std::string& dosName) override {
+    Drive* d = Inner();
+    return d ? d->PlannedName(dir, realName, dosName) : kDriveNotReady;
+  }
   void Forget() override {
     if (inner_) inner_->Forget();
   }

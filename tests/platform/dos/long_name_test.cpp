@@ -4,6 +4,7 @@
 
 #include "image_fixture.h"
 #include "platform/dos/aliases.h"
+#include "platform/dos/files.h"
 
 namespace {
 
@@ -64,6 +65,27 @@ TEST_F(LongNames, AnIsoImageGivesItsRockRidgeNames) {
   dos::MapDrive('D', dostest::Dir(iso));
   std::string alias = dos::DosNamesFor({"Set.part1.rar"})[0];
   EXPECT_EQ(dos::LongName("D:\\" + alias), "Set.part1.rar");
+}
+
+// The DOS name a drive will give a real name is the one it gives: a move writes the line
+// of DESCRIPT.ION under it before the entry arrives.
+TEST_F(LongNames, ThePlannedNameIsTheOneTheDriveGives) {
+  std::string img = MakeFat("p.img", "", "1440");
+  dos::MapDrive('F', dostest::Dir(img));
+  tree.MakeDir("to");
+  const char* names[] = {"Long File Name.text", "SHORT.TXT", "lower.txt", "with space.doc",
+                         "Long File Name.texts"};
+  for (const std::string& dir : {std::string("F:\\"), std::string("A:\\TO\\")}) {
+    for (const char* real : names) {
+      std::string planned = dos::PlannedNameOfReal(dir, real), placed;
+      dos::RecordFile made(1);  // as a copy makes it: a file of its own, renamed into place
+      ASSERT_EQ(made.Create(dir + "NEW.$$$"), dos::kOk);
+      made.Close();
+      ASSERT_EQ(dos::RenameToReal(dir + "NEW.$$$", dir, real, placed), dos::kOk) << real;
+      EXPECT_EQ(planned, placed) << real << " into " << dir;
+      EXPECT_EQ(dos::PlannedNameOfReal(dir, real), placed) << "once there: its own name";
+    }
+  }
 }
 
 }  // namespace

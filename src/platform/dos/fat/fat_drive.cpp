@@ -484,6 +484,21 @@ int FatDrive::RenameReal(const std::string& from, const std::string& dir,
   return Commit();
 }
 
+int FatDrive::PlannedName(const std::string& dir, const std::string& realName,
+                          std::string& dosName) {
+  Directory d;
+  int rc = LoadDirectory(dir, d);
+  if (rc != kOk) return rc;
+  if (const Listed* l = FindByRealName(d, realName)) {
+    dosName = FcbToName(Upper(l->entry.name11));
+    return kOk;
+  }
+  NameSlots names;
+  if (!NameSlotsFor(d, realName, names)) return kAccessDenied;
+  dosName = FcbToName(names.name11);
+  return kOk;
+}
+
 int FatDrive::MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) {
   Directory parent;
   int rc = LoadDirectory(dir, parent);

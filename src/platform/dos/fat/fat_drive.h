@@ -56,6 +56,8 @@ class FatDrive : public Drive {
   int RenameReal(const std::string& from, const std::string& dir, const std::string& realName,
                  std::string& dosName) override;
   int MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) override;
+  int PlannedName(const std::string& dir, const std::string& realName,
+                  std::string& dosName) override;
 
  private:
   // A path looked up: its directory and, when it exists, its entry there.
