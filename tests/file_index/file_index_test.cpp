@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "catalogue/records/store.h"
+#include "catalogue/session/session.h"
 #include "file_index/disk_tree.h"
+#include "support/lock_holder.h"
 
 namespace {
 
@@ -197,6 +199,19 @@ TEST_F(FileIndex, AnIndexFileThatIsNoneIsReported) {
   EXPECT_NE(indexed.fault.text.find("GRESKA!!! Popis datoteka nije upisan u K:\\TEST.CSX"),
             std::string::npos);
   EXPECT_EQ(catalogue.Read(".CSX")->size(), 3000u);
+}
+
+// The wait for another program's change given up: the disk's records are not stored.
+TEST_F(FileIndex, NothingIsStoredWithoutTheCatalogue) {
+  testing_support::LockHolder other(catalogue.DosPath(".LCK"));
+  session::SetNotices(
+      {.waiting = [](const session::LockWait&) { return false; }, .damagedTail = {}});
+  const file_index::Indexed indexed = Index();
+  session::SetNotices({});
+  EXPECT_FALSE(indexed.stored);
+  EXPECT_EQ(indexed.fault.catalogue.code, dos::kLockViolation);
+  other.Kill();
+  EXPECT_EQ(file_index::StateOf(stored), State::kMissing);
 }
 
 TEST_F(FileIndex, WithoutAnIndexFileNothingIsThere) {
