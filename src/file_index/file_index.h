@@ -113,8 +113,7 @@ struct DiskState {
 };
 struct Census {
   std::vector<DiskState> disks;
-  bool present = false;  // the index file is there
-  Fault fault;           // it could not be read: every disk counts as missing
+  Fault fault;  // the index file could not be read: every disk counts as missing
 };
 Census IndexStates();
 

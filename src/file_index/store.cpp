@@ -237,7 +237,6 @@ Census IndexStates() {
         d.entries = stored->second.entries;
       }
     });
-    census.present = read.present;
     census.fault = read.fault;
   });
   return census;

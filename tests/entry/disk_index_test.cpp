@@ -72,9 +72,17 @@ class DiskFiles : public ::testing::Test {
 };
 
 TEST_F(DiskFiles, AltDReadsTheFilesOfTheNewDisk) {
+  std::vector<std::string> box;  // the box's row as the reading looks for Esc
+  screen.onEmptyPoll = [&] { box.push_back(screen.RowText(12)); };
   screen.Script({kToStore});
   entry::DiskEntryCommand('A', current);
   EXPECT_EQ(screen.Waits(), 1u);  // the form; the reading asks nothing
+  ASSERT_GE(box.size(), 3u);
+  EXPECT_NE(box[0].find("\xBA Citam datoteke diska (ESC-Prekid): 0  A:\\ "), std::string::npos)
+      << box[0];
+  EXPECT_NE(box[2].find("Citam datoteke diska (ESC-Prekid): 3  A:\\UTILS\\NC.ZIP "),
+            std::string::npos)
+      << box[2];
   EXPECT_EQ(Found("*NCMAIN*"),
             std::vector<std::string>{"ALATI 1 \\UTILS\\NC.ZIP\\NC\\BIN\\NCMAIN.EXE"});
   EXPECT_EQ(Found("QEDIT*"), std::vector<std::string>{"ALATI 1 \\UTILS\\QEDIT.EXE"});
