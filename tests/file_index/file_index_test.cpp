@@ -178,7 +178,7 @@ TEST_F(FileIndex, AStoppedReadingLeavesTheListIncomplete) {
 // came before its records) are not stored under it.
 TEST_F(FileIndex, NothingIsStoredForADiskTheDiskFileHoldsNoLonger) {
   records::DiskRecord read = stored;
-  read.freeBytes += 1000;
+  read.freeBytes -= 1000;
   const file_index::Indexed indexed = file_index::IndexDisk('A', read, {});
   EXPECT_FALSE(indexed.stored);
   EXPECT_NE(indexed.fault.text.find("popis datoteka nije upisan"), std::string::npos);
