@@ -89,7 +89,8 @@ class Walker {
       : drive_(drive), changes_(dos::DiskChanges(drive)), progress_(progress), each_(each) {}
 
   WalkEnd Run() {
-    std::string root = std::string(1, drive_) + ":\\";
+    const std::string root = std::string(1, drive_) + ":\\";
+    above_.push_back(root);
     Directory(root, "\\", 0);
     return end_;
   }

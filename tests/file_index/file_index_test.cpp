@@ -93,6 +93,22 @@ TEST_F(FileIndex, WalkReadsTheTreeItsDescriptionsAndTheArchivesMembers) {
   }
 }
 
+// No link is followed (one back to the root would never end), and a tree deeper than the
+// walk goes is read down to its limit and marked cut short.
+TEST_F(FileIndex, TheWalkFollowsNoLinkAndStopsAtItsDepth) {
+  std::filesystem::create_directory_symlink("..", disk.Host("UTILS/UP"));
+  std::string deep = "DEEP";
+  for (int level = 0; level < 70; ++level) deep += "/D";
+  disk.Dir(deep);
+  int64_t deepest = 0;
+  const WalkEnd end = file_index::WalkDisk('A', {}, [&](Entry&& e) {
+    EXPECT_EQ(e.Path().find("\\UTILS\\UP"), std::string::npos);
+    deepest = std::max<int64_t>(deepest, std::count(e.dir.begin(), e.dir.end(), '\\'));
+  });
+  EXPECT_EQ(end, WalkEnd::kCut);
+  EXPECT_EQ(deepest, 64);
+}
+
 // Each kind of pattern through the query that suits it: a wildcard's leading letters, its
 // runs of three, or every record; words in names, directories and descriptions.
 TEST_F(FileIndex, FindsByWildcardAndByWords) {
