@@ -109,18 +109,23 @@ std::vector<std::u32string> Trigrammed(std::vector<std::u32string> parts) {
   return parts;
 }
 
-// The candidates' query and what each candidate must pass.
+// The candidates' query and what each candidate must pass (looking at its row's columns,
+// kEntryColumns, before its entry is made).
 struct Plan {
   std::string sql;
   std::vector<std::string> texts;  // its parameters, from ?1
-  std::function<bool(const Entry&)> passes;
+  std::function<bool(const Statement& row)> passes;
 };
+
+constexpr int kDirColumn = 2, kNameColumn = 3, kDescriptionColumn = 9;
 
 Plan WildcardPlan(std::string_view pattern) {
   const std::u32string folded = Folded(pattern);
   Plan plan{std::string("SELECT ") + kEntryColumns + " FROM entries e",
             {},
-            [folded](const Entry& e) { return WildcardMatches(folded, Folded(e.name)); }};
+            [folded](const Statement& row) {
+              return WildcardMatches(folded, Folded(row.Text(kNameColumn)));
+            }};
   std::string lead;  // the leading ASCII letters, as the names' index folds them
   for (char32_t c : folded) {
     if (c == U'*' || c == U'?' || c >= 0x80) break;
@@ -142,13 +147,16 @@ Plan WildcardPlan(std::string_view pattern) {
 
 Plan WordsPlan(std::string_view pattern) {
   const std::vector<std::u32string> words = Split(Folded(pattern), U" \t");
-  Plan plan{
-      std::string("SELECT ") + kEntryColumns + " FROM entries e", {}, [words](const Entry& e) {
-        const std::u32string path = Folded(e.Path()), about = Folded(e.description);
-        return std::all_of(words.begin(), words.end(), [&](const std::u32string& w) {
-          return path.find(w) != std::u32string::npos || about.find(w) != std::u32string::npos;
-        });
-      }};
+  Plan plan{std::string("SELECT ") + kEntryColumns + " FROM entries e",
+            {},
+            [words](const Statement& row) {
+              const std::u32string path = Folded(row.Text(kDirColumn) + row.Text(kNameColumn));
+              const std::u32string about = Folded(row.Text(kDescriptionColumn));
+              return std::all_of(words.begin(), words.end(), [&](const std::u32string& w) {
+                return path.find(w) != std::u32string::npos ||
+                       about.find(w) != std::u32string::npos;
+              });
+            }};
   std::vector<std::u32string> terms;
   for (const std::u32string& w : words) {
     for (std::u32string& part : Trigrammed(Split(w, U"\\"))) terms.push_back(std::move(part));
@@ -170,17 +178,25 @@ Found Run(const Plan& plan, size_t limit) {
     while ((limit == 0 || found.matches.size() < limit) && rows.Step()) {
       auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
       if (disk == agreeing.end()) continue;
-      Entry entry = EntryOfRow(rows);
-      if (plan.passes && !plan.passes(entry)) continue;
-      found.matches.push_back({disk->second.disk, std::move(entry)});
+      if (plan.passes && !plan.passes(rows)) continue;
+      found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
     }
   });
   found.present = read.present;
   found.fault = read.fault;
-  std::stable_sort(found.matches.begin(), found.matches.end(), [](const Match& a, const Match& b) {
-    if (a.disk.index != b.disk.index) return a.disk.index < b.disk.index;
-    return a.entry.Path() < b.entry.Path();
+  // By disk, then path: each path made once, not at every comparison.
+  std::vector<std::pair<std::string, size_t>> order;
+  order.reserve(found.matches.size());
+  for (size_t i = 0; i < found.matches.size(); ++i)
+    order.emplace_back(found.matches[i].entry.Path(), i);
+  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    const int32_t da = found.matches[a.second].disk.index, db = found.matches[b.second].disk.index;
+    return da != db ? da < db : a < b;
   });
+  std::vector<Match> sorted;
+  sorted.reserve(order.size());
+  for (const auto& [path, i] : order) sorted.push_back(std::move(found.matches[i]));
+  found.matches = std::move(sorted);
   return found;
 }
 

@@ -31,6 +31,8 @@ bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b) {
 }
 
 Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& disks) {
+  std::multimap<int32_t, const records::DiskRecord*> byIndex;  // a damaged file may repeat one
+  for (const records::DiskRecord& d : disks) byIndex.emplace(d.index, &d);
   Agreeing agreeing;
   Statement stored(db.Handle(),
                    "SELECT disk, serial, medium, total, free, complete, entries FROM disks");
@@ -41,9 +43,10 @@ Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& dis
     facts.medium = static_cast<uint8_t>(stored.Int(2));
     facts.totalBytes = static_cast<int32_t>(stored.Int(3));
     facts.freeBytes = static_cast<int32_t>(stored.Int(4));
-    for (const records::DiskRecord& d : disks) {
-      if (!SameMedium(d, facts)) continue;
-      agreeing[facts.index] = {d, stored.Int(5) != 0, stored.Int(6)};
+    auto [first, last] = byIndex.equal_range(facts.index);
+    for (auto d = first; d != last; ++d) {
+      if (!SameMedium(*d->second, facts)) continue;
+      agreeing[facts.index] = {*d->second, stored.Int(5) != 0, stored.Int(6)};
       break;
     }
   }
