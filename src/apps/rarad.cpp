@@ -15,6 +15,7 @@
 #include "lister/check_report.h"
 #include "lister/disk_list.h"
 #include "lister/duplicates_screen.h"
+#include "lister/found_files.h"
 #include "lister/menu.h"
 #include "lister/options.h"
 #include "lister/program_list.h"
@@ -46,6 +47,8 @@ constexpr std::string_view kUsage =
     "  --format tsv|csv|json  with a list option: its records, for other programs\n"
     "  --duplicates           what is stored on more than one disk\n"
     "  --export FILE          the whole catalogue into FILE as JSON\n"
+    "  --find PATTERN         the files on the catalogued disks: a wildcard (* ?) matches\n"
+    "                         the name, else every word must be in the path or description\n"
     "  --help      show this text and exit\n"
     "  --version   show the version and exit\n"
     "\n"
@@ -89,6 +92,7 @@ constexpr int kExitNotWritten = 3;  // no settings, or the output could not be w
 bool Written(const lister::CommandLine& line) {
   switch (line.action) {
     case lister::Action::kExport:
+    case lister::Action::kFind:
       return true;
     case lister::Action::kAllPrograms:
     case lister::Action::kPrograms:
@@ -116,7 +120,13 @@ int WriteOut(const lister::CommandLine& line) {
                          std::to_string(error) + ").");
     return kExitNotWritten;
   }
-  if (core::WriteOutput(lister::WrittenList(line))) return 0;
+  if (line.action == lister::Action::kFind) {
+    const lister::FoundFiles found = lister::WrittenFind(line.findPattern, line.format);
+    if (!found.warning.empty()) core::WriteErrorLine(found.warning);
+    if (core::WriteOutput(found.text)) return found.exitCode;
+  } else if (core::WriteOutput(lister::WrittenList(line))) {
+    return 0;
+  }
   core::WriteErrorLine("GRESKA!!! Ispis nije uspio.");
   return kExitNotWritten;
 }
@@ -202,9 +212,9 @@ int main(int argc, char** argv) {
   dos::InitDrives();
   std::vector<std::string> params;
   for (int i = 1; i < argc; ++i) {
-    // The export's file is the host's, named as the user wrote it.
-    const bool exportFile = i > 1 && lister::IsExportOption(argv[i - 1]);
-    params.push_back(exportFile ? std::string(argv[i]) : dos::ArgumentAsDos(argv[i]));
+    // The export's file is the host's, named as the user wrote it; a pattern is text.
+    const bool asGiven = i > 1 && lister::KeepsArgument(argv[i - 1]);
+    params.push_back(asGiven ? std::string(argv[i]) : dos::ArgumentAsDos(argv[i]));
   }
   core::Exit(RunLister(params));
 }

@@ -105,6 +105,20 @@ Listing ListArchiveFile(std::string_view path, ArchiveKind kind, std::string_vie
                         const ListProgress& progress = {});
 // Whether an ARJ or RAR archive continues on a further volume (other kinds: false).
 bool IsMultiVolume(ArchiveBytes& bytes, ArchiveKind kind);
+// One member as the headers give it, for a walk over the whole archive.
+struct Member {
+  std::string path;    // its whole path, "\" between the levels, as ListArchive shows them
+  std::string stored;  // the path as the archive stores it (UTF-8 or the DOS code page)
+  bool directory = false;
+  uint64_t size = 0;
+  uint32_t stamp = 0;
+  std::string comment;
+};
+using EachMember = std::function<void(const Member& member)>;
+// Every member of every level in one pass over the headers (listing each level would read
+// them all once per level), in archive order; gives why it stopped early, "" when it did not.
+std::string ListMembers(ArchiveBytes& bytes, ArchiveKind kind, const EachMember& each);
+std::string ListMembersFile(std::string_view path, ArchiveKind kind, const EachMember& each);
 bool IsMultiVolumeFile(std::string_view path, ArchiveKind kind);
 
 // NAME.EXT of an entry line (columns 3-10 and 12-14).

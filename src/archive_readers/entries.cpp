@@ -85,6 +85,11 @@ void EntryList::AddSize(uint64_t size) {
 
 void EntryList::Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
                     std::string_view comment, std::string_view member) {
+  if (each_) {
+    each_({std::string(name), std::string(member), (attr & kDirectoryAttr) != 0, size, stamp,
+           std::string(comment)});
+    return;
+  }
   Progress(name);
   AddSize(size);
   if (attr & kDirectoryAttr) {
@@ -118,6 +123,13 @@ void EntryList::AddMember(std::string_view stored, bool directory, uint64_t size
   while (!path.empty() && path.back() == '\\') {
     path.pop_back();
     directory = true;
+  }
+  if (each_) {
+    if (!path.empty()) {
+      each_({path, std::string(member.empty() ? stored : member), directory, size, stamp,
+             std::string(comment)});
+    }
+    return;
   }
   if (path.compare(0, prefix_.size(), prefix_) != 0) return;
   std::string rest = path.substr(prefix_.size());
@@ -156,7 +168,7 @@ Listing EntryList::Take() {
 }
 
 Listing EntryList::Finish() {
-  Add("..", kDirectoryAttr, 0, 0, "", "");
+  if (!each_) Add("..", kDirectoryAttr, 0, 0, "", "");
   return Take();
 }
 

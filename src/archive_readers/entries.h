@@ -20,6 +20,8 @@ class EntryList {
  public:
   explicit EntryList(std::string_view prefix, ListProgress progress = {})
       : prefix_(prefix), progress_(std::move(progress)) {}
+  // A list that hands every member of every level to each instead of keeping lines.
+  explicit EntryList(EachMember each) : each_(std::move(each)) {}
   // A member at its full path (backslashes or slashes): added when it lies in the level,
   // as a directory line when it lies deeper (the implied subdirectory). `member` is the
   // path as the archiver knows it, when it differs from the one shown. A directory line
@@ -30,6 +32,9 @@ class EntryList {
   // A line as it stands, for readers without paths.
   void Add(std::string_view name, uint8_t attr, uint64_t size, uint32_t stamp,
            std::string_view comment, std::string_view member);
+  // Whether every member goes to the EachMember given (a reader that makes its own lines
+  // hands them over with Add instead).
+  bool HandsMembers() const { return static_cast<bool>(each_); }
   // Hands the name to the progress for the first line and every 256th after it.
   void Progress(std::string_view name);
   // Ends the list with "..", and gives it.
@@ -55,6 +60,7 @@ class EntryList {
   void AddSize(uint64_t size);
   std::string prefix_;
   ListProgress progress_;
+  EachMember each_;
   uint64_t offered_ = 0;
   std::vector<DirectoryLine> dirs_;  // in the order added; shown last-added first
   std::unordered_map<std::string, size_t> dirIndex_;

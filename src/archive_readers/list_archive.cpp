@@ -3,11 +3,10 @@
 #include "archive_readers/readers.h"
 
 namespace archive_readers {
+namespace {
 
-Listing ListArchive(ArchiveBytes& unbuffered, ArchiveKind kind, std::string_view prefix,
-                    const ListProgress& progress) {
+Listing ListInto(ArchiveBytes& unbuffered, ArchiveKind kind, EntryList& list) {
   BufferedBytes bytes(unbuffered);
-  EntryList list(prefix, progress);
   switch (kind) {
     case ArchiveKind::kZip:
       return ListZip(bytes, list);
@@ -20,6 +19,14 @@ Listing ListArchive(ArchiveBytes& unbuffered, ArchiveKind kind, std::string_view
     default:
       return {};
   }
+}
+
+}  // namespace
+
+Listing ListArchive(ArchiveBytes& bytes, ArchiveKind kind, std::string_view prefix,
+                    const ListProgress& progress) {
+  EntryList list(prefix, progress);
+  return ListInto(bytes, kind, list);
 }
 
 int LineIndex(const Listing& listing, const panel::PanelLine& line) {
@@ -36,6 +43,18 @@ Listing ListArchiveFile(std::string_view path, ArchiveKind kind, std::string_vie
   if (kind == ArchiveKind::kNone) return {};
   if (!bytes.Open(path)) return EntryList(prefix).Stop(kCannotOpen);
   return ListArchive(bytes, kind, prefix, progress);
+}
+
+std::string ListMembers(ArchiveBytes& bytes, ArchiveKind kind, const EachMember& each) {
+  EntryList list(each);
+  return ListInto(bytes, kind, list).message;
+}
+
+std::string ListMembersFile(std::string_view path, ArchiveKind kind, const EachMember& each) {
+  FileBytes bytes;
+  if (kind == ArchiveKind::kNone) return {};
+  if (!bytes.Open(path)) return kCannotOpen;
+  return ListMembers(bytes, kind, each);
 }
 
 bool IsMultiVolume(ArchiveBytes& bytes, ArchiveKind kind) {

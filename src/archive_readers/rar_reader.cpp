@@ -147,22 +147,26 @@ Listing ListRar14(ArchiveBytes& bytes, EntryList& list) {
     name = Cleaned(name);
     std::string member = name;
     name = name.substr(name.find_last_of("\\/") + 1);
-    list.Progress(name);
-    std::string size = text::GroupedNumberText(unpacked);
-    std::string line = name;
-    while (line.size() + size.size() <= 24) line += ' ';
-    line += size + "  " + text::StampText(stamp);
-    while (line.size() <= 40) line += ' ';
-    line = text::SpacePaddedRight(("  " + line + dos::DosText(comment)).substr(0, 90), 90) +
-           std::to_string(static_cast<int32_t>(stamp));
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), line);
-    if (it == sorted.end() || *it != line) {
-      sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
-      sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
-      sortedComments.insert(sortedComments.begin() + (it - sorted.begin()), comment);
-      sortedSizes.insert(sortedSizes.begin() + (it - sorted.begin()), unpacked);
-      sortedStamps.insert(sortedStamps.begin() + (it - sorted.begin()), stamp);
-      sorted.insert(it, line);
+    if (list.HandsMembers()) {
+      list.Add(name, 0, unpacked, stamp, comment, member);  // one flat level, as it is shown
+    } else {
+      list.Progress(name);
+      std::string size = text::GroupedNumberText(unpacked);
+      std::string line = name;
+      while (line.size() + size.size() <= 24) line += ' ';
+      line += size + "  " + text::StampText(stamp);
+      while (line.size() <= 40) line += ' ';
+      line = text::SpacePaddedRight(("  " + line + dos::DosText(comment)).substr(0, 90), 90) +
+             std::to_string(static_cast<int32_t>(stamp));
+      auto it = std::lower_bound(sorted.begin(), sorted.end(), line);
+      if (it == sorted.end() || *it != line) {
+        sortedNames.insert(sortedNames.begin() + (it - sorted.begin()), name);
+        sortedMembers.insert(sortedMembers.begin() + (it - sorted.begin()), member);
+        sortedComments.insert(sortedComments.begin() + (it - sorted.begin()), comment);
+        sortedSizes.insert(sortedSizes.begin() + (it - sorted.begin()), unpacked);
+        sortedStamps.insert(sortedStamps.begin() + (it - sorted.begin()), stamp);
+        sorted.insert(it, line);
+      }
     }
     total += unpacked;
     uint64_t next = at + headerSize + packed;

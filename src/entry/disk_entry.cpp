@@ -4,7 +4,9 @@
 
 #include "catalogue/probe/probe.h"
 #include "catalogue/records/store.h"
+#include "entry/disk_index.h"
 #include "entry_forms/disk_form.h"
+#include "file_index/file_index.h"
 #include "fileops/disk_info.h"
 #include "platform/dos/dos.h"
 #include "screen/toolkit/toolkit.h"
@@ -45,7 +47,10 @@ void EnterDisk(char drive, bool severalDisks, records::DiskRecord& disk) {
   disk = probe.disk;
   switch (check.result) {
     case DiskCheck::kNew:
-      entry_forms::DiskEntryForm(disk, drive, {.assignIndex = true, .severalDisks = severalDisks});
+      if (entry_forms::DiskEntryForm(disk, drive,
+                                     {.assignIndex = true, .severalDisks = severalDisks})) {
+        IndexDiskFilesIfStored(drive, disk);
+      }
       break;
     case DiskCheck::kCatalogued:
       toolkit::ShowMessage("Disk je vec upisan...");
@@ -54,6 +59,7 @@ void EnterDisk(char drive, bool severalDisks, records::DiskRecord& disk) {
       if (toolkit::AskYesNo(
               "Disk je upisan, ali se podaci razlikuju. Da ga ponovo upisem? (D/N)?")) {
         entry_forms::UpdateDiskRecord(disk);
+        IndexDiskFilesIfStored(drive, disk);
       }
       break;
     case DiskCheck::kStaleIndex:
@@ -69,7 +75,15 @@ void DiskEntryCommand(char drive, records::DiskRecord& currentDisk) {
   probe::CheckOutcome check;
   if (!Look(drive, probe, check)) return;
   currentDisk = probe.disk;
-  if (check.result == DiskCheck::kCatalogued) return toolkit::ShowMessage("Disk je vec upisan!!!");
+  if (check.result == DiskCheck::kCatalogued) {
+    // A disk whose file list a stop or a kill left short, or that was entered before the
+    // catalogue kept file lists, has it read now.
+    const std::optional<records::DiskRecord> stored = records::FindDiskByIndex(currentDisk.index);
+    if (stored && file_index::StateOf(*stored) != file_index::State::kComplete) {
+      IndexDiskFiles(drive, *stored);
+    }
+    return toolkit::ShowMessage("Disk je vec upisan!!!");
+  }
   EnterDisk(drive, false, currentDisk);
   if (check.result == DiskCheck::kStaleIndex) EnterDisk(drive, false, currentDisk);
 }
@@ -100,6 +114,7 @@ void RemoveDisk(char drive) {
                                ? records::RemoveDiskKeepingPrograms(*stored, probe.disk.name)
                                : records::DeleteChosenDisk(*stored, withPrograms).fault;
   if (fault) return toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+  entry_forms::ForgetRemovedDisks();
   if (!cdrom) DeleteIndexFile(probe.indexFile);
 }
 

@@ -38,6 +38,10 @@ StoreOutcome StoreNewDisk(records::DiskRecord& disk);
 // cannot be stored.
 void UpdateDiskRecord(records::DiskRecord& disk);
 
+// After a disk left the catalogue: the file index drops its records, saying why when it
+// cannot.
+void ForgetRemovedDisks();
+
 // Offers the stored disks of the same serial and medium one by one; on yes the record
 // becomes a copy of the stored one. A serial of 0 (none could be read) is never offered.
 bool FindDiskBySerial(records::DiskRecord& disk);

@@ -4,6 +4,7 @@
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry_forms/disk_form.h"
+#include "file_index/file_index.h"
 #include "help_viewer/help.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -110,6 +111,12 @@ void UpdateDiskRecord(records::DiskRecord& disk) {
     return toolkit::ShowMessage("GRESKA!!! Nisam uspio otvoriti .CSD datoteku....");
   }
   toolkit::ShowFault(change.Commit(), toolkit::FaultPlace::kCatalogue);
+}
+
+void ForgetRemovedDisks() {
+  const file_index::Fault fault = file_index::DropRemovedDisks();
+  if (fault.catalogue) return toolkit::ShowFault(fault.catalogue, toolkit::FaultPlace::kCatalogue);
+  if (fault) toolkit::ShowMessage(fault.text);
 }
 
 bool FindDiskBySerial(records::DiskRecord& disk) {

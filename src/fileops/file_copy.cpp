@@ -98,10 +98,13 @@ bool StillInDrive(const DiskInDrive& disk) {
   return dos::DiskChanges(disk.drive) == disk.changes;
 }
 
+std::string DiskChangedText(char drive) {
+  return std::string("GRESKA!!! Disketa u drajvu ") + drive + ": je promijenjena!!!";
+}
+
 bool DiskChanged(const DiskInDrive& disk) {
   if (StillInDrive(disk)) return false;
-  toolkit::ShowMessage(std::string("GRESKA!!! Disketa u drajvu ") + disk.drive +
-                       ": je promijenjena!!!");
+  toolkit::ShowMessage(DiskChangedText(disk.drive));
   return true;
 }
 

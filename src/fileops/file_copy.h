@@ -38,8 +38,10 @@ struct DisksInUse {
 };
 DiskInDrive DiskOf(std::string_view path);
 bool StillInDrive(const DiskInDrive& disk);
-// True, after "GRESKA!!! Disketa u drajvu X: je promijenjena!!!", when another disk is in
-// the drive now; of two, the message names the first that changed.
+// "GRESKA!!! Disketa u drajvu X: je promijenjena!!!".
+std::string DiskChangedText(char drive);
+// True, after DiskChangedText, when another disk is in the drive now; of two, the message
+// names the first that changed.
 bool DiskChanged(const DiskInDrive& disk);
 bool DiskChanged(const DisksInUse& disks);
 

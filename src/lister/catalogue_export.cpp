@@ -1,5 +1,6 @@
 #include "lister/catalogue_export.h"
 
+#include "lister/found_files.h"
 #include "lister/json.h"
 #include "lister/record_tables.h"
 
@@ -38,7 +39,8 @@ void WriteRows(JsonWriter& json, const RecordTable& table) {
 
 }  // namespace
 
-std::string CatalogueExport(const WholeCatalogue& catalogue, const std::string& catalogueName) {
+std::string CatalogueExport(const WholeCatalogue& catalogue, const std::string& catalogueName,
+                            const file_index::Found* files) {
   JsonWriter json;
   json.BeginObject(true);
   json.Member("catalogue", catalogueName);
@@ -57,6 +59,14 @@ std::string CatalogueExport(const WholeCatalogue& catalogue, const std::string& 
     programs.rows[i].emplace_back(std::in_place_type<int64_t>, catalogue.programs[i].category);
   }
   WriteRows(json, programs);
+  if (files) {
+    json.Key("files");
+    if (files->present && !files->fault) {
+      WriteRows(json, FilesTable(files->matches, true));
+    } else {
+      json.Null();
+    }
+  }
   json.EndObject();
   return json.Text();
 }

@@ -121,6 +121,9 @@ int ShowCatalogueCheck(bool fix) {
     Colours(console::kGreen);
     console::WriteLn("   -> " + (f.repair.empty() ? std::string(kCannotMend) : f.repair));
   }
+  // The file lists are no part of the catalogue's files: told, never counted as faults.
+  Colours(console::kBrown);
+  for (const check::Finding& note : check::CheckFileIndex()) console::WriteLn(note.text);
   console::WriteLn();
   int exitCode = 0;
   if (findings.empty()) {

@@ -193,8 +193,9 @@ void DeleteDisk(DiskListState& list) {
                                          ". Obrisati i njih? (D/N):")) {
     return;
   }
-  toolkit::ShowFault(records::DeleteChosenDisk(chosen, programs > 0).fault,
-                     toolkit::FaultPlace::kCatalogue);
+  const dos::Fault fault = records::DeleteChosenDisk(chosen, programs > 0).fault;
+  toolkit::ShowFault(fault, toolkit::FaultPlace::kCatalogue);
+  if (!fault) entry_forms::ForgetRemovedDisks();
   Load(list);
 }
 

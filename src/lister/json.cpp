@@ -44,6 +44,11 @@ void JsonWriter::String(std::string_view pcText) {
   Quoted(pcText);
 }
 
+void JsonWriter::Utf8String(std::string_view utf8) {
+  BeforeValue();
+  Quoted(utf8, true);
+}
+
 void JsonWriter::Number(int64_t n) {
   BeforeValue();
   out_ += std::to_string(n);
@@ -54,14 +59,16 @@ void JsonWriter::Null() {
   out_ += "null";
 }
 
-void JsonWriter::Quoted(std::string_view pcText) {
+void JsonWriter::Quoted(std::string_view text, bool utf8) {
   out_ += '"';
-  size_t plain = 0;  // runs of plain ASCII go in at once
-  for (size_t i = 0; i < pcText.size(); ++i) {
-    const char c = pcText[i];
+  size_t plain = 0;  // runs of plain ASCII (of any UTF-8) go in at once
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto code = static_cast<uint8_t>(c);
-    if (code >= 0x20 && code < 0x7F && c != '"' && c != '\\') continue;
-    out_.append(pcText, plain, i - plain);
+    if (code >= 0x20 && (code < 0x7F || (utf8 && code > 0x7F)) && c != '"' && c != '\\') {
+      continue;
+    }
+    out_.append(text, plain, i - plain);
     plain = i + 1;
     switch (c) {
       case '"':
@@ -89,7 +96,7 @@ void JsonWriter::Quoted(std::string_view pcText) {
         }
     }
   }
-  out_.append(pcText, plain);
+  out_.append(text, plain);
   out_ += '"';
 }
 

@@ -21,6 +21,7 @@ class JsonWriter {
 
   void Key(std::string_view name);  // the next value is this member's
   void String(std::string_view pcText);
+  void Utf8String(std::string_view utf8);  // text that is UTF-8 already
   void Number(int64_t n);
   void Null();
   // A member: its key and its value.
@@ -45,7 +46,7 @@ class JsonWriter {
   void Open(char bracket, bool lines);
   void Close(char bracket);
   void BeforeValue();
-  void Quoted(std::string_view pcText);
+  void Quoted(std::string_view text, bool utf8 = false);
 
   std::string out_;
   std::vector<Level> levels_;

@@ -8,6 +8,7 @@ namespace lister {
 namespace {
 
 constexpr const char kExportOption[] = "--EXPORT";
+constexpr const char kFindOption[] = "--FIND";
 
 struct OptionSpec {
   const char* text;
@@ -18,7 +19,7 @@ constexpr OptionSpec kOptions[] = {
     {"/K", 1},           {"/INFO", 0},  {"/LP", 0},  {"/LPI", 1},     {"/LPF", 1},
     {"/LPV", 0},         {"/LPO", 1},   {"/LPD", 2}, {"/LPDA", 2},    {"/LD", 0},
     {"/LDO", 1},         {"/LDF", 2},   {"/LDS", 2}, {"--FORMAT", 1}, {kExportOption, 1},
-    {"--DUPLICATES", 0}, {"/CHECK", 0}, {"/FIX", 0}};
+    {"--DUPLICATES", 0}, {"/CHECK", 0}, {"/FIX", 0}, {kFindOption, 1}};
 
 const OptionSpec* OptionNamed(const std::string& param) {
   for (const OptionSpec& o : kOptions) {
@@ -127,6 +128,10 @@ bool IsExportOption(std::string_view param) {
   return text::CompareNoCase(param, kExportOption) == 0;
 }
 
+bool KeepsArgument(std::string_view param) {
+  return IsExportOption(param) || text::CompareNoCase(param, kFindOption) == 0;
+}
+
 std::optional<uint32_t> DateStamp(const std::string& text) {
   if (text.size() != 10) return std::nullopt;
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
@@ -156,12 +161,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& params) {
   if (auto* k = Arguments(found, "/K")) line.catalogueName = text::Cut((*k)[0], 8);
   const auto* exported = Arguments(found, kExportOption);
   const bool duplicates = Arguments(found, "--DUPLICATES") != nullptr;
-  if (exported || duplicates) {
-    if (AnyListerOption(found) || (exported && (duplicates || (*exported)[0].empty()))) {
+  const auto* find = Arguments(found, kFindOption);
+  if (exported || duplicates || find) {
+    const bool blank = find && (*find)[0].find_first_not_of(" \t") == std::string::npos;
+    if (AnyListerOption(found) || (!!exported + duplicates + !!find) > 1 ||
+        (exported && (*exported)[0].empty()) || blank) {
       return line;
     }
-    line.action = exported ? Action::kExport : Action::kDuplicates;
+    line.action = exported ? Action::kExport : duplicates ? Action::kDuplicates : Action::kFind;
     if (exported) line.exportFile = (*exported)[0];
+    if (find) line.findPattern = (*find)[0];
   } else if (Arguments(found, "/CHECK")) {
     line.action = Action::kCheck;
     line.fix = Arguments(found, "/FIX") != nullptr;

@@ -2,7 +2,8 @@
 // list then holds. Parameters are read left to right; each option takes its own
 // arguments, so an argument is never read as an option. Besides the DOS options, for
 // scripts: --format tsv|csv|json (a list as records), --export FILE (the whole catalogue
-// as JSON) and --duplicates (what is stored on more than one disk).
+// as JSON), --duplicates (what is stored on more than one disk) and --find PATTERN (the
+// files of the catalogued disks).
 #pragma once
 
 #include <optional>
@@ -25,8 +26,9 @@ enum class Action {
   kDisks,          // the disk options
   kDuplicates,     // --duplicates
   kExport,         // --export FILE
+  kFind,           // --find PATTERN
   kParameterError  // nothing recognised, a wrong date or format, an unknown -- option, or
-                   // --export or --duplicates with another action
+                   // --export, --duplicates or --find with another action
 };
 
 struct CommandLine {
@@ -38,15 +40,19 @@ struct CommandLine {
   DiskFilter disks;
   std::optional<RecordFormat> format;  // --format: only with a list or --duplicates
   std::string exportFile;              // --export: as the command line gave it
+  std::string findPattern;             // --find: as the command line gave it, not blank
 };
 
 // Program options win over disk options, /INFO over both and /CHECK over all; /LP and /LD
-// ignore the other options of their kind. /FIX counts only with /CHECK. --export and
-// --duplicates stand alone (with /K).
+// ignore the other options of their kind. /FIX counts only with /CHECK. --export,
+// --duplicates and --find stand alone (with /K; --find with --format too).
 CommandLine ParseCommandLine(const std::vector<std::string>& params);
 
 // The option whose argument is a file of the host (--export, in any letter case).
 bool IsExportOption(std::string_view param);
+// The options whose argument is taken as the command line gives it, never as a DOS path:
+// --export's file and --find's pattern.
+bool KeepsArgument(std::string_view param);
 
 // "dd.mm.gggg" of a real day from 1980 to 2107 as a packed DOS stamp at 00:00:00.
 std::optional<uint32_t> DateStamp(const std::string& text);

@@ -19,8 +19,24 @@ void AppendUtf8Byte(std::string& out, char c) {
   }
 }
 
-// The field as the PC's text: numbers in digits, lists parted by blanks (made in scratch).
-std::string_view PlainField(const FieldValue& value, std::string& scratch) {
+// A byte of UTF-8 text as it is, a control code other than a tab or a line end as its PC
+// glyph.
+void AppendUtf8TextByte(std::string& out, char c) {
+  const auto code = static_cast<uint8_t>(c);
+  if ((code < 0x20 && c != '\t' && c != '\n' && c != '\r') || code == 0x7F) {
+    core::AppendUtf8(out, core::Cp437ToUnicode(code));
+  } else {
+    out += c;
+  }
+}
+
+using AppendByte = void (*)(std::string& out, char c);
+
+// The field as text: numbers in digits, lists parted by blanks (made in scratch); append
+// writes each of its bytes.
+std::string_view PlainField(const FieldValue& value, std::string& scratch, AppendByte& append) {
+  append = std::holds_alternative<Utf8Text>(value) ? AppendUtf8TextByte : AppendUtf8Byte;
+  if (const auto* u = std::get_if<Utf8Text>(&value)) return u->text;
   if (const auto* s = std::get_if<std::string>(&value)) return *s;
   scratch.clear();
   if (const auto* n = std::get_if<int64_t>(&value)) scratch = std::to_string(*n);
@@ -32,7 +48,8 @@ std::string_view PlainField(const FieldValue& value, std::string& scratch) {
 
 void AppendTsvField(std::string& out, const FieldValue& value) {
   std::string scratch;
-  for (char c : PlainField(value, scratch)) {
+  AppendByte append;
+  for (char c : PlainField(value, scratch, append)) {
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -50,20 +67,34 @@ void AppendTsvField(std::string& out, const FieldValue& value) {
         out += "\\0";
         break;
       default:
-        AppendUtf8Byte(out, c);
+        append(out, c);
+    }
+  }
+}
+
+void AppendPlainField(std::string& out, const FieldValue& value) {
+  std::string scratch;
+  AppendByte append;
+  for (char c : PlainField(value, scratch, append)) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x20 || code == 0x7F) {
+      core::AppendUtf8(out, core::Cp437ToUnicode(code));
+    } else {
+      append(out, c);
     }
   }
 }
 
 void AppendCsvField(std::string& out, const FieldValue& value) {
   std::string scratch;
-  const std::string_view text = PlainField(value, scratch);
+  AppendByte append;
+  const std::string_view text = PlainField(value, scratch, append);
   bool quote = false;
   for (char c : text) quote = quote || c == ',' || c == '"' || static_cast<uint8_t>(c) < 0x20;
   if (quote) out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
-    AppendUtf8Byte(out, c);
+    append(out, c);
   }
   if (quote) out += '"';
 }
@@ -73,6 +104,8 @@ void WriteJsonValue(JsonWriter& json, const FieldValue& value) {
     json.Number(*n);
   } else if (const auto* s = std::get_if<std::string>(&value)) {
     json.String(*s);
+  } else if (const auto* u = std::get_if<Utf8Text>(&value)) {
+    json.Utf8String(u->text);
   } else if (const auto* list = std::get_if<std::vector<int64_t>>(&value)) {
     json.BeginArray();
     for (int64_t element : *list) json.Number(element);
@@ -84,7 +117,7 @@ void WriteJsonValue(JsonWriter& json, const FieldValue& value) {
 
 template <class AppendField>
 std::string Lines(const RecordTable& table, const char* fieldEnd, const char* lineEnd,
-                  AppendField append) {
+                  AppendField append, bool header = true) {
   std::string out;
   auto line = [&](const auto& fields, auto field) {
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -93,7 +126,7 @@ std::string Lines(const RecordTable& table, const char* fieldEnd, const char* li
     }
     out += lineEnd;
   };
-  line(table.columns, [&](const std::string& name) { out += name; });
+  if (header) line(table.columns, [&](const std::string& name) { out += name; });
   for (const auto& row : table.rows) line(row, [&](const FieldValue& v) { append(out, v); });
   return out;
 }
@@ -119,6 +152,16 @@ FieldValue StampDate(uint32_t stamp) {
   char text[16];
   std::snprintf(text, sizeof text, "%04u-%02u-%02u", year, month, day);
   return std::string(text);
+}
+
+FieldValue StampDateTime(uint32_t stamp) {
+  FieldValue date = StampDate(stamp);
+  if (auto* text = std::get_if<std::string>(&date)) {
+    char time[8];
+    std::snprintf(time, sizeof time, " %02u:%02u", stamp >> 11 & 31, stamp >> 5 & 63);
+    *text += time;
+  }
+  return date;
 }
 
 RecordTable ProgramTable(const std::vector<records::ProgramRecord>& programs,
@@ -159,6 +202,10 @@ void WriteJsonRow(JsonWriter& json, const std::vector<std::string>& columns,
     WriteJsonValue(json, row[i]);
   }
   json.EndObject();
+}
+
+std::string PlainRows(const RecordTable& table) {
+  return Lines(table, "\t", "\n", AppendPlainField, false);
 }
 
 std::string TableText(const RecordTable& table, RecordFormat format) {

@@ -23,8 +23,16 @@
 
 namespace lister {
 
+// Text that is UTF-8 already (the file index's real names, paths and descriptions), not the
+// PC's: its bytes go out as they are, a control code other than a tab or a line end as its
+// PC glyph (as the screen shows it; JSON escapes them all).
+struct Utf8Text {
+  std::string text;
+  bool operator==(const Utf8Text&) const = default;
+};
 // No value (a date that is no day): empty in TSV and CSV, null in JSON.
-using FieldValue = std::variant<std::monostate, int64_t, std::string, std::vector<int64_t>>;
+using FieldValue =
+    std::variant<std::monostate, int64_t, std::string, std::vector<int64_t>, Utf8Text>;
 
 struct RecordTable {
   std::vector<std::string> columns;
@@ -43,10 +51,15 @@ RecordTable DiskTable(const std::vector<records::DiskRecord>& disks,
 
 // The date of a packed stamp as YYYY-MM-DD; nothing for a month or day that is none.
 FieldValue StampDate(uint32_t stamp);
+// The same with the time: YYYY-MM-DD HH:MM.
+FieldValue StampDateTime(uint32_t stamp);
 // The name of the disk with the index; nothing when it is not catalogued.
 FieldValue DiskNameField(const WholeCatalogue& catalogue, int32_t index);
 
 std::string TableText(const RecordTable& table, RecordFormat format);
+// The rows alone as lines of fields parted by tabs, to be read and searched as they are: a
+// backslash is itself, and a control code inside a field (a tab, a line end) its PC glyph.
+std::string PlainRows(const RecordTable& table);
 // One row as a JSON object of its named fields.
 void WriteJsonRow(JsonWriter& json, const std::vector<std::string>& columns,
                   const std::vector<FieldValue>& row);

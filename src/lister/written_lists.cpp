@@ -39,7 +39,8 @@ std::string WrittenList(const CommandLine& line) {
 }
 
 std::string WrittenExport() {
-  return CatalogueExport(ReadWholeCatalogue(), config::Config().IME_KATALOGA);
+  const file_index::Found files = file_index::Everything();
+  return CatalogueExport(ReadWholeCatalogue(), config::Config().IME_KATALOGA, &files);
 }
 
 }  // namespace lister

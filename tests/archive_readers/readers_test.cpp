@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "archive_readers/archive.h"
@@ -42,6 +43,34 @@ std::vector<std::string> Names(const archive_readers::Listing& listing) {
     names.push_back(listing.names[i] + (panel::IsDirectoryLine(listing.lines[i]) ? "/" : ""));
   }
   return names;
+}
+
+// The files of every level, walked level by level as the panel walks them ("DOC\\A.TXT").
+std::set<std::string> FilesLevelByLevel(const std::string& bytes, ArchiveKind kind,
+                                        const std::string& prefix = "") {
+  std::set<std::string> files;
+  archive_readers::Listing level = List(bytes, kind, prefix);
+  for (size_t i = 0; i < level.lines.size(); ++i) {
+    if (panel::IsParentLine(level.lines[i])) continue;
+    if (!panel::IsDirectoryLine(level.lines[i])) {
+      files.insert(prefix + level.names[i]);
+      continue;
+    }
+    files.merge(FilesLevelByLevel(bytes, kind, prefix + level.names[i] + "\\"));
+  }
+  return files;
+}
+
+// The same from one pass over the headers, and the message of that pass.
+std::set<std::string> FilesInOnePass(const std::string& bytes, ArchiveKind kind,
+                                     std::string* message = nullptr) {
+  std::set<std::string> files;
+  archive_readers::MemoryBytes source(bytes);
+  std::string said = archive_readers::ListMembers(source, kind, [&](const auto& member) {
+    if (!member.directory) files.insert(member.path);
+  });
+  if (message) *message = said;
+  return files;
 }
 
 // A folder of members DOC/A.TXT, DOC/SUB/DEEP/C.TXT, README and a long name, made fresh.
@@ -215,6 +244,40 @@ TEST_F(MadeArchive, ArjListsDirectoriesOnceAndHonoursThePrefix) {
   EXPECT_EQ(doc.total, 12);
   archive_readers::MemoryBytes source(bytes);
   EXPECT_FALSE(archive_readers::IsMultiVolume(source, ArchiveKind::kArj));
+}
+
+// One pass gives every member of every level at once, with the path the archive stores.
+TEST_F(MadeArchive, EveryMemberInOnePassIsWhatTheLevelsHold) {
+  if (!HaveTool("zip") || !HaveTool("arj") || !HaveTool("arc")) {
+    GTEST_SKIP() << "zip, arj or arc is not installed";
+  }
+  const std::set<std::string> all{"DOC\\A.TXT", "DOC\\SUB\\DEEP\\C.TXT", "README"};
+  for (const auto& [command, archive, kind] :
+       {std::tuple{"zip -q t.zip DOC/A.TXT DOC/SUB/DEEP/C.TXT README", "t.zip", ArchiveKind::kZip},
+        std::tuple{"arj a t.arj DOC/A.TXT DOC/SUB/DEEP/C.TXT README", "t.arj",
+                   ArchiveKind::kArj}}) {
+    std::string bytes = Make(command, archive);
+    std::string message = "unset";
+    EXPECT_EQ(FilesInOnePass(bytes, kind, &message), all) << archive;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(FilesLevelByLevel(bytes, kind), all) << archive;
+  }
+  const std::string tree = Make("zip -q -r r.zip DOC", "r.zip");
+  archive_readers::MemoryBytes zip(tree);
+  std::vector<archive_readers::Member> members;
+  archive_readers::ListMembers(zip, ArchiveKind::kZip,
+                               [&](const auto& m) { members.push_back(m); });
+  auto deep = std::find_if(members.begin(), members.end(),
+                           [](const auto& m) { return m.path == "DOC\\SUB\\DEEP\\C.TXT"; });
+  ASSERT_NE(deep, members.end());
+  EXPECT_EQ(deep->stored, "DOC/SUB/DEEP/C.TXT");
+  EXPECT_EQ(deep->size, 16u);
+  EXPECT_FALSE(deep->directory);
+  EXPECT_EQ(
+      std::count_if(members.begin(), members.end(), [](const auto& m) { return m.directory; }),
+      3);  // DOC/, DOC/SUB/ and DOC/SUB/DEEP/ as zip -r stores them
+  EXPECT_EQ(FilesInOnePass(Make("arc a t.arc README DOC/A.TXT", "t.arc"), ArchiveKind::kArc),
+            (std::set<std::string>{"A.TXT", "README"}));
 }
 
 TEST_F(MadeArchive, ArcListsFlatNames) {
@@ -407,10 +470,12 @@ TEST(ArchiveFixtures, EveryFixtureListsWithTheParentFirst) {
     if (!entry.is_regular_file()) continue;
     ArchiveKind kind = archive_readers::ArchiveKindOf(entry.path().filename().string());
     if (kind != ArchiveKind::kZip && kind != ArchiveKind::kRar) continue;
-    archive_readers::Listing listing = List(FileBytes(entry.path()), kind);
+    const std::string bytes = FileBytes(entry.path());
+    archive_readers::Listing listing = List(bytes, kind);
     if (!listing.message.empty()) continue;
     ASSERT_FALSE(listing.lines.empty()) << entry.path();
     EXPECT_TRUE(panel::IsParentLine(listing.lines[0])) << entry.path();
+    EXPECT_EQ(FilesInOnePass(bytes, kind), FilesLevelByLevel(bytes, kind)) << entry.path();
     ++listed;
   }
   EXPECT_GT(listed, 20);

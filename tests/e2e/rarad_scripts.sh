@@ -214,7 +214,9 @@ for option, args, chosen, record in lists:
 rc, out, err = run("--export", "Whole catalogue.json")
 check(rc == 0 and out == "" and err == "", f"--export: exit status {rc}, {out}{err}")
 doc = json.load(open("Whole catalogue.json", encoding="utf-8"))
-check(list(doc) == ["catalogue", "categories", "disks", "programs"], f"--export: sections {list(doc)}")
+check(list(doc) == ["catalogue", "categories", "disks", "programs", "files"],
+      f"--export: sections {list(doc)}")
+check(doc["files"] is None, f"--export: files without a file index {doc['files']}")
 check(doc["catalogue"] == "POPIS", "--export: catalogue " + doc["catalogue"])
 def tree(node):
     return (node["id"], node["name"], [tree(c) for c in node["children"]])
@@ -242,7 +244,8 @@ check(lines[-1] == "BROJ GRUPA: 1, BROJ KOPIJA: 3", "--duplicates: " + lines[-1]
 
 # Wrong parameters: the message on standard error, exit status 2; nothing is written.
 for args in (["/X"], ["/LP", "--format", "xml"], ["--format", "csv"], ["/INFO", "--format", "csv"],
-             ["--export"], ["--duplicates", "/LD"], ["/LP", "--formats", "csv"]):
+             ["--export"], ["--duplicates", "/LD"], ["/LP", "--formats", "csv"], ["--find"],
+             ["--find", " "], ["--find", "DOOM*", "/LD"]):
     rc, out, err = run(*args)
     check(rc == 2, f"{args}: exit status {rc}")
     check(err == "GRESKA!!!! Unjeli ste krivi parametar. (/H ili /? za help) \n", f"{args}: {err}")
@@ -250,6 +253,10 @@ for args in (["/X"], ["/LP", "--format", "xml"], ["--format", "csv"], ["/INFO", 
 # An export that cannot be written: exit status 3 and the reason; nothing is left behind.
 rc, out, err = run("--export", "no/such/dir/x.json")
 check(rc == 3 and err.startswith("GRESKA!!! Katalog nije upisan u no/such/dir/x.json"), f"--export: {rc} {err}")
+# --find on a catalogue without a file index: nothing found (exit status 1), and why.
+rc, out, err = run("--find", "DOOM*")
+check(rc == 1 and out == "" and err.startswith("OPREZ!!! Katalog jos nema popisa datoteka"),
+      f"--find: {rc} {out}{err}")
 # The option help and the statistics keep their exit status.
 check(run("/H")[0] == 1 and run("/INFO")[0] == 1, "/H or /INFO: exit status")
 

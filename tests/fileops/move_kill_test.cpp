@@ -3,7 +3,6 @@
 // description is in that directory's DESCRIPT.ION. On another drive (copied, then
 // deleted) and on the same drive (renamed), and onto a FAT image.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/console/headless.h"
 #include "platform/dos/dircache.h"
 #include "support/host_tools.h"
+#include "support/killed_child.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -93,24 +93,9 @@ std::string Describe(const std::string& hostDir, const std::string& name) {
   _exit(0);
 }
 
-struct Outcome {
-  bool finished = false;
-  int status = 0;
-};
-
-Outcome MoveKilledAfter(const std::string& source, const std::string& target,
-                        std::chrono::microseconds delay) {
-  pid_t child = fork();
-  if (child == 0) MoveMarked(source, target);
-  Outcome run;
-  if (child < 0) return run;
-  if (delay.count() > 0) {
-    usleep(static_cast<useconds_t>(delay.count()));
-    kill(child, SIGKILL);
-  }
-  waitpid(child, &run.status, 0);
-  run.finished = WIFEXITED(run.status);
-  return run;
+testing_support::ChildOutcome MoveKilledAfter(const std::string& source, const std::string& target,
+                                              std::chrono::microseconds delay) {
+  return testing_support::KilledAfter(delay, [&] { MoveMarked(source, target); });
 }
 
 enum class Into { kSameDrive, kOtherDrive, kImage };
@@ -190,7 +175,7 @@ TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
   MakeTree(top);
   to.Empty();
   auto start = std::chrono::steady_clock::now();
-  Outcome whole = MoveKilledAfter(from.Dos("TOP"), to.Dos(), {});
+  testing_support::ChildOutcome whole = MoveKilledAfter(from.Dos("TOP"), to.Dos(), {});
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
   ASSERT_TRUE(whole.finished && WEXITSTATUS(whole.status) == 0) << "the move stopped";
@@ -203,7 +188,7 @@ TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
     Tree tree = MakeTree(top);
     dos::ForgetHostDirs();
     auto delay = std::chrono::microseconds(1 + random() % (took.count() + 1));
-    Outcome run = MoveKilledAfter(from.Dos("TOP"), to.Dos(), delay);
+    testing_support::ChildOutcome run = MoveKilledAfter(from.Dos("TOP"), to.Dos(), delay);
     killedInside += !run.finished;
     if (run.finished) {
       EXPECT_EQ(WEXITSTATUS(run.status), 0) << "round " << round;

@@ -34,4 +34,28 @@ TEST(CatalogueExport, TheTreeHoldsEveryCategory) {
       "{\n\"catalogue\":\"POPIS\",\n\"categories\":null,\n\"disks\":[],\n\"programs\":[]\n}\n");
 }
 
+// The file index's records follow the programs, each with the way back to it on its disk.
+TEST(CatalogueExport, FilesOfTheIndexWithTheWayBack) {
+  file_index::Found files;
+  files.present = true;
+  file_index::Entry member{.dir = "\\UTILS\\NC.ZIP\\BIN\\",
+                           .name = "NCMAIN.EXE",
+                           .dosPath = "\\UTILS\\NC.ZIP",
+                           .member = "BIN\\NCMAIN.EXE",
+                           .size = 11,
+                           .stamp = 0,
+                           .attr = 0,
+                           .description = "glavni"};
+  files.matches.push_back({{"ALATI", 3, 1457664, 1000, 2, 7}, member});
+  const std::string json = lister::CatalogueExport({}, "POPIS", &files);
+  EXPECT_TRUE(json.ends_with(
+      "\"programs\":[],\n\"files\":[\n{\"disk\":\"ALATI\",\"index\":3,"
+      "\"path\":\"\\\\UTILS\\\\NC.ZIP\\\\BIN\\\\NCMAIN.EXE\",\"size\":11,\"date\":null,"
+      "\"description\":\"glavni\",\"dos_path\":\"\\\\UTILS\\\\NC.ZIP\","
+      "\"member\":\"BIN\\\\NCMAIN.EXE\",\"attributes\":0}\n]\n}\n"))
+      << json;
+  files.present = false;
+  EXPECT_TRUE(lister::CatalogueExport({}, "POPIS", &files).ends_with("\"files\":null\n}\n"));
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ void GivenADamagedDisk(const testcat::CatalogueDir& dir) {
 
 constexpr const char* kFault =
     "TEST.CSD, zapis 1 (disk \"IGRE\"): slobodni prostor je manje od 0 (-399,625,396)";
+// A disk without a file list is told, and is no fault.
+constexpr const char* kNoFileList =
+    "TEST.CSX: disk 1 \"IGRE\" nema popis datoteka (Alt+D u ZAVI-ju)";
 
 TEST(CheckOption, FaultsOneALineThenTheRepairThenAWellCatalogue) {
   testcat::CatalogueDir dir;
@@ -33,7 +36,7 @@ TEST(CheckOption, FaultsOneALineThenTheRepairThenAWellCatalogue) {
   console::EndFullScreen();
   EXPECT_EQ(lister::ShowCatalogueCheck(false), 1);
   EXPECT_EQ(StreamLines(screen),
-            (std::vector<std::string>{"Provjeravam katalog..... ", kFault, "",
+            (std::vector<std::string>{"Provjeravam katalog..... ", kFault, kNoFileList, "",
                                       "Nadjeno gresaka: 1. Popravak: RARAD /CHECK /FIX"}));
 
   console::HeadlessBackend fixing;
@@ -41,7 +44,7 @@ TEST(CheckOption, FaultsOneALineThenTheRepairThenAWellCatalogue) {
   EXPECT_EQ(lister::ShowCatalogueCheck(true), 0);
   EXPECT_EQ(StreamLines(fixing),
             (std::vector<std::string>{"Provjeravam i popravljam katalog..... ", kFault,
-                                      "   -> postavljeno na 0", "",
+                                      "   -> postavljeno na 0", kNoFileList, "",
                                       "Nadjeno gresaka: 1, popravljeno: 1. Katalog je ispravan."}));
   EXPECT_EQ(records::ReadDiskRecords()[0].freeBytes, 0);
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "catalogue/records/store.h"
+#include "file_index/file_index.h"
 #include "support/catalogue_dir.h"
 #include "support/scoped_env.h"
+#include "support/temp_drive.h"
 #include "support/wait_script.h"
 
 namespace {
@@ -295,6 +297,20 @@ TEST_F(DiskListScreen, DeletingTheOnlyDiskLeavesAnEmptyList) {
   EXPECT_TRUE(records::ReadDiskRecords().empty());
   EXPECT_EQ(screen.AttrAt(2, 2, 3), kRow);
   EXPECT_EQ(Name(2, 3), std::string(20, ' '));
+}
+
+// The disk's file list goes with it: the same disk stored again has none.
+TEST_F(DiskListScreen, DeletingADiskDropsItsFileList) {
+  Store({Disk(1, "ALATI")});
+  testing_support::TempDrive files('A');
+  files.File("QEDIT.EXE", "qedit");
+  ASSERT_TRUE(file_index::IndexDisk('A', Disk(1, "ALATI"), {}).stored);
+  ASSERT_EQ(file_index::Find("QEDIT*").matches.size(), 1u);
+  Run({{"", {keys::kDel}}, {"D", {}}, {"", {keys::kEnter, keys::kEsc}}});
+  ASSERT_TRUE(records::ReadDiskRecords().empty());
+  records::InsertDiskRecord(Disk(1, "ALATI"));
+  EXPECT_EQ(file_index::StateOf(Disk(1, "ALATI")), file_index::State::kMissing);
+  EXPECT_TRUE(file_index::Find("QEDIT*").matches.empty());
 }
 
 // Alt+S offers the five orders, starting on the last one chosen; equal keys stand in the

@@ -73,7 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"duplicates", {"--duplicates"}, Action::kDuplicates},
         ActionCase{"duplicates with a list", {"--duplicates", "/LD"}, Action::kParameterError},
         ActionCase{
-            "duplicates and export", {"--duplicates", "--export", "x"}, Action::kParameterError}),
+            "duplicates and export", {"--duplicates", "--export", "x"}, Action::kParameterError},
+        ActionCase{"find", {"--find", "QEDIT*", "/K", "OTHER"}, Action::kFind},
+        ActionCase{"find as records", {"--FIND", "nc main", "--format", "csv"}, Action::kFind},
+        ActionCase{"find without a pattern", {"--find"}, Action::kParameterError},
+        ActionCase{"find a blank pattern", {"--find", " \t "}, Action::kParameterError},
+        ActionCase{"find with a list", {"--find", "x", "/LD"}, Action::kParameterError},
+        ActionCase{"find and export", {"--find", "x", "--export", "y"}, Action::kParameterError},
+        ActionCase{"find takes its pattern", {"--find", "/LP"}, Action::kFind}),
     testing_support::NamedCase{});
 
 TEST(CommandLine, EachOptionFillsItsFieldCutToItsCapacity) {
@@ -149,6 +156,10 @@ TEST(CommandLine, TheScriptOptionsTakeTheirArguments) {
   EXPECT_EQ(line.catalogueName, "STARI");
   EXPECT_TRUE(lister::IsExportOption("--Export"));
   EXPECT_FALSE(lister::IsExportOption("--exports"));
+  line = ParseCommandLine({"--find", "Godi\xC5\xA1nji *"});
+  EXPECT_EQ(line.findPattern, "Godi\xC5\xA1nji *");
+  for (const char* kept : {"--export", "--Find"}) EXPECT_TRUE(lister::KeepsArgument(kept)) << kept;
+  EXPECT_FALSE(lister::KeepsArgument("/LPF"));
 }
 
 }  // namespace

@@ -41,6 +41,21 @@ TEST(RecordTables, FieldsAreEscapedForEachFormat) {
   }
 }
 
+// Text that is UTF-8 already goes out as it is, a control code in it as its PC glyph: a
+// name with an escape in it never reaches a terminal as one.
+TEST(RecordTables, Utf8TextKeepsItsLettersAndShowsControlCodes) {
+  const FieldValue name = lister::Utf8Text{"Ra\xC4\x8Duni\x1B[2J\tx"};
+  EXPECT_EQ(lister::TableText(OneRow(name), RecordFormat::kTsv),
+            "n\tv\n7\tRa\xC4\x8Duni\u2190[2J\\tx\n");
+  // Plain rows: no header, a backslash as itself, the tab inside a field as its glyph.
+  EXPECT_EQ(lister::PlainRows({{"v"}, {{lister::Utf8Text{"\\A\\B\tC\n"}}}}),
+            "\\A\\B\u25CBC\u25D9\n");
+  EXPECT_EQ(lister::TableText(OneRow(name), RecordFormat::kCsv),
+            "n,v\r\n7,\"Ra\xC4\x8Duni\u2190[2J\tx\"\r\n");
+  EXPECT_EQ(lister::TableText(OneRow(name), RecordFormat::kJson),
+            "[\n{\"n\":7,\"v\":\"Ra\xC4\x8Duni\\u001b[2J\\tx\"}\n]\n");
+}
+
 TEST(RecordTables, NumbersListsAndMissingValues) {
   const RecordTable table{{"a", "b", "c"},
                           {{std::vector<int64_t>{3, 1}, FieldValue{}, int64_t{-5}},
@@ -58,7 +73,10 @@ TEST(RecordTables, DatesAreDaysOnly) {
   EXPECT_EQ(lister::StampDate(stamp(2107, 12, 31)), FieldValue(std::string("2107-12-31")));
   for (uint32_t none : {0u, stamp(1996, 0, 5), stamp(1996, 13, 5), stamp(1996, 3, 0)}) {
     EXPECT_EQ(lister::StampDate(none), FieldValue{}) << none;
+    EXPECT_EQ(lister::StampDateTime(none), FieldValue{}) << none;
   }
+  EXPECT_EQ(lister::StampDateTime(stamp(1996, 3, 5) | 7u << 5),
+            FieldValue(std::string("1996-03-05 23:07")));
 }
 
 // Paths from the outline, a program's disks from its links, and how many programs lie on

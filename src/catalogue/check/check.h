@@ -30,4 +30,9 @@ struct Repair {
 };
 Repair RepairCatalogue();
 
+// The disks whose file list in the file index is missing or incomplete, one note each, and
+// an index file that cannot be read. Notes, not faults of the catalogue: the index holds
+// only what the disks give again, and ZAVI's Alt+D on a disk reads its list.
+std::vector<Finding> CheckFileIndex();
+
 }  // namespace check

@@ -83,6 +83,10 @@ class Session {
   // once stores nothing more. Only a failure among the renames, which the commit record
   // completes later, is the run-time error stop.
   dos::Fault Commit();
+  // What keeps the change from storing anything (the wait for the lock given up, the
+  // catalogue's directory gone); none while it holds the catalogue. For a file kept beside
+  // the catalogue that changes under its lock and writes itself (the file index).
+  dos::Fault Held() const { return (outer_ ? outer_ : this)->fault_; }
 
   // Runs wait (a screen waiting for the user) with the catalogue let go: what the open
   // session stored so far is put in place first, and the lock is taken again after, so

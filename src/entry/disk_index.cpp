@@ -1,0 +1,68 @@
+#include "entry/disk_index.h"
+
+#include <optional>
+
+#include "catalogue/records/store.h"
+#include "file_index/file_index.h"
+#include "fileops/disk_info.h"
+#include "fileops/file_copy.h"
+#include "platform/console/console.h"
+#include "screen/toolkit/toolkit.h"
+#include "text/text.h"
+
+namespace entry {
+namespace {
+
+constexpr size_t kStatusWidth = 66;
+
+// "Citam datoteke diska (ESC-Prekid): 1,234  A:\UTILS", the directory's tail when it is
+// too long for the box.
+std::string Status(const file_index::WalkProgress& progress) {
+  const std::string head =
+      "Citam datoteke diska (ESC-Prekid): " + text::GroupedNumberText(progress.entries) + "  ";
+  const size_t room = kStatusWidth - head.size();
+  std::string where = progress.directory;
+  if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+  return text::SpacePaddedRight(head + where, kStatusWidth);
+}
+
+bool GoOn(const file_index::WalkProgress& progress) {
+  console::GotoXY(1, 1);
+  console::Write(" " + Status(progress));
+  console::Flush();
+  const std::optional<keys::Code> key = console::PollKey();
+  return !(key && *key == keys::kEsc);
+}
+
+void Report(const file_index::Indexed& indexed, char drive) {
+  if (indexed.fault.catalogue) {
+    return toolkit::ShowFault(indexed.fault.catalogue, toolkit::FaultPlace::kCatalogue);
+  }
+  if (!indexed.fault.text.empty()) return toolkit::ShowMessage(indexed.fault.text);
+  switch (indexed.end) {
+    case file_index::WalkEnd::kDiskChanged:
+      return toolkit::ShowMessage(fileops::DiskChangedText(drive));
+    case file_index::WalkEnd::kNotReady:
+      return toolkit::ShowMessage(fileops::DriveNotReadyText(drive));
+    case file_index::WalkEnd::kStopped:
+    case file_index::WalkEnd::kCut:
+      return toolkit::ShowMessage("OPREZ!!! Popis datoteka diska nije potpun: Alt+D ga dopunjuje.");
+    case file_index::WalkEnd::kWhole:
+      return;
+  }
+}
+
+}  // namespace
+
+void IndexDiskFiles(char drive, const records::DiskRecord& disk) {
+  file_index::Indexed indexed;
+  toolkit::ShowWhile(Status({}), [&] { indexed = file_index::IndexDisk(drive, disk, GoOn); });
+  Report(indexed, drive);
+}
+
+void IndexDiskFilesIfStored(char drive, const records::DiskRecord& disk) {
+  const std::optional<records::DiskRecord> stored = records::FindDiskByIndex(disk.index);
+  if (disk.index > 0 && stored == disk) IndexDiskFiles(drive, disk);
+}
+
+}  // namespace entry
