@@ -10,12 +10,12 @@
 #include "file_index/file_index.h"
 #include "platform/dos/files.h"
 #include "platform/dos/host_text.h"
+#include "platform/dos/walk.h"
 #include "text/text.h"
 
 namespace file_index {
 namespace {
 
-constexpr int kDepthLimit = 64;
 // A damaged medium whose directories hold themselves would give entries without end.
 constexpr int64_t kEntryLimit = 10'000'000;
 constexpr int64_t kProgressStep = 256;
@@ -86,12 +86,14 @@ Entry EntryOf(const std::string& path, const std::string& realDir, const dos::Se
 class Walker {
  public:
   Walker(char drive, const Progress& progress, const EachEntry& each)
-      : drive_(drive), changes_(dos::DiskChanges(drive)), progress_(progress), each_(each) {}
+      : drive_(drive),
+        changes_(dos::DiskChanges(drive)),
+        progress_(progress),
+        each_(each),
+        tree_(std::string(1, drive) + ":\\") {}
 
   WalkEnd Run() {
-    const std::string root = std::string(1, drive_) + ":\\";
-    above_.push_back(root);
-    Directory(root, "\\", 0);
+    Directory(std::string(1, drive_) + ":\\", "\\", 0);
     return end_;
   }
 
@@ -116,13 +118,6 @@ class Walker {
     }
     each_(std::move(entry));
     if (count_ % kProgressStep == 0) Tell(where_);
-  }
-
-  // Whether the directory at path was entered already on the way down to it (a mount or
-  // link of one above it): the walk's one loop check.
-  bool ReachedBefore(const std::string& path) const {
-    return std::any_of(above_.begin(), above_.end(),
-                       [&path](const std::string& above) { return dos::SameEntry(above, path); });
   }
 
   // dir: its DOS path with the backslash; realDir: its real path from the root, the same.
@@ -159,15 +154,20 @@ class Walker {
     }
   }
 
+  // Each directory once, known by its identity (a mount or a damaged medium may name one
+  // twice), and no deeper than the walks go: what lies deeper leaves the list incomplete.
   void SubDirectory(const std::string& path, const std::string& realPath, int depth) {
-    if (depth + 1 >= kDepthLimit) {
-      end_ = WalkEnd::kCut;
-      return;
+    switch (tree_.Enter(path)) {
+      case dos::Descent::kEnter:
+        Directory(path + "\\", realPath + "\\", depth + 1);
+        tree_.Leave();
+        return;
+      case dos::Descent::kTooDeep:
+        end_ = WalkEnd::kCut;
+        return;
+      case dos::Descent::kRepeated:
+        return;
     }
-    if (ReachedBefore(path)) return;
-    above_.push_back(path);
-    Directory(path + "\\", realPath + "\\", depth + 1);
-    above_.pop_back();
   }
 
   // Every member under the archive's real path; directories the members imply are entries
@@ -225,7 +225,7 @@ class Walker {
   bool full_ = false;  // the entry limit reached
   int64_t count_ = 0;
   std::string where_;
-  std::vector<std::string> above_;
+  dos::TreeWalk tree_;
 };
 
 }  // namespace

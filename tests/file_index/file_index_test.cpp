@@ -11,6 +11,7 @@
 #include "catalogue/records/store.h"
 #include "catalogue/session/session.h"
 #include "file_index/disk_tree.h"
+#include "platform/dos/walk.h"
 #include "support/lock_holder.h"
 
 namespace {
@@ -106,7 +107,9 @@ TEST_F(FileIndex, TheWalkFollowsNoLinkAndStopsAtItsDepth) {
     deepest = std::max<int64_t>(deepest, std::count(e.dir.begin(), e.dir.end(), '\\'));
   });
   EXPECT_EQ(end, WalkEnd::kCut);
-  EXPECT_EQ(deepest, 64);
+  // As every walk: the entries of the deepest directory it enters lie that many levels
+  // below the root, whose own entries are one backslash deep.
+  EXPECT_EQ(deepest, static_cast<int64_t>(dos::kMaxWalkDepth) + 1);
 }
 
 // Each kind of pattern through the query that suits it: a wildcard's leading letters, its
