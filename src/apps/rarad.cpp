@@ -210,11 +210,7 @@ int RunLister(const std::vector<std::string>& params) {
 int main(int argc, char** argv) {
   if (apps::AnswerUsageOption(argc, argv, "rarad", shell::kRaradTitle, kUsage)) return 0;
   dos::InitDrives();
-  std::vector<std::string> params;
-  for (int i = 1; i < argc; ++i) {
-    // The export's file is the host's, named as the user wrote it; a pattern is text.
-    const bool asGiven = i > 1 && lister::KeepsArgument(argv[i - 1]);
-    params.push_back(asGiven ? std::string(argv[i]) : dos::ArgumentAsDos(argv[i]));
-  }
-  core::Exit(RunLister(params));
+  // Options, names and patterns, never paths: "/check" or "json" stays what was typed even
+  // where a file of that name exists. The export's file is the host's, as the user wrote it.
+  core::Exit(RunLister(std::vector<std::string>(argv + 1, argv + argc)));
 }

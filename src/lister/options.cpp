@@ -124,14 +124,6 @@ bool FillDisks(const FoundOptions& found, DiskFilter& d) {
 
 }  // namespace
 
-bool IsExportOption(std::string_view param) {
-  return text::CompareNoCase(param, kExportOption) == 0;
-}
-
-bool KeepsArgument(std::string_view param) {
-  return IsExportOption(param) || text::CompareNoCase(param, kFindOption) == 0;
-}
-
 std::optional<uint32_t> DateStamp(const std::string& text) {
   if (text.size() != 10) return std::nullopt;
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {

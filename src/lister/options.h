@@ -48,12 +48,6 @@ struct CommandLine {
 // --duplicates and --find stand alone (with /K; --find with --format too).
 CommandLine ParseCommandLine(const std::vector<std::string>& params);
 
-// The option whose argument is a file of the host (--export, in any letter case).
-bool IsExportOption(std::string_view param);
-// The options whose argument is taken as the command line gives it, never as a DOS path:
-// --export's file and --find's pattern.
-bool KeepsArgument(std::string_view param);
-
 // "dd.mm.gggg" of a real day from 1980 to 2107 as a packed DOS stamp at 00:00:00.
 std::optional<uint32_t> DateStamp(const std::string& text);
 // The last stamp of that day (23:59:58).

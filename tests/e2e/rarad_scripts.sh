@@ -195,6 +195,9 @@ def csv_rows(out):
 lists = [("/LP", [], [by_number[n] for n in [7, 3, 2, 1, 9, 8, 5, 4, 6]], program_record),
          ("/LPF", ["*.ZIP"], [by_number[n] for n in [3, 2, 1]], program_record),
          ("/LD", [], [disk_of[i] for i in [2, 3, 1, 4]], disk_record)]
+# Parameters are options and text, never paths: files named as the formats change nothing.
+for name in ("tsv", "csv", "json"):
+    open(name, "w").close()
 for option, args, chosen, record in lists:
     expected = [record(r) for r in chosen]
     for form, read in (("tsv", tsv_rows), ("csv", csv_rows), ("json", json.loads)):

@@ -154,12 +154,8 @@ TEST(CommandLine, TheScriptOptionsTakeTheirArguments) {
   line = ParseCommandLine({"--export", "My catalogue.json", "/K", "STARI"});
   EXPECT_EQ(line.exportFile, "My catalogue.json");
   EXPECT_EQ(line.catalogueName, "STARI");
-  EXPECT_TRUE(lister::IsExportOption("--Export"));
-  EXPECT_FALSE(lister::IsExportOption("--exports"));
   line = ParseCommandLine({"--find", "Godi\xC5\xA1nji *"});
   EXPECT_EQ(line.findPattern, "Godi\xC5\xA1nji *");
-  for (const char* kept : {"--export", "--Find"}) EXPECT_TRUE(lister::KeepsArgument(kept)) << kept;
-  EXPECT_FALSE(lister::KeepsArgument("/LPF"));
 }
 
 }  // namespace
