@@ -142,6 +142,33 @@ std::string DosNameOf(const dos::Listing& listing, const std::string& host) {
   return it == listing.byHost.end() ? std::string() : it->second->first;
 }
 
+// A file system stamps changes from a clock that runs in ticks, so that another program's
+// change in the tick of a reading leaves the directory's times as they were. The test's
+// clock stands a given time after the directory's last change, whenever it is read.
+class TickClock {
+ public:
+  explicit TickClock(std::string dir) {
+    dir_ = std::move(dir);
+    dos::SetClockForTests(Now);
+  }
+  ~TickClock() { dos::SetClockForTests(nullptr); }
+  void StandAfter(int64_t nanos) { after_ = nanos; }
+
+ private:
+  static int64_t Now() {
+    struct stat st {};
+    stat(dir_.c_str(), &st);
+    auto nanos = [](const struct timespec& t) {
+      return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return std::max(nanos(st.st_mtim), nanos(st.st_ctim)) + after_;
+  }
+  inline static std::string dir_;
+  inline static int64_t after_ = 0;
+};
+
+constexpr int64_t kInTheTick = 1'000'000, kSettled = 1'000'000'000;
+
 // A listing read in the moment of a change is read again at its next use; one read later
 // is kept while only this layer changes the directory.
 void WaitForTheTimesToSettle() {
@@ -157,12 +184,14 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
     drive.File(name, name);
   }
   drive.Dir("Sub Directory");
-  WaitForTheTimesToSettle();
+  // Read once the directory's times settled; each change then in the tick of the last.
+  TickClock clock(dir);
+  clock.StandAfter(kSettled);
   auto before = dos::ListHostDir(dir);
   ASSERT_TRUE(before);
   std::string report = DosNameOf(*before, "Annual Report 2024.txt");
   std::string longName = DosNameOf(*before, "Long File Name.text");
-  auto start = std::chrono::steady_clock::now();
+  clock.StandAfter(kInTheTick);
   dos::TextFile f;
   for (const char* name : {"A.TXT", "B1.TXT", "~ZC00001.TMP"}) {
     ASSERT_EQ(f.Create(drive.Dos(name)), dos::kOk) << name;
@@ -186,10 +215,7 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
   ASSERT_EQ(dos::RmDir(drive.Dos("GONE")), dos::kOk);
   auto after = dos::ListHostDir(dir);
   ASSERT_TRUE(after);
-  // Within the moment the directory's times need to settle, no change read it again.
-  if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) {
-    EXPECT_EQ(after.get(), before.get());
-  }
+  EXPECT_EQ(after.get(), before.get()) << "an own change read the directory again";
   Names mine = NamesOf(*after);
   EXPECT_EQ(mine.count({"C.TXT", "C.TXT", false}), 1u);
   EXPECT_EQ(mine.count({"RENAMED.TXT", "RENAMED.TXT", false}), 1u);
@@ -308,23 +334,6 @@ INSTANTIATE_TEST_SUITE_P(Deleted, RetiredAlias,
 
 // ---- The tick of a change ----------------------------------------------------------------
 
-// A file system stamps changes from a clock that runs in ticks, so that another program's
-// change in the tick of a reading leaves the directory's times as they were. The test's
-// clock stands a given time after the directory's last change, whenever it is read.
-std::string clockDir;
-int64_t clockAfter = 0;
-
-int64_t AfterTheLastChange() {
-  struct stat st {};
-  stat(clockDir.c_str(), &st);
-  auto nanos = [](const struct timespec& t) {
-    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-  };
-  return std::max(nanos(st.st_mtim), nanos(st.st_ctim)) + clockAfter;
-}
-
-constexpr int64_t kInTheTick = 1'000'000, kSettled = 1'000'000'000;
-
 struct Reading {
   const char* name;
   int64_t firstAfter;  // the listing read (or changed through this layer, and read) so long
@@ -333,10 +342,7 @@ struct Reading {
   bool readAgain;
 };
 
-class ListingInTheTick : public ::testing::TestWithParam<Reading> {
- protected:
-  void TearDown() override { dos::SetClockForTests(nullptr); }
-};
+class ListingInTheTick : public ::testing::TestWithParam<Reading> {};
 
 // A listing read in the tick of a change is read again at its next use, which then sees
 // whatever else was done in that tick; one read later is kept. Own changes keep it in
@@ -344,23 +350,23 @@ class ListingInTheTick : public ::testing::TestWithParam<Reading> {
 TEST_P(ListingInTheTick, IsReadAgainAtItsNextUse) {
   const Reading& r = GetParam();
   testing_support::TempDrive drive('S');
-  clockDir = drive.Host("");
-  clockDir.pop_back();
+  std::string dir = drive.Host("");
+  dir.pop_back();
   drive.File("Long File Name.text", "long");
-  dos::SetClockForTests(AfterTheLastChange);
-  clockAfter = r.firstAfter;
+  TickClock clock(dir);
+  clock.StandAfter(r.firstAfter);
   if (r.ownChange) {
     dos::TextFile mine;
     ASSERT_EQ(mine.Create(drive.Dos("MINE.TXT")), dos::kOk);
     mine.Close();
   }
-  auto first = dos::ListHostDir(clockDir);
+  auto first = dos::ListHostDir(dir);
   ASSERT_TRUE(first);
-  clockAfter = r.nextAfter;
-  auto next = dos::ListHostDir(clockDir);
+  clock.StandAfter(r.nextAfter);
+  auto next = dos::ListHostDir(dir);
   ASSERT_TRUE(next);
   EXPECT_EQ(next != first, r.readAgain);
-  EXPECT_EQ(NamesOf(*next), FreshReading(clockDir));
+  EXPECT_EQ(NamesOf(*next), FreshReading(dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(
