@@ -41,7 +41,7 @@ wait_until 10 grep -q "two levels down, out of the archive" "$work/output" ||
   fail "cat did not show the member: $(cat -v "$work/output" | tail -5)"
 grep -q "^top" "$work/output" && fail "the top-level DEEP.TXT was shown instead"
 wait_screen "  DEEP     TXT        36 "
-[[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
+wait_empty "$work/TMP"
 
 tmux_ send-keys Home Enter
 wait_screen "  SUB           <DIR>"
@@ -51,7 +51,7 @@ tmux_ send-keys Down Down Down Enter
 wait_until 10 grep -q "/longmembername.text" "$work/output" ||
   fail "echo did not get the real name: $(cat -v "$work/output" | tail -5)"
 wait_screen "  longmembername text"
-[[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
+wait_empty "$work/TMP"
 
 # F10 takes the member under the cursor out into the directory the picker accepts (it
 # starts in the archive's own), under its real name.
@@ -60,7 +60,7 @@ wait_screen "F10-O.k."
 tmux_ send-keys F10
 wait_until 10 test -f "$work/PANEL/longmembername.text" || fail "F10 made no longmembername.text"
 [[ $(cat "$work/PANEL/longmembername.text") == long ]] || fail "F10 wrote another file"
-[[ -z $(ls -A "$work/TMP") ]] || fail "left below TMP_PATH: $(ls -A "$work/TMP")"
+wait_empty "$work/TMP"
 
 tmux_ send-keys Escape
 expect_exit 0

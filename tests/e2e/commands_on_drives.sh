@@ -25,8 +25,7 @@ printf 'on the cd\n' >"$work/cd/README.TXT"
 xorriso -as mkisofs -quiet -R -J -V UTILS -o "$work/cd.iso" "$work/cd" 2>/dev/null
 
 alternate() { tmux_ display -p '#{alternate_on}'; }
-nothing_below_tmp() { [[ -z $(ls -A "$work/TMP") ]]; }
-tmp_empty() { wait_until 5 nothing_below_tmp || fail "left below TMP_PATH: $(ls -A "$work/TMP")"; }
+tmp_empty() { wait_empty "$work/TMP"; }
 no_question() { ! screen_has "(D/N)"; }
 row_has() { [[ $(row "$1") == *"$2"* ]]; }
 
@@ -37,14 +36,15 @@ wait_screen " (F1-Help)  (ESC-Izlaz)"
 # The output above the key prompt, on the terminal's own screen, until the key.
 tmux_ send-keys -l 'echo HELLO-WORLD'
 tmux_ send-keys Enter
-wait_screen "Pretisni bilo koju tipku za povratak u SHELL..."
-screen_has "HELLO-WORLD" || fail "the command's output is not above the prompt"
+wait_prompt_after "HELLO-WORLD"
 [[ $(alternate) == 0 ]] || fail "the prompt is not on the terminal's own screen"
 tmux_ send-keys Space
 wait_screen " (F1-Help)  (ESC-Izlaz)"
 [[ $(alternate) == 1 ]] || fail "the program's screen did not come back"
-screen_has "  DORVEX   EXT" || fail "the panel did not come back whole"
-screen_has "HELLO-WORLD" && fail "the command's output shows on the program's screen"
+wait_until 5 screen_has "  DORVEX   EXT" || fail "the panel did not come back whole"
+# While the panel is read again the command line still shows the command typed.
+wait_gone "Ucitavam...."
+screen_has_line "HELLO-WORLD" && fail "the command's output shows on the program's screen"
 
 # A file of the FAT image: the command copies its copy; a changed copy goes back on "D".
 tmux_ send-keys M-1
@@ -69,12 +69,11 @@ wait_until 10 test -s "$work/x" || fail "F4 made no copy on D:"
 tmp_empty
 tmux_ send-keys -l 'pwd'
 tmux_ send-keys Enter
-wait_screen "Pretisni bilo koju tipku za povratak u SHELL..."
-screen_has "$work/PANEL" || fail "pwd did not show the start directory"
+wait_prompt_after "$work/PANEL"  # pwd shows the start directory
 tmux_ send-keys Space
 wait_screen " (F1-Help)  (ESC-Izlaz)"
-row_has 2 "D: UTILS" || fail "the panel left D:: \"$(row 2)\""
-row_has 25 "Naredba je pokrenuta u $(dos "$work/PANEL" | tr a-z A-Z)" ||
+wait_until 5 row_has 2 "D: UTILS" || fail "the panel left D:: \"$(row 2)\""
+wait_until 5 row_has 25 "Naredba je pokrenuta u $(dos "$work/PANEL" | tr a-z A-Z)" ||
   fail "row 25 is \"$(row 25)\""
 
 tmux_ send-keys Escape

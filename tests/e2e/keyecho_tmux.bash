@@ -70,6 +70,21 @@ wait_screen() { wait_until "${2:-10}" screen_has "$1" || fail "no \"$1\" on the 
 screen_lacks() { ! screen_has "$1"; }
 # wait_gone TEXT [SECONDS]: until the text has left the screen (a window closed).
 wait_gone() { wait_until "${2:-10}" screen_lacks "$1" || fail "\"$1\" stays on the screen"; }
+# A row that is TEXT and nothing else (a command's output line, not the command line that
+# typed it).
+screen_has_line() { tmux_ capture-pane -p | grep -qxF -- "$1"; }
+# The key prompt after a command: TEXT alone on a row and the prompt on a row below it.
+# The terminal's own screen still shows an earlier command's prompt while the next runs.
+prompt_after() {
+  tmux_ capture-pane -p | awk -v text="$1" '$0 == text { at = NR }
+    at && NR > at && /Pretisni bilo koju tipku za povratak u SHELL/ { found = 1 }
+    END { exit !found }'
+}
+wait_prompt_after() { wait_until 10 prompt_after "$1" || fail "no key prompt after \"$1\""; }
+# wait_empty DIR [SECONDS]: until DIR holds nothing (a program removes what it left there
+# after it drew its screen again, so that a text on the screen does not tell).
+dir_empty() { [[ -z $(ls -A "$1") ]]; }
+wait_empty() { wait_until "${2:-5}" dir_empty "$1" || fail "left in $1: $(ls -A "$1")"; }
 row_starts() { [[ $(row "$1") == "$2"* ]]; }
 expect_row() { wait_until 5 row_starts "$1" "$2" || fail "row $1 is \"$(row "$1")\", expected \"$2...\""; }
 wait_for() { wait_until 5 pane_has "$1" || fail "no \"$1\" in the pane"; }

@@ -1,11 +1,14 @@
-// A move of a marked tree killed at random moments: every file is whole in the source or
-// whole in the target, and under its own name never partial; wherever a file is, its
-// description is in that directory's DESCRIPT.ION. On another drive (copied, then
-// deleted) and on the same drive (renamed), and onto a FAT image.
+// A move of a marked tree killed at a step of its writes chosen at random (core::Step:
+// every rename, every FAT copy) and at random moments: every file is whole in the source
+// or whole in the target, and under its own name never partial; wherever a file is, its
+// description is in that directory's DESCRIPT.ION; an image is sound. On another drive (copied,
+// then deleted) and on the same drive (renamed), and onto a FAT image.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +21,10 @@
 #include "fileops/marked.h"
 #include "platform/console/headless.h"
 #include "platform/dos/dircache.h"
+#include "support/fsck_damage.h"
 #include "support/host_tools.h"
 #include "support/killed_child.h"
+#include "support/step_kill.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -93,9 +98,22 @@ std::string Describe(const std::string& hostDir, const std::string& name) {
   _exit(0);
 }
 
-testing_support::ChildOutcome MoveKilledAfter(const std::string& source, const std::string& target,
-                                              std::chrono::microseconds delay) {
-  return testing_support::KilledAfter(delay, [&] { MoveMarked(source, target); });
+// When the move is killed: at its step-th step, or so long after it started; never when
+// both are 0.
+struct Kill {
+  int step = 0;
+  std::chrono::microseconds delay{0};
+};
+
+std::atomic<int>* stepsCounted = nullptr;  // shared with the child that counts them
+
+testing_support::ChildOutcome RunMove(const std::string& source, const std::string& target,
+                                      Kill at) {
+  return testing_support::KilledAfter(at.delay, [&] {
+    if (at.step > 0) testing_support::KillAtStep(at.step);
+    if (stepsCounted) core::SetStepHookForTests([](std::string_view) { ++*stepsCounted; });
+    MoveMarked(source, target);
+  });
 }
 
 enum class Into { kSameDrive, kOtherDrive, kImage };
@@ -139,6 +157,8 @@ class Target {
     image.hostRoot = image_;
     dos::MapDrive(kImageDrive, image);
   }
+  // What fsck.fat finds wrong with the image; empty for a host directory.
+  std::string Damage() const { return image_.empty() ? "" : testing_support::FsckDamage(image_); }
   // A host directory with what DEST holds now.
   std::string HostView() {
     if (image_.empty()) return Drive().Host("DEST");
@@ -171,50 +191,69 @@ TEST_P(MoveKilled, NeverLosesAFileOrADescription) {
   testing_support::TempDrive from('S');
   Target to(GetParam().into, from);
   std::string top = from.Host("TOP");
-  // One whole move first: how long it takes, and that it asks nothing.
+  // One whole move first: that it asks nothing, how long it takes and how many steps.
   MakeTree(top);
   to.Empty();
+  void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  stepsCounted = new (shared) std::atomic<int>(0);
   auto start = std::chrono::steady_clock::now();
-  testing_support::ChildOutcome whole = MoveKilledAfter(from.Dos("TOP"), to.Dos(), {});
+  testing_support::ChildOutcome whole = RunMove(from.Dos("TOP"), to.Dos(), {});
   auto took = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
+  const int steps = stepsCounted->load();
+  stepsCounted = nullptr;
+  munmap(shared, sizeof(std::atomic<int>));
   ASSERT_TRUE(whole.finished && WEXITSTATUS(whole.status) == 0) << "the move stopped";
   ASSERT_FALSE(fs::exists(top + "/L1")) << "the move left the tree";
+  ASSERT_GT(steps, 48) << "a rename for every file at least";
   std::mt19937 random(20261224);
-  int killedInside = 0;
   for (int round = 0; round < 16; ++round) {
     fs::remove_all(top);
     to.Empty();
     Tree tree = MakeTree(top);
     dos::ForgetHostDirs();
-    auto delay = std::chrono::microseconds(1 + random() % (took.count() + 1));
-    testing_support::ChildOutcome run = MoveKilledAfter(from.Dos("TOP"), to.Dos(), delay);
-    killedInside += !run.finished;
-    if (run.finished) {
-      EXPECT_EQ(WEXITSTATUS(run.status), 0) << "round " << round;
+    // Every other round at a step, where the kill falls inside the move however fast it
+    // runs; the others at a moment, which may fall inside a write.
+    Kill at;
+    if (round % 2 == 0) {
+      at.step = 1 + static_cast<int>(random() % static_cast<unsigned>(steps));
+    } else {
+      at.delay = std::chrono::microseconds(1 + random() % (took.count() + 1));
     }
+    std::string when =
+        "round " + std::to_string(round) + " (killed at " +
+        (at.step ? "step " + std::to_string(at.step) : std::to_string(at.delay.count()) + " us") +
+        ")";
+    testing_support::ChildOutcome run = RunMove(from.Dos("TOP"), to.Dos(), at);
+    if (at.step) {
+      EXPECT_FALSE(run.finished) << "the move ended before " << when;
+    } else if (run.finished) {
+      EXPECT_EQ(WEXITSTATUS(run.status), 0) << when;
+    }
+    EXPECT_EQ(to.Damage(), "") << when;
     std::string dest = to.HostView();
     for (const auto& [path, file] : tree) {
       std::string inSource = Read(top + "/" + path), inTarget = Read(dest + "/" + path);
       EXPECT_TRUE(inSource == file.content || inTarget == file.content)
-          << path << " lost in round " << round << " after " << delay.count() << " us";
+          << path << " lost in " << when;
       if (inTarget != "\x01missing") {
-        EXPECT_EQ(inTarget, file.content) << path << " partial";
+        EXPECT_EQ(inTarget, file.content) << path << " partial in " << when;
       }
       std::string dir = fs::path(path).parent_path().string();
       std::string name = fs::path(path).filename().string();
       std::string sub = dir.empty() ? "" : "/" + dir;
       if (inSource != "\x01missing") {
         EXPECT_FALSE(Describe(top + sub, name).empty())
-            << path << " left without its description in the source in round " << round;
+            << path << " left without its description in the source in " << when;
       }
       if (inTarget != "\x01missing") {
         EXPECT_FALSE(Describe(dest + sub, name).empty())
-            << path << " without its description in the target in round " << round;
+            << path << " without its description in the target in " << when;
       }
     }
   }
-  EXPECT_GT(killedInside, 0) << "no kill fell inside a move";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveKilled,

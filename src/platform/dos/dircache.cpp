@@ -46,11 +46,17 @@ std::unordered_map<std::string, Cached>& Cache() {
   return cache;
 }
 
-bool Settled(const struct timespec& mtime) {
+int64_t (*testClock)() = nullptr;
+
+int64_t NowNanos() {
+  if (testClock) return testClock();
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
-  int64_t age = (static_cast<int64_t>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000 +
-                (now.tv_nsec - mtime.tv_nsec);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+bool Settled(const struct timespec& stamp) {
+  int64_t age = NowNanos() - (static_cast<int64_t>(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec);
   return age >= kSettleNanos;
 }
 
@@ -276,6 +282,10 @@ void ForgetHostDirs() {
 
 void ResetHostDirs() {
   Cache().clear();
+}
+
+void SetClockForTests(int64_t (*nowNanos)()) {
+  testClock = nowNanos;
 }
 
 }  // namespace dos

@@ -72,5 +72,9 @@ void NoteFactsChanged(const std::string& hostDir);
 void ForgetHostDirs();
 // Forgets everything, aliases too, as a new run starts.
 void ResetHostDirs();
+// The clock the directories' times are held against (nanoseconds since the epoch, as
+// CLOCK_REALTIME gives them): tests put the moment of a reading within or past the tick
+// of a change; nullptr gives the real clock back.
+void SetClockForTests(int64_t (*nowNanos)());
 
 }  // namespace dos

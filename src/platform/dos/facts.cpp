@@ -1,4 +1,5 @@
 // File facts and the directory changes, each located on its drive first.
+#include "platform/core/step.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_text.h"
 #include "platform/dos/machine.h"
@@ -23,6 +24,12 @@ int OnOneDrive(std::string_view a, std::string_view b, Action action) {
   if (rc != kOk) return rc;
   if (first.letter != second.letter) return kNotSameDevice;
   return action(*first.drive, first.path, second.path);
+}
+
+// A rename done is a step between the writes of a change (see core::Step).
+int Renamed(int rc) {
+  if (rc == kOk) core::Step("renamed");
+  return rc;
 }
 
 int Facts(std::string_view path, EntryFacts& facts) {
@@ -96,15 +103,15 @@ int RmDir(std::string_view path) {
 }
 
 int Rename(std::string_view from, std::string_view to) {
-  return OnOneDrive(from, to, [](Drive& d, const std::string& a, const std::string& b) {
+  return Renamed(OnOneDrive(from, to, [](Drive& d, const std::string& a, const std::string& b) {
     return d.Rename(a, b);
-  });
+  }));
 }
 
 int Replace(std::string_view source, std::string_view target) {
-  return OnOneDrive(source, target, [](Drive& d, const std::string& a, const std::string& b) {
-    return d.Replace(a, b);
-  });
+  return Renamed(OnOneDrive(
+      source, target,
+      [](Drive& d, const std::string& a, const std::string& b) { return d.Replace(a, b); }));
 }
 
 std::string RealName(std::string_view path) {
@@ -134,9 +141,9 @@ std::string PlannedNameOfReal(std::string_view dir, std::string_view realName) {
 int RenameToReal(std::string_view from, std::string_view toDir, std::string_view realName,
                  std::string& dosName) {
   if (!CanBeRealName(realName)) return kPathNotFound;
-  return OnOneDrive(from, toDir, [&](Drive& d, const std::string& a, const std::string& b) {
+  return Renamed(OnOneDrive(from, toDir, [&](Drive& d, const std::string& a, const std::string& b) {
     return d.RenameReal(a, b, std::string(realName), dosName);
-  });
+  }));
 }
 
 int MkDirReal(std::string_view dir, std::string_view realName, std::string& dosName) {

@@ -1,7 +1,9 @@
 // A child process runs store operations on a catalogue and is killed at random moments.
 // The first test replays a deterministic stream on a reference catalogue: after each kill
 // every file holds whole records and is as before or after the running operation. The
-// second kills changes that span files and checks the catalogue as a whole.
+// second kills changes that span files and checks the catalogue as a whole. The third
+// kills one change at each step of its commit in turn (core::Step), on a host directory
+// and on a FAT image.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -19,7 +21,10 @@
 
 #include "catalogue/category_tree/category_tree.h"
 #include "catalogue/records/store.h"
+#include "platform/dos/files.h"
 #include "support/catalogue_dir.h"
+#include "support/fsck_damage.h"
+#include "support/step_kill.h"
 
 namespace {
 
@@ -326,5 +331,144 @@ TEST(CatalogueCrash, KilledChangesAcrossFilesLeaveTheCatalogueConsistent) {
   RecordProperty("commit records completed", recordsLeft);
   RecordProperty("kills that left replacement files", straysLeft);
 }
+
+// ---- Kills at each step of a commit -------------------------------------------------
+
+// The catalogue's files as the drive gives them (a host directory or a FAT image).
+Snapshot TakeThroughDrive() {
+  Snapshot files;
+  for (const CatalogueFile& f : kFiles) {
+    std::string path = "K:\\TEST" + std::string(f.extension);
+    dos::RecordFile in(1);
+    if (!dos::FileExists(path) || in.OpenRead(path) != dos::kOk) {
+      files[f.extension] = std::nullopt;
+      continue;
+    }
+    Bytes bytes(static_cast<size_t>(in.Size()));
+    if (!bytes.empty()) in.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    files[f.extension] = bytes;
+  }
+  return files;
+}
+
+// A catalogue TEST in K:\, on a host directory or on a 1.44M diskette image, that can be
+// put back as it was kept.
+class CommitPlace {
+ public:
+  explicit CommitPlace(bool image) {
+    if (!image) {
+      dir_.emplace('K');
+      return;
+    }
+    holder_.emplace('H');
+    image_ = holder_->Host("CAT.IMG");
+    EXPECT_EQ(std::system(("mkfs.fat -C " + image_ + " 1440 >/dev/null").c_str()), 0);
+    Map();
+  }
+  ~CommitPlace() {
+    if (!image_.empty()) dos::UnmapDrive('K');
+  }
+  const std::string& Image() const { return image_; }
+  void Keep() {
+    kept_ = TakeThroughDrive();
+    if (image_.empty()) return;
+    dos::UnmapDrive('K');
+    std::filesystem::copy_file(image_, image_ + ".kept");
+    Map();
+  }
+  void PutBack() {
+    if (image_.empty()) return Restore(*dir_, kept_);
+    dos::UnmapDrive('K');  // a drive that read the image trusts what it read
+    std::filesystem::copy_file(image_ + ".kept", image_,
+                               std::filesystem::copy_options::overwrite_existing);
+    Map();
+  }
+
+ private:
+  void Map() {
+    dos::DriveSpec spec;
+    spec.hostRoot = image_;
+    dos::MapDrive('K', spec);
+    config::Config().PATH_KATALOGA = "K:\\";
+    config::Config().IME_KATALOGA = "TEST";
+  }
+  std::optional<CatalogueDir> dir_;
+  std::optional<testing_support::TempDrive> holder_;
+  std::string image_;
+  Snapshot kept_;
+};
+
+// A program on two disks: the program, its category's totals, its link and the link's
+// index, in one commit of four files.
+dos::Fault AddProgramOnTwoDisks() {
+  records::CatalogueChange change;
+  records::ProgramRecord p;
+  p.number = records::NextProgramNumber();
+  p.name = "PROGRAM " + std::to_string(p.number);
+  p.category = 1;
+  p.length = 4321;
+  p.firstDisk = 1;
+  p.diskCount = 2;
+  records::InsertProgramWithLinks(p, {{2}});
+  return change.Commit();
+}
+
+struct Place {
+  const char* name;
+  bool image;
+};
+
+class CommitKilled : public ::testing::TestWithParam<Place> {};
+
+// Before the commit record is in place nothing has changed; from the moment it is, the
+// change is made whole by the next program that opens the catalogue.
+TEST_P(CommitKilled, AtEachStepTheCatalogueIsAsBeforeOrAfterTheChange) {
+  if (GetParam().image && !testing_support::HaveTool("fsck.fat")) {
+    GTEST_SKIP() << "mkfs.fat and fsck.fat are not installed";
+  }
+  CommitPlace place(GetParam().image);
+  category_tree::EnsureCategoryFile();
+  category_tree::AddCategory("IGRE", 0);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(
+        records::InsertDiskRecord({"DISK", records::NextDiskIndex(), 1457664, 1000, 2, 7}));
+  }
+  ASSERT_FALSE(AddProgramOnTwoDisks());
+  place.Keep();
+  const Snapshot before = TakeThroughDrive();
+  // The steps of the change, from a run of its own.
+  const std::vector<std::string> steps =
+      testing_support::StepsOf([] { EXPECT_FALSE(AddProgramOnTwoDisks()); });
+  const Snapshot after = TakeThroughDrive();
+  // The commit record goes in place by the change's first rename, each file by one more.
+  auto recordPlaced = std::find(steps.begin(), steps.end(), "renamed");
+  ASSERT_GE(std::count(steps.begin(), steps.end(), "renamed"), 5);
+  for (size_t step = 1; step <= steps.size(); ++step) {
+    place.PutBack();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing_support::KillAtStep(static_cast<int>(step));
+      AddProgramOnTwoDisks();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string when = "killed at step " + std::to_string(step) + " (" + steps[step - 1] + ")";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "not " << when;
+    if (GetParam().image) {
+      EXPECT_EQ(testing_support::FsckDamage(place.Image()), "") << when;
+    }
+    records::ReadProgramRecords();  // a read completes what a commit record names
+    bool placed = static_cast<ptrdiff_t>(step) > recordPlaced - steps.begin();
+    EXPECT_TRUE(TakeThroughDrive() == (placed ? after : before))
+        << when << ": not as " << (placed ? "after" : "before") << " the change";
+    EXPECT_FALSE(dos::FileExists("K:\\TEST.CSC")) << when;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommitPlaces, CommitKilled,
+                         ::testing::Values(Place{"HostDirectory", false}, Place{"FatImage", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

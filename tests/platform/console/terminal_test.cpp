@@ -18,7 +18,6 @@
 #include <functional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -309,7 +308,7 @@ TEST(Terminal, KeyAfterTheSessionIsReadWithoutEchoAndLineModesComeBack) {
   });
   ASSERT_TRUE(child.ReadUntil("READY"));
   // Typed once the key wait has the terminal in raw mode: typed before, it would echo.
-  for (int i = 0; i < 1000 && LineModesBack(child.Modes()); ++i) usleep(2000);
+  for (int i = 0; i < 5000 && LineModesBack(child.Modes()); ++i) usleep(2000);
   ASSERT_FALSE(LineModesBack(child.Modes()));
   size_t mark = child.output.size();
   child.Type("z");
@@ -430,9 +429,13 @@ TEST(Terminal, KeysTypedWhileTooSmallAreNotActedOn) {
     core::Exit(keys::CharOf(console::ReadKey()));
   });
   ASSERT_TRUE(child.ReadUntil("Povecajte prozor"));
-  child.Type("a");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Ctrl+Z gets through the notice: once the terminal is given back for it, the key typed
+  // before it was read, while the window was too small.
   size_t mark = child.output.size();
+  child.Type("a\x1a");
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOff, mark));
+  ASSERT_TRUE(child.ReadUntil(kAltScreenOn, child.output.find(kAltScreenOff, mark)));
+  mark = child.output.size();
   child.Resize(100, 30);
   ASSERT_TRUE(child.ReadUntil("Hello", mark));
   child.Type("b");

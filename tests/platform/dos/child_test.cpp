@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,10 +87,13 @@ TEST_F(Child, TheCommandTextIsNotExpandedTwice) {
 // command is run whole.
 TEST_F(Child, TheDirectoryComesBackBesideABackgroundProgram) {
   tree.MakeDir("SUB");
-  std::string longText = "cd SUB; (sleep 3 &); echo " + std::string(200, 'y') + " > long.txt";
-  auto start = std::chrono::steady_clock::now();
+  std::string longText = "cd SUB; (sleep 60 & echo $! > ../background.pid); echo " +
+                         std::string(200, 'y') + " > long.txt";
   swap::ChildResult r = swap::RunChild(dos::GetEnv("COMSPEC"), "/C " + longText);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Back while the background program still runs: nothing waited for it.
+  pid_t background = std::atoi(tree.Read("background.pid").c_str());
+  ASSERT_GT(background, 0);
+  EXPECT_EQ(kill(background, SIGKILL), 0) << "the background program had ended";
   EXPECT_EQ(r.finalDir, "A:\\SUB");
   EXPECT_EQ(tree.Read("SUB/long.txt"), std::string(200, 'y') + "\n");
 }

@@ -1,17 +1,23 @@
-// A program writing to an image is killed at random moments: the image must stay
-// consistent up to the file under way, whose clusters may at most be left unclaimed.
+// Programs writing to an image are killed, at random moments and at each named step of
+// their writes (core::Step): the image must stay consistent up to what the write under
+// way had claimed and not yet named (clusters fsck.fat reclaims), every file but the one
+// being written whole, and a file being replaced whole, old or new.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "image_fixture.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/files.h"
+#include "support/fsck_damage.h"
+#include "support/step_kill.h"
 
 namespace {
 
@@ -32,25 +38,6 @@ std::string Content(int n) {
   }
 }
 
-// Lines of fsck's report that tell of damage other than clusters left unclaimed.
-std::string Damage(const std::string& report) {
-  std::istringstream in(report);
-  std::string line, damage;
-  while (std::getline(in, line)) {
-    bool benign = line.rfind("fsck.fat ", 0) == 0 || line.find("Checking") == 0 ||
-                  line.find("Leaving filesystem unchanged") != std::string::npos ||
-                  line.find("exit=") == 0 || line.find("files,") != std::string::npos ||
-                  line.find("unused clusters") != std::string::npos ||
-                  line.find("Free cluster summary") != std::string::npos || line.empty() ||
-                  line.find("Reclaim") != std::string::npos ||
-                  // stopped between the FAT copies: the first, already whole, is used
-                  line.find("FATs differ but appear to be intact") != std::string::npos ||
-                  line.find("Using first FAT") != std::string::npos;
-    if (!benign) damage += line + "\n";
-  }
-  return damage;
-}
-
 TEST_F(FatKill, KilledWriterLeavesACleanImage) {
   std::string img = MakeFat("kill.img", "", "1440");
   std::mt19937 random(20261223);
@@ -64,9 +51,7 @@ TEST_F(FatKill, KilledWriterLeavesACleanImage) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    int fsckStatus = 0;
-    std::string report = Fsck(img, fsckStatus);
-    EXPECT_EQ(Damage(report), "") << "round " << round << ":\n" << report;
+    EXPECT_EQ(testing_support::FsckDamage(img), "") << "round " << round;
     // Every file but the one under way is whole.
     std::string names = dostest::Run("mdir -b -i " + img + " :: 2>/dev/null");
     std::istringstream in(names);
@@ -93,6 +78,116 @@ TEST_F(FatKill, KilledWriterLeavesACleanImage) {
     if (numbers.size() > 40) {
       Sh("mdel -i " + img + " '::F*.DAT' >/dev/null 2>&1");
     }
+  }
+}
+
+// ---- Replacements -------------------------------------------------------------------
+
+// R0.DAT ... R5.DAT in versions that tell themselves: a first line with the file and the
+// version, then a length and a letter of the version's own.
+constexpr int kReplaced = 6;
+
+std::string Version(int file, int version) {
+  std::string head = "R" + std::to_string(file) + " v" + std::to_string(version) + "\n";
+  return head + std::string(static_cast<size_t>(1500 + 3001 * ((file + version) % 5)),
+                            static_cast<char>('a' + version % 26));
+}
+
+// The version whose whole bytes these are; -1 for none.
+int VersionOf(int file, const std::string& bytes) {
+  std::string head = "R" + std::to_string(file) + " v";
+  if (bytes.rfind(head, 0) != 0) return -1;
+  int version = std::atoi(bytes.c_str() + head.size());
+  return bytes == Version(file, version) ? version : -1;
+}
+
+// As DESCRIPT.ION, a copy over a file of the same name and the catalogue's files are
+// rewritten: a replacement written, flushed and put over the old file.
+int Replace(int file, int version) {
+  std::string bytes = Version(file, version);
+  dos::RecordFile out(1);
+  int rc = out.CreateReplacement("K:\\R" + std::to_string(file) + ".DAT");
+  if (rc == dos::kOk) rc = out.WriteSome(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return rc == dos::kOk ? out.CommitReplacement() : rc;
+}
+
+// The versions of the replaced files on the image (read with mtools), each expected whole.
+std::vector<int> ExpectWholeFiles(const std::string& image, const std::string& when) {
+  std::vector<int> versions;
+  for (int file = 0; file < kReplaced; ++file) {
+    std::string path = "::R" + std::to_string(file) + ".DAT";
+    versions.push_back(VersionOf(file, dostest::Run("mtype -i " + image + " " + path)));
+    EXPECT_GE(versions.back(), 0) << path << " is no whole version " << when;
+  }
+  return versions;
+}
+
+class FatReplaceKill : public dostest::ImageTest {
+ protected:
+  // A diskette holding the first version of every file.
+  std::string MakeImage() {
+    std::string image = MakeFat("replace.img", "", "1440");
+    dos::MapDrive('K', dostest::Dir(image));
+    for (int file = 0; file < kReplaced; ++file) EXPECT_EQ(Replace(file, 0), dos::kOk);
+    dos::UnmapDrive('K');  // a child maps it afresh
+    return image;
+  }
+};
+
+TEST_F(FatReplaceKill, KilledAtRandomMomentsLeavesTheOldOrTheNewFile) {
+  std::string img = MakeImage();
+  std::mt19937 random(20261225);
+  int next = 1;
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dos::MapDrive('K', dostest::Dir(img));
+      for (int version = next;; ++version) {
+        for (int file = 0; file < kReplaced; ++file) {
+          if (Replace(file, version) != dos::kOk) _exit(0);
+        }
+      }
+    }
+    usleep(static_cast<useconds_t>(2000 + random() % 30000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::string when = "after the kill of round " + std::to_string(round);
+    EXPECT_EQ(testing_support::FsckDamage(img), "") << when;
+    std::vector<int> versions = ExpectWholeFiles(img, when);
+    next = *std::max_element(versions.begin(), versions.end()) + 1;
+    // The next round goes on from a mended image, the kill's replacement file removed.
+    Sh("mdel -i " + img + " '::*.$$$' >/dev/null 2>&1; fsck.fat -a " + img + " >/dev/null 2>&1");
+  }
+}
+
+TEST_F(FatReplaceKill, KilledAtEachStepLeavesTheOldOrTheNewFile) {
+  std::string img = MakeImage(), kept = tree.Host("kept.img");
+  std::filesystem::copy_file(img, kept);
+  // The steps of one replacement, from a run of its own.
+  dos::MapDrive('K', dostest::Dir(img));
+  const std::vector<std::string> steps =
+      testing_support::StepsOf([] { EXPECT_EQ(Replace(0, 1), dos::kOk); });
+  dos::UnmapDrive('K');
+  // The new file's data and FATs, then the old file's clusters freed, then the rename.
+  ASSERT_GE(std::count(steps.begin(), steps.end(), "fat-copy"), 4);
+  ASSERT_EQ(steps.back(), "renamed");
+  for (size_t step = 1; step <= steps.size(); ++step) {
+    std::filesystem::copy_file(kept, img, std::filesystem::copy_options::overwrite_existing);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dos::MapDrive('K', dostest::Dir(img));
+      testing_support::KillAtStep(static_cast<int>(step));
+      Replace(0, 1);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string when = "killed at step " + std::to_string(step) + " (" + steps[step - 1] + ")";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "not " << when;
+    EXPECT_EQ(testing_support::FsckDamage(img), "") << when;
+    ExpectWholeFiles(img, when);
   }
 }
 

@@ -5,10 +5,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -103,9 +105,29 @@ class InterruptedRead : public ::testing::TestWithParam<bool> {
  protected:
   static void OnSignal(int) {
     if (breakOnSignal) core::RequestBreak();
+    handled = 1;
   }
-  static inline volatile sig_atomic_t breakOnSignal = 0;
+  static inline volatile sig_atomic_t breakOnSignal = 0, handled = 0;
 };
+
+// Whether the thread waits in the read system call, as /proc tells ("running" while it
+// runs, else the number of the call it waits in).
+bool WaitsInRead(pid_t thread) {
+  std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long call = -1;
+  return in >> call && call == SYS_read;
+}
+
+// Polls until done; false when ten seconds did not do, which only keeps a broken test
+// from hanging.
+template <class Done>
+bool Until(Done done) {
+  for (int i = 0; i < 10000; ++i) {
+    if (done()) return true;
+    usleep(1000);
+  }
+  return false;
+}
 
 TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
   breakOnSignal = GetParam();
@@ -117,11 +139,16 @@ TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   pthread_t reader = pthread_self();
-  // Interrupt the read, then give it the data an endless retry would wait for.
+  pid_t readerThread = gettid();
+  handled = 0;
+  std::atomic<bool> returned = false;
+  // Interrupt the read while it waits, then, once it waits again (retried) or has ended,
+  // give it the data an endless retry would wait for.
   std::thread other([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Until([&] { return WaitsInRead(readerThread); })) << "the read never waited";
     pthread_kill(reader, SIGUSR2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(Until([&] { return handled != 0; })) << "the signal was not handled";
+    Until([&] { return returned || WaitsInRead(readerThread); });
     ssize_t ignored = write(fds[1], "x", 1);
     (void)ignored;
   });
@@ -131,6 +158,7 @@ TEST_P(InterruptedRead, RetriesUnlessCtrlBreak) {
   {
     dos::HostFile file(fds[0]);  // closes the read end, once the other thread wrote
     rc = file.Read(&byte, 1, done);
+    returned = true;
     other.join();
   }
   close(fds[1]);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -14,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/dos/aliases.h"
 #include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drives.h"
@@ -139,6 +142,33 @@ std::string DosNameOf(const dos::Listing& listing, const std::string& host) {
   return it == listing.byHost.end() ? std::string() : it->second->first;
 }
 
+// A file system stamps changes from a clock that runs in ticks, so that another program's
+// change in the tick of a reading leaves the directory's times as they were. The test's
+// clock stands a given time after the directory's last change, whenever it is read.
+class TickClock {
+ public:
+  explicit TickClock(std::string dir) {
+    dir_ = std::move(dir);
+    dos::SetClockForTests(Now);
+  }
+  ~TickClock() { dos::SetClockForTests(nullptr); }
+  void StandAfter(int64_t nanos) { after_ = nanos; }
+
+ private:
+  static int64_t Now() {
+    struct stat st {};
+    stat(dir_.c_str(), &st);
+    auto nanos = [](const struct timespec& t) {
+      return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return std::max(nanos(st.st_mtim), nanos(st.st_ctim)) + after_;
+  }
+  inline static std::string dir_;
+  inline static int64_t after_ = 0;
+};
+
+constexpr int64_t kInTheTick = 1'000'000, kSettled = 1'000'000'000;
+
 // A listing read in the moment of a change is read again at its next use; one read later
 // is kept while only this layer changes the directory.
 void WaitForTheTimesToSettle() {
@@ -154,12 +184,14 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
     drive.File(name, name);
   }
   drive.Dir("Sub Directory");
-  WaitForTheTimesToSettle();
+  // Read once the directory's times settled; each change then in the tick of the last.
+  TickClock clock(dir);
+  clock.StandAfter(kSettled);
   auto before = dos::ListHostDir(dir);
   ASSERT_TRUE(before);
   std::string report = DosNameOf(*before, "Annual Report 2024.txt");
   std::string longName = DosNameOf(*before, "Long File Name.text");
-  auto start = std::chrono::steady_clock::now();
+  clock.StandAfter(kInTheTick);
   dos::TextFile f;
   for (const char* name : {"A.TXT", "B1.TXT", "~ZC00001.TMP"}) {
     ASSERT_EQ(f.Create(drive.Dos(name)), dos::kOk) << name;
@@ -183,10 +215,7 @@ TEST(StableNames, OwnChangesKeepTheListingAsAFreshReadingNamesIt) {
   ASSERT_EQ(dos::RmDir(drive.Dos("GONE")), dos::kOk);
   auto after = dos::ListHostDir(dir);
   ASSERT_TRUE(after);
-  // Within the moment the directory's times need to settle, no change read it again.
-  if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) {
-    EXPECT_EQ(after.get(), before.get());
-  }
+  EXPECT_EQ(after.get(), before.get()) << "an own change read the directory again";
   Names mine = NamesOf(*after);
   EXPECT_EQ(mine.count({"C.TXT", "C.TXT", false}), 1u);
   EXPECT_EQ(mine.count({"RENAMED.TXT", "RENAMED.TXT", false}), 1u);
@@ -259,5 +288,93 @@ TEST(StableNames, FactsOfOneReadAreNotKeptPastIt) {
   ASSERT_EQ(dos::FindFirst(drive.Dos("GROWS.TXT"), 0, rec), dos::kOk);
   EXPECT_EQ(rec.size, 4u);
 }
+
+// ---- Retired aliases ------------------------------------------------------------------
+
+struct Gone {
+  const char* name;
+  bool throughThisLayer;  // else by another program
+};
+
+class RetiredAlias : public ::testing::TestWithParam<Gone> {};
+
+// The alias of a deleted file reaches nothing however often the directory is read again:
+// a file of the same name that another program makes later takes another alias.
+TEST_P(RetiredAlias, StaysRetiredAfterTheDirectoryIsReadTwiceMore) {
+  testing_support::TempDrive drive('S');
+  std::string dir = drive.Host("");
+  dir.pop_back();
+  const std::string name = "Long File Name.text", alias = dos::DosNamesFor({name})[0];
+  drive.File(name, "the first file");
+  ASSERT_TRUE(dos::FileExists(drive.Dos(alias)));
+  if (GetParam().throughThisLayer) {
+    ASSERT_EQ(dos::Erase(drive.Dos(alias)), dos::kOk);
+  } else {
+    std::filesystem::remove(drive.Host(name));
+    dos::ForgetHostDirs();
+  }
+  for (int reading = 1; reading <= 2; ++reading) {
+    dos::ForgetHostDirs();  // as after another program's change elsewhere in it
+    EXPECT_FALSE(dos::FileExists(drive.Dos(alias))) << "reading " << reading;
+  }
+  drive.File(name, "another file");
+  dos::ForgetHostDirs();
+  dos::TextFile f;
+  EXPECT_EQ(f.OpenRead(drive.Dos(alias)), dos::kFileNotFound);
+  auto listing = dos::ListHostDir(dir);
+  ASSERT_TRUE(listing);
+  EXPECT_NE(DosNameOf(*listing, name), "");
+  EXPECT_NE(DosNameOf(*listing, name), alias);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleted, RetiredAlias,
+                         ::testing::Values(Gone{"ThroughThisLayer", true},
+                                           Gone{"ByAnotherProgram", false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---- The tick of a change ----------------------------------------------------------------
+
+struct Reading {
+  const char* name;
+  int64_t firstAfter;  // the listing read (or changed through this layer, and read) so long
+  bool ownChange;      // after the directory's last change
+  int64_t nextAfter;   // and used again so long after it
+  bool readAgain;
+};
+
+class ListingInTheTick : public ::testing::TestWithParam<Reading> {};
+
+// A listing read in the tick of a change is read again at its next use, which then sees
+// whatever else was done in that tick; one read later is kept. Own changes keep it in
+// their tick, and once the times settle it is read once more.
+TEST_P(ListingInTheTick, IsReadAgainAtItsNextUse) {
+  const Reading& r = GetParam();
+  testing_support::TempDrive drive('S');
+  std::string dir = drive.Host("");
+  dir.pop_back();
+  drive.File("Long File Name.text", "long");
+  TickClock clock(dir);
+  clock.StandAfter(r.firstAfter);
+  if (r.ownChange) {
+    dos::TextFile mine;
+    ASSERT_EQ(mine.Create(drive.Dos("MINE.TXT")), dos::kOk);
+    mine.Close();
+  }
+  auto first = dos::ListHostDir(dir);
+  ASSERT_TRUE(first);
+  clock.StandAfter(r.nextAfter);
+  auto next = dos::ListHostDir(dir);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next != first, r.readAgain);
+  EXPECT_EQ(NamesOf(*next), FreshReading(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ListingInTheTick,
+    ::testing::Values(Reading{"ReadInTheTickOfAChange", kInTheTick, false, kInTheTick, true},
+                      Reading{"ReadOnceTheTimesSettled", kSettled, false, kSettled, false},
+                      Reading{"OwnChangeUsedInItsTick", kInTheTick, true, kInTheTick, false},
+                      Reading{"OwnChangeUsedOnceSettled", kInTheTick, true, kSettled, true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/bytes.h"
+#include "platform/core/step.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/medium_io.h"
 
@@ -218,6 +219,7 @@ int Volume::Flush() {
   // The first copy is whole before the next is touched, so a stop between them leaves one
   // consistent FAT first, which is the one DOS and fsck.fat go by.
   for (uint32_t copy = 0; fatChanged && copy < bpb_.fatCount; ++copy) {
+    core::Step("fat-copy");
     uint64_t base = bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat;
     for (uint32_t first = 0; first < bpb_.sectorsPerFat;) {
       if (!fatDirty_[first]) {
