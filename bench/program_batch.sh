@@ -26,7 +26,7 @@ for tool in mkfs.fat mcopy tmux; do
   command -v "$tool" >/dev/null || { echo "program_batch: $tool not installed" >&2; exit 1; }
 done
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
+now_us() { echo "${EPOCHREALTIME/./}"; }
 # until_screen SESSION TEXT: polls the pane without a pause; false after 60 s.
 until_screen() {
   local limit=$(($(now_us) + 60000000))
