@@ -101,6 +101,15 @@ std::vector<ProgramRecord> ReadProgramRecords() {
   return ReadAll<ProgramRecord>();
 }
 
+ProgramSums SumPrograms() {
+  ProgramSums sums;
+  ForEachRecordBytes<ProgramRecord>([&sums](const uint8_t* stored) {
+    ++sums.count;
+    sums.length += ShownSize(session::GetI32(stored + kProgramLengthAt));
+  });
+  return sums;
+}
+
 bool CategoryHoldsPrograms(uint16_t id) {
   return FindFirst<ProgramRecord>([id](const ProgramRecord& stored) {
            return static_cast<uint16_t>(stored.category) == id;

@@ -122,6 +122,19 @@ std::vector<R> ReadAll() {
   });
 }
 
+// Every record's bytes to each in turn, the file read a block at a time (only the fields
+// each looks at are decoded); nothing for a file that cannot be opened.
+template <class R, class Each>
+void ForEachRecordBytes(Each each) {
+  Reading([&each] {
+    session::ForEachRecords(PathOf<R>(), FileOf<R>::kSize,
+                            [&each](const uint8_t* records, size_t count) {
+                              for (size_t i = 0; i < count; ++i)
+                                each(records + i * FileOf<R>::kSize);
+                            });
+  });
+}
+
 // The first record whose bytes match, decoded; only it is decoded.
 template <class R, class Match>
 std::optional<R> FindFirstBytes(Match match) {
