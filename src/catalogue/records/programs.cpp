@@ -101,6 +101,15 @@ std::vector<ProgramRecord> ReadProgramRecords() {
   return ReadAll<ProgramRecord>();
 }
 
+void ForEachProgramBytes(const std::function<void(const uint8_t* record)>& each) {
+  ForEachRecordBytes<ProgramRecord>(each);
+}
+
+size_t StoredProgramCount() {
+  return Reading(
+      [] { return session::RecordCount(PathOf<ProgramRecord>(), FileOf<ProgramRecord>::kSize); });
+}
+
 ProgramSums SumPrograms() {
   ProgramSums sums;
   ForEachRecordBytes<ProgramRecord>([&sums](const uint8_t* stored) {

@@ -106,6 +106,11 @@ std::optional<ProgramRecord> FindProgramByNumber(int32_t number);
 // "NAME.EXT" of the archive's record; nullopt for 0 or a number not in the file.
 std::optional<std::string> ArchiveFileName(int32_t number);
 std::vector<ProgramRecord> ReadProgramRecords();
+// Each stored program's record (kProgramRecordSize bytes, for Decode) to each in file
+// order, the file read a block at a time: for a look at every program that keeps only
+// what it needs of them.
+void ForEachProgramBytes(const std::function<void(const uint8_t* record)>& each);
+size_t StoredProgramCount();  // whole records in the program file
 // The same for the program file: the count of whole records and their shown lengths.
 struct ProgramSums {
   int64_t count = 0, length = 0;

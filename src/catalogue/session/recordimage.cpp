@@ -84,6 +84,15 @@ void RecordImage::Truncate(size_t count) {
   if (count < Count()) Own().resize(count * recordSize_);
 }
 
+size_t RecordCount(std::string_view path, uint32_t recordSize) {
+  if (Session* session = Session::Open()) {
+    if (std::shared_ptr<std::vector<uint8_t>> staged = session->Staged(std::string(path)))
+      return staged->size() / recordSize;
+  }
+  uint32_t size = 0;
+  return dos::GetSize(path, size) == dos::kOk ? size / recordSize : 0;
+}
+
 int ForEachRecords(std::string_view path, uint32_t recordSize,
                    const std::function<void(const uint8_t* records, size_t count)>& each) {
   Session* session = Session::Open();

@@ -63,5 +63,8 @@ class RecordImage {
 // open (each is not called); once the file is open, a failed read is the run-time error.
 int ForEachRecords(std::string_view path, uint32_t recordSize,
                    const std::function<void(const uint8_t* records, size_t count)>& each);
+// How many whole records the file holds as the open session sees it; 0 for a file that
+// cannot be opened.
+size_t RecordCount(std::string_view path, uint32_t recordSize);
 
 }  // namespace session
