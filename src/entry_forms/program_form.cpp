@@ -106,13 +106,14 @@ void ChooseFirstDisk(records::ProgramRecord& p, Shown& shown) {
 
 bool ProgramEntryForm(records::ProgramRecord& program, ProgramFormOptions options,
                       const std::vector<records::DiskLinkRecord>* links) {
-  Shown shown = Look(program);
   if (!options.nameGiven) {
     program.name = program.fileName;
   } else if (options.save && config::Config().ZAVI == 1) {
     // Space on the comparison screen asks to change the program: only the form can.
     if (StoreNewProgram(program, links) != StoreOutcome::kBackToForm) return false;
   }
+  // Looked up for the form alone: a batch stored without it spares the look in three files.
+  Shown shown = Look(program);
   int selected = kNameItem;
   auto redraw = [&] {
     DrawWindow();

@@ -122,28 +122,59 @@ class Sequence {
 // Each name's key as its rank among the distinct sorted keys, and for each rank the rank
 // of the longest other key that is a prefix of it (-1 for none). In sorted order the keys
 // that begin with a key follow it at once, so a stack of the current chain finds them.
+// The names in sorted order, equal keys the later name first, are kept too.
 struct RankedKeys {
   std::vector<uint32_t> rankOf;   // by name
   std::vector<int32_t> prefixOf;  // by rank
+  std::vector<size_t> sorted;     // names
 };
 
-RankedKeys Rank(const std::vector<std::string>& keys) {
-  std::vector<uint32_t> sorted(keys.size());
-  std::iota(sorted.begin(), sorted.end(), 0u);
-  std::sort(sorted.begin(), sorted.end(),
-            [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-  RankedKeys ranked{std::vector<uint32_t>(keys.size()), {}};
-  std::vector<const std::string*> distinct;  // the key of each rank
-  std::vector<uint32_t> chain;               // ranks, each key a prefix of the next
-  for (uint32_t name : sorted) {
-    const std::string& key = keys[name];
+// The first eight bytes of a key as a number that orders as the bytes do; the rest of the
+// key decides only between keys that begin alike.
+uint64_t Lead(std::string_view key) {
+  uint64_t lead = 0;
+  for (size_t i = 0; i < 8; ++i)
+    lead = lead << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : 0);
+  return lead;
+}
+
+RankedKeys Rank(const std::vector<std::string_view>& keys) {
+  struct Sorted {
+    uint64_t lead;
+    uint32_t name;
+  };
+  std::vector<Sorted> sorted(keys.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) sorted[i] = {Lead(keys[i]), i};
+  // By the leads alone first, numbers compared; then each run of keys that begin alike by
+  // the whole key.
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.lead != b.lead ? a.lead < b.lead : a.name > b.name;
+  });
+  for (auto run = sorted.begin(); run != sorted.end();) {
+    auto end =
+        std::find_if(run, sorted.end(), [&run](const Sorted& s) { return s.lead != run->lead; });
+    if (end - run > 1) {
+      std::sort(run, end, [&keys](const Sorted& a, const Sorted& b) {
+        const int order = keys[a.name].compare(keys[b.name]);
+        return order != 0 ? order < 0 : a.name > b.name;
+      });
+    }
+    run = end;
+  }
+  RankedKeys ranked{std::vector<uint32_t>(keys.size()), {}, {}};
+  ranked.sorted.reserve(keys.size());
+  std::vector<const std::string_view*> distinct;  // the key of each rank
+  std::vector<uint32_t> chain;                    // ranks, each key a prefix of the next
+  for (const Sorted& at : sorted) {
+    const std::string_view& key = keys[at.name];
     if (distinct.empty() || key != *distinct.back()) {
       while (!chain.empty() && !key.starts_with(*distinct[chain.back()])) chain.pop_back();
       ranked.prefixOf.push_back(chain.empty() ? -1 : static_cast<int32_t>(chain.back()));
       chain.push_back(static_cast<uint32_t>(distinct.size()));
       distinct.push_back(&key);
     }
-    ranked.rankOf[name] = static_cast<uint32_t>(distinct.size() - 1);
+    ranked.rankOf[at.name] = static_cast<uint32_t>(distinct.size() - 1);
+    ranked.sorted.push_back(at.name);
   }
   return ranked;
 }
@@ -151,22 +182,28 @@ RankedKeys Rank(const std::vector<std::string>& keys) {
 }  // namespace
 
 std::vector<size_t> ProgramListOrder(const std::vector<std::string>& names) {
-  // Upper-case keys once per load, not once per comparison.
-  std::vector<std::string> keys;
-  keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(text::UpperText(name));
-  const RankedKeys ranked = Rank(keys);
-  std::vector<size_t> order;
-  order.reserve(keys.size());
+  return ProgramListOrder(names.size(), [&names](size_t i) { return std::string_view(names[i]); });
+}
+
+std::vector<size_t> ProgramListOrder(size_t count,
+                                     const std::function<std::string_view(size_t)>& name) {
+  // Upper-case keys once per load, not once per comparison, side by side in one text.
+  std::string names;
+  for (size_t i = 0; i < count; ++i) names += name(i);
+  const std::string upper = text::UpperText(names);
+  std::vector<std::string_view> keys;
+  keys.reserve(count);
+  for (size_t i = 0, at = 0; i < count; at += keys.back().size(), ++i)
+    keys.emplace_back(upper.data() + at, name(i).size());
+  RankedKeys ranked = Rank(keys);
   // Where no name begins with another (equal ones aside), every name went in front of the
   // first one not below it: the list is in key order, equal keys newest first.
   if (std::all_of(ranked.prefixOf.begin(), ranked.prefixOf.end(),
                   [](int32_t p) { return p < 0; })) {
-    for (size_t i = keys.size(); i-- > 0;) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&ranked](size_t a, size_t b) { return ranked.rankOf[a] < ranked.rankOf[b]; });
-    return order;
+    return std::move(ranked.sorted);
   }
+  std::vector<size_t> order;
+  order.reserve(keys.size());
   Sequence list(ranked.rankOf);
   // The newest entry of each key is the first of its equals: it went in front of them.
   std::vector<int> newest(ranked.prefixOf.size(), -1);

@@ -1,6 +1,8 @@
 #include "lister/print_pages.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -51,11 +53,25 @@ void LayOut(const PrintedList& list, Line line, PageBreak pageBreak) {
   for (const std::string& text : tail) add(text);
 }
 
+// Whether all eight bytes of the word are plain ASCII (0x20 to 0x7E): none below 0x20 and
+// none above 0x7E, found in every byte at once.
+bool AllPlain(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
+  const uint64_t above = ((word + kOnes * (0x7F - 0x7E)) | word) & kHighs;
+  return (below | above) == 0;
+}
+
 // The line's bytes as their glyphs in UTF-8, runs of plain ASCII copied at once (a list of
-// 32,767 programs is mostly those).
+// 32,767 programs is mostly those), looked at eight bytes at a time.
 void AppendGlyphs(std::string& out, std::string_view text) {
   size_t plain = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&word, text.data() + i, 8);
+      if (!AllPlain(word)) break;
+    }
+    if (i == text.size()) break;
     const auto code = static_cast<uint8_t>(text[i]);
     if (code >= 0x20 && code < 0x7F) continue;
     out.append(text, plain, i - plain);

@@ -46,6 +46,15 @@ std::string ProgramTotalText(int64_t count, int64_t length) {
 PrintedList ProgramPrintout(const std::vector<records::ProgramRecord>& entries, int layout,
                             const std::vector<records::DiskRecord>& disks,
                             const std::string& catalogue, const std::string& date) {
+  return ProgramPrintout(
+      entries.size(), [&entries](size_t i) -> const records::ProgramRecord& { return entries[i]; },
+      layout, disks, catalogue, date);
+}
+
+PrintedList ProgramPrintout(size_t count,
+                            const std::function<const records::ProgramRecord&(size_t)>& program,
+                            int layout, const std::vector<records::DiskRecord>& disks,
+                            const std::string& catalogue, const std::string& date) {
   const size_t width = LayoutWidth(layout);
   PrintedList list{
       catalogue,
@@ -54,9 +63,10 @@ PrintedList ProgramPrintout(const std::vector<records::ProgramRecord>& entries, 
       text::SpacePaddedRight(ProgramHeader(layout), width) + kPrintBar + "Indeks Ime diska",
       {},
       {}};
-  list.rows.reserve(entries.size());
+  list.rows.reserve(count);
   int64_t length = 0;
-  for (const records::ProgramRecord& p : entries) {
+  for (size_t i = 0; i < count; ++i) {
+    const records::ProgramRecord& p = program(i);
     std::string row = ProgramRow(p, layout, kPrintBar);
     const std::string& diskName = FirstDiskName(disks, p.firstDisk);
     row.reserve(width + 8 + diskName.size());
@@ -68,7 +78,7 @@ PrintedList ProgramPrintout(const std::vector<records::ProgramRecord>& entries, 
     list.rows.push_back(std::move(row));
     length += p.length;
   }
-  list.total = ProgramTotalText(static_cast<int64_t>(entries.size()), length);
+  list.total = ProgramTotalText(static_cast<int64_t>(count), length);
   return list;
 }
 

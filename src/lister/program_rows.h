@@ -2,7 +2,9 @@
 // layouts, the lines of its details box and the row of each disk that holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ std::string ProgramTotalText(int64_t count, int64_t length);
 // index, as the store keeps them).
 PrintedList ProgramPrintout(const std::vector<records::ProgramRecord>& entries, int layout,
                             const std::vector<records::DiskRecord>& disks,
+                            const std::string& catalogue, const std::string& date);
+// The same of count programs, the i-th given by program(i), which need not outlive the
+// next call.
+PrintedList ProgramPrintout(size_t count,
+                            const std::function<const records::ProgramRecord&(size_t)>& program,
+                            int layout, const std::vector<records::DiskRecord>& disks,
                             const std::string& catalogue, const std::string& date);
 
 // The details box: label and value on each line, in the box's order.

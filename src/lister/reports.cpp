@@ -131,16 +131,9 @@ void ShowOptionHelp(bool full) {
 void ShowStatistics() {
   Colours(console::kCyan);
   console::WriteLn("Ucitavam programe..... ");
-  const std::vector<records::ProgramRecord> programs = records::ReadProgramRecords();
-  int64_t lengths = 0;
-  for (const records::ProgramRecord& p : programs) lengths += records::ShownSize(p.length);
+  const records::ProgramSums programs = records::SumPrograms();
   console::WriteLn("Ucitavam diskete..... ");
-  const std::vector<records::DiskRecord> disks = records::ReadDiskRecords();
-  int64_t capacity = 0, free = 0;
-  for (const records::DiskRecord& d : disks) {
-    capacity += records::ShownSize(d.totalBytes);
-    free += records::ShownSize(d.freeBytes);
-  }
+  const records::DiskSums disks = records::SumDisks();
 
   console::WriteLn();
   Colours(console::kGreen);
@@ -148,13 +141,13 @@ void ShowStatistics() {
   Colours(console::kRed);
   console::WriteLn(config::Config().IME_KATALOGA);
   console::WriteLn();
-  Figure("Broj upisanih programa: ", static_cast<int64_t>(programs.size()));
-  Figure("Ukupna duzina programa: ", lengths, " By");
+  Figure("Broj upisanih programa: ", programs.count);
+  Figure("Ukupna duzina programa: ", programs.length, " By");
   console::WriteLn();
-  Figure("Broj upisanih disketa   : ", static_cast<int64_t>(disks.size()));
-  Figure("Ukupni kapacitet disketa: ", capacity, " By");
-  Figure("Ukupni slobodni prostor : ", free, " By");
-  Figure("Ukupni zauzeti prostor  : ", std::max<int64_t>(capacity - free, 0), " By");
+  Figure("Broj upisanih disketa   : ", disks.count);
+  Figure("Ukupni kapacitet disketa: ", disks.capacity, " By");
+  Figure("Ukupni slobodni prostor : ", disks.free, " By");
+  Figure("Ukupni zauzeti prostor  : ", std::max<int64_t>(disks.capacity - disks.free, 0), " By");
   Colours(console::kLightGrey);
 }
 

@@ -1,5 +1,7 @@
 #include "lister/written_lists.h"
 
+#include "catalogue/records/store.h"
+#include "catalogue/session/session.h"
 #include "config/config.h"
 #include "lister/catalogue_export.h"
 #include "lister/disk_entries.h"
@@ -12,17 +14,33 @@
 namespace lister {
 
 std::string WrittenList(const CommandLine& line) {
-  WholeCatalogue catalogue = ReadWholeCatalogue();
   const std::string& name = config::Config().IME_KATALOGA;
+  const bool programs = line.action == Action::kAllPrograms || line.action == Action::kPrograms;
+  if (programs && !line.format) {
+    // The pages name each program's first disk, and need nothing else of the catalogue.
+    // Each program is decoded as its row is written.
+    SelectedPrograms selected;
+    std::vector<records::DiskRecord> disks;
+    session::Reading([&] {
+      selected = SelectStoredPrograms(line.programs);
+      disks = records::ReadDiskRecords();
+    });
+    records::ProgramRecord program;
+    auto decoded = [&](size_t i) -> const records::ProgramRecord& {
+      selected.Decode(i, program);
+      return program;
+    };
+    return PlainPages(
+        ProgramPrintout(selected.Count(), decoded, kStartLayout, disks, name, PrintDate()));
+  }
+  WholeCatalogue catalogue = ReadWholeCatalogue();
   switch (line.action) {
     case Action::kAllPrograms:
     case Action::kPrograms: {
       // The look-ups the records need are built; the programs themselves move on.
       const LoadedPrograms loaded =
           SelectPrograms(line.programs, std::move(catalogue.programs), catalogue.links);
-      if (line.format) return TableText(ProgramTable(loaded.entries, catalogue), *line.format);
-      return PlainPages(
-          ProgramPrintout(loaded.entries, kStartLayout, catalogue.disks, name, PrintDate()));
+      return TableText(ProgramTable(loaded.entries, catalogue), *line.format);
     }
     case Action::kAllDisks:
     case Action::kDisks: {

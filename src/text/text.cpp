@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace text {
 namespace {
@@ -79,14 +80,17 @@ int32_t TextNumber(std::string_view text) {
 }
 
 std::string GroupedNumberText(int64_t n) {
-  // The magnitude as unsigned, so that the most negative number has one too.
+  // The magnitude as unsigned, so that the most negative number has one too. Written from
+  // the right: lists write one for each of thousands of rows.
   uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  std::string digits = std::to_string(magnitude), out = n < 0 ? "-" : "";
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+  char text[32];
+  char* at = text + sizeof text;
+  for (int digits = 0; digits == 0 || magnitude > 0; ++digits, magnitude /= 10) {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + magnitude % 10);
   }
-  return out;
+  if (n < 0) *--at = '-';
+  return std::string(at, text + sizeof text);
 }
 
 std::string UnitSizeText(uint64_t bytes) {
@@ -121,8 +125,14 @@ std::string StampText(uint32_t stamp) {
 }
 
 std::string DateOnlyText(uint32_t stamp) {
+  // Every field is at least 0; lists write one for each of thousands of rows.
   Stamp s = Unpack(stamp);
-  return TwoDigits(s.day) + "-" + TwoDigits(s.month) + "-" + TwoDigits(s.year) + ".";
+  char text[9] = {0, 0, '-', 0, 0, '-', 0, 0, '.'};
+  for (auto [at, n] : {std::pair{0, s.day}, std::pair{3, s.month}, std::pair{6, s.year}}) {
+    text[at] = static_cast<char>('0' + n % 100 / 10);
+    text[at + 1] = static_cast<char>('0' + n % 10);
+  }
+  return std::string(text, sizeof text);
 }
 
 uint32_t DateTextToStamp(std::string_view text) {

@@ -83,6 +83,24 @@ TEST(PrintPages, PlainPagesAreThePagesWithoutFormFeeds) {
   EXPECT_EQ(lines.back(), "Broj disketa: 120");
 }
 
+// A byte's glyph is the same wherever the byte stands in a line: at the edges of plain runs
+// of any length, those next to the codes of plain text (0x20 and 0x7E) included.
+TEST(PrintPages, EachByteIsItsGlyphWhereverItStands) {
+  auto lineOf = [](const std::string& row) {
+    lister::PrintedList list = Disks(1);
+    list.rows[0] = row;
+    return Split(lister::PlainPages(list), '\n')[3];
+  };
+  for (char byte : {'\x00', '\x1F', '\x20', '\x7E', '\x7F', '\x80', '\xB3', '\xFF'}) {
+    const std::string glyph = lineOf(std::string(1, byte));
+    for (size_t at = 0; at < 20; ++at) {
+      const std::string left(at, 'A'), right(19 - at, 'B');
+      EXPECT_EQ(lineOf(left + byte + right), left + glyph + right)
+          << "byte " << int(static_cast<uint8_t>(byte)) << " at " << at;
+    }
+  }
+}
+
 TEST(PrintPages, PrintDateIsTodayInDayMonthYear) {
   EXPECT_TRUE(std::regex_match(lister::PrintDate(), std::regex(R"(\d\d\.\d\d\.\d{4})")));
 }

@@ -127,4 +127,14 @@ std::vector<DiskRecord> ReadDiskRecords() {
   return ReadAll<DiskRecord>();
 }
 
+DiskSums SumDisks() {
+  DiskSums sums;
+  ForEachRecordBytes<DiskRecord>([&sums](const uint8_t* stored) {
+    ++sums.count;
+    sums.capacity += ShownSize(session::GetI32(stored + kDiskTotalBytesAt));
+    sums.free += ShownSize(session::GetI32(stored + kDiskFreeBytesAt));
+  });
+  return sums;
+}
+
 }  // namespace records

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "catalogue/category_tree/category_tree.h"
+#include "catalogue/records/program_index.h"
 #include "catalogue/records/recordfiles.h"
 #include "catalogue/records/store.h"
 #include "text/text.h"
@@ -20,38 +21,66 @@ dos::Fault InsertProgramRecord(const ProgramRecord& program) {
 bool InsertNewProgram(ProgramRecord& program) {
   bool numbered = false;
   dos::Fault fault = Changing([&program, &numbered] {
-    // The free number's place is where the search for it stops (FreeKeyPosition): one look
-    // through the file, as a batch stores hundreds of programs in one change.
+    // The free number's place is where the search for it stops (FreeKeyPosition); inside a
+    // batch's change it goes on from where the program before stopped it.
     session::RecordImage image = LoadOrEmptyToStore<ProgramRecord>();
-    size_t i = FreeKeyPosition(image, FileOf<ProgramRecord>::kKeyOffset);
+    std::shared_ptr<ProgramIndex> index = ChangeIndex();
+    size_t i =
+        FreeKeyPosition(image, FileOf<ProgramRecord>::kKeyOffset, index ? index->freeFrom : 0);
     if (i + 1 > static_cast<size_t>(kMaxKey)) return;
     program.number = static_cast<int32_t>(i) + 1;
     uint8_t bytes[kProgramRecordSize];
     Encode(program, bytes);
     image.Insert(i, bytes);
     Store<ProgramRecord>(image);
+    if (index) {
+      NoteInserted(*index, image, i);
+      KeepIndex(std::move(index));
+    }
     AdjustCategoryTotals(program, Totals::kAdd);
     numbered = true;
   });
   return numbered && !fault;
 }
 
-std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
-  // Read off the bytes: a batch looks through the whole file once per program.
+namespace {
+
+bool Starred(std::string_view pattern) {
+  return !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
+}
+
+bool IsDuplicate(const ProgramRecord& program, const uint8_t* stored) {
+  bool sameFile = !program.fileName.empty() &&
+                  session::StringAt(stored + kProgramFileNameAt, kProgramFileNameCapacity) ==
+                      program.fileName &&
+                  session::StringAt(stored + kProgramExtensionAt, kProgramExtensionCapacity) ==
+                      program.extension;
+  if (sameFile) return true;
   const std::string& pattern = program.name;
-  bool starred = !pattern.empty() && (pattern.front() == '*' || pattern.back() == '*');
-  return FindFirstBytes<ProgramRecord>([&](const uint8_t* stored) {
-    bool sameFile = !program.fileName.empty() &&
-                    session::StringAt(stored + kProgramFileNameAt, kProgramFileNameCapacity) ==
-                        program.fileName &&
-                    session::StringAt(stored + kProgramExtensionAt, kProgramExtensionCapacity) ==
-                        program.extension;
-    if (sameFile) return true;
-    if (pattern.empty()) return false;
-    std::string_view name = session::StringAt(stored + kProgramNameAt, kProgramNameCapacity);
-    // Without a star only a name of the same length can compare equal.
-    if (!starred && name.size() != pattern.size()) return false;
-    return text::StarPatternCompare(pattern, name) == 0;
+  if (pattern.empty()) return false;
+  std::string_view name = session::StringAt(stored + kProgramNameAt, kProgramNameCapacity);
+  // Without a star only a name of the same length can compare equal.
+  if (!Starred(pattern) && name.size() != pattern.size()) return false;
+  return text::StarPatternCompare(pattern, name) == 0;
+}
+
+}  // namespace
+
+std::optional<ProgramRecord> FindProgramDuplicate(const ProgramRecord& program) {
+  return Reading([&program]() -> std::optional<ProgramRecord> {
+    const std::optional<session::RecordImage> image = Load<ProgramRecord>();  // never copied
+    if (!image) return std::nullopt;
+    // Inside a batch's change the keys of the stored programs answer, except for a pattern.
+    std::shared_ptr<ProgramIndex> index = Starred(program.name) ? nullptr : ChangeIndex();
+    if (index && HasKeys(*index, *image)) {
+      KeyedAnswer keyed = KeyedDuplicate(*index, *image, program);
+      if (keyed.answered)
+        return keyed.at ? std::optional(RecordAt<ProgramRecord>(*image, *keyed.at)) : std::nullopt;
+    }
+    for (size_t i = 0; i < image->Count(); ++i) {
+      if (IsDuplicate(program, image->At(i))) return RecordAt<ProgramRecord>(*image, i);
+    }
+    return std::nullopt;
   });
 }
 
@@ -70,6 +99,24 @@ std::optional<std::string> ArchiveFileName(int32_t number) {
 
 std::vector<ProgramRecord> ReadProgramRecords() {
   return ReadAll<ProgramRecord>();
+}
+
+void ForEachProgramBytes(const std::function<void(const uint8_t* record)>& each) {
+  ForEachRecordBytes<ProgramRecord>(each);
+}
+
+size_t StoredProgramCount() {
+  return Reading(
+      [] { return session::RecordCount(PathOf<ProgramRecord>(), FileOf<ProgramRecord>::kSize); });
+}
+
+ProgramSums SumPrograms() {
+  ProgramSums sums;
+  ForEachRecordBytes<ProgramRecord>([&sums](const uint8_t* stored) {
+    ++sums.count;
+    sums.length += ShownSize(session::GetI32(stored + kProgramLengthAt));
+  });
+  return sums;
 }
 
 bool CategoryHoldsPrograms(uint16_t id) {

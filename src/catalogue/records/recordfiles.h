@@ -122,6 +122,19 @@ std::vector<R> ReadAll() {
   });
 }
 
+// Every record's bytes to each in turn, the file read a block at a time (only the fields
+// each looks at are decoded); nothing for a file that cannot be opened.
+template <class R, class Each>
+void ForEachRecordBytes(Each each) {
+  Reading([&each] {
+    session::ForEachRecords(PathOf<R>(), FileOf<R>::kSize,
+                            [&each](const uint8_t* records, size_t count) {
+                              for (size_t i = 0; i < count; ++i)
+                                each(records + i * FileOf<R>::kSize);
+                            });
+  });
+}
+
 // The first record whose bytes match, decoded; only it is decoded.
 template <class R, class Match>
 std::optional<R> FindFirstBytes(Match match) {
@@ -173,9 +186,11 @@ size_t PositionOfChosen(const session::RecordImage& image, const R& chosen) {
 
 // The position where the search for the lowest free key stops: the first record whose key
 // is above its position + 1, or the record count. Every key before it is at most its
-// position + 1, below the free key position + 1, so the free key goes in there.
-inline size_t FreeKeyPosition(const session::RecordImage& image, size_t keyOffset) {
-  size_t i = 0;
+// position + 1, below the free key position + 1, so the free key goes in there. The search
+// may go on from a position known to have no such record before it.
+inline size_t FreeKeyPosition(const session::RecordImage& image, size_t keyOffset,
+                              size_t from = 0) {
+  size_t i = from;
   while (i < image.Count() &&
          session::GetI32(image.At(i) + keyOffset) <= static_cast<int64_t>(i) + 1) {
     ++i;

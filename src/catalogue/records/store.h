@@ -87,6 +87,12 @@ std::optional<DiskRecord> FindDiskByName(const DiskRecord& disk);
 std::optional<DiskRecord> FindDiskByIndex(int32_t index);
 std::string DiskNameOf(int32_t index, std::string_view placeholder);
 std::vector<DiskRecord> ReadDiskRecords();
+// The statistics of the disk file, summed record by record as the file is read, in 64
+// bits: the count of whole records and their shown capacities and free spaces.
+struct DiskSums {
+  int64_t count = 0, capacity = 0, free = 0;
+};
+DiskSums SumDisks();
 
 // Programs (".CSP").
 dos::Fault InsertProgramRecord(const ProgramRecord& program);  // and adds it to its category
@@ -100,6 +106,16 @@ std::optional<ProgramRecord> FindProgramByNumber(int32_t number);
 // "NAME.EXT" of the archive's record; nullopt for 0 or a number not in the file.
 std::optional<std::string> ArchiveFileName(int32_t number);
 std::vector<ProgramRecord> ReadProgramRecords();
+// Each stored program's record (kProgramRecordSize bytes, for Decode) to each in file
+// order, the file read a block at a time: for a look at every program that keeps only
+// what it needs of them.
+void ForEachProgramBytes(const std::function<void(const uint8_t* record)>& each);
+size_t StoredProgramCount();  // whole records in the program file
+// The same for the program file: the count of whole records and their shown lengths.
+struct ProgramSums {
+  int64_t count = 0, length = 0;
+};
+ProgramSums SumPrograms();
 // A program on several disks: the program, its further disks appended as one block at the
 // end of ".CSL" and its link index record pointing at that block, in one change. Until
 // then the links live only in memory, so an entry given up or killed leaves none behind.

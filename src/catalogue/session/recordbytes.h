@@ -69,7 +69,10 @@ struct Reader {
   void I16(size_t at, int16_t& v) const { v = GetI16(p + at); }
   void U32(size_t at, uint32_t& v) const { v = GetU32(p + at); }
   void I32(size_t at, int32_t& v) const { v = GetI32(p + at); }
-  void Str(size_t at, size_t capacity, std::string& v) const { v = GetString(p + at, capacity); }
+  // Into the room the string has: a record decoded again and again allocates nothing.
+  void Str(size_t at, size_t capacity, std::string& v) const {
+    v.assign(StringAt(p + at, capacity));
+  }
 };
 
 }  // namespace session

@@ -84,4 +84,40 @@ void RecordImage::Truncate(size_t count) {
   if (count < Count()) Own().resize(count * recordSize_);
 }
 
+size_t RecordCount(std::string_view path, uint32_t recordSize) {
+  if (Session* session = Session::Open()) {
+    if (std::shared_ptr<std::vector<uint8_t>> staged = session->Staged(std::string(path)))
+      return staged->size() / recordSize;
+  }
+  uint32_t size = 0;
+  return dos::GetSize(path, size) == dos::kOk ? size / recordSize : 0;
+}
+
+int ForEachRecords(std::string_view path, uint32_t recordSize,
+                   const std::function<void(const uint8_t* records, size_t count)>& each) {
+  Session* session = Session::Open();
+  if (session) {
+    if (std::shared_ptr<std::vector<uint8_t>> staged = session->Staged(std::string(path))) {
+      if (staged->size() >= recordSize) each(staged->data(), staged->size() / recordSize);
+      return dos::kOk;
+    }
+  }
+  dos::RecordFile file(1);
+  int rc = file.OpenRead(path);
+  if (rc != dos::kOk) return rc;
+  const int64_t size = file.Size();
+  constexpr size_t kBlockBytes = 64 * 1024;
+  const size_t perBlock = std::max<size_t>(1, kBlockBytes / recordSize);
+  std::vector<uint8_t> block(perBlock * recordSize);
+  for (int64_t left = size / recordSize; left > 0;) {
+    const size_t count = static_cast<size_t>(std::min<int64_t>(left, perBlock));
+    file.Read(block.data(), static_cast<uint32_t>(count * recordSize));
+    each(block.data(), count);
+    left -= static_cast<int64_t>(count);
+  }
+  file.Close();
+  if (session && size % recordSize != 0) session->NoteDamagedTail(std::string(path));
+  return dos::kOk;
+}
+
 }  // namespace session

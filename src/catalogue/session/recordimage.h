@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,5 +55,16 @@ class RecordImage {
   std::shared_ptr<std::vector<uint8_t>> bytes_;
   bool inPlace_ = false;  // the staged content itself (LoadToStore)
 };
+
+// Gives each whole record of the file, as the open session sees it, to each in blocks of
+// consecutive records (each(records, count)), reading the file a block at a time instead
+// of whole: for a look at every record that keeps none of them. Last bytes that are no
+// whole record are told to the open session as Load tells them. The DOS error of a failed
+// open (each is not called); once the file is open, a failed read is the run-time error.
+int ForEachRecords(std::string_view path, uint32_t recordSize,
+                   const std::function<void(const uint8_t* records, size_t count)>& each);
+// How many whole records the file holds as the open session sees it; 0 for a file that
+// cannot be opened.
+size_t RecordCount(std::string_view path, uint32_t recordSize);
 
 }  // namespace session

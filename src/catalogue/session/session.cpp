@@ -193,7 +193,23 @@ bool Session::Stage(const std::string& path, uint32_t recordSize,
   Session& owner = Owner();
   std::string canonical = dos::Canonical(path);
   if (owner.access_ != Access::kChange || DirOf(canonical) != DirOf(owner.base_)) return false;
+  owner.derived_.erase(canonical);
   if (!owner.fault_) owner.staged_[canonical] = File{recordSize, std::move(bytes)};
+  return true;
+}
+
+std::shared_ptr<Derived> Session::DerivedOf(const std::string& path) const {
+  const Session& owner = outer_ ? *outer_ : *this;
+  auto found = owner.derived_.find(dos::Canonical(path));
+  return found == owner.derived_.end() ? nullptr : found->second;
+}
+
+bool Session::Derive(const std::string& path, std::shared_ptr<Derived> derived) {
+  Session& owner = Owner();
+  std::string canonical = dos::Canonical(path);
+  if (owner.access_ != Access::kChange || owner.fault_ || DirOf(canonical) != DirOf(owner.base_))
+    return false;
+  owner.derived_[canonical] = std::move(derived);
   return true;
 }
 
@@ -249,6 +265,7 @@ dos::Fault Session::Commit() {
   if (outer_ && outer_->opened_ == Access::kChange) return {};
   Session& owner = Owner();
   if (owner.access_ != Access::kChange) return {};
+  owner.derived_.clear();  // past this point other programs may change the files
   if (owner.fault_) return owner.fault_;
   // Under the lock held alone no program of this catalogue writes; the guard of each
   // replacement tells those of other programs in the directory.

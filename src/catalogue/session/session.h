@@ -70,6 +70,12 @@ void SetNotices(Notices notices);
 
 enum class Access { kRead, kChange };
 
+// What the store derives from a file's content for the many look-ups of one change (an
+// index of its records), kept by the change beside that content.
+struct Derived {
+  virtual ~Derived() = default;
+};
+
 class Session {
  public:
   Session(std::string base, Access access);
@@ -107,6 +113,15 @@ class Session {
   // A file read ends in bytes that are no whole record (RecordImage::Load).
   void NoteDamagedTail(const std::string& path);
 
+  // Inside a change: what was derived from the file's content as the change sees it, or
+  // null. It holds only while that content stands: staging the file anew drops it (whoever
+  // kept it up to date with the new content derives it again), and so do putting the
+  // change in place and letting the catalogue go, after which other programs may change
+  // the file. Derive keeps it; false outside a change, for a file elsewhere, or once the
+  // change has failed.
+  std::shared_ptr<Derived> DerivedOf(const std::string& path) const;
+  bool Derive(const std::string& path, std::shared_ptr<Derived> derived);
+
  private:
   struct File {
     uint32_t recordSize;
@@ -126,6 +141,7 @@ class Session {
   dos::FileLock lock_;
   dos::Fault fault_;                    // the change failed: it stores nothing (more)
   std::map<std::string, File> staged_;  // by canonical path
+  std::map<std::string, std::shared_ptr<Derived>> derived_;   // by canonical path
   std::vector<std::pair<std::string, std::string>> damaged_;  // kept: file, side
   std::set<std::string> found_;                               // damaged, found by reads
 };

@@ -381,6 +381,43 @@ TEST_F(Store, FindProgramDuplicate) {
   EXPECT_EQ(records::FindProgramDuplicate(Named(1, "*", "", "")), std::nullopt);
 }
 
+// The statistics' sums, read a block at a time over files of several blocks: every whole
+// record counts (a size below 0 as 0), a damaged tail is told, and inside a change what it
+// stored so far counts.
+TEST_F(Store, SumsCountEveryWholeRecord) {
+  EXPECT_EQ(records::SumPrograms().count, 0);
+  EXPECT_EQ(records::SumDisks().count, 0);
+  std::vector<ProgramRecord> programs;
+  int64_t length = 0;
+  for (int32_t i = 1; i <= 1500; ++i) {
+    programs.push_back(Program(i));
+    programs.back().length = i == 700 ? -5 : 1000000 * i;
+    length += i == 700 ? 0 : 1000000 * i;
+  }
+  Bytes damaged = Programs(programs);
+  damaged.insert(damaged.end(), {1, 2, 3});
+  dir.Write(".CSP", damaged);
+  std::vector<DiskRecord> disks = DisksNumbered(std::vector<int32_t>(2000, 1));
+  dir.Write(".CSD", Disks(disks));
+  std::vector<std::string> told;
+  session::SetNotices({.waiting = {},
+                       .damagedTail = [&](const std::string& file, const std::string&,
+                                          session::Tail) { told.push_back(file); }});
+  const records::ProgramSums sums = records::SumPrograms();
+  EXPECT_EQ(sums.count, 1500);
+  EXPECT_EQ(sums.length, length);
+  EXPECT_EQ(told, std::vector<std::string>{dir.DosPath(".CSP")});
+  const records::DiskSums disk = records::SumDisks();
+  EXPECT_EQ(disk.count, 2000);
+  EXPECT_EQ(disk.capacity, 2000 * int64_t{1457664});
+  EXPECT_EQ(disk.free, 2000 * 1000);
+  session::SetNotices({});
+
+  records::CatalogueChange change;
+  records::InsertProgramRecord(Program(1501));
+  EXPECT_EQ(records::SumPrograms().count, 1501);
+}
+
 TEST_F(Store, ArchiveAndCategoryNamesAreAbsentUnlessStored) {
   EXPECT_EQ(records::ArchiveFileName(2), std::nullopt);  // no file
   dir.Write(".CSP", Programs({Named(2, "Pkzip", "PKZ204G", "EXE"), Named(4, "Tree", "", "")}));
