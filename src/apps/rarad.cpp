@@ -80,6 +80,7 @@ std::vector<lister::StartItem> StartItems() {
        [] { lister::ProgramList(lister::ProgramListMode::kBrowse, Programs()); }},
       {"        RARAD DISKOVA     ", [] { lister::DiskList(false, Disks(), ProgramsOfDisk); }},
       {"        PROVJERA KATALOGA ", lister::CatalogueCheckScreen},
+      {"        TRAZENJE DATOTEKA ", lister::FileSearch},
   };
 }
 

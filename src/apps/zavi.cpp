@@ -16,6 +16,7 @@
 #include "fileops/disk_info.h"
 #include "fileops/file_ops.h"
 #include "fileops/marked.h"
+#include "found_file/found_file.h"
 #include "hotkeys/hotkeys.h"
 #include "main_course/main_course.h"
 #include "platform/dos/dos.h"
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
     hotkeys::EditExtensionTable();
   };
   connections.fileAction = hotkeys::FileAction;
+  connections[browser::Command::kFindFiles] = [](browser::Browser& b, keys::Code) {
+    found_file::FindFiles(b);
+  };
   ConnectFileCommands(connections);
   entry_forms::ShowStoreNotices();
   cmdline::LineState history;

@@ -57,6 +57,7 @@ enum class Command : uint8_t {
   kEnterDirectoryTree,   // Alt+C; then a redraw
   kEnterMarkedAsOne,     // Alt+X; then a redraw
   kEnterEachMarked,      // Ctrl+F9; then a redraw
+  kFindFiles,            // Alt+T; then a redraw
   kCount
 };
 
@@ -119,6 +120,9 @@ void ReadPanel(Browser& browser);
 // entries and descriptions afresh, from the top, in the same directory where the new disk
 // has it and else in the drive's root; then redraws frame and list.
 void ReadNewDisk(Browser& browser);
+// Puts the cursor on the entry of that name (inside an archive its whole name, as the level
+// lists it), the page following it; false, and nothing moves, when the list holds none.
+bool CursorToEntry(Browser& browser, std::string_view name);
 void Redraw(const Browser& browser);      // frame and list
 void RedrawList(const Browser& browser);  // list, totals and input line
 

@@ -85,6 +85,18 @@ void OpenInArchive(Browser& b, const panel::PanelLine& line) {
 
 }  // namespace
 
+bool CursorToEntry(Browser& b, std::string_view name) {
+  const std::vector<panel::PanelLine>& lines = b.panel.lines;
+  const bool inArchive = b.panel.archiveKind != panel::ArchiveKind::kNone;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if ((inArchive ? LevelName(b, lines[i]) : panel::EntryName(lines[i])) != name) continue;
+    b.panel.cursorIndex = static_cast<int>(i) + 1;
+    FitPage(b.panel, ShownPageSize());
+    return true;
+  }
+  return false;
+}
+
 int ShownPageSize() {
   return panel::PageSize(config::Config().MOD_ISPISA);
 }

@@ -128,7 +128,9 @@ struct Match {
 };
 struct Found {
   std::vector<Match> matches;  // by disk index, then path
+  size_t count = 0;            // every match, the ones beyond the limit too
   bool present = false;        // the index file is there
+  bool stopped = false;        // the search was stopped before its end
   Fault fault;
 };
 
@@ -138,8 +140,10 @@ bool IsWildcard(std::string_view pattern);
 // A wildcard (* any characters, ? one) matches the whole real name; any other pattern is
 // words parted by blanks, each of which must occur in the path (real names) or in the
 // description. Letters match without regard to case. limit: at most that many matches
-// (the first ones read), 0 for all.
-Found Find(std::string_view pattern, size_t limit = 0);
+// (the first ones read) are made, the others only counted; 0 for all. stop is asked now and
+// then while the search reads (a screen lets a key typed meanwhile cut it short): true ends
+// it, with what was found so far.
+Found Find(std::string_view pattern, size_t limit = 0, const std::function<bool()>& stop = {});
 // Every record of every disk, as Find gives them.
 Found Everything();
 

@@ -169,17 +169,26 @@ Plan WordsPlan(std::string_view pattern) {
   return plan;
 }
 
-Found Run(const Plan& plan, size_t limit) {
+constexpr size_t kStopEvery = 256;  // rows read between the questions whether to stop
+
+Found Run(const Plan& plan, size_t limit, const std::function<bool()>& stop) {
   Found found;
   const Read read = ReadIndex([&](Database& db, const Agreeing& agreeing) {
     Statement rows(db.Handle(), plan.sql);
     for (size_t i = 0; i < plan.texts.size(); ++i)
       rows.Bind(static_cast<int>(i) + 1, plan.texts[i]);
-    while ((limit == 0 || found.matches.size() < limit) && rows.Step()) {
+    for (size_t rowsRead = 0; rows.Step(); ++rowsRead) {
+      if (stop && rowsRead % kStopEvery == 0 && stop()) {
+        found.stopped = true;
+        break;
+      }
       auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
       if (disk == agreeing.end()) continue;
       if (plan.passes && !plan.passes(rows)) continue;
-      found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
+      ++found.count;
+      if (limit == 0 || found.matches.size() < limit) {
+        found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
+      }
     }
   });
   found.present = read.present;
@@ -206,12 +215,12 @@ bool IsWildcard(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;
 }
 
-Found Find(std::string_view pattern, size_t limit) {
-  return Run(IsWildcard(pattern) ? WildcardPlan(pattern) : WordsPlan(pattern), limit);
+Found Find(std::string_view pattern, size_t limit, const std::function<bool()>& stop) {
+  return Run(IsWildcard(pattern) ? WildcardPlan(pattern) : WordsPlan(pattern), limit, stop);
 }
 
 Found Everything() {
-  return Run({std::string("SELECT ") + kEntryColumns + " FROM entries e", {}, {}}, 0);
+  return Run({std::string("SELECT ") + kEntryColumns + " FROM entries e", {}, {}}, 0, {});
 }
 
 }  // namespace file_index

@@ -8,6 +8,7 @@
 #include "catalogue/records/store.h"
 #include "config/config.h"
 #include "entry_forms/disk_form.h"
+#include "file_search/file_search.h"
 #include "help_viewer/help.h"
 #include "lister/disk_entries.h"
 #include "lister/disk_filter_form.h"
@@ -286,6 +287,13 @@ void DiskList(bool filtered, DiskFilter& filter,
     return true;
   });
   toolkit::FullScreen();
+}
+
+void FileSearch() {
+  file_search::FileSearchScreen([](const file_index::Match& match) {
+    ShowDetails(match.disk);
+    return false;
+  });
 }
 
 }  // namespace lister

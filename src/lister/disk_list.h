@@ -15,4 +15,8 @@ namespace lister {
 void DiskList(bool filtered, DiskFilter& filter,
               const std::function<void(int32_t diskIndex)>& programsOfDisk);
 
+// The search of every catalogued disk's files (the start menu's last item): Enter shows the
+// disk of the file as Enter in the list shows a disk.
+void FileSearch();
+
 }  // namespace lister

@@ -143,7 +143,21 @@ TEST_F(FileIndex, FindsByWildcardAndByWords) {
       {"editor nowhere", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Found(c.pattern), c.paths) << c.pattern;
-  EXPECT_EQ(file_index::Find("*.C", 3).matches.size(), 3u);
+  const file_index::Found first = file_index::Find("*.C", 3);
+  EXPECT_EQ(first.matches.size(), 3u);
+  EXPECT_EQ(first.count, 40u);  // the others counted
+  EXPECT_FALSE(first.stopped);
+}
+
+// A search told to stop ends before it has read on, with what it found so far.
+TEST_F(FileIndex, AStoppedSearchEndsAtOnce) {
+  ASSERT_TRUE(Index().stored);
+  int asked = 0;
+  const file_index::Found found = file_index::Find("*.C", 0, [&] { return ++asked == 1; });
+  EXPECT_TRUE(found.stopped);
+  EXPECT_TRUE(found.matches.empty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(file_index::Find("*.C", 0, [] { return false; }).matches.size(), 40u);
 }
 
 // Entered again, a disk's records are what it holds now; deleted, it has none.

@@ -41,6 +41,8 @@ const std::map<std::string, unsigned> kPlaces = {
     {"archives", kZavi},
     {"entry", kZavi},
     {"lister", kRarad},
+    {"file_search", kBoth},
+    {"found_file", kZavi},
     {"entry_forms", kBoth},  // the forms RARAD changes entries with too
     {"category_editor", kBoth},
     {"help_viewer", kBoth},

@@ -68,7 +68,18 @@ uint8_t UpperLatin(uint8_t ch) {
 }  // namespace
 
 void ShowMessage(std::string_view text) {
-  ShowBox(text, [] { RunKeyLoop([](keys::Code) { return false; }); });
+  ShowMessageForKey(text);
+}
+
+keys::Code ShowMessageForKey(std::string_view text) {
+  keys::Code key = 0;
+  ShowBox(text, [&key] {
+    RunKeyLoop([&key](keys::Code k) {
+      key = k;
+      return false;
+    });
+  });
+  return key;
 }
 
 void ShowWhile(std::string_view text, const std::function<void()>& work) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/keys/keys.h"
 
 namespace toolkit {
 
@@ -44,6 +45,8 @@ void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y);
 
 // One-line boxes centred on row 12 that give the screen back exactly.
 void ShowMessage(std::string_view text);
+// The message that gives the key it waited for (Esc: the user gives up).
+keys::Code ShowMessageForKey(std::string_view text);
 bool AskYesNo(std::string_view question);
 // The box stays on the screen while work runs (something the user waits for).
 void ShowWhile(std::string_view text, const std::function<void()>& work);
