@@ -4,13 +4,14 @@ namespace file_index {
 namespace {
 
 constexpr int kApplicationId = 0x44525658;  // "DRVX"
-constexpr int kSchemaVersion = 1;
-constexpr int kBusyMs = 10000;  // another program's read of the index ending
+constexpr int kSchemaVersion = 2;           // 2: the drive each disk was read from
+constexpr int kBusyMs = 10000;              // another program's read of the index ending
 
 constexpr const char* kSchema = R"(
 CREATE TABLE disks(disk INTEGER PRIMARY KEY, name TEXT NOT NULL, serial INTEGER NOT NULL,
   medium INTEGER NOT NULL, total INTEGER NOT NULL, free INTEGER NOT NULL,
-  complete INTEGER NOT NULL, entries INTEGER NOT NULL, entered INTEGER NOT NULL);
+  complete INTEGER NOT NULL, entries INTEGER NOT NULL, entered INTEGER NOT NULL,
+  drive TEXT NOT NULL DEFAULT '');
 CREATE TABLE entries(id INTEGER PRIMARY KEY, disk INTEGER NOT NULL, dir TEXT NOT NULL,
   name TEXT NOT NULL COLLATE NOCASE, dos_path BLOB NOT NULL, member BLOB NOT NULL,
   size INTEGER NOT NULL, stamp INTEGER NOT NULL, attr INTEGER NOT NULL,
@@ -123,9 +124,20 @@ bool Database::HasSchema() {
   return true;
 }
 
+int64_t Database::SchemaVersion() {
+  return Pragma(*this, "user_version");
+}
+
 void Database::MakeSchema() {
   Transaction change(*this);
-  if (HasSchema()) return;
+  if (HasSchema()) {
+    if (SchemaVersion() >= kSchemaVersion) return;
+    // A file of the first schema: its disks' drives are not known.
+    Exec("ALTER TABLE disks ADD COLUMN drive TEXT NOT NULL DEFAULT ''");
+    Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    change.Commit();
+    return;
+  }
   Exec(kSchema);
   Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) +
         "; PRAGMA user_version = " + std::to_string(kSchemaVersion))

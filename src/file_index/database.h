@@ -72,7 +72,8 @@ class Database {
   // Whether the file holds the index's tables; SqlError for a file of something else or of
   // a later schema.
   bool HasSchema();
-  void MakeSchema();  // in its own transaction
+  int64_t SchemaVersion();
+  void MakeSchema();  // made or brought to this schema, in its own transaction
 
  private:
   sqlite3* db_ = nullptr;

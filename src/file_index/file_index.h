@@ -125,6 +125,7 @@ std::vector<Entry> EntriesOf(const records::DiskRecord& disk);
 struct Match {
   records::DiskRecord disk;  // as the disk file holds it now (its name may have changed)
   Entry entry;
+  char drive = 0;  // the drive the disk was read from, 0 when that is not known
 };
 struct Found {
   std::vector<Match> matches;  // by disk index, then path

@@ -187,7 +187,7 @@ Found Run(const Plan& plan, size_t limit, const std::function<bool()>& stop) {
       if (plan.passes && !plan.passes(rows)) continue;
       ++found.count;
       if (limit == 0 || found.matches.size() < limit) {
-        found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
+        found.matches.push_back({disk->second.disk, EntryOfRow(rows), disk->second.drive});
       }
     }
   });

@@ -34,8 +34,10 @@ Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& dis
   std::multimap<int32_t, const records::DiskRecord*> byIndex;  // a damaged file may repeat one
   for (const records::DiskRecord& d : disks) byIndex.emplace(d.index, &d);
   Agreeing agreeing;
+  // A file of the first schema has no drives.
   Statement stored(db.Handle(),
-                   "SELECT disk, serial, medium, total, free, complete, entries FROM disks");
+                   std::string("SELECT disk, serial, medium, total, free, complete, entries, ") +
+                       (db.SchemaVersion() >= 2 ? "drive" : "''") + " FROM disks");
   while (stored.Step()) {
     records::DiskRecord facts;
     facts.index = static_cast<int32_t>(stored.Int(0));
@@ -46,7 +48,9 @@ Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& dis
     auto [first, last] = byIndex.equal_range(facts.index);
     for (auto d = first; d != last; ++d) {
       if (!SameMedium(*d->second, facts)) continue;
-      agreeing[facts.index] = {*d->second, stored.Int(5) != 0, stored.Int(6)};
+      const std::string drive = stored.Text(7);
+      agreeing[facts.index] = {*d->second, stored.Int(5) != 0, stored.Int(6),
+                               drive.size() == 1 ? drive[0] : '\0'};
       break;
     }
   }
@@ -108,7 +112,8 @@ class Staged {
 
 // Puts the staged records in place of the disk's, under the catalogue's lock, when the
 // disk file still holds the disk that was read.
-Fault Store(Staged& staged, const records::DiskRecord& disk, bool complete, int64_t entries) {
+Fault Store(Staged& staged, const records::DiskRecord& disk, char drive, bool complete,
+            int64_t entries) {
   session::Session change(session::CatalogueBase(), session::Access::kChange);
   if (dos::Fault held = change.Held()) return {.catalogue = held};
   const std::optional<records::DiskRecord> now = records::FindDiskByIndex(disk.index);
@@ -123,10 +128,11 @@ Fault Store(Staged& staged, const records::DiskRecord& disk, bool complete, int6
   DropDisagreeing(db, records::ReadDiskRecords());
   DropDisk(db, disk.index);
   staged.CopyInto(db, disk.index);
-  Statement row(db.Handle(), "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  Statement row(db.Handle(), "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   row.Bind(1, now->index).Bind(2, core::Cp437ToUtf8(now->name)).Bind(3, now->serial);
   row.Bind(4, now->medium).Bind(5, now->totalBytes).Bind(6, now->freeBytes);
-  row.Bind(7, complete ? 1 : 0).Bind(8, entries).Bind(9, dos::NowStamp()).Step();
+  row.Bind(7, complete ? 1 : 0).Bind(8, entries).Bind(9, dos::NowStamp());
+  row.Bind(10, std::string(1, drive)).Step();
   transaction.Commit();
   return {};
 }
@@ -191,7 +197,7 @@ Indexed IndexDisk(char drive, const records::DiskRecord& disk, const Progress& p
     if (indexed.end == WalkEnd::kDiskChanged || indexed.end == WalkEnd::kNotReady) {
       return indexed;
     }
-    indexed.fault = Store(staged, disk, indexed.end == WalkEnd::kWhole, indexed.entries);
+    indexed.fault = Store(staged, disk, drive, indexed.end == WalkEnd::kWhole, indexed.entries);
     indexed.stored = !indexed.fault;
   } catch (const SqlError& e) {
     indexed.fault = WriteFault(e.what());

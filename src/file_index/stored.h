@@ -22,6 +22,7 @@ struct StoredDisk {
   records::DiskRecord disk;  // as the disk file holds it now
   bool complete = false;
   int64_t entries = 0;
+  char drive = 0;  // the drive it was read from, 0 when that is not known
 };
 using Agreeing = std::map<int32_t, StoredDisk>;
 

@@ -57,7 +57,7 @@ bool AskForDisk(const records::DiskRecord& disk, char drive) {
 }
 
 bool GoToFile(browser::Browser& b, const file_index::Match& match) {
-  const char drive = panel::PanelDrive(b.panel);
+  const char drive = match.drive != 0 ? match.drive : panel::PanelDrive(b.panel);
   if (!AskForDisk(match.disk, drive)) return false;
   const std::string path = std::string(1, drive) + ":" + match.entry.dosPath;
   const size_t slash = path.rfind('\\');

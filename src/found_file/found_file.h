@@ -14,8 +14,8 @@ namespace found_file {
 // and asked again. False when the user gives up (Esc).
 bool AskForDisk(const records::DiskRecord& disk, char drive);
 
-// The disk of the match asked for in the panel's drive, then the panel on the file. False
-// when the user gave up.
+// The disk of the match asked for in the drive it was read from (the panel's drive when the
+// index does not know it), then the panel on the file. False when the user gave up.
 bool GoToFile(browser::Browser& browser, const file_index::Match& match);
 
 // Alt+T: the search screen, whose Enter goes to the file.

@@ -149,6 +149,23 @@ TEST_F(FileIndex, FindsByWildcardAndByWords) {
   EXPECT_FALSE(first.stopped);
 }
 
+// Each match names the drive its disk was read from; a file of the first schema, which kept
+// no drives, is read as it is and brought to the schema by the next change.
+TEST_F(FileIndex, EachMatchNamesTheDriveItsDiskWasReadFrom) {
+  ASSERT_TRUE(Index().stored);
+  EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dos::HostPath(file_index::IndexFilePath()).c_str(), &db, SQLITE_OPEN_READWRITE,
+                  nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE disks DROP COLUMN drive; PRAGMA user_version = 1",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, '\0');
+  ASSERT_TRUE(Index().stored);
+  EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
+}
+
 // A search told to stop ends before it has read on, with what it found so far.
 TEST_F(FileIndex, AStoppedSearchEndsAtOnce) {
   ASSERT_TRUE(Index().stored);

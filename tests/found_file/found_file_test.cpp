@@ -88,10 +88,13 @@ TEST_F(FoundFile, AWrongDiskIsRefusedTheRightOneOpensTheDirectory) {
 }
 
 // A member two levels down in a ZIP: the archive's level that holds it, the cursor on it.
+// The disk is asked for in the drive it was read from, whatever drive the panel shows.
 TEST_F(FoundFile, AMemberOpensItsArchiveLevel) {
+  b.panel.panelDirectory = "C:\\";
   screen.Script({{"", {keys::kSpace}}});
   EXPECT_TRUE(found_file::GoToFile(b, Only("NCMAIN*")));
   EXPECT_EQ(screen.Waits(), 1u);
+  EXPECT_TRUE(screen.Shows(0, kAsk));
   EXPECT_EQ(b.panel.panelDirectory, "A:\\UTILS");
   EXPECT_EQ(b.panel.archiveKind, panel::ArchiveKind::kZip);
   EXPECT_EQ(b.panel.archiveName, "NC.ZIP");
