@@ -3,7 +3,7 @@
 # drive A: (each image saved back with the index file the entry wrote on it), then, with
 # the second in the drive, Alt+T finds a file of the first; Enter asks for the first
 # disk, refuses the second, and once the first image is in A: and a key is pressed the
-# panel stands on the file in its directory.
+# panel stands on the file in its directory. RARAD's start menu searches the same files.
 set -u
 bin=$(cd "${1:?usage: file_search.sh <bindir>}" && pwd)
 source "$(dirname "$0")/keyecho_tmux.bash"
@@ -68,4 +68,18 @@ screen_has "  ..            <DIR>" || fail "not in A:\\UTILS"
 
 tmux_ send-keys Escape
 expect_exit 0
-echo "file_search: Alt+T finds a file of a disk not in the drive, Enter asks for it, refuses another and puts the panel on the file"
+
+# RARAD: the start menu's last item searches the same files; Enter shows the disk.
+start_pane "cd '$work/HOME' && env TERM=xterm-256color DORVEX_DRIVES='K=$work/KAT' '$bin/rarad'"
+wait_screen "        TRAZENJE DATOTEKA "
+tmux_ send-keys Down Down Down Enter
+wait_screen " Trazi: "
+tmux_ send-keys -l 'doom'
+wait_screen "IGRE         \DOOM.EXE"
+tmux_ send-keys Enter
+wait_screen " OPIS        : IGRE"
+tmux_ send-keys Escape Escape
+wait_screen "        TRAZENJE DATOTEKA "
+tmux_ send-keys Escape
+expect_exit 0
+echo "file_search: Alt+T finds a file of a disk not in the drive, Enter asks for it, refuses another and puts the panel on the file; RARAD's menu item shows the disk"

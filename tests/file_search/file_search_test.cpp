@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "file_index/disk_tree.h"
@@ -59,6 +60,20 @@ TEST_F(FileSearch, EnterOpensTheMatchUnderTheCursor) {
   EXPECT_EQ(opened, (std::vector<std::string>{"\\UTILS\\QEDIT.EXE", kMember}));
   EXPECT_EQ(screen.Waits(), 2u);
   EXPECT_EQ(screen.Row(1, 4).substr(0, kQeditRow.size()), kQeditRow);
+}
+
+// F1 shows the screen's own topic; the screen is back as it was afterwards.
+TEST_F(FileSearch, HelpHasATopicOfItsOwn) {
+  for (const char* name : {"KATALOG.NDX", "KATALOG.HLW"}) {
+    std::filesystem::copy_file(std::string(DORVEX_BINARY_DIR) + "/bin/" + name,
+                               catalogue.HostDir() + "/" + name);
+  }
+  screen.Script({{"qe", {keys::kF1}}, {"", {keys::kEsc}}, {"", {keys::kEsc}}});
+  file_search::FileSearchScreen([](const file_index::Match&) { return true; });
+  ASSERT_EQ(screen.Waits(), 3u);
+  EXPECT_TRUE(screen.Shows(1, "TRAZENJE DATOTEKA"));
+  EXPECT_EQ(screen.Row(2, 1).substr(0, 11), " Trazi: qe ");
+  EXPECT_EQ(screen.Row(2, 3).substr(0, kQeditRow.size()), kQeditRow);
 }
 
 }  // namespace
