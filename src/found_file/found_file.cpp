@@ -25,15 +25,16 @@ bool IsTheDisk(const probe::DiskProbe& probed, const records::DiskRecord& disk) 
          read.index == disk.index && read.serial == disk.serial;
 }
 
-// Down the levels of the archive under the cursor to the member, as Enter goes.
-void OpenMember(browser::Browser& b, const std::string& member) {
-  if (!b.connections.openArchiveEntry) return;
+// Down the levels of the archive under the cursor to the member, as Enter goes; false
+// where a level or the member is not there.
+bool OpenMember(browser::Browser& b, const std::string& member) {
+  if (!b.connections.openArchiveEntry) return false;
   b.connections.openArchiveEntry(b);
-  if (b.panel.archiveKind == panel::ArchiveKind::kNone) return;
+  if (b.panel.archiveKind == panel::ArchiveKind::kNone) return false;
   for (size_t at = 0;;) {
     const size_t end = member.find('\\', at);
-    if (!browser::CursorToEntry(b, member.substr(at, end - at))) return;
-    if (end == std::string::npos || end + 1 == member.size()) return;
+    if (!browser::CursorToEntry(b, member.substr(at, end - at))) return false;
+    if (end == std::string::npos || end + 1 == member.size()) return true;
     browser::DispatchKey(b, keys::kEnter);
     at = end + 1;
   }
@@ -68,9 +69,12 @@ bool GoToFile(browser::Browser& b, const file_index::Match& match) {
   p.panelDirectory = path.substr(0, slash == 2 ? 3 : slash);
   p.topIndex = p.cursorIndex = 1;
   browser::ReadPanel(b);
-  // A file the panel's wildcards leave out leaves the cursor at the top.
-  if (browser::CursorToEntry(b, path.substr(slash + 1)) && match.entry.InArchive()) {
-    OpenMember(b, match.entry.member);
+  // The disk may have lost the file since it was read, or the panel's wildcards leave it
+  // out: the cursor stays where the way ended.
+  if (!browser::CursorToEntry(b, path.substr(slash + 1)) ||
+      (match.entry.InArchive() && !OpenMember(b, match.entry.member))) {
+    const std::string whole = match.entry.InArchive() ? path + "\\" + match.entry.member : path;
+    toolkit::ShowMessage("OPREZ!!! Nije na disku (ili ga wildcard skriva): " + whole);
   }
   return true;
 }

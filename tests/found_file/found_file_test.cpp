@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -100,6 +101,30 @@ TEST_F(FoundFile, AMemberOpensItsArchiveLevel) {
   EXPECT_EQ(b.panel.archiveName, "NC.ZIP");
   EXPECT_EQ(b.panel.archivePath, "NC\\BIN");
   EXPECT_EQ(CursorName(), "NCMAIN.EXE");
+}
+
+// A file gone from the disk since it was read, or a member gone from its archive: the way
+// ends where it can, and a message names what is not there.
+TEST_F(FoundFile, AFileGoneSinceItWasReadIsNamed) {
+  struct Case {
+    std::string pattern, gone, message, directory;
+  };
+  const Case cases[] = {
+      {"QEDIT*", "UTILS/QEDIT.EXE", "A:\\UTILS\\QEDIT.EXE", "A:\\UTILS"},
+      {"NCMAIN*", "UTILS/NC.ZIP", "A:\\UTILS\\NC.ZIP\\NC\\BIN\\NCMAIN.EXE", "A:\\UTILS"},
+  };
+  for (const Case& c : cases) {
+    const file_index::Match match = Only(c.pattern);
+    std::filesystem::remove(disk.Host(c.gone));
+    if (c.gone == "UTILS/NC.ZIP") MakeZip(c.gone, "NC/OTHER.EXE", "another");
+    screen.Script({{"", {keys::kSpace}}, {"", {keys::kSpace}}});
+    EXPECT_TRUE(found_file::GoToFile(b, match));
+    ASSERT_EQ(screen.Waits(), 2u);
+    // The box breaks a long line at a blank.
+    EXPECT_TRUE(screen.Shows(1, "OPREZ!!! Nije na disku (ili ga wildcard skriva):"));
+    EXPECT_TRUE(screen.Shows(1, c.message)) << screen.Row(1, 12);
+    EXPECT_EQ(b.panel.panelDirectory, c.directory);
+  }
 }
 
 // Esc at the question or at the message of a wrong disk gives up; the panel stays.
