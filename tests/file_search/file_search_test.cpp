@@ -76,4 +76,18 @@ TEST_F(FileSearch, HelpHasATopicOfItsOwn) {
   EXPECT_EQ(screen.Row(2, 3).substr(0, kQeditRow.size()), kQeditRow);
 }
 
+// A pattern that matches more than the screen keeps: the first ones, and the count of all.
+TEST_F(FileSearch, ShowsTheFirstMatchesAndTheCountOfAll) {
+  for (size_t i = 40; i <= file_search::kShownMatches; ++i) {
+    disk.File("SRC/F" + std::to_string(i) + ".C", "int x;");
+  }
+  ASSERT_TRUE(file_index::IndexDisk('A', stored, {}).stored);
+  screen.Script({{"*.c", {keys::kEnd}}, {"", {keys::kEsc}}});
+  file_search::FileSearchScreen([](const file_index::Match&) { return true; });
+  ASSERT_EQ(screen.Waits(), 2u);
+  EXPECT_EQ(screen.Row(1, 25).substr(0, 36), " Nadjeno: 501 (prikazano prvih 500) ");
+  EXPECT_EQ(screen.AttrAt(1, 24), 0x6E);  // End: the last match kept, on the last row
+  EXPECT_EQ(screen.Row(1, 24).substr(0, 13), "ALATI        ");
+}
+
 }  // namespace
