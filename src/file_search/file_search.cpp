@@ -16,8 +16,9 @@ namespace {
 
 using toolkit::PutRow;
 
-constexpr int kPage = 21;  // rows 3 to 24 show the matches top .. top + 21
+constexpr int kPage = 20;  // rows 3 to 23 show the matches top .. top + 20
 constexpr int kFirstRow = 3;
+constexpr int kWholeRow = 24;  // the match under the cursor, its disk and path whole
 constexpr size_t kPatternRoom = 50;
 constexpr size_t kDiskWidth = 12, kPathWidth = 30, kSizeWidth = 10, kDateWidth = 9;
 constexpr const char* kPrompt = " Trazi: ";
@@ -42,6 +43,17 @@ std::string PathCell(const std::string& path) {
 std::string RightAligned(const std::string& text, size_t width) {
   return text.size() >= width ? text.substr(0, width)
                               : std::string(width - text.size(), ' ') + text;
+}
+
+// A match's row: disk, path (its end when it is longer than its column), size, date and
+// description.
+std::string MatchRow(const file_index::Match& m) {
+  const file_index::Entry& e = m.entry;
+  const std::string size =
+      e.attr & dos::kDirectory ? std::string("<DIR>") : text::GroupedNumberText(e.size);
+  return Cut(m.disk.name, kDiskWidth) + " " + PathCell(core::Utf8ToCp437(e.Path())) + " " +
+         RightAligned(size, kSizeWidth) + " " + Cut(text::DateOnlyText(e.stamp), kDateWidth) + " " +
+         core::Utf8ToCp437(e.description);
 }
 
 struct Search {
@@ -90,6 +102,13 @@ void DrawMatches(const Search& s) {
     PutRow(kFirstRow + r, MatchRow(s.found.matches[static_cast<size_t>(line - 1)]),
            line == s.at.cursor ? kSelectedAttr : kRowAttr);
   }
+  std::string whole;
+  if (!s.found.matches.empty()) {
+    const file_index::Match& m = s.found.matches[static_cast<size_t>(s.at.cursor - 1)];
+    whole = " Disk " + std::to_string(m.disk.index) + " " + m.disk.name + ": " +
+            core::Utf8ToCp437(m.entry.Path());
+  }
+  PutRow(kWholeRow, whole, kHeadingAttr);
   PutRow(25, StatusText(s), kBarAttr);
   DrawPattern(s);
 }
@@ -162,15 +181,6 @@ Outcome OnKey(Search& s, keys::Code k, const OpenMatch& open) {
 }
 
 }  // namespace
-
-std::string MatchRow(const file_index::Match& m) {
-  const file_index::Entry& e = m.entry;
-  const std::string size =
-      e.attr & dos::kDirectory ? std::string("<DIR>") : text::GroupedNumberText(e.size);
-  return Cut(m.disk.name, kDiskWidth) + " " + PathCell(core::Utf8ToCp437(e.Path())) + " " +
-         RightAligned(size, kSizeWidth) + " " + Cut(text::DateOnlyText(e.stamp), kDateWidth) + " " +
-         core::Utf8ToCp437(e.description);
-}
 
 void FileSearchScreen(const OpenMatch& open) {
   Search s;

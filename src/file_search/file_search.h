@@ -1,7 +1,9 @@
 // The search screen of the file index, in both programs: the pattern typed on the top row
 // and the matches (disk, path, size, date, description) following it as it is typed, the
 // first kShownMatches of them with the count of all. A pattern with * or ? matches the file
-// name, any other must hold every word (file_index::Find, as rarad --find searches).
+// name, any other must hold every word (file_index::Find, as rarad --find searches). A
+// row below the matches shows the one under the cursor whole: its disk's index and name
+// and its path.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +22,5 @@ using OpenMatch = std::function<bool(const file_index::Match& match)>;
 // Runs until Esc or until open ends it; leaves normal colours and the whole screen as the
 // text window, the cursor hidden.
 void FileSearchScreen(const OpenMatch& open);
-
-// A match's row: disk, path (its end when it is longer than its column), size, date and
-// description, in CP437.
-std::string MatchRow(const file_index::Match& match);
 
 }  // namespace file_search

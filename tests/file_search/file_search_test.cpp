@@ -37,6 +37,7 @@ TEST_F(FileSearch, TypingNarrowsTheMatches) {
   EXPECT_EQ(screen.Row(1, 4).substr(0, kQeditRow.size() + 10), kQeditRow + "         5");
   EXPECT_EQ(screen.Row(1, 4).substr(65), "Quick editor   ");
   EXPECT_EQ(screen.Row(1, 5), std::string(80, ' '));
+  EXPECT_EQ(screen.Row(1, 24), " Disk 1 ALATI: " + kMember + std::string(34, ' '));  // whole
   EXPECT_EQ(screen.Row(1, 25).substr(0, 12), " Nadjeno: 2 ");
   EXPECT_EQ(screen.Row(2, 3), std::string(80, ' '));  // an empty pattern matches nothing
   EXPECT_EQ(screen.Row(3, 1).substr(0, 11), " Trazi: qe ");
@@ -86,8 +87,9 @@ TEST_F(FileSearch, ShowsTheFirstMatchesAndTheCountOfAll) {
   file_search::FileSearchScreen([](const file_index::Match&) { return true; });
   ASSERT_EQ(screen.Waits(), 2u);
   EXPECT_EQ(screen.Row(1, 25).substr(0, 36), " Nadjeno: 501 (prikazano prvih 500) ");
-  EXPECT_EQ(screen.AttrAt(1, 24), 0x6E);  // End: the last match kept, on the last row
-  EXPECT_EQ(screen.Row(1, 24).substr(0, 13), "ALATI        ");
+  EXPECT_EQ(screen.AttrAt(1, 23), 0x6E);  // End: the last match kept, on the last row
+  EXPECT_EQ(screen.Row(1, 23).substr(0, 19), "ALATI        \\SRC\\F");
+  EXPECT_EQ(screen.Row(1, 24).substr(0, 21), " Disk 1 ALATI: \\SRC\\F");
 }
 
 }  // namespace
