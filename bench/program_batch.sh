@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Ctrl+F9 in ZAVI as the user feels it: FILES marked files (Gray+) of a FAT image (MEDIUM
-# image) or of a host directory (MEDIUM dir, a hard disk's) entered without the form (ZAVI 1) into a catalogue of 30,000 programs, timed from the D that
-# answers the question to the panel read again (" Oznaceno : 0 bajta"), on an 80x25 tmux
-# pane. Its peer, in the same run and in turn with it: `cp` of the same files typed into a
-# shell on a pane of the same size, timed from its Enter to the line it prints after, and
-# the same `cp` run alone. Each count is run RUNS times from the same catalogue; the series
+# image) or of a host directory (MEDIUM dir, a hard disk's) entered without the form
+# (ZAVI 1) into a catalogue of 30,000 programs, timed from the D that answers the question
+# to the panel read again (" Oznaceno : 0 bajta"), on an 80x25 tmux pane. Its peer, in the
+# same run and in turn with it: `cp` of the same files typed into a shell on a pane of the
+# same size, timed from its Enter to the line it prints after, and the same `cp` run alone. Each count is run RUNS times from the same catalogue; the series
 # doubles the count twice (FILES, 2 FILES, 4 FILES). Prints the median and the minimum of
 # each and the ratio of the medians.
 # Usage: bench/program_batch.sh BINDIR [RUNS] [FILES] [MEDIUM]
@@ -12,9 +12,10 @@
 set -u
 bin=$(cd "${1:?usage: program_batch.sh BINDIR [RUNS] [FILES] [image|dir]}" && pwd)
 runs=${2:-7}
-files=${3:-250}
+files=${3:-500}
 medium=${4:-image}
 source "$(dirname "$0")/../tests/e2e/config.bash"
+source "$(dirname "$0")/timing.bash"
 export LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1
 TMUX_TMPDIR=$(mktemp -d)
 export TMUX_TMPDIR
@@ -26,18 +27,20 @@ for tool in mkfs.fat mcopy tmux; do
   command -v "$tool" >/dev/null || { echo "program_batch: $tool not installed" >&2; exit 1; }
 done
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
-# until_screen SESSION TEXT: polls the pane without a pause; false after 60 s.
+# One server for the whole run, kept when a count's last session ends (a session started
+# as the server exits finds none).
+tmux_ start-server \; set-option -s exit-empty off
+
+# until_screen SESSION TEXT: polls the pane without a pause; false after 60 s or when the
+# pane is gone.
 until_screen() {
-  local limit=$(($(now_us) + 60000000))
-  until tmux_ capture-pane -p -t "$1" | grep -qF -- "$2"; do
-    (($(now_us) < limit)) || { echo "program_batch: no \"$2\" on $1" >&2; return 1; }
+  local limit=$(($(now_us) + 60000000)) screen
+  while screen=$(tmux_ capture-pane -p -t "$1"); do
+    [[ $screen == *"$2"* ]] && return 0
+    (($(now_us) < limit)) || break
   done
-}
-# stats MICROSECONDS...: "median min" in milliseconds.
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
+  echo "program_batch: no \"$2\" on $1" >&2
+  return 1
 }
 
 # prepare N: the image of N files of 2,000 bytes, the catalogue of 30,000 programs on 300
@@ -144,9 +147,9 @@ for n in "$files" $((files * 2)) $((files * 4)); do
   for ((r = 1; r <= runs; r++)); do
     z+=("$(zavi_run "$n")") && c+=("$(cp_pane_run "$n" "$r")") && a+=("$(cp_run "$n")") || exit 1
   done
-  read -r zm zn <<<"$(stats "${z[@]}")"
-  read -r cm cn <<<"$(stats "${c[@]}")"
-  read -r am an <<<"$(stats "${a[@]}")"
+  read -r zm zn <<<"$(median_min "${z[@]}")"
+  read -r cm cn <<<"$(median_min "${c[@]}")"
+  read -r am an <<<"$(median_min "${a[@]}")"
   awk -v n="$n" -v zm="$zm" -v zn="$zn" -v cm="$cm" -v cn="$cn" -v am="$am" -v an="$an" 'BEGIN {
     printf "%-6d %8.1f %8.1f ms    %8.1f %8.1f ms    %8.1f %8.1f ms    %.2f, %.2f\n",
       n, zm, zn, cm, cn, am, an, zm / cm, zm / am }'

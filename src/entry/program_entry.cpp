@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "archive_readers/volumes.h"
@@ -32,15 +33,40 @@ struct Facts {
   uint32_t size = 0;
 };
 
-// The date and size of a regular file; nullopt for anything that does not open as one.
-std::optional<Facts> ReadFacts(const std::string& path) {
+// The size of a regular file and its date, unless the caller knows it; nullopt for
+// anything that does not open as one.
+std::optional<Facts> ReadFacts(const std::string& path,
+                               std::optional<uint32_t> stamp = std::nullopt) {
   dos::RecordFile file(1);
   if (file.OpenRead(path) != dos::kOk) return std::nullopt;
   Facts facts;
   facts.size = static_cast<uint32_t>(std::clamp<int64_t>(file.Size(), 0, UINT32_MAX));
   file.Close();
-  if (dos::GetStamp(path, facts.stamp) != dos::kOk) return std::nullopt;
+  if (stamp) {
+    facts.stamp = *stamp;
+  } else if (dos::GetStamp(path, facts.stamp) != dos::kOk) {
+    return std::nullopt;
+  }
   return facts;
+}
+
+// The dates of a directory's files by DOS name, from one look at the directory: marked
+// files by the hundred each need theirs, and a look-up by path costs a search of the
+// directory on an image.
+using Stamps = std::unordered_map<std::string, uint32_t>;
+Stamps StampsIn(const std::string& directory) {
+  constexpr uint8_t kFiles = dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
+  Stamps stamps;
+  dos::SearchRec rec;
+  for (int rc = dos::FindFirst(text::WithBackslash(directory) + "*.*", kFiles, rec); rc == dos::kOk;
+       rc = dos::FindNext(rec)) {
+    stamps.emplace(rec.name, rec.stamp);
+  }
+  return stamps;
+}
+std::optional<uint32_t> StampOf(const Stamps& stamps, const panel::PanelLine& line) {
+  auto found = stamps.find(panel::EntryName(line));
+  return found == stamps.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::string FilePath(const ProgramFile& file) {
@@ -166,8 +192,10 @@ std::string ProgramNameFor(const std::string& fileName, const std::string& exten
 }
 
 void EnterProgramFile(ProgramFile file, FileFacts facts, const records::DiskRecord& disk) {
-  if (facts == FileFacts::kFromFile) {
-    std::optional<Facts> read = ReadFacts(FilePath(file));
+  if (facts != FileFacts::kGiven) {
+    std::optional<Facts> read =
+        ReadFacts(FilePath(file),
+                  facts == FileFacts::kLengthFromFile ? std::optional(file.stamp) : std::nullopt);
     if (!read) return;
     file.stamp = read->stamp;
     file.length = static_cast<int32_t>(std::min<uint32_t>(read->size, INT32_MAX));
@@ -246,6 +274,7 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
   // once, at its end, and each program sees the ones stored before it.
   std::optional<records::CatalogueChange> batch;
   if (config::Config().ZAVI == 1) batch.emplace();
+  const Stamps stamps = inArchive ? Stamps() : StampsIn(panel.panelDirectory);
   for (const panel::PanelLine* line : MarkedLines(panel)) {
     if (inArchive) {
       EnterProgramFile(MemberOfLine(panel, *line, level), FileFacts::kGiven, currentDisk);
@@ -265,7 +294,9 @@ void EnterEachMarked(const panel::DirectoryPanel& panel, records::DiskRecord& cu
       if (config::Config().ZAVI == 1) batch.emplace();
       continue;
     }
-    EnterProgramFile(file, FileFacts::kFromFile, currentDisk);
+    std::optional<uint32_t> stamp = StampOf(stamps, *line);
+    file.stamp = stamp.value_or(0);
+    EnterProgramFile(file, stamp ? FileFacts::kLengthFromFile : FileFacts::kFromFile, currentDisk);
   }
   if (batch) toolkit::ShowFault(batch->Commit(), toolkit::FaultPlace::kCatalogue);
 }
@@ -280,12 +311,14 @@ void EnterMarkedAsOne(const panel::DirectoryPanel& panel, records::DiskRecord& c
       inArchive ? MemberOfLine(panel, *marked.front(), level) : FileOfLine(panel, *marked.front());
   int64_t total = 0;
   uint32_t latest = 0;
+  const Stamps stamps = inArchive ? Stamps() : StampsIn(panel.panelDirectory);
   for (const panel::PanelLine* line : marked) {
     if (inArchive) {
       const ProgramFile member = MemberOfLine(panel, *line, level);
       total += member.length;
       latest = std::max(latest, member.stamp);
-    } else if (std::optional<Facts> facts = ReadFacts(FilePath(FileOfLine(panel, *line)))) {
+    } else if (std::optional<Facts> facts =
+                   ReadFacts(FilePath(FileOfLine(panel, *line)), StampOf(stamps, *line))) {
       total += facts->size;
       latest = std::max(latest, facts->stamp);
     } else if (line == marked.front()) {

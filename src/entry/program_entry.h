@@ -28,9 +28,10 @@ struct ProgramFile {
   int32_t length = 0;
 };
 // Where the program's date and length come from: the file on the disk (a file that cannot
-// be opened as a regular file is not entered), or the record given (an archive's member,
-// or several files summed by the caller).
-enum class FileFacts : uint8_t { kFromFile, kGiven };
+// be opened as a regular file is not entered), the date given (read with its directory)
+// and the length from the file, or the record given (an archive's member, or several files
+// summed by the caller).
+enum class FileFacts : uint8_t { kFromFile, kLengthFromFile, kGiven };
 
 // Builds the program of the file on the disk and hands it to the program form (stored at
 // once with ZAVI = 1); the current category follows the program's.
