@@ -57,6 +57,7 @@ enum class Command : uint8_t {
   kEnterDirectoryTree,   // Alt+C; then a redraw
   kEnterMarkedAsOne,     // Alt+X; then a redraw
   kEnterEachMarked,      // Ctrl+F9; then a redraw
+  kVerifyDisk,           // Alt+K; then a redraw
   kCount
 };
 

@@ -24,12 +24,6 @@ Fault NoPlaceFault() {
                   IndexFilePath()};
 }
 
-// Whether the disk file's record is still the disk that was read (its name may change).
-bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b) {
-  return a.index == b.index && a.serial == b.serial && a.medium == b.medium &&
-         a.totalBytes == b.totalBytes && a.freeBytes == b.freeBytes;
-}
-
 Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& disks) {
   std::multimap<int32_t, const records::DiskRecord*> byIndex;  // a damaged file may repeat one
   for (const records::DiskRecord& d : disks) byIndex.emplace(d.index, &d);
@@ -132,6 +126,11 @@ Fault Store(Staged& staged, const records::DiskRecord& disk, bool complete, int6
 }
 
 }  // namespace
+
+bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b) {
+  return a.index == b.index && a.serial == b.serial && a.medium == b.medium &&
+         a.totalBytes == b.totalBytes && a.freeBytes == b.freeBytes;
+}
 
 std::string IndexFilePath() {
   return config::CatalogueFilePath(".CSX");

@@ -15,7 +15,8 @@ inline constexpr int kDiskListTopic = 40;  // also its filter form and totals
 inline constexpr int kListerMenuTopic = 42;
 inline constexpr int kCategoryEditorTopic = 43;
 inline constexpr int kDiskInfoTopic = 44;
-inline constexpr int kDuplicatesTopic = 45;  // the lister's copies on several disks
+inline constexpr int kDuplicatesTopic = 45;      // the lister's copies on several disks
 inline constexpr int kCatalogueCheckTopic = 46;  // RARAD's /CHECK and its menu item
+inline constexpr int kDiskVerifyTopic = 49;      // ZAVI's check of a disk against its list
 
 }  // namespace help_viewer

@@ -45,6 +45,9 @@ void RestoreScreenRect(const ScreenRectBuffer& buffer, int x, int y);
 // One-line boxes centred on row 12 that give the screen back exactly.
 void ShowMessage(std::string_view text);
 bool AskYesNo(std::string_view question);
+// The box waits for one of the answers (a letter in either case, or a digit): that answer
+// as answers holds it, 0 for Esc.
+char AskChoice(std::string_view question, std::string_view answers);
 // The box stays on the screen while work runs (something the user waits for).
 void ShowWhile(std::string_view text, const std::function<void()>& work);
 // The box stays while the program waits for something that another program holds:
