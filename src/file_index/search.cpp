@@ -54,6 +54,17 @@ std::u32string Folded(std::string_view text) {
   return out;
 }
 
+// Whether text holds the folded word: most names are ASCII, and are looked through as
+// they are rather than made into characters first (a search tests thousands of them).
+bool Holds(std::string_view text, const std::u32string& word) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char c, char32_t w) {
+             return Folded(static_cast<char32_t>(c)) == w;
+           }) != text.end();
+  }
+  return Folded(text).find(word) != std::u32string::npos;
+}
+
 std::string Utf8(const std::u32string& text) {
   std::string out;
   for (char32_t c : text) core::AppendUtf8(out, c);
@@ -150,11 +161,10 @@ Plan WordsPlan(std::string_view pattern) {
   Plan plan{std::string("SELECT ") + kEntryColumns + " FROM entries e",
             {},
             [words](const Statement& row) {
-              const std::u32string path = Folded(row.Text(kDirColumn) + row.Text(kNameColumn));
-              const std::u32string about = Folded(row.Text(kDescriptionColumn));
+              const std::string path = row.Text(kDirColumn) + row.Text(kNameColumn);
+              const std::string about = row.Text(kDescriptionColumn);
               return std::all_of(words.begin(), words.end(), [&](const std::u32string& w) {
-                return path.find(w) != std::u32string::npos ||
-                       about.find(w) != std::u32string::npos;
+                return Holds(path, w) || Holds(about, w);
               });
             }};
   std::vector<std::u32string> terms;
