@@ -5,8 +5,9 @@
 //   that begin with them (the names' index compares ASCII letters without their case);
 // - else a wildcard with runs of three or more characters between its * and ? asks the
 //   trigram index for names that hold each of them;
-// - words ask the trigram index for records whose name, directory or description holds
-//   each word of three or more characters (a word with "\" for each part between them);
+// - words ask the trigram index for the records whose name or description holds the longest
+//   word of three or more characters (of a word with "\", the longest part between them),
+//   and take the records below each of them too (their directory holds it);
 // - only what has no run of three (*.C, words of two letters) reads every record.
 #include <algorithm>
 #include <functional>
@@ -126,6 +127,7 @@ struct Plan {
   std::string sql;
   std::vector<std::string> texts;  // its parameters, from ?1
   std::function<bool(const Statement& row)> passes;
+  std::string version1Sql = {};  // where an index file of version 1 needs another query
 };
 
 constexpr int kDirColumn = 2, kNameColumn = 3, kDescriptionColumn = 9;
@@ -171,18 +173,29 @@ Plan WordsPlan(std::string_view pattern) {
   for (const std::u32string& w : words) {
     for (std::u32string& part : Trigrammed(Split(w, U"\\"))) terms.push_back(std::move(part));
   }
-  if (!terms.empty()) {
-    plan.sql = std::string("SELECT ") + kEntryColumns +
-               " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
-    plan.texts = {AllOf(terms)};
-  }
+  if (terms.empty()) return plan;
+  // The candidates of one word (the longest): those whose name or description holds it and
+  // those below them (in a directory or an archive whose name holds it). The other words
+  // may lie in either.
+  const std::u32string& longest = *std::max_element(
+      terms.begin(), terms.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  plan.sql = std::string("WITH hit(id) AS (SELECT rowid FROM names WHERE names MATCH ?1), ") +
+             "candidate(id) AS (SELECT id FROM hit UNION SELECT e.id FROM hit "
+             "JOIN entries d ON d.id = hit.id JOIN entries e ON e.disk = d.disk "
+             "AND e.dir >= d.dir || d.name || '\\' AND e.dir < d.dir || d.name || ']') "
+             "SELECT " +
+             kEntryColumns + " FROM candidate JOIN entries e ON e.id = candidate.id";
+  plan.version1Sql = std::string("SELECT ") + kEntryColumns +
+                     " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
+  plan.texts = {Phrase(longest)};
   return plan;
 }
 
 Found Run(const Plan& plan, size_t limit) {
   Found found;
   const Read read = ReadIndex([&](Database& db, const Agreeing& agreeing) {
-    Statement rows(db.Handle(), plan.sql);
+    const bool version1 = !plan.version1Sql.empty() && db.SchemaVersion() == 1;
+    Statement rows(db.Handle(), version1 ? plan.version1Sql : plan.sql);
     for (size_t i = 0; i < plan.texts.size(); ++i)
       rows.Bind(static_cast<int>(i) + 1, plan.texts[i]);
     while ((limit == 0 || found.matches.size() < limit) && rows.Step()) {

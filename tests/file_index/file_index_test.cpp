@@ -243,3 +243,53 @@ TEST_F(FileIndex, WithoutAnIndexFileNothingIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The search tables of the index's first version, which also held each record's directory
+// in the trigram index.
+constexpr const char* kVersion1Search = R"(
+DROP TRIGGER entries_added; DROP TRIGGER entries_removed; DROP TABLE names;
+DROP INDEX entries_dir;
+CREATE INDEX entries_disk ON entries(disk);
+CREATE VIRTUAL TABLE names USING fts5(name, dir, description, content='entries',
+  content_rowid='id', tokenize='trigram case_sensitive 0');
+CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN
+  INSERT INTO names(rowid, name, dir, description)
+    VALUES (new.id, new.name, new.dir, new.description);
+END;
+CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN
+  INSERT INTO names(names, rowid, name, dir, description)
+    VALUES ('delete', old.id, old.name, old.dir, old.description);
+END;
+INSERT INTO names(names) VALUES ('rebuild');
+PRAGMA user_version = 1;
+)";
+
+// An index file of the first version is searched as it is, and brought to this version,
+// its records kept, by the next change.
+TEST_F(FileIndex, AnIndexOfTheFirstVersionIsSearchedAndBroughtUp) {
+  ASSERT_TRUE(Index().stored);
+  sqlite3* db = nullptr;
+  sqlite3_open(dos::HostPath(file_index::IndexFilePath()).c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, kVersion1Search, nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  const std::vector<std::string> inLongDir = {"\\" + kLongDir, kLongPath};
+  EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
+
+  records::DiskRecord other = stored;
+  other.index = 2;
+  records::InsertDiskRecord(other);
+  ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
+  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 2"), 1);
+  EXPECT_EQ(Rows("pragma_index_list('entries') WHERE name = 'entries_disk'"), 0);
+  const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
+  ASSERT_EQ(found.matches.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(found.matches[i].disk.index, i < 2 ? 1 : 2);
+    EXPECT_EQ(found.matches[i].entry.Path(), inLongDir[i % 2]);
+  }
+}
+
+}  // namespace
