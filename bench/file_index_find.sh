@@ -1,50 +1,49 @@
-#!/ usr / bin / env bash
-#Searching every file of every disk from the shell : `rarad-- find PATTERN | wc - l` over a
-#catalogue whose index holds 1, 000, 000 records(the members of 20 ZIPs of 50, 000 each on a
-#disk entered with Alt + D, as the user enters it), for a substring and for a wildcard,
-#against plocate over a database built(plocate - build) from the same paths, in the same
-#run and in turn with it.Prints the median and the minimum of each, the ratio of the
-#medians, the matches each found, and the index file's bytes per record.
-#Usage : bench / file_index_find.sh BINDIR[RUNS](BINDIR holds zavi and rarad)
-set - u bin = $(cd "${1:?usage: file_index_find.sh BINDIR [RUNS]}" && pwd) runs =
-${2 : -11} source "$(dirname " $0 ")/../tests/e2e/config.bash" export LC_ALL =
-    C.UTF - 8 TMUX_TMPDIR = $(mktemp - d) export TMUX_TMPDIR unset TMUX work =
-        $(mktemp - d) tmux_() {
-  tmux - L dorvex - find - f / dev / null "$@";
-}
+#!/usr/bin/env bash
+# Searching every file of every disk from the shell: `rarad --find PATTERN | wc -l` over a
+# catalogue whose index holds 1,000,000 records (the members of 20 ZIPs of 50,000 each on a
+# disk entered with Alt+D, as the user enters it), for a substring and for a wildcard,
+# against plocate over a database built (plocate-build) from the same paths, in the same
+# run and in turn with it. Prints the median and the minimum of each, the ratio of the
+# medians, the matches each found, and the index file's bytes per record.
+# Usage: bench/file_index_find.sh BINDIR [RUNS]   (BINDIR holds zavi and rarad; KEEP=1
+#        keeps the catalogue and the names, for a profile)
+set -u
+bin=$(cd "${1:?usage: file_index_find.sh BINDIR [RUNS]}" && pwd)
+runs=${2:-11}
+source "$(dirname "$0")/../tests/e2e/config.bash"
+export LC_ALL=C.UTF-8
+TMUX_TMPDIR=$(mktemp -d)
+export TMUX_TMPDIR
+unset TMUX
+work=$(mktemp -d)
+tmux_() { tmux -L dorvex-find -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
 [[ -n ${KEEP:-} ]] && trap 'tmux_ kill-server 2>/dev/null; echo "kept $work"' EXIT
-for tool in plocate plocate-build tmux python3;
-do command - v "$tool" > / dev / null || {
-    echo "file_index_find: $tool not installed" > &2;
-    exit 1;
-  }
+for tool in plocate plocate-build tmux python3; do
+  command -v "$tool" >/dev/null || { echo "file_index_find: $tool not installed" >&2; exit 1; }
 done
 
-now_us() {
-  echo "${EPOCHREALTIME/./}";
-}
+now_us() { echo "${EPOCHREALTIME/./}"; }
 until_screen() {
-  local limit = $(($(now_us) + 600000000)) until tmux_ capture - pane - p - t z | grep - qF-- "$1";
-  do (($(now_us) < limit)) || {
-      echo "file_index_find: no \"$1\"" > &2;
-      return 1;
-    }
-  sleep 0.2 done
+  local limit=$(($(now_us) + 600000000))
+  until tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
+    (($(now_us) < limit)) || { echo "file_index_find: no \"$1\"" >&2; return 1; }
+    sleep 0.2
+  done
 }
 while_screen() {
-  local limit = $(($(now_us) + 600000000)) while tmux_ capture - pane - p - t z | grep - qF-- "$1";
-  do (($(now_us) < limit)) || {
-      echo "file_index_find: \"$1\" stays" > &2;
-      return 1;
-    }
-  sleep 0.2 done
+  local limit=$(($(now_us) + 600000000))
+  while tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
+    (($(now_us) < limit)) || { echo "file_index_find: \"$1\" stays" >&2; return 1; }
+    sleep 0.2
+  done
 }
 stats() {
   printf '%s\n' "$@" | sort -n |
     awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
 }
-#The disk : ZIPs of members named of two words of 300 made - up ones, in a tree.
+
+# The disk: ZIPs of members named of two words of 300 made-up ones, in a tree.
 mkdir -p "$work/DISK" "$work/HOME" "$work/KAT"
 python3 - "$work/DISK" <<'PY'
 import random, sys, zipfile
@@ -69,16 +68,12 @@ until_screen " (F1-Help)  (ESC-Izlaz)" && tmux_ send-keys -t z M-1 && until_scre
   while_screen "Citam datoteke diska" || exit 1
 tmux_ kill-session -t z
 
-find_() {
-  (cd "$work/HOME" && DORVEX_DRIVES =
-       "K=$work/KAT"
-       "$bin/rarad" --find "$@");
-}
+find_() { (cd "$work/HOME" && DORVEX_DRIVES="K=$work/KAT" "$bin/rarad" --find "$@"); }
 find_ '*' | cut -f3 | tr '\\' '/' >"$work/names.txt"
 records=$(wc -l <"$work/names.txt")
 plocate-build -p -l no "$work/names.txt" "$work/names.db" || exit 1
 
-#run_ms COMMAND... : microseconds of the command into a pipe.
+# run_us COMMAND...: microseconds of the command into a pipe.
 run_us() {
   local t0 t1
   t0=$(now_us)
@@ -89,32 +84,18 @@ run_us() {
 bytes=$(stat -c %s "$work/KAT/"*.CSX)
 echo "rarad --find over $records records ($bytes bytes of index, $((bytes / records)) a record), $runs runs each"
 printf '%-34s %8s %18s %18s %s\n' search matches "rarad med/min ms" "plocate med/min ms" ratio
-for query in "bakova|bakova" "*bakova*.txt|-b *bakova*.txt";
-do
-  ours = ${query % % | * } read - r -
-             a theirs < < <"${query#*|}" ours_found = $(find_ "$ours" | wc - l) theirs_found =
-                               $(plocate - d "$work/names.db"
-                                             "${theirs[@]}" |
-                                 wc - l) run_us find_ "$ours"> /
-                                  dev / null&& run_us plocate -
-                              d
-                              "$work/names.db"
-                              "${theirs[@]}" >
-         / dev / null r = () p = () for ((i = 1; i <= runs; i++));
-do
-  r += ("$(run_us find_ " $ours ")")&& p +=
-      ("$(run_us plocate -d " $work / names.db " " $ { theirs[@] } ")") done read - r rm rn < < <
-      "$(stats " $ {
-    r[@]
-  }
-")" read - r pm pn < < < "$(stats " $ {
-  p[@]
-}
-")" awk - v q =
-    "$ours" - v f =
-        "$ours_found/$theirs_found" - v rm =
-            "$rm" - v rn =
-                "$rn" - v pm =
-                    "$pm" - v pn =
-                        "$p"
-                        "n" 'BEGIN { printf "%-34s %8s %8.1f %8.1f %9.1f %8.1f %6.2f\n", q, f, rm, rn, pm, pn, rm / pm }' done
+for query in "bakova|bakova" "*bakova*.txt|-b *bakova*.txt"; do
+  ours=${query%%|*}
+  read -r -a theirs <<<"${query#*|}"
+  ours_found=$(find_ "$ours" | wc -l)
+  theirs_found=$(plocate -d "$work/names.db" "${theirs[@]}" | wc -l)
+  run_us find_ "$ours" >/dev/null && run_us plocate -d "$work/names.db" "${theirs[@]}" >/dev/null
+  r=() p=()
+  for ((i = 1; i <= runs; i++)); do
+    r+=("$(run_us find_ "$ours")") && p+=("$(run_us plocate -d "$work/names.db" "${theirs[@]}")")
+  done
+  read -r rm rn <<<"$(stats "${r[@]}")"
+  read -r pm pn <<<"$(stats "${p[@]}")"
+  awk -v q="$ours" -v f="$ours_found/$theirs_found" -v rm="$rm" -v rn="$rn" -v pm="$pm" \
+    -v pn="$pn" 'BEGIN { printf "%-34s %8s %8.1f %8.1f %9.1f %8.1f %6.2f\n", q, f, rm, rn, pm, pn, rm / pm }'
+done

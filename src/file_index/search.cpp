@@ -11,7 +11,9 @@
 // - only what has no run of three (*.C, words of two letters) reads every record.
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
+#include "archive_readers/archive.h"
 #include "file_index/stored.h"
 #include "platform/core/codepage.h"
 #include "platform/core/utf8.h"
@@ -127,10 +129,20 @@ struct Plan {
   std::string sql;
   std::vector<std::string> texts;  // its parameters, from ?1
   std::function<bool(const Statement& row)> passes;
-  std::string version1Sql = {};  // where an index file of version 1 needs another query
+  // The records below each one found (in a directory, an archive) are candidates too; an
+  // index file of version 1 has them in its trigram index already.
+  bool below = false;
 };
 
-constexpr int kDirColumn = 2, kNameColumn = 3, kDescriptionColumn = 9;
+constexpr int kDirColumn = 2, kNameColumn = 3, kMemberColumn = 5, kAttrColumn = 8,
+              kDescriptionColumn = 9;
+
+// Whether records may lie below the row's: a directory's, or an archive's on the disk.
+bool HoldsRecords(const Statement& row) {
+  return (row.Int(kAttrColumn) & dos::kDirectory) != 0 ||
+         (row.Text(kMemberColumn).empty() &&
+          archive_readers::ArchiveKindOf(row.Text(kNameColumn)) != panel::ArchiveKind::kNone);
+}
 
 Plan WildcardPlan(std::string_view pattern) {
   const std::u32string folded = Folded(pattern);
@@ -179,14 +191,9 @@ Plan WordsPlan(std::string_view pattern) {
   // may lie in either.
   const std::u32string& longest = *std::max_element(
       terms.begin(), terms.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  plan.sql = std::string("WITH hit(id) AS (SELECT rowid FROM names WHERE names MATCH ?1), ") +
-             "candidate(id) AS (SELECT id FROM hit UNION SELECT e.id FROM hit "
-             "JOIN entries d ON d.id = hit.id JOIN entries e ON e.disk = d.disk "
-             "AND e.dir >= d.dir || d.name || '\\' AND e.dir < d.dir || d.name || ']') "
-             "SELECT " +
-             kEntryColumns + " FROM candidate JOIN entries e ON e.id = candidate.id";
-  plan.version1Sql = std::string("SELECT ") + kEntryColumns +
-                     " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
+  plan.sql = std::string("SELECT ") + kEntryColumns +
+             " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
+  plan.below = true;
   plan.texts = {Phrase(longest)};
   return plan;
 }
@@ -194,15 +201,32 @@ Plan WordsPlan(std::string_view pattern) {
 Found Run(const Plan& plan, size_t limit) {
   Found found;
   const Read read = ReadIndex([&](Database& db, const Agreeing& agreeing) {
-    const bool version1 = !plan.version1Sql.empty() && db.SchemaVersion() == 1;
-    Statement rows(db.Handle(), version1 ? plan.version1Sql : plan.sql);
+    const bool below = plan.below && db.SchemaVersion() >= 2;
+    std::unordered_set<int64_t> seen;                      // a record comes once
+    std::vector<std::pair<int64_t, std::string>> holding;  // disk, path with its "\"
+    auto take = [&](Statement& rows, bool first) {
+      while ((limit == 0 || found.matches.size() < limit) && rows.Step()) {
+        auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
+        if (disk == agreeing.end() || (below && !seen.insert(rows.Int(0)).second)) continue;
+        if (below && first && HoldsRecords(rows)) {
+          holding.emplace_back(rows.Int(1), rows.Text(kDirColumn) + rows.Text(kNameColumn) + "\\");
+        }
+        if (plan.passes && !plan.passes(rows)) continue;
+        found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
+      }
+    };
+    Statement rows(db.Handle(), plan.sql);
     for (size_t i = 0; i < plan.texts.size(); ++i)
       rows.Bind(static_cast<int>(i) + 1, plan.texts[i]);
-    while ((limit == 0 || found.matches.size() < limit) && rows.Step()) {
-      auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
-      if (disk == agreeing.end()) continue;
-      if (plan.passes && !plan.passes(rows)) continue;
-      found.matches.push_back({disk->second.disk, EntryOfRow(rows)});
+    take(rows, true);
+    // The directories that begin with the path: those below it at every level.
+    Statement inside(db.Handle(), std::string("SELECT ") + kEntryColumns +
+                                      " FROM entries e WHERE e.disk = ?1 AND e.dir >= ?2 "
+                                      "AND e.dir < ?3");
+    for (const auto& [disk, path] : holding) {
+      inside.Bind(1, disk).Bind(2, path).Bind(3, path.substr(0, path.size() - 1) + "]");
+      take(inside, false);
+      inside.Reset();
     }
   });
   found.present = read.present;
