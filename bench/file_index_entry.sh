@@ -12,35 +12,10 @@ bin=$(cd "${1:?usage: file_index_entry.sh BINDIR [RUNS] [FILES]}" && pwd)
 runs=${2:-7}
 files=${3:-20000}
 source "$(dirname "$0")/../tests/e2e/config.bash"
-export LC_ALL=C.UTF-8
-TMUX_TMPDIR=$(mktemp -d)
-export TMUX_TMPDIR
-unset TMUX
-work=$(mktemp -d)
-tmux_() { tmux -L dorvex-index -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
+source "$(dirname "$0")/index_pane.bash"
 for tool in xorriso isoinfo tmux; do
   command -v "$tool" >/dev/null || { echo "file_index_entry: $tool not installed" >&2; exit 1; }
 done
-
-now_us() { echo "${EPOCHREALTIME/./}"; }
-# until_screen TEXT / while_screen TEXT: polls the pane without a pause; false after 120 s.
-until_screen() {
-  local limit=$(($(now_us) + 120000000))
-  until tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
-    (($(now_us) < limit)) || { echo "file_index_entry: no \"$1\"" >&2; return 1; }
-  done
-}
-while_screen() {
-  local limit=$(($(now_us) + 120000000))
-  while tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
-    (($(now_us) < limit)) || { echo "file_index_entry: \"$1\" stays" >&2; return 1; }
-  done
-}
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
-}
 
 # The tree: real names of mixed case and length, a few bytes each.
 mkdir -p "$work/tree" "$work/HOME"

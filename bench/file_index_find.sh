@@ -11,37 +11,11 @@ set -u
 bin=$(cd "${1:?usage: file_index_find.sh BINDIR [RUNS]}" && pwd)
 runs=${2:-11}
 source "$(dirname "$0")/../tests/e2e/config.bash"
-export LC_ALL=C.UTF-8
-TMUX_TMPDIR=$(mktemp -d)
-export TMUX_TMPDIR
-unset TMUX
-work=$(mktemp -d)
-tmux_() { tmux -L dorvex-find -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
+source "$(dirname "$0")/index_pane.bash"
 [[ -n ${KEEP:-} ]] && trap 'tmux_ kill-server 2>/dev/null; echo "kept $work"' EXIT
 for tool in plocate plocate-build tmux python3; do
   command -v "$tool" >/dev/null || { echo "file_index_find: $tool not installed" >&2; exit 1; }
 done
-
-now_us() { echo "${EPOCHREALTIME/./}"; }
-until_screen() {
-  local limit=$(($(now_us) + 600000000))
-  until tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
-    (($(now_us) < limit)) || { echo "file_index_find: no \"$1\"" >&2; return 1; }
-    sleep 0.2
-  done
-}
-while_screen() {
-  local limit=$(($(now_us) + 600000000))
-  while tmux_ capture-pane -p -t z | grep -qF -- "$1"; do
-    (($(now_us) < limit)) || { echo "file_index_find: \"$1\" stays" >&2; return 1; }
-    sleep 0.2
-  done
-}
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
-}
 
 # The disk: ZIPs of members named of two words of 300 made-up ones, in a tree.
 mkdir -p "$work/DISK" "$work/HOME" "$work/KAT"
@@ -64,8 +38,8 @@ tmux_ new-session -d -s z -x 80 -y 25 "cd '$work/HOME' && exec env TERM=xterm-25
 DORVEX_DRIVES='$drives' '$bin/zavi'"
 until_screen " (F1-Help)  (ESC-Izlaz)" && tmux_ send-keys -t z M-1 && until_screen "ARHIVA00" &&
   tmux_ send-keys -t z M-d && until_screen " Upis diska u katalog..." &&
-  tmux_ send-keys -t z End Enter && until_screen "Citam datoteke diska" &&
-  while_screen "Citam datoteke diska" || exit 1
+  tmux_ send-keys -t z End Enter && until_screen "Citam datoteke diska" 0.2 &&
+  while_screen "Citam datoteke diska" 0.2 || exit 1
 tmux_ kill-session -t z
 
 find_() { (cd "$work/HOME" && DORVEX_DRIVES="K=$work/KAT" "$bin/rarad" --find "$@"); }
