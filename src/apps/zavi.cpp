@@ -8,6 +8,7 @@
 #include "cmdline/command_line.h"
 #include "config/config.h"
 #include "config_screen/config_screen.h"
+#include "disk_verify/disk_verify.h"
 #include "entry/disk_entry.h"
 #include "entry/disk_set.h"
 #include "entry/program_entry.h"
@@ -59,6 +60,9 @@ void ConnectDiskCommands(browser::Connections& c, records::DiskRecord& currentDi
   };
   c[browser::Command::kRemoveDisk] = [](browser::Browser& b, keys::Code) {
     entry::RemoveDisk(PanelDrive(b));
+  };
+  c[browser::Command::kVerifyDisk] = [](browser::Browser& b, keys::Code) {
+    disk_verify::VerifyDiskCommand(PanelDrive(b));
   };
 }
 

@@ -58,6 +58,7 @@ enum class Command : uint8_t {
   kEnterMarkedAsOne,     // Alt+X; then a redraw
   kEnterEachMarked,      // Ctrl+F9; then a redraw
   kFindFiles,            // Alt+T; then a redraw
+  kVerifyDisk,           // Alt+K; then a redraw
   kCount
 };
 

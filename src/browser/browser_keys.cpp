@@ -210,6 +210,7 @@ std::vector<Row> BuildTable() {
       C(Alt('X'), Always, Command::kEnterMarkedAsOne, kFrameAndList),
       C(kCtrlF9, Marked, Command::kEnterEachMarked, kFrameAndList),
       C(Alt('T'), Always, Command::kFindFiles, kFrameAndList),
+      C(Alt('K'), NotInArchive, Command::kVerifyDisk, kFrameAndList),
   };
   for (int d = 1; d <= 9; ++d) t.push_back(B(AltDigit(d), Always, SwitchDrive));
   for (int n = 3; n <= 8; ++n) {

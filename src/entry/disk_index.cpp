@@ -17,21 +17,13 @@ constexpr size_t kStatusWidth = 66;
 
 // "Citam datoteke diska (ESC-Prekid): 1,234  A:\UTILS", the directory's tail when it is
 // too long for the box.
-std::string Status(const file_index::WalkProgress& progress) {
-  const std::string head =
-      "Citam datoteke diska (ESC-Prekid): " + text::GroupedNumberText(progress.entries) + "  ";
-  const size_t room = kStatusWidth - head.size();
+std::string Status(const std::string& head, const file_index::WalkProgress& progress) {
+  const std::string counted =
+      head + " (ESC-Prekid): " + text::GroupedNumberText(progress.entries) + "  ";
+  const size_t room = kStatusWidth - counted.size();
   std::string where = progress.directory;
   if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
-  return text::SpacePaddedRight(head + where, kStatusWidth);
-}
-
-bool GoOn(const file_index::WalkProgress& progress) {
-  console::GotoXY(1, 1);
-  console::Write(" " + Status(progress));
-  console::Flush();
-  const std::optional<keys::Code> key = console::PollKey();
-  return !(key && *key == keys::kEsc);
+  return text::SpacePaddedRight(counted + where, kStatusWidth);
 }
 
 void Report(const file_index::Indexed& indexed, char drive) {
@@ -54,9 +46,23 @@ void Report(const file_index::Indexed& indexed, char drive) {
 
 }  // namespace
 
+void ShowWalking(const std::string& head,
+                 const std::function<void(const file_index::Progress& progress)>& work) {
+  const file_index::Progress goOn = [&head](const file_index::WalkProgress& progress) {
+    console::GotoXY(1, 1);
+    console::Write(" " + Status(head, progress));
+    console::Flush();
+    const std::optional<keys::Code> key = console::PollKey();
+    return !(key && *key == keys::kEsc);
+  };
+  toolkit::ShowWhile(Status(head, {}), [&] { work(goOn); });
+}
+
 void IndexDiskFiles(char drive, const records::DiskRecord& disk) {
   file_index::Indexed indexed;
-  toolkit::ShowWhile(Status({}), [&] { indexed = file_index::IndexDisk(drive, disk, GoOn); });
+  ShowWalking("Citam datoteke diska", [&](const file_index::Progress& progress) {
+    indexed = file_index::IndexDisk(drive, disk, progress);
+  });
   Report(indexed, drive);
 }
 

@@ -4,8 +4,9 @@ namespace file_index {
 namespace {
 
 constexpr int kApplicationId = 0x44525658;  // "DRVX"
-constexpr int kSchemaVersion = 2;           // 2: the drive each disk was read from
-constexpr int kBusyMs = 10000;              // another program's read of the index ending
+// 2: the drive each disk was read from, and the search tables below.
+constexpr int kSchemaVersion = 2;
+constexpr int kBusyMs = 10000;  // another program's read of the index ending
 
 constexpr const char* kSchema = R"(
 CREATE TABLE disks(disk INTEGER PRIMARY KEY, name TEXT NOT NULL, serial INTEGER NOT NULL,
@@ -16,18 +17,36 @@ CREATE TABLE entries(id INTEGER PRIMARY KEY, disk INTEGER NOT NULL, dir TEXT NOT
   name TEXT NOT NULL COLLATE NOCASE, dos_path BLOB NOT NULL, member BLOB NOT NULL,
   size INTEGER NOT NULL, stamp INTEGER NOT NULL, attr INTEGER NOT NULL,
   description TEXT NOT NULL);
-CREATE INDEX entries_disk ON entries(disk);
 CREATE INDEX entries_name ON entries(name);
-CREATE VIRTUAL TABLE names USING fts5(name, dir, description, content='entries',
+)";
+
+// What searches use, from version 2: the trigram index holds names and descriptions; a word
+// in a directory's name is found through the directory's record and the records below it
+// (their directories begin with its path), so that a path is indexed once, not with every
+// record (version 1 indexed each record's directory too: half of the time of a store, and
+// of the file's size).
+constexpr const char* kSearchSchema = R"(
+CREATE INDEX entries_dir ON entries(disk, dir);
+CREATE VIRTUAL TABLE names USING fts5(name, description, content='entries',
   content_rowid='id', tokenize='trigram case_sensitive 0');
 CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN
-  INSERT INTO names(rowid, name, dir, description)
-    VALUES (new.id, new.name, new.dir, new.description);
+  INSERT INTO names(rowid, name, description) VALUES (new.id, new.name, new.description);
 END;
 CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN
-  INSERT INTO names(names, rowid, name, dir, description)
-    VALUES ('delete', old.id, old.name, old.dir, old.description);
+  INSERT INTO names(names, rowid, name, description)
+    VALUES ('delete', old.id, old.name, old.description);
 END;
+INSERT INTO names(names) VALUES ('rebuild');
+)";
+
+// Version 1's disks do not know their drives; its search tables go, and version 2's are
+// built over the records kept.
+constexpr const char* kFromVersion1 = R"(
+ALTER TABLE disks ADD COLUMN drive TEXT NOT NULL DEFAULT '';
+DROP TRIGGER entries_added;
+DROP TRIGGER entries_removed;
+DROP TABLE names;
+DROP INDEX entries_disk;
 )";
 
 [[noreturn]] void Fail(sqlite3* db) {
@@ -130,15 +149,14 @@ int64_t Database::SchemaVersion() {
 
 void Database::MakeSchema() {
   Transaction change(*this);
-  if (HasSchema()) {
-    if (SchemaVersion() >= kSchemaVersion) return;
-    // A file of the first schema: its disks' drives are not known.
-    Exec("ALTER TABLE disks ADD COLUMN drive TEXT NOT NULL DEFAULT ''");
-    Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-    change.Commit();
+  if (!HasSchema()) {
+    Exec(kSchema);
+  } else if (SchemaVersion() < kSchemaVersion) {
+    Exec(kFromVersion1);
+  } else {
     return;
   }
-  Exec(kSchema);
+  Exec(kSearchSchema);
   Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) +
         "; PRAGMA user_version = " + std::to_string(kSchemaVersion))
            .c_str());

@@ -72,8 +72,9 @@ class Database {
   // Whether the file holds the index's tables; SqlError for a file of something else or of
   // a later schema.
   bool HasSchema();
-  int64_t SchemaVersion();
-  void MakeSchema();  // made or brought to this schema, in its own transaction
+  int64_t SchemaVersion();  // of a file that has the schema
+  // The tables made, or brought to this version (the records kept), in its own transaction.
+  void MakeSchema();
 
  private:
   sqlite3* db_ = nullptr;

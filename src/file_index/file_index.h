@@ -120,6 +120,46 @@ Census IndexStates();
 // The records of one disk the disk file holds as given, in the order they were read.
 std::vector<Entry> EntriesOf(const records::DiskRecord& disk);
 
+// ---- Checking a disk against its records ---------------------------------------------
+
+// A file whose size or stamp differ from its record.
+struct Changed {
+  Entry recorded;
+  Entry now;
+};
+struct Differences {
+  std::vector<Entry> missing;  // recorded, not on the disk, in the records' order
+  std::vector<Entry> added;    // on the disk, not recorded, in the order read
+  std::vector<Changed> changed;
+  bool operator==(const Differences&) const = default;
+};
+// What the disk holds (read) against what its records hold, each known by its real path
+// (a member by its archive's and its own) and by being a directory or not: a directory
+// counts only as there or not, a file (or member) also by its size and stamp.
+Differences Compare(const std::vector<Entry>& recorded, const std::vector<Entry>& read);
+
+// A file the disk holds whose bytes could not all be read, with the DOS error (kReadFailed
+// also for one that ends before its size).
+struct Unreadable {
+  Entry entry;
+  int code = 0;
+};
+
+struct Verified {
+  Fault fault;
+  State state = State::kMissing;  // of the disk's records; nothing was read when missing
+  WalkEnd end = WalkEnd::kWhole;
+  int64_t entries = 0;  // read from the disk
+  // Missing ones only after a whole walk: what the walk did not reach is not known.
+  Differences differences;
+  std::vector<Unreadable> unreadable;  // only when every file was read
+};
+// Walks the disk in the drive and compares it with the records of the catalogued disk
+// (as the disk file holds it); readEvery: every byte of every file is read too, the
+// progress told every few megabytes of a long one as well.
+Verified VerifyDisk(char drive, const records::DiskRecord& disk, bool readEvery,
+                    const Progress& progress);
+
 // ---- Searching -----------------------------------------------------------------------
 
 struct Match {

@@ -5,12 +5,15 @@
 //   that begin with them (the names' index compares ASCII letters without their case);
 // - else a wildcard with runs of three or more characters between its * and ? asks the
 //   trigram index for names that hold each of them;
-// - words ask the trigram index for records whose name, directory or description holds
-//   each word of three or more characters (a word with "\" for each part between them);
+// - words ask the trigram index for the records whose name or description holds the longest
+//   word of three or more characters (of a word with "\", the longest part between them),
+//   and take the records below each of them too (their directory holds it);
 // - only what has no run of three (*.C, words of two letters) reads every record.
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
+#include "archive_readers/archive.h"
 #include "file_index/stored.h"
 #include "platform/core/codepage.h"
 #include "platform/core/utf8.h"
@@ -52,6 +55,17 @@ std::u32string Folded(std::string_view text) {
   std::u32string out = CodePoints(text);
   std::transform(out.begin(), out.end(), out.begin(), [](char32_t c) { return Folded(c); });
   return out;
+}
+
+// Whether text holds the folded word: most names are ASCII, and are looked through as
+// they are rather than made into characters first (a search tests thousands of them).
+bool Holds(std::string_view text, const std::u32string& word) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char c, char32_t w) {
+             return Folded(static_cast<char32_t>(c)) == w;
+           }) != text.end();
+  }
+  return Folded(text).find(word) != std::u32string::npos;
 }
 
 std::string Utf8(const std::u32string& text) {
@@ -115,9 +129,20 @@ struct Plan {
   std::string sql;
   std::vector<std::string> texts;  // its parameters, from ?1
   std::function<bool(const Statement& row)> passes;
+  // The records below each one found (in a directory, an archive) are candidates too; an
+  // index file of version 1 has them in its trigram index already.
+  bool below = false;
 };
 
-constexpr int kDirColumn = 2, kNameColumn = 3, kDescriptionColumn = 9;
+constexpr int kDirColumn = 2, kNameColumn = 3, kMemberColumn = 5, kAttrColumn = 8,
+              kDescriptionColumn = 9;
+
+// Whether records may lie below the row's: a directory's, or an archive's on the disk.
+bool HoldsRecords(const Statement& row) {
+  return (row.Int(kAttrColumn) & dos::kDirectory) != 0 ||
+         (row.Text(kMemberColumn).empty() &&
+          archive_readers::ArchiveKindOf(row.Text(kNameColumn)) != panel::ArchiveKind::kNone);
+}
 
 Plan WildcardPlan(std::string_view pattern) {
   const std::u32string folded = Folded(pattern);
@@ -150,22 +175,26 @@ Plan WordsPlan(std::string_view pattern) {
   Plan plan{std::string("SELECT ") + kEntryColumns + " FROM entries e",
             {},
             [words](const Statement& row) {
-              const std::u32string path = Folded(row.Text(kDirColumn) + row.Text(kNameColumn));
-              const std::u32string about = Folded(row.Text(kDescriptionColumn));
+              const std::string path = row.Text(kDirColumn) + row.Text(kNameColumn);
+              const std::string about = row.Text(kDescriptionColumn);
               return std::all_of(words.begin(), words.end(), [&](const std::u32string& w) {
-                return path.find(w) != std::u32string::npos ||
-                       about.find(w) != std::u32string::npos;
+                return Holds(path, w) || Holds(about, w);
               });
             }};
   std::vector<std::u32string> terms;
   for (const std::u32string& w : words) {
     for (std::u32string& part : Trigrammed(Split(w, U"\\"))) terms.push_back(std::move(part));
   }
-  if (!terms.empty()) {
-    plan.sql = std::string("SELECT ") + kEntryColumns +
-               " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
-    plan.texts = {AllOf(terms)};
-  }
+  if (terms.empty()) return plan;
+  // The candidates of one word (the longest): those whose name or description holds it and
+  // those below them (in a directory or an archive whose name holds it). The other words
+  // may lie in either.
+  const std::u32string& longest = *std::max_element(
+      terms.begin(), terms.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  plan.sql = std::string("SELECT ") + kEntryColumns +
+             " FROM names JOIN entries e ON e.id = names.rowid WHERE names MATCH ?1";
+  plan.below = true;
+  plan.texts = {Phrase(longest)};
   return plan;
 }
 
@@ -174,21 +203,42 @@ constexpr size_t kStopEvery = 256;  // rows read between the questions whether t
 Found Run(const Plan& plan, size_t limit, const std::function<bool()>& stop) {
   Found found;
   const Read read = ReadIndex([&](Database& db, const Agreeing& agreeing) {
+    const bool below = plan.below && db.SchemaVersion() >= 2;
+    std::unordered_set<int64_t> seen;                      // a record comes once
+    std::vector<std::pair<int64_t, std::string>> holding;  // disk, path with its "\"
+    size_t rowsRead = 0;
+    // Every match is counted; the first limit are kept. False once stop says so.
+    auto take = [&](Statement& rows, bool first) {
+      for (; rows.Step(); ++rowsRead) {
+        if (stop && rowsRead % kStopEvery == 0 && stop()) {
+          found.stopped = true;
+          return false;
+        }
+        auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
+        if (disk == agreeing.end() || (below && !seen.insert(rows.Int(0)).second)) continue;
+        if (below && first && HoldsRecords(rows)) {
+          holding.emplace_back(rows.Int(1), rows.Text(kDirColumn) + rows.Text(kNameColumn) + "\\");
+        }
+        if (plan.passes && !plan.passes(rows)) continue;
+        ++found.count;
+        if (limit == 0 || found.matches.size() < limit) {
+          found.matches.push_back({disk->second.disk, EntryOfRow(rows), disk->second.drive});
+        }
+      }
+      return true;
+    };
     Statement rows(db.Handle(), plan.sql);
     for (size_t i = 0; i < plan.texts.size(); ++i)
       rows.Bind(static_cast<int>(i) + 1, plan.texts[i]);
-    for (size_t rowsRead = 0; rows.Step(); ++rowsRead) {
-      if (stop && rowsRead % kStopEvery == 0 && stop()) {
-        found.stopped = true;
-        break;
-      }
-      auto disk = agreeing.find(static_cast<int32_t>(rows.Int(1)));
-      if (disk == agreeing.end()) continue;
-      if (plan.passes && !plan.passes(rows)) continue;
-      ++found.count;
-      if (limit == 0 || found.matches.size() < limit) {
-        found.matches.push_back({disk->second.disk, EntryOfRow(rows), disk->second.drive});
-      }
+    if (!take(rows, true)) return;
+    // The directories that begin with the path: those below it at every level.
+    Statement inside(db.Handle(), std::string("SELECT ") + kEntryColumns +
+                                      " FROM entries e WHERE e.disk = ?1 AND e.dir >= ?2 "
+                                      "AND e.dir < ?3");
+    for (const auto& [disk, path] : holding) {
+      inside.Bind(1, disk).Bind(2, path).Bind(3, path.substr(0, path.size() - 1) + "]");
+      if (!take(inside, false)) return;
+      inside.Reset();
     }
   });
   found.present = read.present;

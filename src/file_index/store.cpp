@@ -24,12 +24,6 @@ Fault NoPlaceFault() {
                   IndexFilePath()};
 }
 
-// Whether the disk file's record is still the disk that was read (its name may change).
-bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b) {
-  return a.index == b.index && a.serial == b.serial && a.medium == b.medium &&
-         a.totalBytes == b.totalBytes && a.freeBytes == b.freeBytes;
-}
-
 Agreeing AgreeingDisks(Database& db, const std::vector<records::DiskRecord>& disks) {
   std::multimap<int32_t, const records::DiskRecord*> byIndex;  // a damaged file may repeat one
   for (const records::DiskRecord& d : disks) byIndex.emplace(d.index, &d);
@@ -89,20 +83,30 @@ class Staged {
     put_->Bind(5, e.size).Bind(6, e.stamp).Bind(7, e.attr).Bind(8, e.description).Step();
     put_->Reset();
   }
-  // Into the index's entries, under the disk.
+  // Into the index's entries, under the disk: first into a table of the index's own
+  // connection, then in one statement. The trigram index flushes what it holds at every
+  // statement that writes to it, so a statement a record made it write a segment a record
+  // and merge them all (most of the time of a disk's store).
   void CopyInto(Database& index, int32_t disk) {
     put_.reset();
     db_.Exec("COMMIT");
-    Statement from(db_.Handle(), "SELECT * FROM staged ORDER BY rowid");
-    Statement to(index.Handle(),
-                 "INSERT INTO entries(disk, dir, name, dos_path, member, size, stamp, attr, "
-                 "description) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    while (from.Step()) {
-      to.Bind(1, disk).Bind(2, from.Text(0)).Bind(3, from.Text(1)).BindBlob(4, from.Text(2));
-      to.BindBlob(5, from.Text(3)).Bind(6, from.Int(4)).Bind(7, from.Int(5));
-      to.Bind(8, from.Int(6)).Bind(9, from.Text(7)).Step();
-      to.Reset();
+    index.Exec((std::string("CREATE TEMP TABLE staged(") + kStagedColumns + ")").c_str());
+    {
+      Statement from(db_.Handle(), "SELECT * FROM staged ORDER BY rowid");
+      Statement to(index.Handle(),
+                   "INSERT INTO temp.staged VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      while (from.Step()) {
+        to.Bind(1, from.Text(0)).Bind(2, from.Text(1)).BindBlob(3, from.Text(2));
+        to.BindBlob(4, from.Text(3)).Bind(5, from.Int(4)).Bind(6, from.Int(5));
+        to.Bind(7, from.Int(6)).Bind(8, from.Text(7)).Step();
+        to.Reset();
+      }
     }
+    Statement all(index.Handle(),
+                  "INSERT INTO entries(disk, dir, name, dos_path, member, size, stamp, attr, "
+                  "description) SELECT ?1, * FROM temp.staged ORDER BY rowid");
+    all.Bind(1, disk).Step();
+    index.Exec("DROP TABLE temp.staged");
   }
 
  private:
@@ -138,6 +142,11 @@ Fault Store(Staged& staged, const records::DiskRecord& disk, char drive, bool co
 }
 
 }  // namespace
+
+bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b) {
+  return a.index == b.index && a.serial == b.serial && a.medium == b.medium &&
+         a.totalBytes == b.totalBytes && a.freeBytes == b.freeBytes;
+}
 
 std::string IndexFilePath() {
   return config::CatalogueFilePath(".CSX");

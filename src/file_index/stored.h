@@ -17,6 +17,9 @@ inline constexpr const char* kEntryColumns =
     "e.id, e.disk, e.dir, e.name, e.dos_path, e.member, e.size, e.stamp, e.attr, e.description";
 Entry EntryOfRow(const Statement& row);  // a row of kEntryColumns
 
+// Whether the disk file's record is still the disk that was read (its name may change).
+bool SameMedium(const records::DiskRecord& a, const records::DiskRecord& b);
+
 // The disks whose records the disk file holds as they were stored, by index.
 struct StoredDisk {
   records::DiskRecord disk;  // as the disk file holds it now

@@ -8,7 +8,6 @@
 #include "catalogue/probe/probe.h"
 #include "descriptions/descript_ion.h"
 #include "file_index/file_index.h"
-#include "platform/dos/files.h"
 #include "platform/dos/host_text.h"
 #include "platform/dos/walk.h"
 #include "text/text.h"
@@ -59,13 +58,6 @@ std::vector<std::string> RealParts(const archive_readers::Member& member,
   return real;
 }
 
-// The size of a file whose directory entry gives the most 32 bits hold: the file's own.
-int64_t WholeSize(const std::string& path, uint32_t listed) {
-  if (listed != UINT32_MAX) return listed;
-  dos::RecordFile file(1);
-  return file.OpenRead(path) == dos::kOk ? std::max<int64_t>(file.Size(), listed) : listed;
-}
-
 using Descriptions = std::unordered_map<std::string, std::string>;
 
 // The entry of the directory's search record at path (its DOS path).
@@ -77,7 +69,9 @@ Entry EntryOf(const std::string& path, const std::string& realDir, const dos::Se
   entry.dosPath = path.substr(2);
   entry.stamp = rec.stamp;
   entry.attr = rec.attr;
-  entry.size = (rec.attr & dos::kDirectory) ? 0 : WholeSize(path, rec.size);
+  entry.size = (rec.attr & dos::kDirectory)
+                   ? 0
+                   : static_cast<int64_t>(std::min<uint64_t>(rec.fullSize, INT64_MAX));
   auto line = described.find(text::UpperText(rec.name));
   if (line != described.end()) entry.description = MediumText(line->second);
   return entry;
@@ -90,7 +84,8 @@ class Walker {
         changes_(dos::DiskChanges(drive)),
         progress_(progress),
         each_(each),
-        tree_(std::string(1, drive) + ":\\") {}
+        tree_(std::string(1, drive) + ":\\"),
+        hostFiles_(!dos::HostPath(std::string(1, drive) + ":\\").empty()) {}
 
   WalkEnd Run() {
     Directory(std::string(1, drive_) + ":\\", "\\", 0);
@@ -140,7 +135,7 @@ class Walker {
       if (r.name == "." || r.name == "..") continue;
       if (depth == 0 && probe::IsIndexFileName(r.name)) continue;  // the catalogue's own mark
       const std::string path = dir + r.name;
-      if (dos::IsLinkOrSpecial(path)) continue;
+      if (hostFiles_ && dos::IsLinkOrSpecial(path)) continue;
       Entry entry = EntryOf(path, realDir, r, described);
       const std::string realPath = entry.Path();
       Emit(std::move(entry));
@@ -226,6 +221,9 @@ class Walker {
   int64_t count_ = 0;
   std::string where_;
   dos::TreeWalk tree_;
+  // Only a host directory holds links and devices: an image's walk asks nothing of them
+  // (each question of a drive looks at its medium first).
+  bool hostFiles_;
 };
 
 }  // namespace

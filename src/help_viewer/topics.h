@@ -18,5 +18,6 @@ inline constexpr int kDiskInfoTopic = 44;
 inline constexpr int kDuplicatesTopic = 45;      // the lister's copies on several disks
 inline constexpr int kCatalogueCheckTopic = 46;  // RARAD's /CHECK and its menu item
 inline constexpr int kFileSearchTopic = 48;      // the files of every catalogued disk
+inline constexpr int kDiskVerifyTopic = 49;      // ZAVI's check of a disk against its list
 
 }  // namespace help_viewer

@@ -8,18 +8,13 @@
 #include "entry_forms/store_notices.h"
 #include "help_viewer/help.h"
 #include "platform/console/console.h"
-#include "screen/toolkit/keyloop.h"
-#include "screen/toolkit/list_cursor.h"
+#include "screen/toolkit/lines_page.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
 namespace lister {
 namespace {
 
-constexpr uint8_t kBarAttr = console::Attr(console::kYellow, console::kBlue);
-constexpr uint8_t kLineAttr = console::Attr(console::kLightGrey, console::kBlack);
-constexpr uint8_t kSelectedAttr = console::Attr(console::kYellow, console::kBrown);
-constexpr int kFirstRow = 3, kPage = 20;  // rows 3 to 23 show the lines top .. top + 20
 constexpr const char* kCannotMend = "ne moze se popraviti";
 constexpr const char* kWell = "Katalog je ispravan.";
 
@@ -37,58 +32,22 @@ std::string Count(size_t n) {
   return text::NumberText(static_cast<int32_t>(n));
 }
 
-// The page's lines: each finding cut into rows of the screen's width (the rest of a long
-// one indented), with what the repair did below it.
+// The page's lines: each finding, with what the repair did below it.
 std::vector<std::string> PageLines(const std::vector<check::Finding>& findings, bool repaired) {
   std::vector<std::string> lines;
-  auto add = [&lines](std::string text) {
-    constexpr size_t kWidth = console::kColumns, kIndent = 4;
-    lines.push_back(text.substr(0, kWidth));
-    for (size_t at = kWidth; at < text.size(); at += kWidth - kIndent) {
-      lines.push_back(std::string(kIndent, ' ') + text.substr(at, kWidth - kIndent));
-    }
-  };
   for (const check::Finding& f : findings) {
-    add(f.text);
-    if (repaired) add("   -> " + (f.repair.empty() ? std::string(kCannotMend) : f.repair));
+    lines.push_back(f.text);
+    if (repaired)
+      lines.push_back("   -> " + (f.repair.empty() ? std::string(kCannotMend) : f.repair));
   }
   return lines;
 }
 
-void DrawPage(const std::string& title, const std::string& summary,
-              const std::vector<std::string>& lines, const toolkit::ListCursor& at) {
-  toolkit::PutRow(1, title, kLineAttr);
-  toolkit::PutRow(2, summary, kBarAttr);
-  for (int r = 0; r <= kPage; ++r) {
-    const int i = at.top + r;
-    const bool shown = i <= static_cast<int>(lines.size());
-    toolkit::PutRow(kFirstRow + r, shown ? lines[static_cast<size_t>(i - 1)] : "",
-                    shown && i == at.cursor ? kSelectedAttr : kLineAttr);
-  }
-  toolkit::PutRow(25, " F1-Help   GORE/DOLE/PGUP/PGDN-Pomicanje   ESC-Izlaz", kBarAttr);
-}
-
 // The lines on a page of their own until Esc or Enter.
 void ShowPage(const std::string& title, const std::string& summary,
-              const std::vector<std::string>& lines) {
-  toolkit::ListCursor at;
-  const toolkit::ListPaging paging{.count = static_cast<int>(lines.size()),
-                                   .span = kPage,
-                                   .step = kPage,
-                                   .endAlwaysAligns = true};
-  toolkit::ClearFullScreen();
-  DrawPage(title, summary, lines, at);
-  toolkit::RunKeyLoop([&](keys::Code k) {
-    if (k == keys::kEsc || k == keys::kEnter) return false;
-    if (k == keys::kF1) {
-      help_viewer::ShowHelp(help_viewer::kCatalogueCheckTopic);
-    } else if (!toolkit::MoveListCursor(at, k, paging)) {
-      return true;
-    }
-    DrawPage(title, summary, lines, at);
-    return true;
-  });
-  toolkit::ClearFullScreen();
+              std::vector<std::string> lines) {
+  toolkit::ShowLinesPage({title, summary, std::move(lines),
+                          [] { help_viewer::ShowHelp(help_viewer::kCatalogueCheckTopic); }});
 }
 
 }  // namespace

@@ -25,8 +25,37 @@ using file_index_test::kLongFile;
 const std::string kLongPath = "\\" + kLongDir + "\\" + kLongFile;
 const std::string kMember = "\\UTILS\\NC.ZIP\\NC\\BIN\\NCMAIN.EXE";
 
+// What the index's first version had instead of this one's: no drives of the disks, and
+// search tables that also held each record's directory in the trigram index.
+constexpr const char* kFirstVersion = R"(
+ALTER TABLE disks DROP COLUMN drive;
+DROP TRIGGER entries_added; DROP TRIGGER entries_removed; DROP TABLE names;
+DROP INDEX entries_dir;
+CREATE INDEX entries_disk ON entries(disk);
+CREATE VIRTUAL TABLE names USING fts5(name, dir, description, content='entries',
+  content_rowid='id', tokenize='trigram case_sensitive 0');
+CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN
+  INSERT INTO names(rowid, name, dir, description)
+    VALUES (new.id, new.name, new.dir, new.description);
+END;
+CREATE TRIGGER entries_removed AFTER DELETE ON entries BEGIN
+  INSERT INTO names(names, rowid, name, dir, description)
+    VALUES ('delete', old.id, old.name, old.dir, old.description);
+END;
+INSERT INTO names(names) VALUES ('rebuild');
+PRAGMA user_version = 1;
+)";
+
 class FileIndex : public file_index_test::DiskTree {
  protected:
+  // The stored index turned into a file of the first version.
+  void MakeFirstVersion() {
+    sqlite3* db = nullptr;
+    sqlite3_open(dos::HostPath(file_index::IndexFilePath()).c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, kFirstVersion, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
   file_index::Indexed Index(const file_index::Progress& progress = {}) {
     return file_index::IndexDisk('A', stored, progress);
   }
@@ -154,13 +183,7 @@ TEST_F(FileIndex, FindsByWildcardAndByWords) {
 TEST_F(FileIndex, EachMatchNamesTheDriveItsDiskWasReadFrom) {
   ASSERT_TRUE(Index().stored);
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(dos::HostPath(file_index::IndexFilePath()).c_str(), &db, SQLITE_OPEN_READWRITE,
-                  nullptr);
-  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE disks DROP COLUMN drive; PRAGMA user_version = 1",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  MakeFirstVersion();
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, '\0');
   ASSERT_TRUE(Index().stored);
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
@@ -271,6 +294,28 @@ TEST_F(FileIndex, WithoutAnIndexFileNothingIsThere) {
   EXPECT_TRUE(found.matches.empty());
   EXPECT_FALSE(file_index::DropRemovedDisks());
   EXPECT_FALSE(catalogue.Read(".CSX"));
+}
+
+// An index file of the first version is searched as it is, and brought to this version,
+// its records kept, by the next change.
+TEST_F(FileIndex, AnIndexOfTheFirstVersionIsSearchedAndBroughtUp) {
+  ASSERT_TRUE(Index().stored);
+  MakeFirstVersion();
+  const std::vector<std::string> inLongDir = {"\\" + kLongDir, kLongPath};
+  EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
+
+  records::DiskRecord other = stored;
+  other.index = 2;
+  records::InsertDiskRecord(other);
+  ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
+  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 2"), 1);
+  EXPECT_EQ(Rows("pragma_index_list('entries') WHERE name = 'entries_disk'"), 0);
+  const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
+  ASSERT_EQ(found.matches.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(found.matches[i].disk.index, i < 2 ? 1 : 2);
+    EXPECT_EQ(found.matches[i].entry.Path(), inLongDir[i % 2]);
+  }
 }
 
 }  // namespace

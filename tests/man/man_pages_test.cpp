@@ -40,6 +40,7 @@ const std::map<std::string, unsigned> kPlaces = {
     {"main_course", kZavi},
     {"archives", kZavi},
     {"entry", kZavi},
+    {"disk_verify", kZavi},
     {"lister", kRarad},
     {"file_search", kBoth},
     {"found_file", kZavi},

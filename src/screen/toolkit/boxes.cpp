@@ -116,4 +116,19 @@ bool AskYesNo(std::string_view question) {
   return yes;
 }
 
+char AskChoice(std::string_view question, std::string_view answers) {
+  char chosen = 0;
+  ShowBox(question, [&] {
+    RunKeyLoop([&](keys::Code k) {
+      if (k == keys::kEsc) return false;
+      const uint8_t typed = UpperLatin(keys::CharOf(k));
+      for (char answer : answers) {
+        if (typed != 0 && typed == UpperLatin(static_cast<uint8_t>(answer))) chosen = answer;
+      }
+      return chosen == 0;
+    });
+  });
+  return chosen;
+}
+
 }  // namespace toolkit

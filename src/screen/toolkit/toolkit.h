@@ -48,6 +48,9 @@ void ShowMessage(std::string_view text);
 // The message that gives the key it waited for (Esc: the user gives up).
 keys::Code ShowMessageForKey(std::string_view text);
 bool AskYesNo(std::string_view question);
+// The box waits for one of the answers (a letter in either case, or a digit): that answer
+// as answers holds it, 0 for Esc.
+char AskChoice(std::string_view question, std::string_view answers);
 // The box stays on the screen while work runs (something the user waits for).
 void ShowWhile(std::string_view text, const std::function<void()>& work);
 // The box stays while the program waits for something that another program holds:
