@@ -166,10 +166,17 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     return e.exists ? kOk : kDriveNotReady;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
-    auto listing = ListHostDir(host);
+    // The entry's own directory is looked at afresh unless its listing names the entry,
+    // which is then looked at itself.
+    bool last = i + 1 == parts.size();
+    auto listing = ListHostDir(host, true);
+    auto it = listing ? listing->byDos.find(parts[i]) : Listing::ByDos::iterator{};
+    if (last && (!listing || it == listing->byDos.end())) {
+      listing = ListHostDir(host);
+      if (listing) it = listing->byDos.find(parts[i]);
+    }
     if (!listing) return i == 0 && access(host.c_str(), F_OK) != 0 ? kDriveNotReady : kPathNotFound;
-    auto it = listing->byDos.find(parts[i]);
-    if (i + 1 < parts.size()) {
+    if (!last) {
       if (it == listing->byDos.end()) return kPathNotFound;
       host = HostJoin(host, it->second.host);
       continue;
