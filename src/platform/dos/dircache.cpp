@@ -208,7 +208,7 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing) {
   auto& cache = Cache();
   auto it = cache.find(hostDir);
   const int64_t now = MonotonicNanos();
-  if (passing && it != cache.end() && it->second.current && it->second.settled &&
+  if (passing && it != cache.end() && it->second.current &&
       now - it->second.lookedAt < kPassingNanos) {
     return it->second.listing;
   }

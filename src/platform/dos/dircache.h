@@ -53,7 +53,8 @@ struct Listing {
 // nullptr (errno set) when hostDir is no readable directory. passing: the directory is
 // only passed through on the way to an entry below it, where nothing but its names
 // matters; a listing looked at within the last clock tick then answers without a look at
-// the directory's times (a path ten directories deep would cost ten stats a look-up), so
+// the directory's times (a path ten directories deep would cost ten stats a look-up, and
+// a directory other programs keep changing, as /tmp, would be read whole at each), so
 // that another program's change of such a directory shows a tick later at most.
 std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing = false);
 // This layer added an entry to the directory (created it, or renamed it there).
