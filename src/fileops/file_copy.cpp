@@ -86,8 +86,11 @@ bool DiskChanged(const DiskInDrive& disk) {
   return true;
 }
 
+// Within one drive the target's count, taken no earlier than the source's, tells nothing
+// more.
 bool DiskChanged(const DisksInUse& disks) {
-  return DiskChanged(disks.source) || DiskChanged(disks.target);
+  return DiskChanged(disks.source) ||
+         (disks.target.drive != disks.source.drive && DiskChanged(disks.target));
 }
 
 void DrawProgressBox() {

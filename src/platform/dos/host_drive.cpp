@@ -139,24 +139,27 @@ int OpenRegular(const std::string& host, int flags, int& fd) {
   return kOk;
 }
 
-// Renames a host entry whose target was seen missing; never replaces.
-int MoveHostEntry(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
-  // File systems without the no-replace form: the target was seen missing.
-  if (errno == EINVAL && rename(from.c_str(), to.c_str()) == 0) return kOk;
-  return DosError(errno, kFileNotFound);
-}
-
 bool Taken(const std::string& host) {
   struct stat st {};
   return lstat(host.c_str(), &st) == 0;
+}
+
+// Renames a host entry, never over another: kFileExists when the target is taken.
+int MoveHostEntry(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  // File systems without the no-replace form: the target is looked at first.
+  if (errno == EINVAL) {
+    if (Taken(to)) return kFileExists;
+    if (rename(from.c_str(), to.c_str()) == 0) return kOk;
+  }
+  return DosError(errno, kFileNotFound);
 }
 
 }  // namespace
 
 HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
 
-int HostDrive::Find(const std::string& path, Entry& e) {
+int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
   e = Entry{};
   std::vector<std::string> parts = SplitComponents(path);
   std::string host = spec_.hostRoot;
@@ -166,12 +169,13 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     return e.exists ? kOk : kDriveNotReady;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
-    // The entry's own directory is looked at afresh unless its listing names the entry,
-    // which is then looked at itself.
+    // The drive's root is looked at afresh; a directory below it answers from a listing
+    // looked at within the tick when that names the part, else it is looked at afresh. The
+    // entry at the end is looked at itself, which no path through a directory gone reaches.
     bool last = i + 1 == parts.size();
-    auto listing = ListHostDir(host, true);
+    auto listing = ListHostDir(host, i > 0);
     auto it = listing ? listing->byDos.find(parts[i]) : Listing::ByDos::iterator{};
-    if (last && (!listing || it == listing->byDos.end())) {
+    if (i > 0 && (!listing || it == listing->byDos.end())) {
       listing = ListHostDir(host);
       if (listing) it = listing->byDos.find(parts[i]);
     }
@@ -185,7 +189,8 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     e.dir = listing;
     e.dosName = parts[i];
     e.host = HostJoin(host, it == listing->byDos.end() ? HostText(parts[i]) : it->second.host);
-    e.exists = it != listing->byDos.end() && stat(e.host.c_str(), &e.st) == 0 && Usable(e.st);
+    e.exists = it != listing->byDos.end() &&
+               (!lookAtLast || (stat(e.host.c_str(), &e.st) == 0 && Usable(e.st)));
   }
   return kOk;
 }
@@ -367,12 +372,23 @@ int HostDrive::FindDir(const std::string& path, Entry& e) {
   return S_ISDIR(e.st.st_mode) ? kOk : kPathNotFound;
 }
 
-int HostDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
-  Entry d;
-  int rc = FindDir(dir, d);
+int HostDrive::ListedDir(const std::string& path, bool passing, std::string& host,
+                         std::shared_ptr<Listing>& listing) {
+  Entry e;
+  int rc = Find(path, e, false);
   if (rc != kOk) return rc;
-  auto listing = ListHostDir(d.host);
-  if (!listing) return DosError(errno, kPathNotFound);
+  if (e.dir && !e.exists) return kPathNotFound;
+  listing = ListHostDir(e.host, passing);
+  if (!listing) return kPathNotFound;
+  host = e.host;
+  return kOk;
+}
+
+int HostDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  std::string host;
+  std::shared_ptr<Listing> listing;
+  int rc = ListedDir(dir, false, host, listing);
+  if (rc != kOk) return rc;
   auto it = listing->byHost.find(realName);
   if (it == listing->byHost.end()) return kFileNotFound;
   dosName = it->second->first;
@@ -381,16 +397,16 @@ int HostDrive::FindReal(const std::string& dir, const std::string& realName, std
 
 int HostDrive::RenameReal(const std::string& from, const std::string& dir,
                           const std::string& realName, std::string& dosName) {
-  Entry src, d;
+  Entry src;
   int rc = FindExisting(from, src, kFileNotFound);
   if (rc != kOk) return rc;
   if (!src.dir) return kAccessDenied;
-  if ((rc = FindDir(dir, d)) != kOk) return rc;
-  std::string target = HostJoin(d.host, realName);
-  if (Taken(target)) return kFileExists;
-  if ((rc = MoveHostEntry(src.host, target)) != kOk) return rc;
-  NoteRenamed(src.dirHost, BaseName(src.host), d.host, realName);
-  dosName = DosNameIn(d.host, realName);
+  std::string into;
+  std::shared_ptr<Listing> listing;
+  if ((rc = ListedDir(dir, true, into, listing)) != kOk) return rc;
+  if ((rc = MoveHostEntry(src.host, HostJoin(into, realName))) != kOk) return rc;
+  NoteRenamed(src.dirHost, BaseName(src.host), into, realName);
+  dosName = DosNameIn(into, realName);
   return kOk;
 }
 
