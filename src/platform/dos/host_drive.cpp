@@ -30,8 +30,11 @@ std::string BaseName(const std::string& hostPath) {
 }
 
 // The DOS name of a host entry; a missing one keeps its name when that is valid 8.3.
-std::string DosNameIn(const std::string& hostDir, const std::string& hostName) {
-  if (auto listing = ListHostDir(hostDir)) {
+// justNoted: this layer has just noted the entry in the directory's listing, which then
+// answers as it is.
+std::string DosNameIn(const std::string& hostDir, const std::string& hostName,
+                      bool justNoted = false) {
+  if (auto listing = ListHostDir(hostDir, justNoted)) {
     auto it = listing->byHost.find(hostName);
     if (it != listing->byHost.end()) return it->second->first;
   }
@@ -125,17 +128,17 @@ class HostSearch : public DirSearch {
 };
 
 // Opens a host file without waiting (a pipe or a device named where a file is expected
-// would block) and keeps it only when it is a regular file.
+// would block) and keeps it only when it is a regular file, on which O_NONBLOCK changes
+// nothing; a file the open made (O_EXCL) is one.
 int OpenRegular(const std::string& host, int flags, int& fd) {
   fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return DosError(errno, kFileNotFound);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!(flags & O_EXCL) && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     close(fd);
     fd = -1;
     return kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return kOk;
 }
 
@@ -160,6 +163,16 @@ int MoveHostEntry(const std::string& from, const std::string& to) {
 HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
 
 int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
+  return Walk(path, e, lookAtLast, true);
+}
+
+// passing: the directories answer from listings looked at within the tick where they name
+// the next part; the entry at the end is looked at itself, which no path through a
+// directory gone reaches. The entry's own directory is looked at afresh where it does not
+// name the entry; where a directory before it does not name the next part, that look
+// fails or the entry named is gone, the walk is taken again looking at each directory
+// afresh, which tells a drive gone from a path missing.
+int HostDrive::Walk(const std::string& path, Entry& e, bool lookAtLast, bool passing) {
   e = Entry{};
   std::vector<std::string> parts = SplitComponents(path);
   std::string host = spec_.hostRoot;
@@ -169,15 +182,12 @@ int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
     return e.exists ? kOk : kDriveNotReady;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
-    // The drive's root is looked at afresh; a directory below it answers from a listing
-    // looked at within the tick when that names the part, else it is looked at afresh. The
-    // entry at the end is looked at itself, which no path through a directory gone reaches.
     bool last = i + 1 == parts.size();
-    auto listing = ListHostDir(host, i > 0);
+    auto listing = ListHostDir(host, passing);
     auto it = listing ? listing->byDos.find(parts[i]) : Listing::ByDos::iterator{};
-    if (i > 0 && (!listing || it == listing->byDos.end())) {
-      listing = ListHostDir(host);
-      if (listing) it = listing->byDos.find(parts[i]);
+    if (passing && (!listing || it == listing->byDos.end())) {
+      if (!last || !(listing = ListHostDir(host))) return Walk(path, e, lookAtLast, false);
+      it = listing->byDos.find(parts[i]);
     }
     if (!listing) return i == 0 && access(host.c_str(), F_OK) != 0 ? kDriveNotReady : kPathNotFound;
     if (!last) {
@@ -189,8 +199,13 @@ int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
     e.dir = listing;
     e.dosName = parts[i];
     e.host = HostJoin(host, it == listing->byDos.end() ? HostText(parts[i]) : it->second.host);
-    e.exists = it != listing->byDos.end() &&
-               (!lookAtLast || (stat(e.host.c_str(), &e.st) == 0 && Usable(e.st)));
+    if (it == listing->byDos.end() || !lookAtLast) {
+      e.exists = it != listing->byDos.end();
+    } else if (stat(e.host.c_str(), &e.st) == 0) {
+      e.exists = Usable(e.st);
+    } else if (passing) {
+      return Walk(path, e, lookAtLast, false);
+    }
   }
   return kOk;
 }
@@ -343,9 +358,10 @@ int HostDrive::RmDir(const std::string& path) {
   return kOk;
 }
 
+// Whether the entry is there matters not: it is not looked at.
 std::string HostDrive::HostPathOf(const std::string& path) {
   Entry e;
-  return Find(path, e) == kOk ? e.host : std::string();
+  return Find(path, e, false) == kOk ? e.host : std::string();
 }
 
 // A link is known by what it names, as the host's own walks know it.
@@ -359,9 +375,10 @@ int HostDrive::IdentityOf(const std::string& path, EntryId& id) {
   return kOk;
 }
 
+// The name as its directory's listing has it; the entry is not looked at.
 std::string HostDrive::LongNameOf(const std::string& path) {
   Entry e;
-  if (FindExisting(path, e, kFileNotFound) != kOk || e.dirHost.empty()) return {};
+  if (Find(path, e, false) != kOk || !e.exists || e.dirHost.empty()) return {};
   std::string host = e.host.substr(e.host.rfind('/') + 1);
   return host == e.dosName ? std::string() : host;
 }
@@ -406,7 +423,7 @@ int HostDrive::RenameReal(const std::string& from, const std::string& dir,
   if ((rc = ListedDir(dir, true, into, listing)) != kOk) return rc;
   if ((rc = MoveHostEntry(src.host, HostJoin(into, realName))) != kOk) return rc;
   NoteRenamed(src.dirHost, BaseName(src.host), into, realName);
-  dosName = DosNameIn(into, realName);
+  dosName = DosNameIn(into, realName, true);
   return kOk;
 }
 
@@ -419,7 +436,7 @@ int HostDrive::MkDirReal(const std::string& dir, const std::string& realName,
   if (Taken(target)) return kAccessDenied;
   if (mkdir(target.c_str(), 0777) != 0) return DosError(errno, kPathNotFound);
   NoteAdded(d.host, realName);
-  dosName = DosNameIn(d.host, realName);
+  dosName = DosNameIn(d.host, realName, true);
   return kOk;
 }
 

@@ -65,6 +65,7 @@ class HostDrive : public Drive {
   // lookAtLast: the entry itself is looked at (stat), else only found by name in its
   // directory's listing.
   int Find(const std::string& path, Entry& e, bool lookAtLast = true);
+  int Walk(const std::string& path, Entry& e, bool lookAtLast, bool passing);
   int FindExisting(const std::string& path, Entry& e, int missing);
   int FindDir(const std::string& path, Entry& e);  // an existing directory, the root too
   // The directory at path (the root too) looked at by its listing alone; passing as
