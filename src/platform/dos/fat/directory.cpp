@@ -76,36 +76,56 @@ void Directory::Take(size_t first, size_t last) {
     l.longName = names.Take(s);
     l.firstSlot = l.longName.empty() ? i : partsFrom;
     const Listed& taken = entries_.insert_or_assign(i, std::move(l)).first->second;
-    if (indexed_) IndexNames(taken);
+    IndexNames(taken);
   }
 }
 
-void Directory::IndexNames(const Listed& l) const {
-  byName11_[Upper(l.entry.name11)].insert(l.slot);
-  if (l.entry.name11[0] == '.') return;  // "." and ".."
-  byName_[Upper(RealNameOf(l))].insert(l.slot);
-  byName_[Upper(HostText(FcbToName(l.entry.name11)))].insert(l.slot);
+namespace {
+
+// Keys of an entry in the index of its names: its real name and its short name as text
+// (one key where they are the same); "." and ".." have none.
+std::vector<std::string> NameKeys(const Listed& l) {
+  if (l.entry.name11[0] == '.') return {};
+  std::vector<std::string> keys{Upper(RealNameOf(l))};
+  std::string shortName = Upper(HostText(FcbToName(l.entry.name11)));
+  if (shortName != keys[0]) keys.push_back(std::move(shortName));
+  return keys;
 }
 
-void Directory::BuildNameIndexes() const {
-  if (indexed_) return;
-  indexed_ = true;
-  for (const auto& [slot, l] : entries_) IndexNames(l);
+void Drop(Directory::NameIndex& index, const std::string& key, size_t slot) {
+  auto [from, to] = index.equal_range(key);
+  for (auto it = from; it != to; ++it) {
+    if (it->second == slot) {
+      index.erase(it);
+      return;
+    }
+  }
+}
+
+// The first in slot order of the entries a key names: more than one only in a damaged
+// directory.
+const Listed* First(const Directory::NameIndex& index, const std::string& key,
+                    const std::map<size_t, Listed>& entries) {
+  auto [from, to] = index.equal_range(key);
+  if (from == to) return nullptr;
+  size_t slot = from->second;
+  for (auto it = std::next(from); it != to; ++it) slot = std::min(slot, it->second);
+  return &entries.at(slot);
+}
+
+}  // namespace
+
+void Directory::IndexNames(const Listed& l) const {
+  if (shortIndexed_) byName11_.emplace(Upper(l.entry.name11), l.slot);
+  if (namesIndexed_) {
+    for (std::string& key : NameKeys(l)) byName_.emplace(std::move(key), l.slot);
+  }
 }
 
 void Directory::Forget(const Listed& l) {
-  if (indexed_) {
-    auto drop = [&](NameIndex& index, const std::string& key) {
-      auto it = index.find(key);
-      if (it == index.end()) return;
-      it->second.erase(l.slot);
-      if (it->second.empty()) index.erase(it);
-    };
-    drop(byName11_, Upper(l.entry.name11));
-    if (l.entry.name11[0] != '.') {
-      drop(byName_, Upper(RealNameOf(l)));
-      drop(byName_, Upper(HostText(FcbToName(l.entry.name11))));
-    }
+  if (shortIndexed_) Drop(byName11_, Upper(l.entry.name11), l.slot);
+  if (namesIndexed_) {
+    for (const std::string& key : NameKeys(l)) Drop(byName_, key, l.slot);
   }
   entries_.erase(l.slot);
 }
@@ -115,16 +135,26 @@ std::optional<ShortEntry> Directory::Label() const {
   return ReadShort(Slot(*labelSlot_));
 }
 
+// Each index is made at the first lookup that needs it (a directory only listed needs
+// neither, and opening a file by its short name needs only the first).
 const Listed* Directory::Find(const std::string& name11) const {
-  BuildNameIndexes();
-  auto it = byName11_.find(name11);
-  return it == byName11_.end() ? nullptr : &entries_.at(*it->second.begin());
+  if (!shortIndexed_) {
+    shortIndexed_ = true;
+    byName11_.reserve(entries_.size());
+    for (const auto& [slot, l] : entries_) byName11_.emplace(Upper(l.entry.name11), slot);
+  }
+  return First(byName11_, name11, entries_);
 }
 
 const Listed* Directory::FindName(const std::string& upperName) const {
-  BuildNameIndexes();
-  auto it = byName_.find(upperName);
-  return it == byName_.end() ? nullptr : &entries_.at(*it->second.begin());
+  if (!namesIndexed_) {
+    namesIndexed_ = true;
+    byName_.reserve(entries_.size());
+    for (const auto& [slot, l] : entries_) {
+      for (std::string& key : NameKeys(l)) byName_.emplace(std::move(key), slot);
+    }
+  }
+  return First(byName_, upperName, entries_);
 }
 
 uint64_t Directory::OffsetOf(size_t slot) const {

@@ -28,6 +28,7 @@ struct Listed {
 
 class Directory {
  public:
+  using NameIndex = std::unordered_multimap<std::string, size_t>;  // key to slot
   // cluster 0: the root (the fixed area of FAT12/16, the root cluster of FAT32).
   // kAccessDenied for a damaged chain.
   int Load(Volume& volume, uint32_t cluster);
@@ -64,9 +65,8 @@ class Directory {
   void Store(Volume& volume, size_t first, size_t count);
   // Reads the slots [first, last] into the listing; all of them from slot 0 at a load.
   void Take(size_t first, size_t last);
-  void Forget(const Listed& listed);  // takes it out of the listing and the name indexes
-  void IndexNames(const Listed& listed) const;
-  void BuildNameIndexes() const;
+  void Forget(const Listed& listed);            // takes it out of the listing and the name indexes
+  void IndexNames(const Listed& listed) const;  // into the indexes made
   // The first of count free slots in a row, growing a subdirectory when none is found.
   int FreeRun(Volume& volume, size_t count, size_t& first);
 
@@ -82,12 +82,11 @@ class Directory {
   // Free slots: the deleted ones before the end mark, and every slot from the end on.
   std::set<size_t> deleted_;
   size_t end_ = 0;
-  // The name indexes, made at the first lookup by name: upper-case key to the slots of
-  // the entries that have it.
-  using NameIndex = std::unordered_map<std::string, std::set<size_t>>;
-  mutable bool indexed_ = false;
-  mutable NameIndex byName11_;
-  mutable NameIndex byName_;
+  // The indexes of the names, each made at the first lookup by it: the upper-case key to
+  // the slots of the entries that have it.
+  mutable bool shortIndexed_ = false, namesIndexed_ = false;
+  mutable NameIndex byName11_;  // by the short name as stored
+  mutable NameIndex byName_;    // by the real name and the short name as text
 };
 
 // DOS limits a directory to 65536 entries; longer chains are damage.
