@@ -162,6 +162,7 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
     if ((rc = DirectoryAt(c, p.dir)) != kOk) return rc;
   }
   std::vector<std::pair<std::string, EntryFacts>> items;
+  items.reserve(p.dir->entries().size());
   for (const auto& [slot, l] : p.dir->entries()) {
     if (IsDotEntry(l.entry)) continue;
     std::string fcb = Upper(l.entry.name11);
