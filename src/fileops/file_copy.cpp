@@ -67,6 +67,11 @@ bool PutInPlace(dos::RecordFile& out, const Destination& to, bool flushEach, std
   return true;
 }
 
+bool SameDrive(std::string_view a, std::string_view b) {
+  std::string x = dos::Canonical(a), y = dos::Canonical(b);
+  return !x.empty() && !y.empty() && x[0] == y[0];
+}
+
 }  // namespace
 
 DiskInDrive DiskOf(std::string_view path) {
@@ -127,7 +132,8 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
-  const DisksInUse disks{DiskOf(from), DiskOf(to)};
+  const DiskInDrive fromDisk = DiskOf(from);
+  const DisksInUse disks{fromDisk, SameDrive(from, to) ? fromDisk : DiskOf(to)};
   dos::RecordFile in(1);
   if (in.OpenRead(from) != dos::kOk) {
     toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);

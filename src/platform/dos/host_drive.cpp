@@ -267,9 +267,11 @@ int HostDrive::SetStamp(const std::string& path, uint32_t stamp) {
   return utimensat(AT_FDCWD, e.host.c_str(), times, 0) == 0 ? kOk : DosError(errno, kFileNotFound);
 }
 
+// A file opened to be read is not looked at before: the open tells whether it is there,
+// and what it opened whether it is a regular file.
 int HostDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
   Entry e;
-  int rc = Find(path, e);
+  int rc = Find(path, e, mode != OpenMode::kRead);
   if (rc != kOk) return rc;
   if (e.exists && (S_ISDIR(e.st.st_mode) || !e.dir)) return kAccessDenied;
   bool creating = mode == OpenMode::kCreate || mode == OpenMode::kCreateNew;
