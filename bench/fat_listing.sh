@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The panel of a FAT32 image's root of N files (20,000 unless given) as the user feels it:
-# ZAVI started on an 80x25 tmux pane with A: on the image, timed from its start to the
-# panel that counts them all. Its peer, in the same run and in turn with it: `mdir -/ -a`
-# of the image typed into a shell on a pane of the same size, from its Enter to the line
-# the shell prints after it; and the same mdir alone, its output thrown away, which no user
+# ZAVI with A: on the image typed into a shell on an 80x25 tmux pane, timed from the Enter
+# to the panel that counts them all. Its peer, in the same run and in turn with it:
+# `mdir -/ -a` of the image typed into the same shell, from its Enter to the line the
+# shell prints after it; and the same mdir alone, its output thrown away, which no user
 # sees but which tells what the terminal costs it.
 # Usage: bench/fat_listing.sh ZAVI-BINARY [RUNS] [N]
 set -u
@@ -23,22 +23,24 @@ rm "$work/files/DESCRIPT.ION"
 mkfs.fat -C -F 32 -n LISTING "$work/a.img" 262144 >/dev/null
 (cd "$work/files" && mcopy -i "$work/a.img" ./* ::) || exit 1
 
+# zavi_run RUN: ZAVI typed into the same shell as its peer, from the Enter to the panel
+# that counts the files; Esc then ends it.
 zavi_run() {
   local t0 us
-  tmux_ kill-session -t z 2>/dev/null
+  tmux_ send-keys -t c -l "(cd home && TERM=xterm-256color DORVEX_DRIVES=A=../a.img '$zavi' 'A:\\'); echo =z\$(($1))="
   t0=$(now_us)
-  tmux_ new-session -d -s z -x 80 -y 25 \
-    "cd '$work/home' && exec env TERM=xterm-256color DORVEX_DRIVES='A=$work/a.img' '$zavi' 'A:\\'"
-  until_screen z " Izlistano: $(grouped $((n * 500))) bajta u $(grouped "$n") datotek" || return 1
+  tmux_ send-keys -t c Enter
+  until_screen c " Izlistano: $(grouped $((n * 500))) bajta u $(grouped "$n") datotek" || return 1
   us=$(($(now_us) - t0))
-  tmux_ kill-session -t z
+  tmux_ send-keys -t c Escape && until_screen c "=z$1=" || return 1
+  tmux_ send-keys -t c -l clear && tmux_ send-keys -t c Enter
   echo "$us"
 }
 
 echo "panel of a FAT32 root of $n files against mdir -/ -a, $runs runs each"
 heading
 shell_pane "$work"
-zavi_run >/dev/null && peer_pane "mdir -/ -a -i a.img ::" 0 >/dev/null || exit 1  # not counted
+zavi_run 0 >/dev/null && peer_pane "mdir -/ -a -i a.img ::" 0 >/dev/null || exit 1  # not counted
 mdir_alone() {
   local t0=$(now_us)
   mdir -/ -a -i "$work/a.img" :: >/dev/null || return 1
@@ -46,7 +48,7 @@ mdir_alone() {
 }
 z=() p=() a=()
 for ((r = 1; r <= runs; r++)); do
-  z+=("$(zavi_run)") && p+=("$(peer_pane "mdir -/ -a -i a.img ::" "$r")") && a+=("$(mdir_alone)") ||
+  z+=("$(zavi_run "$r")") && p+=("$(peer_pane "mdir -/ -a -i a.img ::" "$r")") && a+=("$(mdir_alone)") ||
     exit 1
   [[ -n ${z[-1]} && -n ${p[-1]} && -n ${a[-1]} ]] || exit 1
 done
