@@ -38,6 +38,36 @@ ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
   return e;
 }
 
+// The entries matching a pattern, taken from the directory at the first Next (as
+// FindFirst does at once): a search made only to see that the directory can be listed, as
+// a change of directory makes, takes none.
+class FatSearch : public DirSearch {
+ public:
+  FatSearch(std::shared_ptr<const Directory> dir, std::string pattern11)
+      : dir_(std::move(dir)), pattern11_(std::move(pattern11)) {}
+  bool Next(std::string& name, EntryFacts& facts) override {
+    if (dir_) Take();
+    return taken_->Next(name, facts);
+  }
+
+ private:
+  void Take() {
+    std::vector<std::pair<std::string, EntryFacts>> items;
+    items.reserve(dir_->entries().size());
+    for (const auto& [slot, l] : dir_->entries()) {
+      if (IsDotEntry(l.entry)) continue;
+      std::string fcb = Upper(l.entry.name11);
+      if (FcbMatch(pattern11_, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+    }
+    taken_.emplace(std::move(items));
+    dir_.reset();
+  }
+
+  std::shared_ptr<const Directory> dir_;
+  std::string pattern11_;
+  std::optional<ListSearch> taken_;
+};
+
 bool Below(const std::string& path, const std::string& dir) {
   return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                          path[dir.size()] == '\\');
@@ -161,14 +191,7 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
     if (c == 0 || !volume_->InRange(c)) return kPathNotFound;
     if ((rc = DirectoryAt(c, p.dir)) != kOk) return rc;
   }
-  std::vector<std::pair<std::string, EntryFacts>> items;
-  items.reserve(p.dir->entries().size());
-  for (const auto& [slot, l] : p.dir->entries()) {
-    if (IsDotEntry(l.entry)) continue;
-    std::string fcb = Upper(l.entry.name11);
-    if (FcbMatch(pattern11, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
-  }
-  search = std::make_unique<ListSearch>(std::move(items));
+  search = std::make_unique<FatSearch>(p.dir, pattern11);
   return kOk;
 }
 
