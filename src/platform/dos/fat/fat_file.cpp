@@ -115,15 +115,18 @@ int FatFile::Truncate() {
   return volume_->Flush(false);
 }
 
+void FatFile::PutEntry() {
+  if (!changed_) return;
+  uint32_t now = NowStamp();
+  entry_.date = static_cast<uint16_t>(now >> 16);
+  entry_.time = static_cast<uint16_t>(now);
+  entry_.attr |= kArchive;
+  dir_->Put(*volume_, slot_, entry_);
+  changed_ = false;
+}
+
 int FatFile::StoreEntry(bool durable) {
-  if (changed_) {
-    uint32_t now = NowStamp();
-    entry_.date = static_cast<uint16_t>(now >> 16);
-    entry_.time = static_cast<uint16_t>(now);
-    entry_.attr |= kArchive;
-    dir_->Put(*volume_, slot_, entry_);
-    changed_ = false;
-  }
+  PutEntry();
   return volume_->Flush(durable);
 }
 
@@ -137,6 +140,13 @@ int FatFile::Close() {
   volume_.reset();
   dir_.reset();
   return rc;
+}
+
+int FatFile::CloseForChange() {
+  if (volume_ && writable_) PutEntry();
+  volume_.reset();
+  dir_.reset();
+  return kOk;
 }
 
 }  // namespace dos::fat

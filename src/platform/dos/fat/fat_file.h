@@ -34,9 +34,11 @@ class FatFile : public DriveFile {
   int Truncate() override;
   int Sync() override;
   int Close() override;
+  int CloseForChange() override;  // the entry goes into the directory, not to the medium
 
  private:
   int Grow(uint64_t end);  // clusters for bytes up to end, as far as the disk has them
+  void PutEntry();         // into the directory, stamped, when changed
   // Writes the entry and flushes: data, FAT, then the entry; durable as Volume::Flush.
   int StoreEntry(bool durable);
   int WriteAt(const uint8_t* buffer, size_t bytes, size_t& done);
