@@ -86,6 +86,11 @@ void ShowFailed(const dos::Fault& fault) {
   ShowNotDone("GRESKA!!! Kopiranje nije uspjelo!!!", fault);
 }
 
+bool SameDrive(std::string_view a, std::string_view b) {
+  std::string x = dos::Canonical(a), y = dos::Canonical(b);
+  return !x.empty() && !y.empty() && x[0] == y[0];
+}
+
 }  // namespace
 
 DiskInDrive DiskOf(std::string_view path) {
@@ -108,8 +113,11 @@ bool DiskChanged(const DiskInDrive& disk) {
   return true;
 }
 
+// Within one drive the target's count, taken no earlier than the source's, tells nothing
+// more.
 bool DiskChanged(const DisksInUse& disks) {
-  return DiskChanged(disks.source) || DiskChanged(disks.target);
+  return DiskChanged(disks.source) ||
+         (disks.target.drive != disks.source.drive && DiskChanged(disks.target));
 }
 
 void DrawProgressBox() {
@@ -146,7 +154,8 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
-  const DisksInUse disks{DiskOf(from), DiskOf(to)};
+  const DiskInDrive fromDisk = DiskOf(from);
+  const DisksInUse disks{fromDisk, SameDrive(from, to) ? fromDisk : DiskOf(to)};
   dos::RecordFile in(1);
   if (in.OpenRead(from) != dos::kOk) {
     toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);

@@ -106,9 +106,13 @@ std::vector<Listed> Listing(const std::string& directory) {
   return entries;
 }
 
+// A read-only file loses its attributes first; any other is erased as it is.
 bool EraseFile(const std::string& path) {
-  dos::SetAttr(path, dos::kArchive);
-  return dos::Erase(path) == dos::kOk;
+  int rc = dos::Erase(path);
+  if (rc == dos::kAccessDenied && dos::SetAttr(path, dos::kArchive) == dos::kOk) {
+    rc = dos::Erase(path);
+  }
+  return rc == dos::kOk;
 }
 
 // Whether target is directory itself or lies below it (by any path to it).

@@ -18,6 +18,7 @@
 #include "platform/console/termcolour.h"
 #include "platform/console/termstream.h"
 #include "platform/core/breakflag.h"
+#include "platform/core/clock.h"
 #include "platform/core/cp437.h"
 #include "platform/tty/tty.h"
 
@@ -106,7 +107,13 @@ class TerminalBackend final : public Backend {
   std::array<Glyph, 256> glyphs_{};
   uint8_t desired_[kVideoBytes]{};
   uint8_t shown_[kVideoBytes]{};
-  bool shownValid_ = false;   // shown_ is what the terminal shows
+  bool shownValid_ = false;  // shown_ is what the terminal shows
+  // The screen goes out at most once per clock tick while the program works on (a copy of
+  // thousands of files draws its progress for each); what is held back goes out at the
+  // next tick, at any wait for a key or time, and before the screen is left.
+  uint32_t paintedTick_ = 0;
+  bool paintedOnce_ = false;
+  bool held_ = false;
   bool noticeShown_ = false;  // the terminal shows the too-small notice
   int cursorX_ = 1, cursorY_ = 1;
   bool cursorVisible_ = false;
@@ -177,6 +184,7 @@ void TerminalBackend::TakeBackAfterStop() {
 }
 
 void TerminalBackend::LeaveFullScreen() {
+  if (held_) Paint();
   CatchUp();  // a stop that came since the last screen: curses still thinks it is full
   tty::WriteAll(modes_.leave);
   endwin();  // the modes found at start, the normal screen, the cursor
@@ -213,6 +221,9 @@ bool TerminalBackend::CatchUp() {
 
 // Sends the cells that differ from what the terminal shows.
 void TerminalBackend::Paint() {
+  held_ = false;
+  paintedOnce_ = true;
+  paintedTick_ = core::Ticks();
   if (TooSmall()) {
     if (noticeShown_) return;
     erase();
@@ -251,6 +262,10 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
   if (state_ != State::kFullScreen) return;
   CatchUp();
   if (same && (shownValid_ || noticeShown_)) return;  // an idle poll loop flushes all the time
+  if (paintedOnce_ && core::Ticks() == paintedTick_) {
+    held_ = true;
+    return;
+  }
   Paint();
 }
 
@@ -263,7 +278,7 @@ void TerminalBackend::Present(const uint8_t* video, int cursorX, int cursorY, bo
 std::optional<keys::Code> TerminalBackend::ReadKey(int waitMs) {
   std::optional<keys::Code> k;
   if (state_ == State::kFullScreen) {
-    if (CatchUp()) Paint();
+    if (CatchUp() || (held_ && (waitMs != 0 || core::Ticks() != paintedTick_))) Paint();
     k = reader_.Next(waitMs);
     if (k && TooSmall() && *k != keys::kEsc && *k != keys::kCtrlZ) k.reset();
   } else {
@@ -304,6 +319,7 @@ void TerminalBackend::Sound(int hz) {
 }
 
 void TerminalBackend::Delay(int ms) {
+  if (held_ && state_ == State::kFullScreen) Paint();
   std::fflush(stdout);
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

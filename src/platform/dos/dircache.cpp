@@ -24,6 +24,8 @@ constexpr size_t kMaxDirs = 256;
 // the reading of a listing keeps the modification time. A listing read this soon after
 // the last change is read again at its next use.
 constexpr int64_t kSettleNanos = 50'000'000;
+// A clock tick: how long a look at a directory passed through serves (see ListHostDir).
+constexpr int64_t kPassingNanos = 55'000'000;
 
 struct Cached {
   std::shared_ptr<Listing> listing;
@@ -33,6 +35,7 @@ struct Cached {
   struct timespec ctime {};
   bool settled = false;
   bool current = false;
+  int64_t lookedAt = 0;  // monotonic nanoseconds of the last look at the directory's times
   // The listing was brought up to date by this layer's own changes since it was read. Such
   // a listing is trusted while the directory's times are those seen right after the last
   // change, and read once more when they settle: what another program did in the tick of
@@ -58,6 +61,12 @@ int64_t NowNanos() {
 bool Settled(const struct timespec& stamp) {
   int64_t age = NowNanos() - (static_cast<int64_t>(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec);
   return age >= kSettleNanos;
+}
+
+int64_t MonotonicNanos() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
@@ -204,19 +213,27 @@ void UpdateInPlace(const std::string& hostDir, const std::string& hostName, bool
 
 }  // namespace
 
-std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
+std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing) {
+  auto& cache = Cache();
+  auto it = cache.find(hostDir);
+  const int64_t now = MonotonicNanos();
+  if (passing && it != cache.end() && it->second.current &&
+      now - it->second.lookedAt < kPassingNanos) {
+    return it->second.listing;
+  }
   struct stat st {};
   if (stat(hostDir.c_str(), &st) != 0) return nullptr;
   if (!S_ISDIR(st.st_mode)) {
     errno = ENOTDIR;
     return nullptr;
   }
-  auto& cache = Cache();
-  auto it = cache.find(hostDir);
   if (it != cache.end() && it->second.current && SameVersion(it->second, st)) {
-    const Cached& c = it->second;
+    Cached& c = it->second;
     bool resting = Settled(st.st_mtim) && Settled(st.st_ctim);
-    if (c.settled || (c.ownChanges && !resting)) return c.listing;
+    if (c.settled || (c.ownChanges && !resting)) {
+      c.lookedAt = now;
+      return c.listing;
+    }
   }
   auto listing = ReadListing(hostDir, it == cache.end() ? nullptr : &it->second);
   if (!listing) return nullptr;
@@ -228,6 +245,7 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir) {
   RetireGone(c, *listing);
   c.listing = listing;
   Remember(c, st);
+  c.lookedAt = now;
   c.current = true;
   c.ownChanges = false;
   return listing;

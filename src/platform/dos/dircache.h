@@ -50,8 +50,13 @@ struct Listing {
   int64_t factsFreshUntil = 0;  // monotonic nanoseconds
 };
 
-// nullptr (errno set) when hostDir is no readable directory.
-std::shared_ptr<Listing> ListHostDir(const std::string& hostDir);
+// nullptr (errno set) when hostDir is no readable directory. passing: the directory is
+// only passed through on the way to an entry below it, where nothing but its names
+// matters; a listing looked at within the last clock tick then answers without a look at
+// the directory's times (a path ten directories deep would cost ten stats a look-up, and
+// a directory other programs keep changing, as /tmp, would be read whole at each), so
+// that another program's change of such a directory shows a tick later at most.
+std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing = false);
 // The DOS name the entry of the host name has in the directory, or the one a new entry of
 // that name would get now; "" when the directory cannot be read or the name is taken.
 std::string NameWouldBe(const std::string& hostDir, const std::string& hostName);

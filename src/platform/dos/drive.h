@@ -49,6 +49,10 @@ class DriveFile {
   virtual int Truncate() = 0;  // at the current position
   virtual int Sync() = 0;
   virtual int Close() = 0;
+  // Closes the file and leaves what it wrote where the drive keeps its writes, for the
+  // change that follows at once (the rename into place of a copy), which writes both in
+  // one go; as Close where a drive keeps nothing.
+  virtual int CloseForChange() { return Close(); }
 };
 
 enum class OpenMode {

@@ -105,9 +105,9 @@ std::string UserDir(UserPlace place, bool make) {
 }
 
 std::string HostPath(std::string_view dosPath) {
-  Located where;
-  if (Locate(dosPath, where) != kOk) return {};
-  return where.drive->HostPathOf(where.path);
+  std::string canonical = Canonical(dosPath);
+  Drive* d = canonical.empty() ? nullptr : MappedDrive(canonical[0]);
+  return d ? d->HostPathOf(canonical.substr(2)) : std::string();
 }
 
 std::string DosPathOf(std::string_view hostPath) {
@@ -116,7 +116,7 @@ std::string DosPathOf(std::string_view hostPath) {
   std::string best;
   size_t bestRoot = 0;
   for (char c = 'A'; c <= 'Z'; ++c) {
-    Drive* d = DriveAt(c);
+    Drive* d = MappedDrive(c);
     if (!d) continue;
     std::string root = d->HostPathOf("\\");
     if (!best.empty() && root.size() <= bestRoot) continue;

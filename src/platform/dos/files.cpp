@@ -77,9 +77,10 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
   return kOk;
 }
 
+// Not to disk: the rename that follows writes the file with its entry in one go.
 int Replacement::Flush(std::unique_ptr<DriveFile>& file, bool toDisk) {
   int rc = toDisk ? file->Sync() : kOk;
-  int closed = file->Close();
+  int closed = toDisk ? file->Close() : file->CloseForChange();
   file.reset();
   if (rc == kOk) rc = closed;
   if (rc != kOk) Abandon();

@@ -71,7 +71,7 @@ class RecordFile {
   // The two steps of a replacement renamed later by the caller: flush and close, then
   // keep the file (whose name ReplacementName gives) from being removed. A new file whose
   // loss would cost nothing (the copy of a file that stays) may skip the flush (toDisk
-  // false), as cp does.
+  // false), as cp does: its bytes then reach the medium with the rename.
   int FlushReplacement(bool toDisk = true);
   const std::string& ReplacementName() const { return replacement_.Temp(); }
   void KeepReplacement() { replacement_.Keep(); }

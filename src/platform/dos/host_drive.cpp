@@ -30,8 +30,11 @@ std::string BaseName(const std::string& hostPath) {
 }
 
 // The DOS name of a host entry; a missing one keeps its name when that is valid 8.3.
-std::string DosNameIn(const std::string& hostDir, const std::string& hostName) {
-  if (auto listing = ListHostDir(hostDir)) {
+// justNoted: this layer has just noted the entry in the directory's listing, which then
+// answers as it is.
+std::string DosNameIn(const std::string& hostDir, const std::string& hostName,
+                      bool justNoted = false) {
+  if (auto listing = ListHostDir(hostDir, justNoted)) {
     auto it = listing->byHost.find(hostName);
     if (it != listing->byHost.end()) return it->second->first;
   }
@@ -125,26 +128,18 @@ class HostSearch : public DirSearch {
 };
 
 // Opens a host file without waiting (a pipe or a device named where a file is expected
-// would block) and keeps it only when it is a regular file.
+// would block) and keeps it only when it is a regular file, on which O_NONBLOCK changes
+// nothing; a file the open made (O_EXCL) is one.
 int OpenRegular(const std::string& host, int flags, int& fd) {
   fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return DosError(errno, kFileNotFound);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!(flags & O_EXCL) && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     close(fd);
     fd = -1;
     return kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return kOk;
-}
-
-// Renames a host entry whose target was seen missing; never replaces.
-int MoveHostEntry(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
-  // File systems without the no-replace form: the target was seen missing.
-  if (errno == EINVAL && rename(from.c_str(), to.c_str()) == 0) return kOk;
-  return DosError(errno, kFileNotFound);
 }
 
 bool Taken(const std::string& host) {
@@ -152,11 +147,32 @@ bool Taken(const std::string& host) {
   return lstat(host.c_str(), &st) == 0;
 }
 
+// Renames a host entry, never over another: kFileExists when the target is taken.
+int MoveHostEntry(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  // File systems without the no-replace form: the target is looked at first.
+  if (errno == EINVAL) {
+    if (Taken(to)) return kFileExists;
+    if (rename(from.c_str(), to.c_str()) == 0) return kOk;
+  }
+  return DosError(errno, kFileNotFound);
+}
+
 }  // namespace
 
 HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
 
-int HostDrive::Find(const std::string& path, Entry& e) {
+int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
+  return Walk(path, e, lookAtLast, true);
+}
+
+// passing: the directories answer from listings looked at within the tick where they name
+// the next part; the entry at the end is looked at itself, which no path through a
+// directory gone reaches. The entry's own directory is looked at afresh where it does not
+// name the entry; where a directory before it does not name the next part, that look
+// fails or the entry named is gone, the walk is taken again looking at each directory
+// afresh, which tells a drive gone from a path missing.
+int HostDrive::Walk(const std::string& path, Entry& e, bool lookAtLast, bool passing) {
   e = Entry{};
   std::vector<std::string> parts = SplitComponents(path);
   std::string host = spec_.hostRoot;
@@ -166,10 +182,15 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     return e.exists ? kOk : kDriveNotReady;
   }
   for (size_t i = 0; i < parts.size(); ++i) {
-    auto listing = ListHostDir(host);
+    bool last = i + 1 == parts.size();
+    auto listing = ListHostDir(host, passing);
+    auto it = listing ? listing->byDos.find(parts[i]) : Listing::ByDos::iterator{};
+    if (passing && (!listing || it == listing->byDos.end())) {
+      if (!last || !(listing = ListHostDir(host))) return Walk(path, e, lookAtLast, false);
+      it = listing->byDos.find(parts[i]);
+    }
     if (!listing) return i == 0 && access(host.c_str(), F_OK) != 0 ? kDriveNotReady : kPathNotFound;
-    auto it = listing->byDos.find(parts[i]);
-    if (i + 1 < parts.size()) {
+    if (!last) {
       if (it == listing->byDos.end()) return kPathNotFound;
       host = HostJoin(host, it->second.host);
       continue;
@@ -178,7 +199,13 @@ int HostDrive::Find(const std::string& path, Entry& e) {
     e.dir = listing;
     e.dosName = parts[i];
     e.host = HostJoin(host, it == listing->byDos.end() ? HostText(parts[i]) : it->second.host);
-    e.exists = it != listing->byDos.end() && stat(e.host.c_str(), &e.st) == 0 && Usable(e.st);
+    if (it == listing->byDos.end() || !lookAtLast) {
+      e.exists = it != listing->byDos.end();
+    } else if (stat(e.host.c_str(), &e.st) == 0) {
+      e.exists = Usable(e.st);
+    } else if (passing) {
+      return Walk(path, e, lookAtLast, false);
+    }
   }
   return kOk;
 }
@@ -240,9 +267,11 @@ int HostDrive::SetStamp(const std::string& path, uint32_t stamp) {
   return utimensat(AT_FDCWD, e.host.c_str(), times, 0) == 0 ? kOk : DosError(errno, kFileNotFound);
 }
 
+// A file opened to be read is not looked at before: the open tells whether it is there,
+// and what it opened whether it is a regular file.
 int HostDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
   Entry e;
-  int rc = Find(path, e);
+  int rc = Find(path, e, mode != OpenMode::kRead);
   if (rc != kOk) return rc;
   if (e.exists && (S_ISDIR(e.st.st_mode) || !e.dir)) return kAccessDenied;
   bool creating = mode == OpenMode::kCreate || mode == OpenMode::kCreateNew;
@@ -331,9 +360,10 @@ int HostDrive::RmDir(const std::string& path) {
   return kOk;
 }
 
+// Whether the entry is there matters not: it is not looked at.
 std::string HostDrive::HostPathOf(const std::string& path) {
   Entry e;
-  return Find(path, e) == kOk ? e.host : std::string();
+  return Find(path, e, false) == kOk ? e.host : std::string();
 }
 
 // A link is known by what it names, as the host's own walks know it.
@@ -347,9 +377,10 @@ int HostDrive::IdentityOf(const std::string& path, EntryId& id) {
   return kOk;
 }
 
+// The name as its directory's listing has it; the entry is not looked at.
 std::string HostDrive::LongNameOf(const std::string& path) {
   Entry e;
-  if (FindExisting(path, e, kFileNotFound) != kOk || e.dirHost.empty()) return {};
+  if (Find(path, e, false) != kOk || !e.exists || e.dirHost.empty()) return {};
   std::string host = e.host.substr(e.host.rfind('/') + 1);
   return host == e.dosName ? std::string() : host;
 }
@@ -360,12 +391,23 @@ int HostDrive::FindDir(const std::string& path, Entry& e) {
   return S_ISDIR(e.st.st_mode) ? kOk : kPathNotFound;
 }
 
-int HostDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
-  Entry d;
-  int rc = FindDir(dir, d);
+int HostDrive::ListedDir(const std::string& path, bool passing, std::string& host,
+                         std::shared_ptr<Listing>& listing) {
+  Entry e;
+  int rc = Find(path, e, false);
   if (rc != kOk) return rc;
-  auto listing = ListHostDir(d.host);
-  if (!listing) return DosError(errno, kPathNotFound);
+  if (e.dir && !e.exists) return kPathNotFound;
+  listing = ListHostDir(e.host, passing);
+  if (!listing) return kPathNotFound;
+  host = e.host;
+  return kOk;
+}
+
+int HostDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
+  std::string host;
+  std::shared_ptr<Listing> listing;
+  int rc = ListedDir(dir, false, host, listing);
+  if (rc != kOk) return rc;
   auto it = listing->byHost.find(realName);
   if (it == listing->byHost.end()) return kFileNotFound;
   dosName = it->second->first;
@@ -374,16 +416,16 @@ int HostDrive::FindReal(const std::string& dir, const std::string& realName, std
 
 int HostDrive::RenameReal(const std::string& from, const std::string& dir,
                           const std::string& realName, std::string& dosName) {
-  Entry src, d;
+  Entry src;
   int rc = FindExisting(from, src, kFileNotFound);
   if (rc != kOk) return rc;
   if (!src.dir) return kAccessDenied;
-  if ((rc = FindDir(dir, d)) != kOk) return rc;
-  std::string target = HostJoin(d.host, realName);
-  if (Taken(target)) return kFileExists;
-  if ((rc = MoveHostEntry(src.host, target)) != kOk) return rc;
-  NoteRenamed(src.dirHost, BaseName(src.host), d.host, realName);
-  dosName = DosNameIn(d.host, realName);
+  std::string into;
+  std::shared_ptr<Listing> listing;
+  if ((rc = ListedDir(dir, true, into, listing)) != kOk) return rc;
+  if ((rc = MoveHostEntry(src.host, HostJoin(into, realName))) != kOk) return rc;
+  NoteRenamed(src.dirHost, BaseName(src.host), into, realName);
+  dosName = DosNameIn(into, realName, true);
   return kOk;
 }
 
@@ -405,7 +447,7 @@ int HostDrive::MkDirReal(const std::string& dir, const std::string& realName,
   if (Taken(target)) return kAccessDenied;
   if (mkdir(target.c_str(), 0777) != 0) return DosError(errno, kPathNotFound);
   NoteAdded(d.host, realName);
-  dosName = DosNameIn(d.host, realName);
+  dosName = DosNameIn(d.host, realName, true);
   return kOk;
 }
 

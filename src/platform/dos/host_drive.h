@@ -64,9 +64,16 @@ class HostDrive : public Drive {
   };
   // kPathNotFound when a directory on the way is missing, kDriveNotReady when the root is
   // (the medium was taken away), else kOk (exists tells).
-  int Find(const std::string& path, Entry& e);
+  // lookAtLast: the entry itself is looked at (stat), else only found by name in its
+  // directory's listing.
+  int Find(const std::string& path, Entry& e, bool lookAtLast = true);
+  int Walk(const std::string& path, Entry& e, bool lookAtLast, bool passing);
   int FindExisting(const std::string& path, Entry& e, int missing);
   int FindDir(const std::string& path, Entry& e);  // an existing directory, the root too
+  // The directory at path (the root too) looked at by its listing alone; passing as
+  // ListHostDir's.
+  int ListedDir(const std::string& path, bool passing, std::string& host,
+                std::shared_ptr<Listing>& listing);
   uint8_t AttrOf(const Entry& e);
   EntryFacts FactsOf(const Entry& e);
   const MountEntry* Mount();  // the file system mounted at the root, if the root is one

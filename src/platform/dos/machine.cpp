@@ -58,10 +58,14 @@ int Locate(std::string_view dosPath, Located& where) {
 }
 
 Drive* DriveAt(char letter) {
+  Drive* d = MappedDrive(letter);
+  if (d) d->Look();  // once per operation, whatever the drive then does for it
+  return d;
+}
+
+Drive* MappedDrive(char letter) {
   Slot* s = SlotOf(letter);
-  if (!s) return nullptr;
-  s->drive->Look();  // once per operation, whatever the drive then does for it
-  return s->drive.get();
+  return s ? s->drive.get() : nullptr;
 }
 
 bool IsCurrentDir(char letter, const std::string& path) {

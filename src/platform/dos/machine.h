@@ -22,6 +22,9 @@ int Locate(std::string_view dosPath, Located& where);
 // nullptr when unmapped. Every operation reaches its drive through here (and Locate), and
 // the drive looks at its medium first (Drive::Look).
 Drive* DriveAt(char letter);
+// The drive without that look, for what it tells without its disk: host paths, which a
+// drive over a medium never has.
+Drive* MappedDrive(char letter);
 bool IsCurrentDir(char letter, const std::string& path);
 void ForgetAllDrives();  // every drive reads its directories afresh
 

@@ -149,12 +149,18 @@ bool MediumWatch::Same() {
   return !gone_;
 }
 
-void MediumWatch::Follow(int fd) {
+void MediumWatch::Follow(int fd, bool headWritten) {
   struct stat st {};
   if (gone_ || fstat(fd, &st) != 0) return;
   MediumMark after;
   TakeIdentity(st, after);
-  ReadHead(fd, after, &mark_);
+  if (headWritten) {
+    ReadHead(fd, after, &mark_);
+  } else {
+    after.kind = mark_.kind;
+    after.head = std::move(mark_.head);
+    if (after.device) after.bytes = mark_.bytes;
+  }
   mark_ = std::move(after);
 }
 

@@ -51,8 +51,10 @@ class MediumWatch {
   // Whether the path still reaches the medium marked. Once it does not, the watch is gone
   // for good: a medium put back is read afresh.
   bool Same();
-  // The drive wrote to the medium through fd: the mark is taken again from it.
-  void Follow(int fd);
+  // The drive wrote to the medium through fd: the mark is taken again from it, its first
+  // bytes only when headWritten (the drive wrote some of them): read otherwise, they would
+  // take in what another program wrote there meanwhile.
+  void Follow(int fd, bool headWritten);
 
  private:
   std::string path_;

@@ -109,6 +109,24 @@ TEST_F(FatImage, ListsWhatMtoolsStored) {
   EXPECT_EQ(direct.LongNameOf("\\GAMES\\DOOM\\D.EXE"), "");
 }
 
+// A damaged directory may hold one name twice: the first entry is the one found, and once
+// it is erased, the other.
+TEST_F(FatImage, ANameHeldTwiceFindsTheFirstThenTheOther) {
+  std::string img = MakeFat("twice.img", "", "1440");
+  tree.Write("a.txt", "first");
+  tree.Write("b.txt", "second!");
+  ASSERT_EQ(Sh("mcopy -i " + img + " " + tree.Host("a.txt") + " " + tree.Host("b.txt") + " ::"), 0);
+  ASSERT_EQ(Sh("python3 -c \"import sys; p = sys.argv[1]; b = open(p, 'rb').read(); "
+               "open(p, 'wb').write(b.replace(b'B       TXT', b'A       TXT', 1))\" " +
+               img),
+            0);
+  Map(img);
+  EXPECT_EQ(ReadFile("F:\\A.TXT"), "first");
+  ASSERT_EQ(dos::Erase("F:\\A.TXT"), dos::kOk);
+  EXPECT_EQ(ReadFile("F:\\A.TXT"), "second!");
+  EXPECT_EQ(Listing("F:\\*.*"), "A.TXT 20 7\n");
+}
+
 class FatWrites : public FatImage, public ::testing::WithParamInterface<Format> {};
 
 TEST_P(FatWrites, ThatFsckAndMtoolsAccept) {

@@ -38,17 +38,35 @@ ShortEntry NewEntry(const std::string& name11, uint8_t attr) {
   return e;
 }
 
-// A directory moved into another names its new parent in its ".." entry.
-void PointParentAt(Volume& volume, uint32_t moved, uint32_t parent) {
-  Directory self;
-  if (self.Load(volume, moved) == kOk && self.entries().size() > 1 &&
-      self.entries()[1].entry.name11 == "..         ") {
-    ShortEntry up = self.entries()[1].entry;
-    up.firstCluster = parent;
-    WriteShort(up, self.Slot(self.entries()[1].slot));
-    self.Store(volume, self.entries()[1].slot, 1);
+// The entries matching a pattern, taken from the directory at the first Next (as
+// FindFirst does at once): a search made only to see that the directory can be listed, as
+// a change of directory makes, takes none.
+class FatSearch : public DirSearch {
+ public:
+  FatSearch(std::shared_ptr<const Directory> dir, std::string pattern11)
+      : dir_(std::move(dir)), pattern11_(std::move(pattern11)) {}
+  bool Next(std::string& name, EntryFacts& facts) override {
+    if (dir_) Take();
+    return taken_->Next(name, facts);
   }
-}
+
+ private:
+  void Take() {
+    std::vector<std::pair<std::string, EntryFacts>> items;
+    items.reserve(dir_->entries().size());
+    for (const auto& [slot, l] : dir_->entries()) {
+      if (IsDotEntry(l.entry)) continue;
+      std::string fcb = Upper(l.entry.name11);
+      if (FcbMatch(pattern11_, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+    }
+    taken_.emplace(std::move(items));
+    dir_.reset();
+  }
+
+  std::shared_ptr<const Directory> dir_;
+  std::string pattern11_;
+  std::optional<ListSearch> taken_;
+};
 
 bool Below(const std::string& path, const std::string& dir) {
   return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
@@ -74,7 +92,9 @@ int FatDrive::Ready() {
 }
 
 void FatDrive::Forget() {
-  if (volume_ && volume_.use_count() == 1) volume_.reset();  // flushes
+  if (!volume_ || volume_.use_count() > 1) return;
+  dirs_.clear();
+  volume_.reset();  // flushes
 }
 
 int FatDrive::CanWrite() {
@@ -83,8 +103,40 @@ int FatDrive::CanWrite() {
   return volume_->writable() ? kOk : kWriteProtected;
 }
 
-int FatDrive::Commit() {
-  return volume_->Flush();
+// After a failed write the cache is gone: the directories are read again from the medium.
+int FatDrive::Commit(bool durable) {
+  int rc = volume_->Flush(durable);
+  if (rc != kOk) dirs_.clear();
+  return rc;
+}
+
+int FatDrive::DirectoryAt(uint32_t cluster, std::shared_ptr<Directory>& dir) {
+  const Bpb& b = volume_->bpb();
+  if (b.fatBits == 32 && cluster == b.rootCluster) cluster = 0;
+  if (auto it = dirs_.find(cluster); it != dirs_.end()) {
+    dir = it->second;
+    return kOk;
+  }
+  auto loaded = std::make_shared<Directory>();
+  int rc = loaded->Load(*volume_, cluster);
+  if (rc != kOk) return rc;
+  size_t held = loaded->entries().size();
+  for (const auto& [c, d] : dirs_) held += d->entries().size();
+  if (held > kHeldEntries)
+    std::erase_if(dirs_, [](const auto& d) { return d.second.use_count() == 1; });
+  dirs_[cluster] = loaded;
+  dir = std::move(loaded);
+  return kOk;
+}
+
+void FatDrive::PointParentAt(uint32_t moved, uint32_t parent) {
+  std::shared_ptr<Directory> self;
+  if (DirectoryAt(moved, self) != kOk || self->entries().size() < 2) return;
+  const Listed& up = std::next(self->entries().begin())->second;
+  if (up.entry.name11 != "..         ") return;
+  ShortEntry changed = up.entry;
+  changed.firstCluster = parent;
+  self->Put(*volume_, up.slot, changed);
 }
 
 int FatDrive::Find(const std::string& path, Place& place) {
@@ -92,7 +144,7 @@ int FatDrive::Find(const std::string& path, Place& place) {
   if (rc != kOk) return rc;
   std::vector<std::string> parts = SplitComponents(path);
   place = Place{};
-  rc = place.dir.Load(*volume_, 0);
+  rc = DirectoryAt(0, place.dir);
   if (rc != kOk) return rc;
   if (parts.empty()) {
     place.root = true;
@@ -100,7 +152,7 @@ int FatDrive::Find(const std::string& path, Place& place) {
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string name11 = ToFcb(parts[i]);
-    const Listed* l = place.dir.Find(name11);
+    const Listed* l = place.dir->Find(name11);
     if (i + 1 == parts.size()) {
       place.name11 = name11;
       if (l) place.found = *l;
@@ -109,7 +161,7 @@ int FatDrive::Find(const std::string& path, Place& place) {
     if (!l || !(l->entry.attr & kDirectory) || IsDotEntry(l->entry)) return kPathNotFound;
     uint32_t next = l->entry.firstCluster;
     if (next == 0 || !volume_->InRange(next)) return kPathNotFound;
-    if ((rc = place.dir.Load(*volume_, next)) != kOk) return rc;
+    if ((rc = DirectoryAt(next, place.dir)) != kOk) return rc;
   }
   return kOk;
 }
@@ -137,15 +189,9 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
     if (!(p.found->entry.attr & kDirectory)) return kPathNotFound;
     uint32_t c = p.found->entry.firstCluster;
     if (c == 0 || !volume_->InRange(c)) return kPathNotFound;
-    if ((rc = p.dir.Load(*volume_, c)) != kOk) return rc;
+    if ((rc = DirectoryAt(c, p.dir)) != kOk) return rc;
   }
-  std::vector<std::pair<std::string, EntryFacts>> items;
-  for (const Listed& l : p.dir.entries()) {
-    if (IsDotEntry(l.entry)) continue;
-    std::string fcb = Upper(l.entry.name11);
-    if (FcbMatch(pattern11, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
-  }
-  search = std::make_unique<ListSearch>(std::move(items));
+  search = std::make_unique<FatSearch>(p.dir, pattern11);
   return kOk;
 }
 
@@ -163,7 +209,7 @@ int FatDrive::IdentityOf(const std::string& path, EntryId& id) {
   } else {
     // ".." names the root by cluster 0: so may a damaged entry of a directory.
     bool dir = p.found->entry.attr & kDirectory;
-    id.place = dir ? root : kEntryPlaceBit | p.dir.OffsetOf(p.found->slot);
+    id.place = dir ? root : kEntryPlaceBit | p.dir->OffsetOf(p.found->slot);
   }
   return kOk;
 }
@@ -182,8 +228,7 @@ int FatDrive::SetAttr(const std::string& path, uint8_t attr) {
   if ((attr & kDirectory) && !(e.attr & kDirectory)) return kAccessDenied;
   if ((rc = CanWrite()) != kOk) return rc;
   e.attr = static_cast<uint8_t>((attr & ~kDirectory) | (e.attr & kDirectory));
-  WriteShort(e, p.dir.Slot(p.found->slot));
-  p.dir.Store(*volume_, p.found->slot, 1);
+  p.dir->Put(*volume_, p.found->slot, e);
   return Commit();
 }
 
@@ -196,21 +241,8 @@ int FatDrive::SetStamp(const std::string& path, uint32_t stamp) {
   ShortEntry e = p.found->entry;
   e.date = static_cast<uint16_t>(stamp >> 16);
   e.time = static_cast<uint16_t>(stamp);
-  WriteShort(e, p.dir.Slot(p.found->slot));
-  p.dir.Store(*volume_, p.found->slot, 1);
+  p.dir->Put(*volume_, p.found->slot, e);
   return Commit();
-}
-
-int FatDrive::AddEntry(Directory& dir, const ShortEntry& entry) {
-  size_t slot = 0;
-  int rc = dir.FreeSlot(*volume_, slot);
-  if (rc != kOk) return rc;
-  uint8_t* s = dir.Slot(slot);
-  std::memset(s, 0, kEntryBytes);
-  WriteShort(entry, s);
-  dir.Store(*volume_, slot, 1);
-  dir.Index();
-  return kOk;
 }
 
 int FatDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<DriveFile>& file) {
@@ -228,7 +260,7 @@ int FatDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
     if ((rc = volume_->Chain(p.found->entry.firstCluster, chain)) != kOk) return rc;
     bool writable =
         mode == OpenMode::kReadWrite && volume_->writable() && !(p.found->entry.attr & kReadOnly);
-    file = std::make_unique<FatFile>(volume_, p.dir.OffsetOf(p.found->slot), p.found->entry,
+    file = std::make_unique<FatFile>(volume_, p.dir, p.found->slot, p.found->entry,
                                      std::move(chain), writable);
     return kOk;
   }
@@ -239,16 +271,16 @@ int FatDrive::Open(const std::string& path, OpenMode mode, std::unique_ptr<Drive
     volume_->Chain(p.found->entry.firstCluster, chain);  // freed as far as it goes
     ShortEntry entry = p.found->entry;
     entry.attr = kArchive;
-    FatFile emptied(volume_, p.dir.OffsetOf(p.found->slot), entry, std::move(chain), true);
+    FatFile emptied(volume_, p.dir, p.found->slot, entry, std::move(chain), true);
     if ((rc = emptied.Truncate()) != kOk) return rc;
     emptied.Close();
     return Open(path, OpenMode::kReadWrite, file);
   }
-  if ((rc = AddEntry(p.dir, NewEntry(p.name11, kArchive))) != kOk) return rc;
-  if ((rc = Commit()) != kOk) return rc;
-  const Listed* made = p.dir.Find(p.name11);
-  file = std::make_unique<FatFile>(volume_, p.dir.OffsetOf(made->slot), made->entry,
-                                   std::vector<uint32_t>{}, true);
+  // The new entry reaches the medium with the file's first flush, after its data.
+  const Listed* made = nullptr;
+  if ((rc = p.dir->Add(*volume_, NewEntry(p.name11, kArchive), {}, &made)) != kOk) return rc;
+  file = std::make_unique<FatFile>(volume_, p.dir, made->slot, made->entry, std::vector<uint32_t>{},
+                                   true);
   return kOk;
 }
 
@@ -270,15 +302,13 @@ int FatDrive::Rename(const std::string& from, const std::string& to) {
   if ((rc = CanWrite()) != kOk) return rc;
   ShortEntry moved = src.found->entry;
   moved.name11 = dst.name11;
-  bool sameDir = src.dir.cluster() == dst.dir.cluster();
-  Directory& target = sameDir ? src.dir : dst.dir;
-  if (sameDir) {
-    src.dir.Remove(*volume_, *src.found);
-    if ((rc = AddEntry(target, moved)) != kOk) return rc;
+  if (src.dir == dst.dir) {
+    src.dir->Remove(*volume_, *src.found);
+    if ((rc = dst.dir->Add(*volume_, moved, {})) != kOk) return rc;
   } else {
-    if ((rc = AddEntry(target, moved)) != kOk) return rc;
-    src.dir.Remove(*volume_, *src.found);
-    if (isDir) PointParentAt(*volume_, moved.firstCluster, dst.dir.cluster());
+    if ((rc = dst.dir->Add(*volume_, moved, {})) != kOk) return rc;
+    src.dir->Remove(*volume_, *src.found);
+    if (isDir) PointParentAt(moved.firstCluster, dst.dir->cluster());
   }
   return Commit();
 }
@@ -292,20 +322,17 @@ int FatDrive::Replace(const std::string& source, const std::string& target) {
   if (HasWildcard(dst.name11)) return kPathNotFound;
   if (!dst.found) return Rename(source, target);
   if (dst.found->entry.attr & kDirectory) return kAccessDenied;
-  if (src.dir.cluster() == dst.dir.cluster() && src.found->slot == dst.found->slot) return kOk;
+  if (src.dir == dst.dir && src.found->slot == dst.found->slot) return kOk;
   if ((rc = CanWrite()) != kOk) return rc;
   // The target's entry takes the source's file in one directory write; the old file's
   // clusters are freed only once no entry names them.
   uint32_t oldFirst = dst.found->entry.firstCluster;
   ShortEntry moved = src.found->entry;
   moved.name11 = dst.found->entry.name11;
-  bool sameDir = src.dir.cluster() == dst.dir.cluster();
-  WriteShort(moved, dst.dir.Slot(dst.found->slot));
-  dst.dir.Store(*volume_, dst.found->slot, 1);
-  Directory& from = sameDir ? dst.dir : src.dir;
-  from.Remove(*volume_, *src.found);
-  if ((rc = Commit()) != kOk) return rc;
-  if (oldFirst != 0) volume_->Free(oldFirst);
+  dst.dir->Put(*volume_, dst.found->slot, moved);
+  src.dir->Remove(*volume_, *src.found);
+  if ((rc = Commit(oldFirst != 0)) != kOk || oldFirst == 0) return rc;
+  volume_->Free(oldFirst);
   return Commit();
 }
 
@@ -315,9 +342,10 @@ int FatDrive::Erase(const std::string& path) {
   if (rc != kOk) return rc;
   if (p.root || (p.found->entry.attr & (kDirectory | kReadOnly))) return kAccessDenied;
   if ((rc = CanWrite()) != kOk) return rc;
-  p.dir.Remove(*volume_, *p.found);
-  if ((rc = Commit()) != kOk) return rc;
-  if (p.found->entry.firstCluster != 0) volume_->Free(p.found->entry.firstCluster);
+  p.dir->Remove(*volume_, *p.found);
+  uint32_t first = p.found->entry.firstCluster;
+  if ((rc = Commit(first != 0)) != kOk || first == 0) return rc;
+  volume_->Free(first);
   return Commit();
 }
 
@@ -329,8 +357,8 @@ int FatDrive::MkDir(const std::string& path) {
   if (HasWildcard(p.name11)) return kPathNotFound;
   if ((rc = CanWrite()) != kOk) return rc;
   ShortEntry made = NewEntry(p.name11, kDirectory);
-  if ((rc = StartDirectory(made, p.dir.cluster())) != kOk) return rc;
-  if ((rc = AddEntry(p.dir, made)) != kOk) {
+  if ((rc = StartDirectory(made, p.dir->cluster())) != kOk) return rc;
+  if ((rc = p.dir->Add(*volume_, made, {})) != kOk) {
     volume_->Free(made.firstCluster);
     return rc;
   }
@@ -359,15 +387,17 @@ int FatDrive::RmDir(const std::string& path) {
   if (rc != kOk) return rc;
   if (p.root) return kAccessDenied;
   if (!(p.found->entry.attr & kDirectory)) return kPathNotFound;
-  Directory inside;
-  if ((rc = inside.Load(*volume_, p.found->entry.firstCluster)) != kOk) return rc;
-  for (const Listed& l : inside.entries()) {
+  uint32_t first = p.found->entry.firstCluster;
+  std::shared_ptr<Directory> inside;
+  if ((rc = DirectoryAt(first, inside)) != kOk) return rc;
+  for (const auto& [slot, l] : inside->entries()) {
     if (!IsDotEntry(l.entry)) return kAccessDenied;
   }
   if ((rc = CanWrite()) != kOk) return rc;
-  p.dir.Remove(*volume_, *p.found);
-  if ((rc = Commit()) != kOk) return rc;
-  volume_->Free(p.found->entry.firstCluster);
+  p.dir->Remove(*volume_, *p.found);
+  if ((rc = Commit(true)) != kOk) return rc;
+  dirs_.erase(first);  // its clusters may hold anything from now on
+  volume_->Free(first);
   return Commit();
 }
 
@@ -380,24 +410,23 @@ bool FatDrive::Space(int64_t& total, int64_t& free) {
 }
 
 std::string FatDrive::Label() {
-  Directory root;
-  if (Ready() != kOk || root.Load(*volume_, 0) != kOk || !root.labelSlot()) return {};
-  return Upper(ReadShort(root.Slot(*root.labelSlot())).name11);
+  std::shared_ptr<Directory> root;
+  if (Ready() != kOk || DirectoryAt(0, root) != kOk) return {};
+  std::optional<ShortEntry> label = root->Label();
+  return label ? Upper(label->name11) : std::string();
 }
 
 int FatDrive::SetLabel(std::string_view label11) {
   int rc = CanWrite();
   if (rc != kOk) return rc;
-  Directory root;
-  if ((rc = root.Load(*volume_, 0)) != kOk) return rc;
-  if (std::optional<size_t> at = root.labelSlot()) {
-    MarkDeleted(root.Slot(*at));
-    root.Store(*volume_, *at, 1);
-    root.Index();
-  }
+  std::shared_ptr<Directory> root;
+  if ((rc = DirectoryAt(0, root)) != kOk) return rc;
+  root->RemoveLabel(*volume_);
   std::string text = label11.empty() ? std::string(kNoLabel) : std::string(label11);
   text.resize(11, ' ');
-  if (!label11.empty() && (rc = AddEntry(root, NewEntry(text, kVolumeId))) != kOk) return rc;
+  if (!label11.empty() && (rc = root->Add(*volume_, NewEntry(text, kVolumeId), {})) != kOk) {
+    return rc;
+  }
   // The boot sector's copy, where the extended signature says it has one.
   uint8_t sector[kBootSectorBytes];
   Bpb parsed;
@@ -420,7 +449,7 @@ int FatDrive::SectorsPerTrack() {
 
 // ---- Real names ----------------------------------------------------------------------
 
-int FatDrive::LoadDirectory(const std::string& path, Directory& dir) {
+int FatDrive::LoadDirectory(const std::string& path, std::shared_ptr<Directory>& dir) {
   Place p;
   int rc = FindExisting(path, p, kPathNotFound);
   if (rc != kOk) return rc;
@@ -430,7 +459,7 @@ int FatDrive::LoadDirectory(const std::string& path, Directory& dir) {
   }
   uint32_t c = p.found->entry.firstCluster;
   if (!(p.found->entry.attr & kDirectory) || c == 0 || !volume_->InRange(c)) return kPathNotFound;
-  return dir.Load(*volume_, c);
+  return DirectoryAt(c, dir);
 }
 
 int FatDrive::AddNamedEntry(Directory& dir, ShortEntry entry, const std::string& realName,
@@ -438,25 +467,17 @@ int FatDrive::AddNamedEntry(Directory& dir, ShortEntry entry, const std::string&
   NameSlots names;
   if (!NameSlotsFor(dir, realName, names)) return kAccessDenied;
   entry.name11 = names.name11;
-  size_t first = 0, count = names.parts.size() + 1;
-  int rc = dir.FreeRun(*volume_, count, first);
+  int rc = dir.Add(*volume_, entry, names.parts);
   if (rc != kOk) return rc;
-  for (size_t i = 0; i < names.parts.size(); ++i)
-    WriteLongPart(names.parts[i], dir.Slot(first + i));
-  uint8_t* s = dir.Slot(first + names.parts.size());
-  std::memset(s, 0, kEntryBytes);
-  WriteShort(entry, s);
-  dir.Store(*volume_, first, count);
-  dir.Index();
   dosName = FcbToName(entry.name11);
   return kOk;
 }
 
 int FatDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
-  Directory d;
+  std::shared_ptr<Directory> d;
   int rc = LoadDirectory(dir, d);
   if (rc != kOk) return rc;
-  const Listed* l = FindByRealName(d, realName);
+  const Listed* l = FindByRealName(*d, realName);
   if (!l) return kFileNotFound;
   dosName = FcbToName(Upper(l->entry.name11));
   return kOk;
@@ -470,44 +491,42 @@ int FatDrive::RenameReal(const std::string& from, const std::string& dir,
   int rc = FindExisting(from, src, kFileNotFound);
   if (rc != kOk) return rc;
   if (src.root) return kAccessDenied;
-  Directory target;
+  std::shared_ptr<Directory> target;
   if ((rc = LoadDirectory(dir, target)) != kOk) return rc;
-  if (FindByRealName(target, realName)) return kFileExists;
+  if (FindByRealName(*target, realName)) return kFileExists;
   bool isDir = src.found->entry.attr & kDirectory;
   if (isDir && Below(dir, from)) return kAccessDenied;  // into itself
   if ((rc = CanWrite()) != kOk) return rc;
-  bool sameDir = src.dir.cluster() == target.cluster();
-  Directory& into = sameDir ? src.dir : target;
-  if ((rc = AddNamedEntry(into, src.found->entry, realName, dosName)) != kOk) return rc;
-  src.dir.Remove(*volume_, *src.found);
-  if (isDir && !sameDir) PointParentAt(*volume_, src.found->entry.firstCluster, target.cluster());
+  if ((rc = AddNamedEntry(*target, src.found->entry, realName, dosName)) != kOk) return rc;
+  src.dir->Remove(*volume_, *src.found);
+  if (isDir && src.dir != target) PointParentAt(src.found->entry.firstCluster, target->cluster());
   return Commit();
 }
 
 int FatDrive::PlannedName(const std::string& dir, const std::string& realName,
                           std::string& dosName) {
-  Directory d;
+  std::shared_ptr<Directory> d;
   int rc = LoadDirectory(dir, d);
   if (rc != kOk) return rc;
-  if (const Listed* l = FindByRealName(d, realName)) {
+  if (const Listed* l = FindByRealName(*d, realName)) {
     dosName = FcbToName(Upper(l->entry.name11));
     return kOk;
   }
   NameSlots names;
-  if (!NameSlotsFor(d, realName, names)) return kAccessDenied;
+  if (!NameSlotsFor(*d, realName, names)) return kAccessDenied;
   dosName = FcbToName(names.name11);
   return kOk;
 }
 
 int FatDrive::MkDirReal(const std::string& dir, const std::string& realName, std::string& dosName) {
-  Directory parent;
+  std::shared_ptr<Directory> parent;
   int rc = LoadDirectory(dir, parent);
   if (rc != kOk) return rc;
-  if (FindByRealName(parent, realName)) return kAccessDenied;
+  if (FindByRealName(*parent, realName)) return kAccessDenied;
   if ((rc = CanWrite()) != kOk) return rc;
   ShortEntry made = NewEntry("", kDirectory);
-  if ((rc = StartDirectory(made, parent.cluster())) != kOk) return rc;
-  if ((rc = AddNamedEntry(parent, made, realName, dosName)) != kOk) {
+  if ((rc = StartDirectory(made, parent->cluster())) != kOk) return rc;
+  if ((rc = AddNamedEntry(*parent, made, realName, dosName)) != kOk) {
     volume_->Free(made.firstCluster);
     return rc;
   }

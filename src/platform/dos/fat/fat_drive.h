@@ -1,9 +1,11 @@
 // A drive over a FAT12/16/32 image file or block device, read and written by this layer
 // itself. The volume is opened on first use and let go when the drive is told to forget
-// (another program may have written the image) while no file of it is open. Its writes
-// reach only the medium it was read from (see Volume).
+// (another program may have written the image) while no file of it is open; so are the
+// directories it read, each read once and kept up to date with the drive's own changes.
+// Its writes reach only the medium it was read from (see Volume).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +64,7 @@ class FatDrive : public Drive {
  private:
   // A path looked up: its directory and, when it exists, its entry there.
   struct Place {
-    Directory dir;
+    std::shared_ptr<Directory> dir;
     std::string name11;
     std::optional<Listed> found;
     bool root = false;
@@ -71,9 +73,10 @@ class FatDrive : public Drive {
   int Find(const std::string& path, Place& place);
   int FindExisting(const std::string& path, Place& place, int missing);
   int CanWrite();
-  int AddEntry(Directory& dir, const ShortEntry& entry);
-  // The directory at path (the root too) read into dir.
-  int LoadDirectory(const std::string& path, Directory& dir);
+  // The directory whose first cluster this is (0: the root), read when not yet held.
+  int DirectoryAt(uint32_t cluster, std::shared_ptr<Directory>& dir);
+  // The directory at path (the root too).
+  int LoadDirectory(const std::string& path, std::shared_ptr<Directory>& dir);
   // Adds entry under realName: its short name and, where needed, long-name parts before
   // it, in one run of free slots; dosName is the short name.
   int AddNamedEntry(Directory& dir, ShortEntry entry, const std::string& realName,
@@ -81,11 +84,18 @@ class FatDrive : public Drive {
   // A new directory's first cluster, holding "." and ".." (parent: its directory's
   // cluster, 0 for the root); made.firstCluster names it.
   int StartDirectory(ShortEntry& made, uint32_t parent);
-  int Commit();  // flushes the cache
+  // A directory moved into another names its new parent in its ".." entry.
+  void PointParentAt(uint32_t moved, uint32_t parent);
+  // Flushes the cache; durable before clusters are freed (see Volume::Flush).
+  int Commit(bool durable = false);
 
   std::string hostPath_;
   std::shared_ptr<MediumWatch> watch_;
   std::shared_ptr<Volume> volume_;
+  // The directories read, by first cluster (0: the root); those no open file holds are let
+  // go when together they pass kHeldEntries.
+  std::map<uint32_t, std::shared_ptr<Directory>> dirs_;
+  static constexpr size_t kHeldEntries = 1 << 18;
 };
 
 }  // namespace dos::fat

@@ -52,14 +52,15 @@ int FatFile::WriteAt(const uint8_t* in, size_t bytes, size_t& done) {
   while (done < fits) {
     uint64_t index = static_cast<uint64_t>(pos_) / cb, within = static_cast<uint64_t>(pos_) % cb;
     size_t n = static_cast<size_t>(std::min<uint64_t>(cb - within, fits - done));
-    volume_->Write(volume_->ClusterOffset(chain_[index]) + within, in + done, n, Area::kData);
+    bool last = static_cast<uint64_t>(pos_) + n >= entry_.size;  // nothing of the file after it
+    volume_->Write(volume_->ClusterOffset(chain_[index]) + within, in + done, n, Area::kData, last);
     done += n;
     pos_ += static_cast<int64_t>(n);
   }
   if (static_cast<uint64_t>(pos_) > entry_.size) entry_.size = static_cast<uint32_t>(pos_);
   if (done > 0) changed_ = true;
   if (volume_->CacheFull()) {
-    int rc = StoreEntry();
+    int rc = StoreEntry(false);
     if (rc != kOk) return rc;
   }
   return done == bytes ? kOk : grown != kOk ? grown : kDiskFull;
@@ -107,38 +108,45 @@ int FatFile::Truncate() {
   if (chain_.empty()) entry_.firstCluster = 0;
   changed_ = true;
   // The entry stops naming the clusters before they are freed.
-  int rc = StoreEntry();
+  int rc = StoreEntry(true);
   if (rc != kOk || cut.empty()) return rc;
   if (!chain_.empty()) volume_->SetNext(chain_.back(), 0x0FFFFFFF & (volume_->EndMark() | 7));
   volume_->Free(cut.front());
-  return volume_->Flush();
+  return volume_->Flush(false);
 }
 
-int FatFile::StoreEntry() {
-  if (changed_) {
-    uint32_t now = NowStamp();
-    entry_.date = static_cast<uint16_t>(now >> 16);
-    entry_.time = static_cast<uint16_t>(now);
-    uint8_t slot[kEntryBytes];
-    int rc = volume_->Read(entryOffset_, slot, sizeof slot);
-    if (rc != kOk) return rc;
-    entry_.attr |= kArchive;
-    WriteShort(entry_, slot);
-    volume_->Write(entryOffset_, slot, sizeof slot, Area::kDirectory);
-    changed_ = false;
-  }
-  return volume_->Flush();
+void FatFile::PutEntry() {
+  if (!changed_) return;
+  uint32_t now = NowStamp();
+  entry_.date = static_cast<uint16_t>(now >> 16);
+  entry_.time = static_cast<uint16_t>(now);
+  entry_.attr |= kArchive;
+  dir_->Put(*volume_, slot_, entry_);
+  changed_ = false;
+}
+
+int FatFile::StoreEntry(bool durable) {
+  PutEntry();
+  return volume_->Flush(durable);
 }
 
 int FatFile::Sync() {
-  return volume_ ? StoreEntry() : kInvalidHandle;
+  return volume_ ? StoreEntry(true) : kInvalidHandle;
 }
 
 int FatFile::Close() {
   if (!volume_) return kOk;
-  int rc = writable_ ? StoreEntry() : kOk;
+  int rc = writable_ ? StoreEntry(false) : kOk;
   volume_.reset();
+  dir_.reset();
   return rc;
+}
+
+int FatFile::CloseForChange() {
+  if (volume_ && writable_) PutEntry();
+  volume_.reset();
+  dir_.reset();
+  return kOk;
 }
 
 }  // namespace dos::fat

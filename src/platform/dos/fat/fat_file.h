@@ -1,12 +1,13 @@
 // An open file of a FAT drive. Its data goes through the volume's write cache; its
 // directory entry (size, first cluster, stamp) is written after the data and the FAT, at
-// a flush, a sync or the close.
+// a flush, a sync (which waits until the medium holds it) or the close.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/dos/drive.h"
+#include "platform/dos/fat/directory.h"
 #include "platform/dos/fat/dirent.h"
 #include "platform/dos/fat/volume.h"
 
@@ -14,10 +15,12 @@ namespace dos::fat {
 
 class FatFile : public DriveFile {
  public:
-  FatFile(std::shared_ptr<Volume> volume, uint64_t entryOffset, const ShortEntry& entry,
-          std::vector<uint32_t> chain, bool writable)
+  // slot: the file's short entry in dir.
+  FatFile(std::shared_ptr<Volume> volume, std::shared_ptr<Directory> dir, size_t slot,
+          const ShortEntry& entry, std::vector<uint32_t> chain, bool writable)
       : volume_(std::move(volume)),
-        entryOffset_(entryOffset),
+        dir_(std::move(dir)),
+        slot_(slot),
         entry_(entry),
         chain_(std::move(chain)),
         writable_(writable) {}
@@ -31,14 +34,18 @@ class FatFile : public DriveFile {
   int Truncate() override;
   int Sync() override;
   int Close() override;
+  int CloseForChange() override;  // the entry goes into the directory, not to the medium
 
  private:
   int Grow(uint64_t end);  // clusters for bytes up to end, as far as the disk has them
-  int StoreEntry();        // writes the entry and flushes: data, FAT, then the entry
+  void PutEntry();         // into the directory, stamped, when changed
+  // Writes the entry and flushes: data, FAT, then the entry; durable as Volume::Flush.
+  int StoreEntry(bool durable);
   int WriteAt(const uint8_t* buffer, size_t bytes, size_t& done);
 
   std::shared_ptr<Volume> volume_;
-  uint64_t entryOffset_;
+  std::shared_ptr<Directory> dir_;
+  size_t slot_;
   ShortEntry entry_;
   std::vector<uint32_t> chain_;
   bool writable_;

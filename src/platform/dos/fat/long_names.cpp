@@ -183,14 +183,7 @@ std::string RealNameOf(const Listed& listed) {
 }
 
 const Listed* FindByRealName(const Directory& dir, std::string_view realName) {
-  std::string wanted = Upper(realName);
-  for (const Listed& l : dir.entries()) {
-    if (l.entry.name11[0] == '.') continue;  // "." and ".."
-    if (Upper(RealNameOf(l)) == wanted || Upper(HostText(FcbToName(l.entry.name11))) == wanted) {
-      return &l;
-    }
-  }
-  return nullptr;
+  return dir.FindName(Upper(realName));
 }
 
 bool NameSlotsFor(const Directory& dir, std::string_view realName, NameSlots& slots) {

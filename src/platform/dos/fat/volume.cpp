@@ -1,5 +1,6 @@
 #include "platform/dos/fat/volume.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,13 +36,15 @@ int Volume::Open(int fd, bool writable, std::shared_ptr<MediumWatch> watch,
     return kDriveNotReady;
   }
   std::unique_ptr<Volume> v(new Volume(fd, writable, std::move(watch), bpb));
+  struct stat st {};
+  v->device_ = fstat(fd, &st) == 0 && S_ISBLK(st.st_mode);
   int rc = v->LoadFat();
   if (rc == kOk) volume = std::move(v);
   return rc;
 }
 
 Volume::~Volume() {
-  Flush();
+  Flush(true);
   close(fd_);
 }
 
@@ -54,6 +57,15 @@ int Volume::LoadFat() {
   free_ = 0;
   for (uint32_t c = 2; c < bpb_.clusterCount + 2; ++c) {
     if (Next(c) == 0) ++free_;
+  }
+  if (bpb_.fsInfoSector != 0) {
+    fsInfo_.resize(kBootSectorBytes);
+    uint64_t at = static_cast<uint64_t>(bpb_.fsInfoSector) * bpb_.bytesPerSector;
+    if (!ReadFully(fd_, at, fsInfo_.data(), fsInfo_.size()) ||
+        core::GetU32(&fsInfo_[kFsInfoLead]) != kFsInfoLeadMark ||
+        core::GetU32(&fsInfo_[kFsInfoMiddle]) != kFsInfoMiddleMark) {
+      fsInfo_.clear();
+    }
   }
   return kOk;
 }
@@ -72,7 +84,10 @@ uint32_t Volume::Next(uint32_t c) const {
 }
 
 void Volume::MarkFatDirty(uint64_t byte) {
-  fatDirty_[byte / bpb_.bytesPerSector] = true;
+  auto sector = static_cast<uint32_t>(byte / bpb_.bytesPerSector);
+  fatDirty_[sector] = true;
+  dirtyFrom_ = std::min(dirtyFrom_, sector);
+  dirtyTo_ = std::max(dirtyTo_, sector + 1);
 }
 
 void Volume::SetNext(uint32_t c, uint32_t next) {
@@ -167,7 +182,7 @@ int Volume::Read(uint64_t offset, void* buffer, size_t bytes) const {
   return kOk;
 }
 
-void Volume::Write(uint64_t offset, const void* buffer, size_t bytes, Area area) {
+void Volume::Write(uint64_t offset, const void* buffer, size_t bytes, Area area, bool freeAfter) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   const uint64_t size = bpb_.bytesPerSector;
   auto& cache = cache_[static_cast<int>(area)];
@@ -177,7 +192,8 @@ void Volume::Write(uint64_t offset, const void* buffer, size_t bytes, Area area)
     auto it = cache.find(sector);
     if (it == cache.end()) {
       std::vector<uint8_t> block(size);
-      if (n < size) Read(sector * size, block.data(), size);
+      bool kept = within > 0 || (within + n < size && !(freeAfter && n == bytes));
+      if (kept) Read(sector * size, block.data(), size);
       it = cache.emplace(sector, std::move(block)).first;
       cachedBytes_ += size;
     }
@@ -192,11 +208,54 @@ void Volume::DropCache() {
   for (auto& area : cache_) area.clear();
   cachedBytes_ = 0;
   fatDirty_.assign(fatDirty_.size(), false);
+  dirtyFrom_ = UINT32_MAX;
+  dirtyTo_ = 0;
 }
 
-int Volume::Flush() {
-  bool fatChanged = std::find(fatDirty_.begin(), fatDirty_.end(), true) != fatDirty_.end();
-  if (cachedBytes_ == 0 && !fatChanged) return kOk;
+// Each copy in runs of dirty sectors; false when a write failed. The first copy is whole
+// before the next is touched, so a stop between them leaves one consistent FAT first,
+// which is the one DOS and fsck.fat go by.
+bool Volume::WriteFatCopies(bool durable) {
+  const uint64_t size = bpb_.bytesPerSector;
+  bool failed = false;
+  // The first copy is whole before the next is touched, so a stop between them leaves one
+  // consistent FAT first, which is the one DOS and fsck.fat go by.
+  for (uint32_t copy = 0; copy < bpb_.fatCount; ++copy) {
+    core::Step("fat-copy");
+    uint64_t base = bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat;
+    for (uint32_t first = dirtyFrom_; first < dirtyTo_;) {
+      if (!fatDirty_[first]) {
+        ++first;
+        continue;
+      }
+      uint32_t end = first;
+      while (end < dirtyTo_ && fatDirty_[end]) ++end;
+      failed |= !WriteFully(fd_, (base + first) * size, &fat_[first * size], (end - first) * size);
+      first = end;
+    }
+    if (durable) fdatasync(fd_);
+  }
+  std::fill(fatDirty_.begin() + dirtyFrom_, fatDirty_.begin() + dirtyTo_, false);
+  dirtyFrom_ = UINT32_MAX;
+  dirtyTo_ = 0;
+  return !failed;
+}
+
+// FSInfo's free count and next free hint, written with the directories at a durable
+// flush: they are hints, which DOS and fsck.fat check against the FAT, and need not cost a
+// write at every file.
+void Volume::StoreFsInfo() {
+  if (fsInfo_.empty()) return;
+  fsInfoStale_ = false;
+  core::PutU32(&fsInfo_[kFsInfoFree], free_);
+  core::PutU32(&fsInfo_[kFsInfoNext], searchFrom_);
+  Write(static_cast<uint64_t>(bpb_.fsInfoSector) * bpb_.bytesPerSector, fsInfo_.data(),
+        fsInfo_.size(), Area::kDirectory);
+}
+
+int Volume::Flush(bool durable) {
+  bool fatChanged = dirtyFrom_ < dirtyTo_;
+  if (cachedBytes_ == 0 && !fatChanged && !(durable && fsInfoStale_)) return kOk;
   // Checked before every write, not at the next listing: a FAT read from one disk never
   // reaches another.
   if (!watch_->Same()) {
@@ -204,6 +263,7 @@ int Volume::Flush() {
     return kDiskChanged;
   }
   const uint64_t size = bpb_.bytesPerSector;
+  durable = durable || device_;
   bool failed = false;
   auto writeArea = [&](Area area) {
     auto& cache = cache_[static_cast<int>(area)];
@@ -215,38 +275,18 @@ int Volume::Flush() {
     cache.clear();
     return any;
   };
-  if (writeArea(Area::kData)) fdatasync(fd_);
-  // The first copy is whole before the next is touched, so a stop between them leaves one
-  // consistent FAT first, which is the one DOS and fsck.fat go by.
-  for (uint32_t copy = 0; fatChanged && copy < bpb_.fatCount; ++copy) {
-    core::Step("fat-copy");
-    uint64_t base = bpb_.fatStart + static_cast<uint64_t>(copy) * bpb_.sectorsPerFat;
-    for (uint32_t first = 0; first < bpb_.sectorsPerFat;) {
-      if (!fatDirty_[first]) {
-        ++first;
-        continue;
-      }
-      uint32_t end = first;
-      while (end < bpb_.sectorsPerFat && fatDirty_[end]) ++end;
-      failed |= !WriteFully(fd_, (base + first) * size, &fat_[first * size], (end - first) * size);
-      first = end;
-    }
-    fdatasync(fd_);
+  // The first FAT sector and the boot sector (a label written into it) are the medium's
+  // first bytes that tell it from another (MediumWatch).
+  bool headWritten =
+      (fatChanged && fatDirty_[0]) || cache_[static_cast<int>(Area::kDirectory)].count(0);
+  if (writeArea(Area::kData) && durable) fdatasync(fd_);
+  if (fatChanged) {
+    failed |= !WriteFatCopies(durable);
+    fsInfoStale_ = true;
   }
-  fatDirty_.assign(fatDirty_.size(), false);
-  if (fatChanged && bpb_.fsInfoSector != 0) {
-    uint8_t info[kBootSectorBytes];
-    uint64_t at = static_cast<uint64_t>(bpb_.fsInfoSector) * size;
-    if (ReadFully(fd_, at, info, sizeof info) &&
-        core::GetU32(info + kFsInfoLead) == kFsInfoLeadMark &&
-        core::GetU32(info + kFsInfoMiddle) == kFsInfoMiddleMark) {
-      core::PutU32(info + kFsInfoFree, free_);
-      core::PutU32(info + kFsInfoNext, searchFrom_);
-      Write(at, info, sizeof info, Area::kDirectory);
-    }
-  }
-  if (writeArea(Area::kDirectory)) fdatasync(fd_);
-  watch_->Follow(fd_);  // the drive's own writes are no change of disk
+  if (fsInfoStale_ && durable) StoreFsInfo();
+  if (writeArea(Area::kDirectory) && durable) fdatasync(fd_);
+  watch_->Follow(fd_, headWritten);  // the drive's own writes are no change of disk
   if (!failed) return kOk;
   return errno == EROFS || errno == EBADF ? kWriteProtected : kAccessDenied;
 }

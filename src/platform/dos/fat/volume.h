@@ -2,10 +2,10 @@
 // clusters, and a write cache that reaches the medium in an order that leaves it
 // consistent wherever the program stops: file data first, then every FAT copy, then the
 // directory entries (and the boot sector). An operation that frees clusters flushes its
-// directory change before it frees them, so a directory never names a free cluster.
-// Every flush first makes sure the medium is still the one the FAT was read from: onto
-// another disk nothing is written, the cache is dropped, and every flush from then on
-// gives kDiskChanged.
+// directory change durably before it frees them, so a directory never names a free
+// cluster. Every flush first makes sure the medium is still the one the FAT was read
+// from: onto another disk nothing is written, the cache is dropped, and every flush from
+// then on gives kDiskChanged.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +49,16 @@ class Volume {
 
   uint64_t ClusterOffset(uint32_t cluster) const;
   int Read(uint64_t offset, void* buffer, size_t bytes) const;
-  void Write(uint64_t offset, const void* buffer, size_t bytes, Area area);
+  // freeAfter: what follows the bytes in their last sector is free (past a file's end),
+  // so that sector is not read first: it is written with zeros there.
+  void Write(uint64_t offset, const void* buffer, size_t bytes, Area area, bool freeAfter = false);
   // Writes the cache out in area order; kWriteProtected / kAccessDenied on failure,
-  // kDiskChanged when another disk is in the drive.
-  int Flush();
+  // kDiskChanged when another disk is in the drive. Durable: each area has reached the
+  // medium before the next is written, and all of it before this returns (a sync, a free
+  // that follows, the volume let go). Otherwise an image file gets it as the host writes
+  // any file (cp does no more), in order for a program that stops at any point; a device,
+  // which may be pulled out any moment, gets every flush durably.
+  int Flush(bool durable);
   // The cache holds this much and should be flushed.
   bool CacheFull() const { return cachedBytes_ >= kCacheLimit; }
 
@@ -62,14 +68,20 @@ class Volume {
   int LoadFat();
   void MarkFatDirty(uint64_t byte);
   void DropCache();
+  bool WriteFatCopies(bool durable);
+  void StoreFsInfo();
 
   static constexpr size_t kCacheLimit = 1 << 20;
   int fd_;
   bool writable_;
   std::shared_ptr<MediumWatch> watch_;
   Bpb bpb_;
-  std::vector<uint8_t> fat_;    // the first FAT copy
-  std::vector<bool> fatDirty_;  // by sector
+  std::vector<uint8_t> fat_;                       // the first FAT copy
+  std::vector<bool> fatDirty_;                     // by sector
+  uint32_t dirtyFrom_ = UINT32_MAX, dirtyTo_ = 0;  // the sectors [from, to) hold the dirty ones
+  bool device_ = false;
+  std::vector<uint8_t> fsInfo_;  // FAT32's FSInfo sector as read, when it is one
+  bool fsInfoStale_ = false;     // its counts are not yet written since the FAT changed
   uint32_t free_ = 0;
   uint32_t searchFrom_ = 2;
   // Cached sectors by area, each by its sector number.
