@@ -167,24 +167,23 @@ bool BelongsTo(std::string_view line, std::string_view name) {
 
 std::string DescriptionBytes(std::string_view hostLine, size_t nameLength, size_t window) {
   // A line a Linux tool wrote in UTF-8 is cut by its characters: starts[i] is where the
-  // i-th begins.
+  // i-th begins. Any other line is cut by its bytes, and needs no table of them.
   std::vector<size_t> starts;
-  if (!dos::ForEachUtf8(hostLine, [&](char32_t) {})) {
-    for (size_t i = 0; i <= hostLine.size(); ++i) starts.push_back(i);
-  } else {
+  if (dos::ForEachUtf8(hostLine, [&](char32_t) {})) {
     for (size_t i = 0; i <= hostLine.size(); ++i) {
       if (i == hostLine.size() || (static_cast<unsigned char>(hostLine[i]) & 0xC0) != 0x80) {
         starts.push_back(i);
       }
     }
   }
-  size_t count = starts.size() - 1;
+  auto start = [&](size_t i) { return starts.empty() ? i : starts[i]; };
+  size_t count = starts.empty() ? hostLine.size() : starts.size() - 1;
   if (nameLength + 1 >= count) return {};
   size_t from = nameLength + 1, to = window == std::string_view::npos ? count : from + window;
-  while (from < std::min(to, count) && hostLine[starts[from]] == ' ') ++from;
+  while (from < std::min(to, count) && hostLine[start(from)] == ' ') ++from;
   to = std::min({to, count, from + kDescriptionWidth});
   return from >= to ? std::string()
-                    : std::string(hostLine.substr(starts[from], starts[to] - starts[from]));
+                    : std::string(hostLine.substr(start(from), start(to) - start(from)));
 }
 
 std::string DescriptionText(std::string_view hostLine, size_t nameLength, size_t window) {

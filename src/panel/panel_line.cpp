@@ -61,11 +61,10 @@ std::string LengthField(uint64_t size) {
 }
 
 std::string Columns(const PanelLine& line, int from, int to) {
-  std::string out;
-  for (int c = from; c <= to; ++c) {
-    size_t i = static_cast<size_t>(c - 1);
-    out += i < line.size() ? line[i] : ' ';
-  }
+  if (to < from) return {};
+  size_t first = static_cast<size_t>(from - 1), width = static_cast<size_t>(to - from + 1);
+  std::string out(width, ' ');
+  if (first < line.size()) line.copy(out.data(), std::min(width, line.size() - first), first);
   return out;
 }
 
@@ -77,8 +76,9 @@ std::string Extension(const PanelLine& line) {
 }
 
 std::string EntryName(const PanelLine& line) {
-  std::string ext = Extension(line);
-  return ext.empty() ? BaseName(line) : BaseName(line) + "." + ext;
+  std::string name = BaseName(line), ext = Extension(line);
+  if (!ext.empty()) name.append(1, '.').append(ext);
+  return name;
 }
 
 std::string DottedName(const PanelLine& line) {
