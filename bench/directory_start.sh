@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
-# ZAVI started in a host directory as the user feels it: `zavi DIR` typed into a shell on
-# an 80x25 tmux pane, timed from its Enter to the last row of the first panel on the pane
-# (the directory's files listed, sorted and described from its DESCRIPT.ION). Its peers, in
-# the same run and in turn with it: `ls -la DIR` typed into the same shell, timed from its
-# Enter to the line it prints after, and `ls -la DIR` into /dev/null run alone (the same
-# reading of the directory without a terminal). One file in ten has a long name (an alias
-# in DOS); the others have a description each. The series is FILES, then DOUBLING,
-# 2 DOUBLING and 4 DOUBLING files. Prints the median and the minimum of RUNS runs of each,
-# the ratios of the medians (to ls on the pane, to ls alone), and from one more run of each
-# on the pane under /usr/bin/time its user and system seconds and its maximum resident
-# size per entry.
-# Usage: bench/directory_start.sh BINDIR [RUNS] [FILES] [DOUBLING]
+# ZAVI started in a host directory, or on an ISO image's root, as the user feels it:
+# `zavi DIR` (or `zavi D:\` with the image as drive D) typed into a shell on an 80x25 tmux
+# pane, timed from its Enter to the last row of the first panel on the pane (the files
+# listed, sorted and described from the DESCRIPT.ION beside them). Its peers, in the same
+# run and in turn with it: `ls -la DIR` (`isoinfo -l -R -i IMAGE`) typed into the same
+# shell, timed from its Enter to the line it prints after, and the same command into
+# /dev/null run alone (the same reading without a terminal). One file in ten has a long
+# name (an alias in DOS); the others have a description each; the image is made with
+# xorriso -R from such a directory. Prints for each count of files the median and the
+# minimum of RUNS runs of each, the ratios of the medians (to the peer on the pane, to
+# the peer alone), and from one more run of each on the pane under /usr/bin/time its user
+# and system seconds and its maximum resident size per entry.
+# Usage: bench/directory_start.sh BINDIR [RUNS] [dir|iso] [FILES...]
+#        (FILES: 20000 50000 100000 200000 for a directory, 20000 40000 80000 for an image)
 set -u
-bin=$(cd "${1:?usage: directory_start.sh BINDIR [RUNS] [FILES] [DOUBLING]}" && pwd)
+bin=$(cd "${1:?usage: directory_start.sh BINDIR [RUNS] [dir|iso] [FILES...]}" && pwd)
 runs=${2:-7}
-first=${3:-20000}
-doubling=${4:-50000}
+medium=${3:-dir}
+shift $(($# < 3 ? $# : 3))
+if (($# > 0)); then
+  series=("$@")
+elif [[ $medium == iso ]]; then
+  series=(20000 40000 80000)
+else
+  series=(20000 50000 100000 200000)
+fi
 source "$(dirname "$0")/../tests/e2e/config.bash"
 export LC_ALL=C.UTF-8
 TMUX_TMPDIR=$(mktemp -d)
 export TMUX_TMPDIR
 unset TMUX
-work=$(mktemp -d)
+work=$(mktemp -d -p "${BENCH_DIR:-/tmp}")
 tmux_() { tmux -L "dorvex-dirs-$$" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
-for tool in tmux python3 /usr/bin/time; do
+[[ $medium == iso ]] && peer=isoinfo tools="xorriso isoinfo" || peer="ls -la" tools=ls
+for tool in tmux python3 /usr/bin/time $tools; do
   command -v "$tool" >/dev/null || { echo "directory_start: $tool not installed" >&2; exit 1; }
 done
 
@@ -50,14 +60,16 @@ until_screen_empty() {
   until [[ -z $(tmux_ capture-pane -p -t s | tr -d ' \n$') ]]; do :; done
 }
 
-# prepare N: the directory of N files, its DESCRIPT.ION, and DORVEX.CFG beside it.
+# prepare N: the directory of N files and its DESCRIPT.ION (made into the image and
+# removed, for an image), and DORVEX.CFG in a directory of its own.
 prepare() {
   local dir=$work/$1
   mkdir -p "$dir/HOME"
   write_config "$dir/HOME/DORVEX.CFG" ATRIBUTI=0
-  python3 - "$dir/files" "$1" <<'MAKE'
+  # An image's files are short: each takes a sector of it at least.
+  python3 - "$dir/files" "$1" "$([[ $medium == iso ]] && echo 2000 || echo 100000)" <<'MAKE' || return 1
 import os, sys
-d, n = sys.argv[1], int(sys.argv[2])
+d, n, most = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 os.makedirs(d)
 lines = []
 for i in range(n):
@@ -68,17 +80,33 @@ for i in range(n):
         lines.append("%s Description of file number %d\r\n" % (name.upper(), i))
     path = os.path.join(d, name)
     fd = os.open(path, os.O_CREAT | os.O_WRONLY, 0o644)
-    os.ftruncate(fd, (i * 7919) % 100000)
+    os.ftruncate(fd, (i * 7919) % most)
     os.close(fd)
     os.utime(path, (1600000000 + i * 61, 1600000000 + i * 61))
 with open(os.path.join(d, "DESCRIPT.ION"), "w", newline="") as f:
     f.writelines(lines)
 MAKE
+  [[ $medium == iso ]] || return 0
+  xorriso -as mkisofs -R -quiet -o "$dir/cd.iso" "$dir/files" 2>/dev/null && rm -rf "$dir/files"
 }
 
 # The last row of the first panel: "..", DESCRIPT.ION and then the files in name order
-# (the long names' aliases come after the F names), twenty rows in all.
-last_row="Description of file number 17"
+# (the long names' aliases come after the F names), twenty rows in all; an image's root
+# has no "..".
+[[ $medium == iso ]] && last_row="Description of file number 18" ||
+  last_row="Description of file number 17"
+# zavi_command N, peer_command N: what the user types.
+zavi_command() {
+  local dir=$work/$1
+  if [[ $medium == iso ]]; then
+    echo "cd '$dir/HOME' && DORVEX_DRIVES='D=$dir/cd.iso' '$bin/zavi' 'D:\\'"
+  else
+    echo "cd '$dir/HOME' && '$bin/zavi' '$dir/files'"
+  fi
+}
+peer_command() {
+  [[ $medium == iso ]] && echo "isoinfo -l -R -i '$work/$1/cd.iso'" || echo "ls -la '$work/$1/files'"
+}
 
 # entered_until TEXT: microseconds from the Enter of the typed command to TEXT on the pane.
 entered_until() {
@@ -92,56 +120,57 @@ entered_until() {
 
 # zavi_run N: microseconds from the Enter of `zavi DIR` to the last row of its panel.
 zavi_run() {
-  local dir=$work/$1 us
-  typed "cd '$dir/HOME' && '$bin/zavi' '$dir/files'" && us=$(entered_until "$last_row") &&
+  local us
+  typed "$(zavi_command "$1")" && us=$(entered_until "$last_row") &&
     tmux_ capture-pane -p -t s | grep -qF " Izlistano: " &&
     tmux_ send-keys -t s Escape && until_screen "Dobar vam DOS!" && echo "$us"
 }
 
-# ls_run N RUN: microseconds from the Enter of `ls -la DIR` to the line after it.
-ls_run() {
-  typed "ls -la '$work/$1/files'; echo =\$(($2))=" && entered_until "=$2="
+# peer_run N RUN: microseconds from the Enter of the peer's command to the line after it.
+peer_run() {
+  typed "$(peer_command "$1"); echo =\$(($2))=" && entered_until "=$2="
 }
 
-# ls_alone N: microseconds of ls -la into /dev/null.
-ls_alone() {
+# peer_alone N: microseconds of the peer's command into /dev/null.
+peer_alone() {
   local t0 t1
   t0=$(now_us)
-  ls -la "$work/$1/files" >/dev/null
+  eval "$(peer_command "$1")" >/dev/null
   t1=$(now_us)
   echo $((t1 - t0))
 }
 
-# resources N: "user-seconds system-seconds max-RSS-kB" of zavi and then of ls, each run
-# once on the pane under /usr/bin/time.
+# resources N: "user-seconds system-seconds max-RSS-kB" of zavi and then of the peer, each
+# run once on the pane under /usr/bin/time.
 resources() {
-  local dir=$work/$1
-  typed "cd '$dir/HOME' && /usr/bin/time -f '%U %S %M' -o '$work/zavi.time' '$bin/zavi' '$dir/files'" &&
+  local timed="/usr/bin/time -f '%U %S %M' -o"
+  typed "$(zavi_command "$1" | sed "s|'$bin/zavi'|$timed '$work/zavi.time' &|")" &&
     tmux_ send-keys -t s Enter && until_screen "$last_row" &&
     tmux_ send-keys -t s Escape && until_screen "Dobar vam DOS!" || return 1
-  typed "/usr/bin/time -f '%U %S %M' -o '$work/ls.time' ls -la '$dir/files'; echo =\$((0))=" &&
+  typed "$timed '$work/peer.time' $(peer_command "$1"); echo =\$((0))=" &&
     tmux_ send-keys -t s Enter && until_screen "=0=" || return 1
-  echo "$(cat "$work/zavi.time") $(cat "$work/ls.time")"
+  echo "$(cat "$work/zavi.time") $(cat "$work/peer.time")"
 }
 
 tmux_ new-session -d -s s -x 80 -y 25 "exec env PS1='$ ' TERM=xterm-256color bash --norc --noprofile"
-echo "ZAVI's first panel of a host directory with DESCRIPT.ION against ls -la, $runs runs each"
+[[ $medium == iso ]] && what="an ISO image's root" || what="a host directory"
+echo "ZAVI's first panel of $what with DESCRIPT.ION against $peer, $runs runs each"
 printf '%-7s %-18s %-18s %-18s %-11s %-12s %-12s %s\n' files "zavi med/min ms" \
-  "ls -la med/min" "ls alone med/min" "ratio" "zavi usr/sys" "ls usr/sys" "max RSS B/entry"
-for n in "$first" "$doubling" $((doubling * 2)) $((doubling * 4)); do
+  "$peer med/min" "$peer alone med/min" "ratio" "zavi usr/sys" "$peer usr/sys" "max RSS B/entry"
+for n in "${series[@]}"; do
   prepare "$n" || exit 1
-  zavi_run "$n" >/dev/null && ls_run "$n" 0 >/dev/null || exit 1  # not counted
-  z=() l=() a=()
+  zavi_run "$n" >/dev/null && peer_run "$n" 0 >/dev/null || exit 1  # not counted
+  z=() p=() a=()
   for ((r = 1; r <= runs; r++)); do
-    z+=("$(zavi_run "$n")") && l+=("$(ls_run "$n" "$r")") && a+=("$(ls_alone "$n")") || exit 1
+    z+=("$(zavi_run "$n")") && p+=("$(peer_run "$n" "$r")") && a+=("$(peer_alone "$n")") || exit 1
   done
   read -r zm zn <<<"$(stats "${z[@]}")"
-  read -r lm ln <<<"$(stats "${l[@]}")"
+  read -r pm pn <<<"$(stats "${p[@]}")"
   read -r am an <<<"$(stats "${a[@]}")"
-  read -r zu zs zr lu ls lr <<<"$(resources "$n")" || exit 1
-  awk -v n="$n" -v zm="$zm" -v zn="$zn" -v lm="$lm" -v ln="$ln" -v am="$am" -v an="$an" \
-    -v zu="$zu" -v zs="$zs" -v zr="$zr" -v lu="$lu" -v ls="$ls" -v lr="$lr" 'BEGIN {
+  read -r zu zs zr pu ps pr <<<"$(resources "$n")" || exit 1
+  awk -v n="$n" -v zm="$zm" -v zn="$zn" -v pm="$pm" -v pn="$pn" -v am="$am" -v an="$an" \
+    -v zu="$zu" -v zs="$zs" -v zr="$zr" -v pu="$pu" -v ps="$ps" -v pr="$pr" 'BEGIN {
     printf "%-7d %7.1f %7.1f   %7.1f %7.1f   %7.1f %7.1f   %.2f, %.2f  %5.2f %5.2f  %5.2f %5.2f  %.0f, %.0f\n",
-      n, zm, zn, lm, ln, am, an, zm / lm, zm / am, zu, zs, lu, ls, zr * 1024 / n, lr * 1024 / n }'
+      n, zm, zn, pm, pn, am, an, zm / pm, zm / am, zu, zs, pu, ps, zr * 1024 / n, pr * 1024 / n }'
   rm -rf "${work:?}/$n"
 done

@@ -45,7 +45,11 @@ PanelLine FileLine(std::string_view dosName, uint8_t attr, uint64_t size, uint32
   std::string field = NameField(dosName);
   bool hasDot = dosName.find('.') != std::string_view::npos;
   if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
-  return "  " + field + LengthField(size) + " " + text::StampText(stamp) + " ";
+  PanelLine line;
+  // With room for the description: the line is not moved again when one comes.
+  line.reserve(kDescriptionColumn - 1 + kDescriptionWidth);
+  line.append("  ").append(field).append(LengthField(size)).append(1, ' ');
+  return line.append(text::StampText(stamp)).append(1, ' ');
 }
 
 std::string LengthField(uint64_t size) {

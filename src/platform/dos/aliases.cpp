@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <unordered_set>
 
 #include "platform/dos/host_text.h"
+#include "platform/dos/name_order.h"
 #include "platform/dos/path.h"
 
 namespace dos {
@@ -68,10 +68,8 @@ std::string Candidate(const Basis& b, std::string_view host, int salt) {
 
 std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
                                      const AliasMemory& memory) {
-  std::vector<size_t> order(hostNames.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
+  std::vector<size_t> order =
+      NameOrder(hostNames.size(), [&](size_t i) { return std::string_view(hostNames[i]); });
   auto earlier = [&](size_t i) {
     return memory.earlier ? memory.earlier(hostNames[i]) : std::string_view{};
   };
