@@ -92,6 +92,7 @@ class NameIndex {
 std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view line) {
   std::optional<size_t> owner;
   for (const std::string& name : descriptions::LineNames(line)) {
+    if (name.empty()) continue;  // no entry has no name
     std::optional<size_t> found = index.Lookup(name);
     if (found && (!owner || *found < *owner)) owner = found;
   }
