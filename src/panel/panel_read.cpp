@@ -80,9 +80,11 @@ class NameIndex {
   // The slot that holds name, or the empty one where it would go.
   size_t Find(const std::string& name) const {
     size_t mask = slots_.size() - 1;
-    for (size_t slot = std::hash<std::string>{}(name)&mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == kEmpty || Named(panel_.lines[slots_[slot]], name)) return slot;
+    size_t slot = std::hash<std::string>()(name) & mask;
+    while (slots_[slot] != kEmpty && !Named(panel_.lines[slots_[slot]], name)) {
+      slot = (slot + 1) & mask;
     }
+    return slot;
   }
   const DirectoryPanel& panel_;
   std::vector<uint32_t> slots_;
