@@ -174,8 +174,9 @@ std::array<std::string, 2> LineNames(std::string_view line) {
     // A name from the second character on only behind a blank, tab or quote: otherwise
     // "AB.TXT" would also be a line of B.TXT, and rewriting B.TXT's line would drop it.
     if (start == 1 && line[0] != ' ' && line[0] != '\t' && line[0] != '"') break;
-    size_t end = line.find_first_of(" \t\"", start);
-    if (end == std::string_view::npos) end = line.size();
+    auto stop = std::find_if(line.begin() + start, line.end(),
+                             [](char c) { return c == ' ' || c == '\t' || c == '"'; });
+    size_t end = static_cast<size_t>(stop - line.begin());
     names[start] = text::UpperText(line.substr(start, end - start));
   }
   return names;
