@@ -29,13 +29,14 @@ void WriteProgress(int x, const std::string& text) {
 
 // The loading box reaches the terminal while a long read runs: its first count at once,
 // then at most once a timer tick.
+// A count between two showings is not written into the screen at all: a directory of
+// many thousand entries would spend more on its counts than on its entries.
 class ProgressShown {
  public:
+  bool Due() const { return !shown_ || core::Ticks() != tick_; }
   void Show() {
-    uint32_t now = core::Ticks();
-    if (shown_ && now == tick_) return;
     shown_ = true;
-    tick_ = now;
+    tick_ = core::Ticks();
     console::Flush();
   }
 
@@ -124,10 +125,12 @@ void ReadPanel(Browser& b) {
   auto shown = std::make_shared<ProgressShown>();
   panel::ReadProgress progress;
   progress.entries = [shown](int n) {
+    if (!shown->Due()) return;
     WriteProgress(5, "Ucitavam.... (" + std::to_string(n) + ")");
     shown->Show();
   };
   progress.descriptions = [shown](int n) {
+    if (!shown->Due()) return;
     WriteProgress(3, "Ucitavam opise.... (" + std::to_string(n) + ")");
     shown->Show();
   };

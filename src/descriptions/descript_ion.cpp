@@ -12,9 +12,14 @@ namespace descriptions {
 namespace {
 
 constexpr std::string_view kFileName = "descript.ion";
-constexpr size_t kBufferSize = 4096;
+constexpr size_t kBufferSize = 32768;
 constexpr size_t kLookupWindow = 60;
 constexpr char kCtrlZ = '\x1A';
+
+bool IsAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 // Where the name that the line belongs to ends, or npos when it belongs to none.
 size_t NameEnd(std::string_view line, std::string_view name) {
@@ -130,20 +135,35 @@ bool LineReader::Fill() {
   return !buffer_.empty();
 }
 
+// Whole runs of a line are taken at a time: a description file of many thousand lines is
+// read at the speed of its buffer, not of its characters.
 bool LineReader::Next(std::string& line) {
   line.clear();
   bool begun = false;
   while (pos_ < buffer_.size() || Fill()) {
-    char c = buffer_[pos_++];
-    if (c == kCtrlZ) {
+    std::string_view rest = std::string_view(buffer_).substr(pos_);
+    size_t end = rest.find('\n');
+    if (size_t stop = rest.substr(0, end).find(kCtrlZ); stop != std::string_view::npos) end = stop;
+    std::string_view part = rest.substr(0, end);
+    begun = begun || !part.empty();
+    for (size_t cr; !part.empty();
+         part.remove_prefix(cr == std::string_view::npos ? part.size() : cr + 1)) {
+      cr = part.find('\r');
+      std::string_view run = part.substr(0, cr);
+      line.append(run.substr(0, kLineCapacity - std::min(kLineCapacity, line.size())));
+    }
+    if (end == std::string_view::npos) {
+      pos_ = buffer_.size();
+      continue;
+    }
+    if (rest[end] == kCtrlZ) {
       ended_ = true;
       buffer_.clear();
       pos_ = 0;
-      break;
+      return begun;
     }
-    begun = true;
-    if (c == '\n') return true;
-    if (c != '\r' && line.size() < kLineCapacity) line += c;
+    pos_ += end + 1;
+    return true;
   }
   return begun;
 }
@@ -154,8 +174,9 @@ std::array<std::string, 2> LineNames(std::string_view line) {
     // A name from the second character on only behind a blank, tab or quote: otherwise
     // "AB.TXT" would also be a line of B.TXT, and rewriting B.TXT's line would drop it.
     if (start == 1 && line[0] != ' ' && line[0] != '\t' && line[0] != '"') break;
-    size_t end = line.find_first_of(" \t\"", start);
-    if (end == std::string_view::npos) end = line.size();
+    auto stop = std::find_if(line.begin() + start, line.end(),
+                             [](char c) { return c == ' ' || c == '\t' || c == '"'; });
+    size_t end = static_cast<size_t>(stop - line.begin());
     names[start] = text::UpperText(line.substr(start, end - start));
   }
   return names;
@@ -167,28 +188,28 @@ bool BelongsTo(std::string_view line, std::string_view name) {
 
 std::string DescriptionBytes(std::string_view hostLine, size_t nameLength, size_t window) {
   // A line a Linux tool wrote in UTF-8 is cut by its characters: starts[i] is where the
-  // i-th begins.
+  // i-th begins. Any other line is cut by its bytes, and needs no table of them.
   std::vector<size_t> starts;
-  if (!dos::ForEachUtf8(hostLine, [&](char32_t) {})) {
-    for (size_t i = 0; i <= hostLine.size(); ++i) starts.push_back(i);
-  } else {
+  if (!IsAscii(hostLine) && dos::ForEachUtf8(hostLine, [&](char32_t) {})) {
     for (size_t i = 0; i <= hostLine.size(); ++i) {
       if (i == hostLine.size() || (static_cast<unsigned char>(hostLine[i]) & 0xC0) != 0x80) {
         starts.push_back(i);
       }
     }
   }
-  size_t count = starts.size() - 1;
+  auto start = [&](size_t i) { return starts.empty() ? i : starts[i]; };
+  size_t count = starts.empty() ? hostLine.size() : starts.size() - 1;
   if (nameLength + 1 >= count) return {};
   size_t from = nameLength + 1, to = window == std::string_view::npos ? count : from + window;
-  while (from < std::min(to, count) && hostLine[starts[from]] == ' ') ++from;
+  while (from < std::min(to, count) && hostLine[start(from)] == ' ') ++from;
   to = std::min({to, count, from + kDescriptionWidth});
   return from >= to ? std::string()
-                    : std::string(hostLine.substr(starts[from], starts[to] - starts[from]));
+                    : std::string(hostLine.substr(start(from), start(to) - start(from)));
 }
 
 std::string DescriptionText(std::string_view hostLine, size_t nameLength, size_t window) {
   std::string bytes = DescriptionBytes(hostLine, nameLength, window);
+  if (IsAscii(bytes)) return bytes;  // the same in UTF-8 and in every code page
   // The line as a whole tells whether it is UTF-8: a cut part may look like it by chance.
   return dos::ForEachUtf8(hostLine, [](char32_t) {}) ? dos::DosText(bytes)
                                                      : dos::CodePageText(bytes);

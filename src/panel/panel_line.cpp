@@ -14,6 +14,7 @@ std::string Trimmed(std::string_view text) {
 }
 
 constexpr size_t kLengthWidth = 10;
+constexpr uint64_t kFieldDigitsLimit = 10'000'000'000;  // eleven digits no longer fit
 // Ten digits fill the field and run into the extension before it.
 constexpr int64_t kShownDigitsLimit = 1'000'000'000;
 
@@ -28,12 +29,15 @@ int64_t DigitsOf(std::string_view text) {
 }  // namespace
 
 std::string NameField(std::string_view dosName) {
+  std::string field(12, ' ');
   size_t dot = dosName.find('.');
   if (dot == std::string_view::npos || dosName == "." || dosName == "..") {
-    return text::SpacePaddedRight(dosName.substr(0, 12), 12);
+    dosName.substr(0, 12).copy(field.data(), 12);
+  } else {
+    dosName.substr(0, std::min<size_t>(dot, 9)).copy(field.data(), 9);
+    dosName.substr(dot + 1, 3).copy(field.data() + 9, 3);
   }
-  std::string base = text::SpacePaddedRight(dosName.substr(0, std::min<size_t>(dot, 9)), 9);
-  return base + text::SpacePaddedRight(dosName.substr(dot + 1, 3), 3);
+  return field;
 }
 
 PanelLine DirectoryLine(std::string_view dosName, uint32_t stamp) {
@@ -45,10 +49,23 @@ PanelLine FileLine(std::string_view dosName, uint8_t attr, uint64_t size, uint32
   std::string field = NameField(dosName);
   bool hasDot = dosName.find('.') != std::string_view::npos;
   if (attr != dos::kArchive && hasDot) field[8] = kAttributeMarker;
-  return "  " + field + LengthField(size) + " " + text::StampText(stamp) + " ";
+  PanelLine line;
+  // With room for the description: the line is not moved again when one comes.
+  line.reserve(kDescriptionColumn - 1 + kDescriptionWidth);
+  line.append("  ").append(field).append(LengthField(size)).append(1, ' ');
+  return line.append(text::StampText(stamp)).append(1, ' ');
 }
 
 std::string LengthField(uint64_t size) {
+  if (size < kFieldDigitsLimit) {  // digits that fit, written straight into the field
+    std::string field(kLengthWidth, ' ');
+    size_t at = kLengthWidth;
+    do {
+      field[--at] = static_cast<char>('0' + size % 10);
+      size /= 10;
+    } while (size > 0);
+    return field;
+  }
   std::string digits = std::to_string(size);
   for (char unit : {'K', 'M', 'G'}) {
     if (digits.size() <= kLengthWidth) break;
@@ -61,11 +78,10 @@ std::string LengthField(uint64_t size) {
 }
 
 std::string Columns(const PanelLine& line, int from, int to) {
-  std::string out;
-  for (int c = from; c <= to; ++c) {
-    size_t i = static_cast<size_t>(c - 1);
-    out += i < line.size() ? line[i] : ' ';
-  }
+  if (to < from) return {};
+  size_t first = static_cast<size_t>(from - 1), width = static_cast<size_t>(to - from + 1);
+  std::string out(width, ' ');
+  if (first < line.size()) line.copy(out.data(), std::min(width, line.size() - first), first);
   return out;
 }
 
@@ -77,8 +93,9 @@ std::string Extension(const PanelLine& line) {
 }
 
 std::string EntryName(const PanelLine& line) {
-  std::string ext = Extension(line);
-  return ext.empty() ? BaseName(line) : BaseName(line) + "." + ext;
+  std::string name = BaseName(line), ext = Extension(line);
+  if (!ext.empty()) name.append(1, '.').append(ext);
+  return name;
 }
 
 std::string DottedName(const PanelLine& line) {

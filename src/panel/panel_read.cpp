@@ -1,9 +1,11 @@
 // Reading a directory into the panel: directories first in the order DOS returns them,
 // then the files of each wildcard pattern, then the descriptions of the description file.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "config/config.h"
 #include "descriptions/descript_ion.h"
@@ -40,21 +42,61 @@ std::string PlainNameField(const PanelLine& line) {
   return field;
 }
 
-// Entry names to their first line index, for matching description lines.
-using NameIndex = std::unordered_map<std::string, size_t>;
-
-NameIndex IndexNames(const DirectoryPanel& panel) {
-  NameIndex index;
-  for (size_t i = 0; i < panel.lines.size(); ++i) index.emplace(EntryName(panel.lines[i]), i);
-  return index;
+// Columns of a line with their trailing blanks removed (at, 0-based, for count).
+std::string_view TrimmedColumns(const PanelLine& line, size_t at, size_t count) {
+  std::string_view part = std::string_view(line).substr(std::min(at, line.size()), count);
+  return part.substr(0, part.find_last_not_of(' ') + 1);
 }
+
+// Whether EntryName(line) is name, without building the name.
+bool Named(const PanelLine& line, std::string_view name) {
+  std::string_view base = TrimmedColumns(line, 2, 8), ext = TrimmedColumns(line, 11, 3);
+  if (ext.empty()) return name == base;
+  return name.size() == base.size() + 1 + ext.size() && name.starts_with(base) &&
+         name[base.size()] == '.' && name.ends_with(ext);
+}
+
+// Entry names to their first line, for matching description lines: open addressing over
+// the lines' indexes (a directory of many thousand entries gets no node per name).
+class NameIndex {
+ public:
+  explicit NameIndex(const DirectoryPanel& panel) : panel_(panel) {
+    size_t size = 16;
+    while (size < 2 * panel.lines.size()) size *= 2;
+    slots_.assign(size, kEmpty);
+    for (size_t i = 0; i < panel.lines.size(); ++i) {
+      std::string name = EntryName(panel.lines[i]);
+      size_t slot = Find(name);
+      if (slots_[slot] == kEmpty) slots_[slot] = static_cast<uint32_t>(i);
+    }
+  }
+  std::optional<size_t> Lookup(const std::string& name) const {
+    uint32_t line = slots_[Find(name)];
+    return line == kEmpty ? std::nullopt : std::optional<size_t>(line);
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  // The slot that holds name, or the empty one where it would go.
+  size_t Find(const std::string& name) const {
+    size_t mask = slots_.size() - 1;
+    size_t slot = std::hash<std::string>()(name) & mask;
+    while (slots_[slot] != kEmpty && !Named(panel_.lines[slots_[slot]], name)) {
+      slot = (slot + 1) & mask;
+    }
+    return slot;
+  }
+  const DirectoryPanel& panel_;
+  std::vector<uint32_t> slots_;
+};
 
 // The first entry of the panel that a description line belongs to.
 std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view line) {
   std::optional<size_t> owner;
   for (const std::string& name : descriptions::LineNames(line)) {
-    auto found = index.find(name);
-    if (found != index.end() && (!owner || found->second < *owner)) owner = found->second;
+    if (name.empty()) continue;  // no entry has no name
+    std::optional<size_t> found = index.Lookup(name);
+    if (found && (!owner || *found < *owner)) owner = found;
   }
   return owner;
 }
@@ -90,8 +132,13 @@ bool DiskChangedSinceRead(const DirectoryPanel& panel) {
 }
 
 void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProgress& progress) {
+  // One search gives each name once, and no file has a directory's name: only files an
+  // earlier pattern listed can come again.
+  bool earlier = panel.listedCount > 0;
   std::unordered_set<std::string> listed;
-  for (const PanelLine& line : panel.lines) listed.insert(PlainNameField(line));
+  if (earlier) {
+    for (const PanelLine& line : panel.lines) listed.insert(PlainNameField(line));
+  }
   uint8_t mask = config::Config().ATRIBUTI == 1
                      ? dos::kArchive
                      : dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
@@ -100,7 +147,7 @@ void ReadPattern(DirectoryPanel& panel, std::string_view pattern, const ReadProg
   for (; rc == dos::kOk; rc = dos::FindNext(rec)) {
     if (rec.attr & dos::kDirectory) continue;
     Report(progress.entries, LineCount(panel) + 1);
-    if (!listed.insert(NameField(rec.name)).second) continue;
+    if (earlier && !listed.insert(NameField(rec.name)).second) continue;
     panel.lines.push_back(FileLine(rec.name, rec.attr, rec.fullSize, rec.stamp));
     panel.listedBytes += static_cast<int64_t>(rec.fullSize);
     ++panel.listedCount;
@@ -112,7 +159,7 @@ void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
   if (file.Open(descriptions::FilePath("")) != dos::kOk) return;
   int counter = 0;
   Report(progress.descriptions, counter);
-  NameIndex index = IndexNames(panel);
+  NameIndex index(panel);
   for (std::string line; file.Next(line);) {
     Report(progress.descriptions, ++counter);
     std::optional<size_t> owner = OwnerOf(index, line);

@@ -120,8 +120,8 @@ std::string RightAlignedNumber(int32_t n, int width) {
 }
 
 std::string StampText(uint32_t stamp) {
-  Stamp s = Unpack(stamp);
-  return DateOnlyText(stamp) + " " + TwoDigits(s.hour) + "h";
+  std::string text = DateOnlyText(stamp);
+  return text.append(1, ' ').append(TwoDigits(Unpack(stamp).hour)).append(1, 'h');
 }
 
 std::string DateOnlyText(uint32_t stamp) {

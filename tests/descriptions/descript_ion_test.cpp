@@ -40,11 +40,16 @@ TEST(DescriptionLines, EndsCarriageReturnsAndCtrlZ) {
 
 TEST(DescriptionLines, LongLinesAreCutAndReadPastTheBuffer) {
   TempDrive drive;
-  std::string longLine(10000, 'x');  // longer than the 4096-byte buffer
+  std::string longLine(40000, 'x');  // longer than the 32,768-byte buffer
   std::vector<std::string> lines = LinesOf(drive, "A.B a\r\n" + longLine + "\r\nC.D c\r\n");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], std::string(descriptions::kLineCapacity, 'x'));
   EXPECT_EQ(lines[2], "C.D c");
+  // A line end split between two buffers, and Ctrl-Z in the second one.
+  std::string first = "A.B " + std::string(32768 - 5, 'y') + "\r";
+  lines = LinesOf(drive, first + "\ntail\x1A" + "gone\r\n");
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{first.substr(0, descriptions::kLineCapacity), "tail"}));
 }
 
 TEST(DescriptionLines, MissingFileCannotBeOpened) {

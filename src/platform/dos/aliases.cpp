@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/dos/host_text.h"
+#include "platform/dos/name_order.h"
 #include "platform/dos/path.h"
 
 namespace dos {
@@ -64,34 +65,36 @@ std::string Candidate(const Basis& b, std::string_view host, int salt) {
   return b.ext.empty() ? name : name + "." + b.ext;
 }
 
-}  // namespace
-
-std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
-                                     const AliasMemory& memory) {
-  std::vector<size_t> order(hostNames.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
+// The DOS names given in the order of the indexes; clashed tells whether two names
+// wanted one DOS name, where the order decided which got it.
+std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
+                                      const std::vector<size_t>& order, const AliasMemory& memory,
+                                      bool& clashed) {
   auto earlier = [&](size_t i) {
     return memory.earlier ? memory.earlier(hostNames[i]) : std::string_view{};
   };
-
   std::vector<std::string> dos(hostNames.size());
   std::unordered_set<std::string_view> taken;  // views of dos[], which stay in place
   taken.reserve(hostNames.size());
+  clashed = false;
+  auto untaken = [&](std::string_view name) {
+    if (taken.count(name) == 0) return true;
+    clashed = true;
+    return false;
+  };
   // Real names first, then the aliases given earlier, then new aliases.
   for (size_t i : order) {
     if (!IsValid83(hostNames[i])) continue;
     std::string upper = Upper(hostNames[i]);
     std::string_view was = earlier(i);
-    if ((was.empty() || was == upper) && !taken.count(upper)) {
+    if ((was.empty() || was == upper) && untaken(upper)) {
       dos[i] = std::move(upper);
       taken.insert(dos[i]);
     }
   }
   for (size_t i : order) {
     std::string_view was = earlier(i);
-    if (dos[i].empty() && !was.empty() && !taken.count(was)) {
+    if (dos[i].empty() && !was.empty() && untaken(was)) {
       dos[i] = was;
       taken.insert(dos[i]);
     }
@@ -99,11 +102,27 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
   for (size_t i : order) {
     if (!dos[i].empty()) continue;
     dos[i] = NewAlias(hostNames[i], [&](const std::string& name) {
-      return taken.count(name) || (memory.retired && memory.retired(name));
+      return !untaken(name) || (memory.retired && memory.retired(name));
     });
     taken.insert(dos[i]);
   }
   return dos;
+}
+
+}  // namespace
+
+// The order of the host names decides only where two of them want one DOS name: names
+// where none do are named as they come, without sorting them.
+std::vector<std::string> DosNamesFor(const std::vector<std::string>& hostNames,
+                                     const AliasMemory& memory) {
+  std::vector<size_t> given(hostNames.size());
+  std::iota(given.begin(), given.end(), 0);
+  bool clashed = false;
+  std::vector<std::string> dos = NamesInOrder(hostNames, given, memory, clashed);
+  if (!clashed) return dos;
+  std::vector<size_t> order =
+      NameOrder(hostNames.size(), [&](size_t i) { return std::string_view(hostNames[i]); });
+  return NamesInOrder(hostNames, order, memory, clashed);
 }
 
 std::string NewAlias(std::string_view host,

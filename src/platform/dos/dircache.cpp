@@ -169,6 +169,7 @@ bool AddName(Cached& c, const std::string& host) {
   bool aliased = !IsValid83(host);
   auto it = l.byDos.emplace(std::move(dos), ListedName{host, aliased, {}}).first;
   l.byHost.emplace(it->second.host, it);
+  ++l.edits;
   return true;
 }
 
@@ -180,6 +181,7 @@ void RemoveName(Cached& c, const std::string& host) {
   if (entry->second.aliased) c.retired.insert(entry->first);
   l.byHost.erase(it);
   l.byDos.erase(entry);
+  ++l.edits;
 }
 
 // The listing of a directory that a change of this layer may follow; nullptr when it is

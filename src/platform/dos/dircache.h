@@ -48,6 +48,9 @@ struct Listing {
   // through this layer, reads them again.
   uint32_t factsGeneration = 1;
   int64_t factsFreshUntil = 0;  // monotonic nanoseconds
+  // Counts the names added and removed since the reading: a walk whose count is unchanged
+  // goes on from where it stood instead of looking its last name up again.
+  uint32_t edits = 0;
 };
 
 // nullptr (errno set) when hostDir is no readable directory. passing: the directory is

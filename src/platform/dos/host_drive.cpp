@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -99,7 +100,10 @@ class HostSearch : public DirSearch {
       auto it = byDos.find(exact_);
       return it != byDos.end() && Give(it, name, facts);
     }
-    for (auto it = started_ ? byDos.upper_bound(last_) : byDos.begin(); it != byDos.end(); ++it) {
+    auto it = !started_                       ? byDos.begin()
+              : listing_->edits == walkEdits_ ? next_
+                                              : byDos.upper_bound(last_);
+    for (; it != byDos.end(); ++it) {
       if (FcbMatch(pattern11_, ToFcb(it->first)) && Give(it, name, facts)) return true;
     }
     done_ = true;
@@ -112,6 +116,8 @@ class HostSearch : public DirSearch {
     listing_->factsFreshUntil = MonotonicNanos() + kFactsReuseNanos;
     started_ = true;
     last_ = it->first;
+    next_ = std::next(it);
+    walkEdits_ = listing_->edits;
     if (!known.usable) return false;
     name = it->first;
     facts = known.facts;
@@ -121,8 +127,10 @@ class HostSearch : public DirSearch {
   std::string dir_;
   std::shared_ptr<Listing> listing_;
   std::string pattern11_;
-  std::string exact_;  // the one name looked for, when no wildcards
-  std::string last_;   // the last name walked over
+  std::string exact_;              // the one name looked for, when no wildcards
+  std::string last_;               // the last name walked over
+  Listing::ByDos::iterator next_;  // the entry after it while the listing has walkEdits_
+  uint32_t walkEdits_ = 0;
   bool started_ = false;
   bool done_ = false;
 };

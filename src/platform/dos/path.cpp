@@ -77,7 +77,7 @@ bool IsValid83(std::string_view name) {
 bool CanBeRealName(std::string_view name) {
   constexpr size_t kMostBytes = 255;
   return !name.empty() && name != "." && name != ".." && name.size() <= kMostBytes &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 bool HasWildcard(std::string_view text) {

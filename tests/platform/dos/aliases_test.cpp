@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 
 #include "dos_fixture.h"
@@ -45,6 +46,29 @@ TEST(Aliases, NeverTakeARealName) {
 TEST(Aliases, SecondSpellingOfANameGetsAnAlias) {
   // Upper-case letters sort first: README.TXT keeps the name.
   EXPECT_EQ(dos::DosNamesFor({"readme.txt", "README.TXT"}), (Names{"REA~HWT7.TXT", "README.TXT"}));
+}
+
+TEST(Aliases, OfTwoNamesWithOneHashTheFirstInNameOrderKeepsIt) {
+  // Two names whose aliases would be one, found among many similar names.
+  std::map<std::string, std::string> named;  // alias -> the name that has it alone
+  std::string a, b;
+  for (int i = 0; i < 20000 && a.empty(); ++i) {
+    std::string name = "same long name " + std::to_string(i) + ".dat";
+    auto [it, added] = named.emplace(dos::DosNamesFor({name})[0], name);
+    if (!added) {
+      a = it->second;
+      b = name;
+    }
+  }
+  ASSERT_FALSE(a.empty());
+  std::string alias = dos::DosNamesFor({a})[0];
+  std::string first = std::min(a, b), second = std::max(a, b);
+  for (const Names& given : {Names{first, second}, Names{second, first}}) {
+    Names got = dos::DosNamesFor(given);
+    size_t at = given[0] == first ? 0 : 1;
+    EXPECT_EQ(got[at], alias);
+    EXPECT_NE(got[1 - at], alias);
+  }
 }
 
 TEST(Aliases, OneCharacterPerCharacterOfUtf8Names) {

@@ -57,6 +57,28 @@ TEST_P(IsoImage, LongNamesThroughAliases) {
   EXPECT_EQ(direct.LongNameOf("\\" + dir + "\\" + setup[0]), "setup for dos.exe");
 }
 
+// A directory of many sectors is listed whole, each name once, in DOS name order.
+TEST_P(IsoImage, LongDirectoryIsListedWhole) {
+  tree.MakeDir("many");
+  std::vector<std::string> names;
+  for (int i = 0; i < 1500; ++i) {
+    names.push_back(i % 3 ? "F" + std::to_string(i) + ".TXT"
+                          : "file number " + std::to_string(i) + " of a long directory.txt");
+    tree.Write("many/" + names.back(), "");
+  }
+  std::string iso = tree.Host("many.iso");
+  ASSERT_EQ(Sh(std::string(GetParam().tool) + " " + GetParam().options + " -o " + iso + " " +
+               tree.Host("many") + " 2>/dev/null"),
+            0);
+  dos::MapDrive('D', dostest::Dir(iso));
+  std::vector<std::string> rows;
+  for (const std::string& dos : dos::DosNamesFor(names)) rows.push_back(dos + " 01 0\n");
+  std::sort(rows.begin(), rows.end());
+  std::string expected;
+  for (const std::string& row : rows) expected += row;
+  EXPECT_EQ(Listing("D:\\*.*", 0x37), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Extensions, IsoImage,
                          ::testing::Values(Tree{"Joliet", "genisoimage -quiet", "-J"},
                                            Tree{"RockRidge", "xorriso -as mkisofs -quiet", "-R"}),

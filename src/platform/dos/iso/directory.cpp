@@ -12,6 +12,10 @@ namespace {
 
 // Directories holding more entries are taken as damage: the rest is left out.
 constexpr size_t kMaxEntries = 1 << 20;
+// A directory is read this many sectors at a time.
+constexpr size_t kChunkSectors = 32;
+// What a record with a Rock Ridge or Joliet name takes at least, roughly.
+constexpr uint64_t kRoughRecordBytes = 64;
 
 // The names mkisofs and xorriso give the directory Rock Ridge moves deep directories into
 // (xorriso's -hide-rr-moved the last).
@@ -132,18 +136,25 @@ bool DirFits(const Extent& dir, uint64_t mediumBytes) {
 
 bool ReadDirectory(const Tree& tree, const Extent& dir, bool root, std::vector<IsoEntry>& out) {
   if (!DirFits(dir, tree.medium.bytes)) return false;
+  // Room for the entries of short records (a long directory would move them all the more
+  // often); only the room they take is touched.
+  out.reserve(out.size() + std::min<uint64_t>(dir.bytes / kRoughRecordBytes, kMaxEntries));
   Lister lister(tree, root, out);
-  uint8_t sector[kCdSector];
-  for (uint64_t off = 0; off < dir.bytes && out.size() < kMaxEntries; off += kCdSector) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(kCdSector, dir.bytes - off));
+  std::vector<uint8_t> chunk(kChunkSectors * kCdSector);
+  for (uint64_t off = 0; off < dir.bytes && out.size() < kMaxEntries; off += chunk.size()) {
+    size_t got = static_cast<size_t>(std::min<uint64_t>(chunk.size(), dir.bytes - off));
     uint64_t at = uint64_t{dir.block} * kCdSector + off;
-    if (!tree.medium.Read(at, sector, n)) return false;
-    // A record never crosses into the next sector: what does not fit is padding or damage.
-    for (size_t pos = 0; pos < n;) {
-      Record r;
-      if (!ReadRecord(sector + pos, n - pos, r)) break;
-      if (!r.Self() && !r.Parent()) lister.Add(r, at + pos);
-      pos += r.length;
+    if (!tree.medium.Read(at, chunk.data(), got)) return false;
+    for (size_t start = 0; start < got && out.size() < kMaxEntries; start += kCdSector) {
+      // A record never crosses into the next sector: what does not fit is padding or damage.
+      size_t n = std::min(kCdSector, got - start);
+      const uint8_t* sector = chunk.data() + start;
+      for (size_t pos = 0; pos < n;) {
+        Record r;
+        if (!ReadRecord(sector + pos, n - pos, r)) break;
+        if (!r.Self() && !r.Parent()) lister.Add(r, at + start + pos);
+        pos += r.length;
+      }
     }
   }
   lister.Finish();

@@ -12,8 +12,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/iso/iso_file.h"
 #include "platform/dos/iso/records.h"
-#include "platform/dos/list_search.h"
 #include "platform/dos/medium_io.h"
+#include "platform/dos/name_order.h"
 #include "platform/dos/path.h"
 #include "platform/dos/volume_bytes.h"
 
@@ -84,6 +84,30 @@ std::optional<uint8_t> RockRidgeSkip(const Medium& medium, const Extent& root) {
   return SuspSkip(self.systemUse, self.systemUseBytes);
 }
 
+// Walks a listing as the entries are asked for; the listing stays while the search does,
+// even when the drive forgets what it read.
+class IsoSearch : public DirSearch {
+ public:
+  IsoSearch(std::shared_ptr<const IsoListing> listing, std::string pattern11)
+      : listing_(std::move(listing)), pattern11_(std::move(pattern11)) {}
+  bool Next(std::string& name, EntryFacts& facts) override {
+    const std::vector<IsoEntry>& entries = listing_->entries;
+    while (next_ < entries.size()) {
+      const IsoEntry& e = entries[next_++];
+      if (!FcbMatch(pattern11_, e.fcb)) continue;
+      name = e.dos;
+      facts = FactsOf(e);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::shared_ptr<const IsoListing> listing_;
+  std::string pattern11_;
+  size_t next_ = 0;
+};
+
 }  // namespace
 
 IsoDrive::IsoDrive(std::string hostPath) : hostPath_(std::move(hostPath)) {}
@@ -133,24 +157,26 @@ int IsoDrive::Ready() {
   return kOk;
 }
 
-const IsoListing* IsoDrive::ListingOf(const IsoEntry& dir) {
+std::shared_ptr<const IsoListing> IsoDrive::ListingOf(const IsoEntry& dir) {
   const Extent& x = dir.extents[0];
   auto key = std::make_pair(x.block, x.bytes);
   auto it = listings_.find(key);
-  if (it != listings_.end()) return &it->second;
+  if (it != listings_.end()) return it->second;
   std::vector<IsoEntry> entries;
   if (!ReadDirectory(tree_, x, x.block == root_.extents[0].block, entries)) return nullptr;
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const IsoEntry& e : entries) names.push_back(e.name);
   std::vector<std::string> dos = DosNamesFor(names);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    entries[i].fcb = ToFcb(dos[i]);
-    entries[i].dos = std::move(dos[i]);
+  // Each entry moves once, into its place in DOS name order.
+  auto listing = std::make_shared<IsoListing>();
+  listing->entries.reserve(entries.size());
+  for (size_t i : NameOrder(dos.size(), [&](size_t i) { return std::string_view(dos[i]); })) {
+    IsoEntry& e = listing->entries.emplace_back(std::move(entries[i]));
+    e.fcb = ToFcb(dos[i]);
+    e.dos = std::move(dos[i]);
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const IsoEntry& a, const IsoEntry& b) { return a.dos < b.dos; });
-  IsoListing listing{std::move(entries)};
-  return &listings_.emplace(key, std::move(listing)).first->second;
+  return listings_.emplace(key, std::move(listing)).first->second;
 }
 
 int IsoDrive::FindPath(const std::string& path, const IsoEntry*& found) {
@@ -160,7 +186,7 @@ int IsoDrive::FindPath(const std::string& path, const IsoEntry*& found) {
   if (parts.size() > kMaxDepth) return kPathNotFound;
   found = &root_;
   for (size_t i = 0; i < parts.size(); ++i) {
-    const IsoListing* listing = ListingOf(*found);
+    const IsoListing* listing = ListingOf(*found).get();  // the drive keeps it
     if (!listing) return i == 0 ? kDriveNotReady : kPathNotFound;
     const IsoEntry* e = listing->Find(parts[i]);
     bool last = i + 1 == parts.size();
@@ -171,7 +197,7 @@ int IsoDrive::FindPath(const std::string& path, const IsoEntry*& found) {
   return kOk;
 }
 
-int IsoDrive::DirectoryAt(const std::string& path, const IsoListing*& listing) {
+int IsoDrive::DirectoryAt(const std::string& path, std::shared_ptr<const IsoListing>& listing) {
   const IsoEntry* dir = nullptr;
   int rc = FindPath(path, dir);
   if (rc != kOk) return rc == kFileNotFound ? kPathNotFound : rc;
@@ -196,14 +222,10 @@ int IsoDrive::Stat(const std::string& path, EntryFacts& facts) {
 
 int IsoDrive::Search(const std::string& dir, const std::string& pattern11,
                      std::unique_ptr<DirSearch>& search) {
-  const IsoListing* listing = nullptr;
+  std::shared_ptr<const IsoListing> listing;
   int rc = DirectoryAt(dir, listing);
   if (rc != kOk) return rc;
-  std::vector<std::pair<std::string, EntryFacts>> items;
-  for (const IsoEntry& e : listing->entries) {
-    if (FcbMatch(pattern11, e.fcb)) items.emplace_back(e.dos, FactsOf(e));
-  }
-  search = std::make_unique<ListSearch>(std::move(items));
+  search = std::make_unique<IsoSearch>(std::move(listing), pattern11);
   return kOk;
 }
 
@@ -234,7 +256,7 @@ std::string IsoDrive::LongNameOf(const std::string& path) {
 }
 
 int IsoDrive::FindReal(const std::string& dir, const std::string& realName, std::string& dosName) {
-  const IsoListing* listing = nullptr;
+  std::shared_ptr<const IsoListing> listing;
   int rc = DirectoryAt(dir, listing);
   if (rc != kOk) return rc;
   for (const IsoEntry& e : listing->entries) {

@@ -72,16 +72,16 @@ class IsoDrive : public Drive {
   // The entry at path; the root's for "\".
   int FindPath(const std::string& path, const IsoEntry*& found);
   // nullptr for a directory that cannot be read.
-  const IsoListing* ListingOf(const IsoEntry& dir);
+  std::shared_ptr<const IsoListing> ListingOf(const IsoEntry& dir);
   // The listing of the directory at path.
-  int DirectoryAt(const std::string& path, const IsoListing*& listing);
+  int DirectoryAt(const std::string& path, std::shared_ptr<const IsoListing>& listing);
 
   std::string hostPath_;
   int fd_ = -1;
   Tree tree_;
   IsoEntry root_;
   // By the directory's extent: a directory reached by two paths is read once.
-  std::map<std::pair<uint32_t, uint32_t>, IsoListing> listings_;
+  std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<const IsoListing>> listings_;
 };
 
 }  // namespace dos::iso
