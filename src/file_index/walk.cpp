@@ -65,7 +65,7 @@ Entry EntryOf(const std::string& path, const std::string& realDir, const dos::Se
               const Descriptions& described) {
   Entry entry;
   entry.dir = realDir;
-  entry.name = MediumText(dos::RealName(path));
+  entry.name = MediumText(dos::RealName(rec));
   entry.dosPath = path.substr(2);
   entry.stamp = rec.stamp;
   entry.attr = rec.attr;

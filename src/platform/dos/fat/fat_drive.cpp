@@ -124,7 +124,12 @@ int FatDrive::Stat(const std::string& path, EntryFacts& facts) {
   Place p;
   int rc = FindExisting(path, p, kFileNotFound);
   if (rc != kOk) return rc;
-  facts = p.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(p.found->entry);
+  if (p.root) {
+    facts = EntryFacts{};
+    facts.attr = kDirectory;
+  } else {
+    facts = FactsOf(p.found->entry);
+  }
   return kOk;
 }
 
@@ -143,7 +148,9 @@ int FatDrive::Search(const std::string& dir, const std::string& pattern11,
   for (const Listed& l : p.dir.entries()) {
     if (IsDotEntry(l.entry)) continue;
     std::string fcb = Upper(l.entry.name11);
-    if (FcbMatch(pattern11, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+    if (!FcbMatch(pattern11, fcb)) continue;
+    items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+    items.back().second.longName = StoredLongName(l);
   }
   search = std::make_unique<ListSearch>(std::move(items));
   return kOk;

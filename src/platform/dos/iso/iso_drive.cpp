@@ -201,7 +201,9 @@ int IsoDrive::Search(const std::string& dir, const std::string& pattern11,
   if (rc != kOk) return rc;
   std::vector<std::pair<std::string, EntryFacts>> items;
   for (const IsoEntry& e : listing->entries) {
-    if (FcbMatch(pattern11, e.fcb)) items.emplace_back(e.dos, FactsOf(e));
+    if (!FcbMatch(pattern11, e.fcb)) continue;
+    items.emplace_back(e.dos, FactsOf(e));
+    if (e.ownName) items.back().second.longName = e.name;
   }
   search = std::make_unique<ListSearch>(std::move(items));
   return kOk;
