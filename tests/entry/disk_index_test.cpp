@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "entry/disk_entry.h"
 #include "file_index/file_index.h"
+#include "fileops/file_copy.h"
 #include "platform/core/clock.h"
 #include "support/catalogue_dir.h"
 #include "support/host_tools.h"
@@ -116,6 +117,23 @@ TEST_F(DiskFiles, TheBoxIsShownOnceAClockTick) {
       << box[0];
   EXPECT_EQ(Found("*NCMAIN*"),
             std::vector<std::string>{"ALATI 1 \\UTILS\\NC.ZIP\\NC\\BIN\\NCMAIN.EXE"});
+}
+
+// Another disk put in after the last directory was read, while the last archive is: the
+// walk's records are not that disk's, and none are stored.
+TEST_F(DiskFiles, ADiskChangedAtTheEndOfTheReadingStoresNothing) {
+  core::SetTickSourceForTests(EveryCallATick);
+  screen.onEmptyPoll = [&] {
+    if (screen.RowText(12).find("A:\\UTILS\\NC.ZIP ") == std::string::npos) return;
+    testing_support::Run("mkfs.fat -C -i 5EC0D015 '" + disk->Image() + ".new' 1440 >/dev/null");
+    testing_support::Run("mv '" + disk->Image() + ".new' '" + disk->Image() + "'");
+    screen.onEmptyPoll = nullptr;
+  };
+  screen.Script({kToStore, {"", {keys::kEnter}}});
+  entry::DiskEntryCommand('A', current);
+  EXPECT_TRUE(screen.Shows(1, fileops::DiskChangedText('A')));
+  EXPECT_EQ(State(), file_index::State::kMissing);
+  EXPECT_EQ(Found("QEDIT*"), std::vector<std::string>{});
 }
 
 // Esc in the box stops the reading: the disk is entered, its list incomplete until the
