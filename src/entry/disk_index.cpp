@@ -7,6 +7,7 @@
 #include "fileops/disk_info.h"
 #include "fileops/file_copy.h"
 #include "platform/console/console.h"
+#include "platform/core/clock.h"
 #include "screen/toolkit/toolkit.h"
 #include "text/text.h"
 
@@ -48,10 +49,16 @@ void Report(const file_index::Indexed& indexed, char drive) {
 
 void ShowWalking(const std::string& head,
                  const std::function<void(const file_index::Progress& progress)>& work) {
-  const file_index::Progress goOn = [&head](const file_index::WalkProgress& progress) {
+  // The cells take every count; the terminal is shown them, and asked for Esc, at the first
+  // and then once a clock tick: a walk tells of thousands of directories and archives a
+  // second, and showing each would cost it more than their reading.
+  std::optional<uint32_t> shown;
+  const file_index::Progress goOn = [&](const file_index::WalkProgress& progress) {
     console::GotoXY(1, 1);
     console::Write(" " + Status(head, progress));
-    console::Flush();
+    const uint32_t now = core::Ticks();
+    if (shown == now) return true;
+    shown = now;
     const std::optional<keys::Code> key = console::PollKey();
     return !(key && *key == keys::kEsc);
   };

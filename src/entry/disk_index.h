@@ -19,7 +19,8 @@ void IndexDiskFiles(char drive, const records::DiskRecord& disk);
 void IndexDiskFilesIfStored(char drive, const records::DiskRecord& disk);
 
 // Runs work under the box of a disk's walk: head, " (ESC-Prekid): ", the count and the
-// directory, drawn afresh whenever work tells its progress; Esc stops the walk.
+// directory, drawn afresh whenever work tells its progress and shown at most once a clock
+// tick; Esc stops the walk.
 void ShowWalking(const std::string& head,
                  const std::function<void(const file_index::Progress& progress)>& work);
 

@@ -5,7 +5,9 @@ namespace {
 
 constexpr int kApplicationId = 0x44525658;  // "DRVX"
 // 2: the drive each disk was read from, and the search tables below.
-constexpr int kSchemaVersion = 2;
+// 3: the trigram index without the sizes of its texts (kept for ranking, which no search
+//    does: a sixth of the time of a store).
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyMs = 10000;  // another program's read of the index ending
 
 constexpr const char* kSchema = R"(
@@ -18,17 +20,17 @@ CREATE TABLE entries(id INTEGER PRIMARY KEY, disk INTEGER NOT NULL, dir TEXT NOT
   size INTEGER NOT NULL, stamp INTEGER NOT NULL, attr INTEGER NOT NULL,
   description TEXT NOT NULL);
 CREATE INDEX entries_name ON entries(name);
+CREATE INDEX entries_dir ON entries(disk, dir);
 )";
 
-// What searches use, from version 2: the trigram index holds names and descriptions; a word
-// in a directory's name is found through the directory's record and the records below it
+// What searches use: the trigram index holds names and descriptions; a word in a
+// directory's name is found through the directory's record and the records below it
 // (their directories begin with its path), so that a path is indexed once, not with every
 // record (version 1 indexed each record's directory too: half of the time of a store, and
 // of the file's size).
 constexpr const char* kSearchSchema = R"(
-CREATE INDEX entries_dir ON entries(disk, dir);
 CREATE VIRTUAL TABLE names USING fts5(name, description, content='entries',
-  content_rowid='id', tokenize='trigram case_sensitive 0');
+  content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);
 CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN
   INSERT INTO names(rowid, name, description) VALUES (new.id, new.name, new.description);
 END;
@@ -39,14 +41,17 @@ END;
 INSERT INTO names(names) VALUES ('rebuild');
 )";
 
-// Version 1's disks do not know their drives; its search tables go, and version 2's are
-// built over the records kept.
-constexpr const char* kFromVersion1 = R"(
-ALTER TABLE disks ADD COLUMN drive TEXT NOT NULL DEFAULT '';
+// An older file's search tables go, and this version's are built over the records kept;
+// version 1's disks do not know their drives either.
+constexpr const char* kOldSearch = R"(
 DROP TRIGGER entries_added;
 DROP TRIGGER entries_removed;
 DROP TABLE names;
+)";
+constexpr const char* kFromVersion1 = R"(
+ALTER TABLE disks ADD COLUMN drive TEXT NOT NULL DEFAULT '';
 DROP INDEX entries_disk;
+CREATE INDEX entries_dir ON entries(disk, dir);
 )";
 
 [[noreturn]] void Fail(sqlite3* db) {
@@ -151,8 +156,9 @@ void Database::MakeSchema() {
   Transaction change(*this);
   if (!HasSchema()) {
     Exec(kSchema);
-  } else if (SchemaVersion() < kSchemaVersion) {
-    Exec(kFromVersion1);
+  } else if (const int64_t version = SchemaVersion(); version < kSchemaVersion) {
+    Exec(kOldSearch);
+    if (version == 1) Exec(kFromVersion1);
   } else {
     return;
   }

@@ -13,8 +13,9 @@
 //            dos_path BLOB, member BLOB the case of ASCII letters (indexed, for the ranges
 //            size, stamp, attr INTEGER  of a wildcard's leading letters)
 //            description TEXT
-//   names    FTS5 over entries' name, dir and description with the trigram tokenizer
-//            (letters folded), kept by triggers: external content, so that the text is
+//   names    FTS5 over entries' name and description with the trigram tokenizer
+//            (letters folded), without the texts' sizes (version 3; they serve ranking
+//            alone), kept by triggers: external content, so that the text is
 //            stored once and a disk's rows can be deleted (a contentless table cannot
 //            delete rows before SQLite 3.43)
 //

@@ -70,43 +70,39 @@ void DropDisagreeing(Database& db, const std::vector<records::DiskRecord>& disks
   for (int64_t disk : gone) DropDisk(db, disk);
 }
 
-// The walk's records, in a private database of their own until they are stored: the index
-// file is not held meanwhile, and memory holds one record at a time.
+// The walk's records, in a temporary table of the index file's connection until they are
+// stored: the index file is opened, not held (a temporary table takes no lock on it), and
+// memory holds one record at a time; stored, they go in with one statement, not copied.
 class Staged {
  public:
-  Staged() : db_("", Mode::kChange) {
-    db_.Exec((std::string("CREATE TABLE staged(") + kStagedColumns + "); BEGIN").c_str());
-    put_.emplace(db_.Handle(), "INSERT INTO staged VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  explicit Staged(const std::string& hostFile) : db_(hostFile, Mode::kChange) {
+    db_.Exec((std::string("CREATE TEMP TABLE staged(") + kStagedColumns + ")").c_str());
+    // Made before the transaction begins, so that reading the index's schema for it holds
+    // no lock on the file while the disk is read.
+    put_.emplace(db_.Handle(), "INSERT INTO temp.staged VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    db_.Exec("BEGIN");
   }
   void Add(const Entry& e) {
     put_->Bind(1, e.dir).Bind(2, e.name).BindBlob(3, e.dosPath).BindBlob(4, e.member);
     put_->Bind(5, e.size).Bind(6, e.stamp).Bind(7, e.attr).Bind(8, e.description).Step();
     put_->Reset();
   }
-  // Into the index's entries, under the disk: first into a table of the index's own
-  // connection, then in one statement. The trigram index flushes what it holds at every
-  // statement that writes to it, so a statement a record made it write a segment a record
-  // and merge them all (most of the time of a disk's store).
-  void CopyInto(Database& index, int32_t disk) {
-    put_.reset();
-    db_.Exec("COMMIT");
-    index.Exec((std::string("CREATE TEMP TABLE staged(") + kStagedColumns + ")").c_str());
-    {
-      Statement from(db_.Handle(), "SELECT * FROM staged ORDER BY rowid");
-      Statement to(index.Handle(),
-                   "INSERT INTO temp.staged VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-      while (from.Step()) {
-        to.Bind(1, from.Text(0)).Bind(2, from.Text(1)).BindBlob(3, from.Text(2));
-        to.BindBlob(4, from.Text(3)).Bind(5, from.Int(4)).Bind(6, from.Int(5));
-        to.Bind(7, from.Int(6)).Bind(8, from.Text(7)).Step();
-        to.Reset();
-      }
+  // The walk is over: the index, with the records staged beside it.
+  Database& Index() {
+    if (put_) {
+      put_.reset();
+      db_.Exec("COMMIT");
     }
-    Statement all(index.Handle(),
+    return db_;
+  }
+  // Into the index's entries, under the disk, in one statement: the trigram index flushes
+  // what it holds at every statement that writes to it, so that a statement a record would
+  // make it write a segment a record and merge them all.
+  void MoveInto(int32_t disk) {
+    Statement all(db_.Handle(),
                   "INSERT INTO entries(disk, dir, name, dos_path, member, size, stamp, attr, "
                   "description) SELECT ?1, * FROM temp.staged ORDER BY rowid");
     all.Bind(1, disk).Step();
-    index.Exec("DROP TABLE temp.staged");
   }
 
  private:
@@ -126,12 +122,12 @@ Fault Store(Staged& staged, const records::DiskRecord& disk, char drive, bool co
                 "OPREZ!!! Disk je u medjuvremenu promijenjen u katalogu: popis datoteka nije "
                 "upisan"};
   }
-  Database db(HostFile(), Mode::kChange);
+  Database& db = staged.Index();
   db.MakeSchema();
   Transaction transaction(db);
   DropDisagreeing(db, records::ReadDiskRecords());
   DropDisk(db, disk.index);
-  staged.CopyInto(db, disk.index);
+  staged.MoveInto(disk.index);
   Statement row(db.Handle(), "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   row.Bind(1, now->index).Bind(2, core::Cp437ToUtf8(now->name)).Bind(3, now->serial);
   row.Bind(4, now->medium).Bind(5, now->totalBytes).Bind(6, now->freeBytes);
@@ -198,7 +194,7 @@ Indexed IndexDisk(char drive, const records::DiskRecord& disk, const Progress& p
     return indexed;
   }
   try {
-    Staged staged;
+    Staged staged(HostFile());
     indexed.end = WalkDisk(drive, progress, [&](Entry&& e) {
       staged.Add(e);
       ++indexed.entries;

@@ -65,7 +65,7 @@ Entry EntryOf(const std::string& path, const std::string& realDir, const dos::Se
               const Descriptions& described) {
   Entry entry;
   entry.dir = realDir;
-  entry.name = MediumText(dos::RealName(path));
+  entry.name = MediumText(dos::RealName(rec));
   entry.dosPath = path.substr(2);
   entry.stamp = rec.stamp;
   entry.attr = rec.attr;
@@ -89,6 +89,7 @@ class Walker {
 
   WalkEnd Run() {
     Directory(std::string(1, drive_) + ":\\", "\\", 0);
+    if (end_ != WalkEnd::kNotReady) SameDisk();
     return end_;
   }
 
@@ -96,13 +97,16 @@ class Walker {
   // A directory that could not be read cuts the walk short of it, and the walk goes on.
   bool Going() const { return end_ == WalkEnd::kWhole || (end_ == WalkEnd::kCut && !full_); }
 
-  // Tells the progress, and looks whether the disk is still the one the walk began on.
+  // Whether the disk is still the one the walk began on. Every operation on the drive looks
+  // at its medium first and counts another one, so that a look at each directory and at the
+  // end tells of a change at any moment (what was read meanwhile is not stored).
+  bool SameDisk() {
+    if (dos::DiskChanges(drive_) != changes_) end_ = WalkEnd::kDiskChanged;
+    return end_ != WalkEnd::kDiskChanged;
+  }
+
   void Tell(const std::string& where) {
-    if (dos::DiskChanges(drive_) != changes_) {
-      end_ = WalkEnd::kDiskChanged;
-    } else if (progress_ && !progress_({count_, where})) {
-      end_ = WalkEnd::kStopped;
-    }
+    if (progress_ && !progress_({count_, where})) end_ = WalkEnd::kStopped;
   }
 
   void Emit(Entry&& entry) {
@@ -119,7 +123,7 @@ class Walker {
   void Directory(const std::string& dir, const std::string& realDir, int depth) {
     const std::string shown = dir.size() > 3 ? dir.substr(0, dir.size() - 1) : dir;  // "A:\"
     where_ = shown;
-    Tell(where_);
+    if (SameDisk()) Tell(where_);
     if (!Going()) return;
     std::vector<dos::SearchRec> found;
     dos::SearchRec rec;

@@ -14,6 +14,8 @@
 #include "config/config.h"
 #include "entry/disk_entry.h"
 #include "file_index/file_index.h"
+#include "fileops/file_copy.h"
+#include "platform/core/clock.h"
 #include "support/catalogue_dir.h"
 #include "support/host_tools.h"
 #include "support/test_medium.h"
@@ -41,7 +43,10 @@ class DiskFiles : public ::testing::Test {
     disk->Put("UTILS\\QEDIT.EXE", "qedit");
     disk->Put("UTILS\\NC.ZIP", Zip("NC/BIN/NCMAIN.EXE"));
   }
-  void TearDown() override { fs::remove_all(zipDir); }
+  void TearDown() override {
+    core::SetTickSourceForTests(nullptr);
+    fs::remove_all(zipDir);
+  }
 
   // A ZIP holding one member at path, as zip makes it.
   std::string Zip(const std::string& member) {
@@ -71,7 +76,17 @@ class DiskFiles : public ::testing::Test {
   std::string zipDir;
 };
 
+// A clock tick at every question, so that the box shows each count.
+uint32_t EveryCallATick() {
+  static uint32_t ticks = 0;
+  return ++ticks;
+}
+uint32_t StandingClock() {
+  return 7;
+}
+
 TEST_F(DiskFiles, AltDReadsTheFilesOfTheNewDisk) {
+  core::SetTickSourceForTests(EveryCallATick);
   std::vector<std::string> box;  // the box's row as the reading looks for Esc
   screen.onEmptyPoll = [&] { box.push_back(screen.RowText(12)); };
   screen.Script({kToStore});
@@ -88,6 +103,37 @@ TEST_F(DiskFiles, AltDReadsTheFilesOfTheNewDisk) {
   EXPECT_EQ(Found("QEDIT*"), std::vector<std::string>{"ALATI 1 \\UTILS\\QEDIT.EXE"});
   EXPECT_EQ(Found("*.CAT"), std::vector<std::string>{});  // the catalogue's mark is no file
   EXPECT_EQ(State(), file_index::State::kComplete);
+}
+
+// Within one clock tick the box is shown, and asked for Esc, once: at the first count.
+TEST_F(DiskFiles, TheBoxIsShownOnceAClockTick) {
+  core::SetTickSourceForTests(StandingClock);
+  std::vector<std::string> box;
+  screen.onEmptyPoll = [&] { box.push_back(screen.RowText(12)); };
+  screen.Script({kToStore});
+  entry::DiskEntryCommand('A', current);
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_NE(box[0].find("Citam datoteke diska (ESC-Prekid): 0  A:\\ "), std::string::npos)
+      << box[0];
+  EXPECT_EQ(Found("*NCMAIN*"),
+            std::vector<std::string>{"ALATI 1 \\UTILS\\NC.ZIP\\NC\\BIN\\NCMAIN.EXE"});
+}
+
+// Another disk put in after the last directory was read, while the last archive is: the
+// walk's records are not that disk's, and none are stored.
+TEST_F(DiskFiles, ADiskChangedAtTheEndOfTheReadingStoresNothing) {
+  core::SetTickSourceForTests(EveryCallATick);
+  screen.onEmptyPoll = [&] {
+    if (screen.RowText(12).find("A:\\UTILS\\NC.ZIP ") == std::string::npos) return;
+    testing_support::Run("mkfs.fat -C -i 5EC0D015 '" + disk->Image() + ".new' 1440 >/dev/null");
+    testing_support::Run("mv '" + disk->Image() + ".new' '" + disk->Image() + "'");
+    screen.onEmptyPoll = nullptr;
+  };
+  screen.Script({kToStore, {"", {keys::kEnter}}});
+  entry::DiskEntryCommand('A', current);
+  EXPECT_TRUE(screen.Shows(1, fileops::DiskChangedText('A')));
+  EXPECT_EQ(State(), file_index::State::kMissing);
+  EXPECT_EQ(Found("QEDIT*"), std::vector<std::string>{});
 }
 
 // Esc in the box stops the reading: the disk is entered, its list incomplete until the

@@ -46,14 +46,23 @@ INSERT INTO names(names) VALUES ('rebuild');
 PRAGMA user_version = 1;
 )";
 
+// The second version's trigram index kept the sizes of its texts (the triggers that keep
+// it are the same).
+constexpr const char* kSecondVersion = R"(
+DROP TABLE names;
+CREATE VIRTUAL TABLE names USING fts5(name, description, content='entries',
+  content_rowid='id', tokenize='trigram case_sensitive 0');
+INSERT INTO names(names) VALUES ('rebuild');
+PRAGMA user_version = 2;
+)";
+
 class FileIndex : public file_index_test::DiskTree {
  protected:
-  // The stored index turned into a file of the first version.
-  void MakeFirstVersion() {
+  // The stored index turned into a file of an earlier version.
+  void MakeVersion(const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(dos::HostPath(file_index::IndexFilePath()).c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db, kFirstVersion, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
   file_index::Indexed Index(const file_index::Progress& progress = {}) {
@@ -183,7 +192,7 @@ TEST_F(FileIndex, FindsByWildcardAndByWords) {
 TEST_F(FileIndex, EachMatchNamesTheDriveItsDiskWasReadFrom) {
   ASSERT_TRUE(Index().stored);
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
-  MakeFirstVersion();
+  MakeVersion(kFirstVersion);
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, '\0');
   ASSERT_TRUE(Index().stored);
   EXPECT_EQ(file_index::Find("QEDIT*").matches.at(0).drive, 'A');
@@ -300,7 +309,7 @@ TEST_F(FileIndex, WithoutAnIndexFileNothingIsThere) {
 // its records kept, by the next change.
 TEST_F(FileIndex, AnIndexOfTheFirstVersionIsSearchedAndBroughtUp) {
   ASSERT_TRUE(Index().stored);
-  MakeFirstVersion();
+  MakeVersion(kFirstVersion);
   const std::vector<std::string> inLongDir = {"\\" + kLongDir, kLongPath};
   EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
 
@@ -308,8 +317,31 @@ TEST_F(FileIndex, AnIndexOfTheFirstVersionIsSearchedAndBroughtUp) {
   other.index = 2;
   records::InsertDiskRecord(other);
   ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
-  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 2"), 1);
+  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 3"), 1);
   EXPECT_EQ(Rows("pragma_index_list('entries') WHERE name = 'entries_disk'"), 0);
+  const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
+  ASSERT_EQ(found.matches.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(found.matches[i].disk.index, i < 2 ? 1 : 2);
+    EXPECT_EQ(found.matches[i].entry.Path(), inLongDir[i % 2]);
+  }
+}
+
+// So is one of the second version: its trigram index made again without the sizes.
+TEST_F(FileIndex, AnIndexOfTheSecondVersionIsSearchedAndBroughtUp) {
+  ASSERT_TRUE(Index().stored);
+  MakeVersion(kSecondVersion);
+  ASSERT_EQ(Rows("sqlite_master WHERE name = 'names_docsize'"), 1);
+  const std::vector<std::string> inLongDir = {"\\" + kLongDir, kLongPath};
+  EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
+  EXPECT_EQ(Found("*NCMAIN*"), std::vector<std::string>{kMember});
+
+  records::DiskRecord other = stored;
+  other.index = 2;
+  records::InsertDiskRecord(other);
+  ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
+  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 3"), 1);
+  EXPECT_EQ(Rows("sqlite_master WHERE name = 'names_docsize'"), 0);
   const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
   ASSERT_EQ(found.matches.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {

@@ -9,10 +9,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point processStart = Clock::now();
 TimeOfDay (*timeSource)() = nullptr;
+uint32_t (*tickSource)() = nullptr;
 
 }  // namespace
 
 uint32_t Ticks() {
+  if (tickSource) return tickSource();
   auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - processStart);
   // 1193182 Hz timer divided by 65536: 18.2065 ticks per second.
   return static_cast<uint32_t>(static_cast<unsigned long long>(elapsed.count()) * 1193182ULL /
@@ -38,6 +40,10 @@ Date CurrentDate() {
 
 void SetTimeSourceForTests(TimeOfDay (*source)()) {
   timeSource = source;
+}
+
+void SetTickSourceForTests(uint32_t (*source)()) {
+  tickSource = source;
 }
 
 }  // namespace core

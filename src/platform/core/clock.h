@@ -19,7 +19,8 @@ struct Date {
 TimeOfDay CurrentTime();
 Date CurrentDate();
 
-// Tests pin the time of day; nullptr gives the real clock back.
+// Tests pin the time of day, or the tick count; nullptr gives the real clock back.
 void SetTimeSourceForTests(TimeOfDay (*source)());
+void SetTickSourceForTests(uint32_t (*source)());
 
 }  // namespace core

@@ -81,6 +81,7 @@ struct SearchRec {
   uint32_t size = 0;      // as DOS gives it: saturated at 4294967295
   uint64_t fullSize = 0;  // the whole length on the medium
   uint32_t stamp = 0;     // packed DOS date and time
+  std::string longName;   // as LongName gives it, read with the directory
   std::shared_ptr<SearchState> state;
 };
 
@@ -145,6 +146,8 @@ int Replace(std::string_view source, std::string_view target);
 
 // The real name of the entry at path; its DOS name (as text) when it has no other.
 std::string RealName(std::string_view path);
+// The same of an entry a search found, from what the search read.
+std::string RealName(const SearchRec& found);
 // The DOS name of the entry of directory dir whose real name is realName (compared as the
 // drive compares names: exactly on the host, without regard to letter case on FAT media),
 // or of one whose DOS name it is; empty when there is none.

@@ -18,6 +18,9 @@ struct EntryFacts {
   uint8_t attr = 0;
   uint64_t size = 0;  // whole: the DOS services saturate it to their 32 bits
   uint32_t stamp = 0;
+  // Given by a search: the long name kept beside the entry's DOS name (LongNameOf), read
+  // with the directory, so that a walk of a medium asks nothing more of it for each entry.
+  std::string longName;
 };
 
 // A length as the 32 bits of the DOS services hold it.

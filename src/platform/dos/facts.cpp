@@ -122,6 +122,10 @@ std::string RealName(std::string_view path) {
   return HostText(name);
 }
 
+std::string RealName(const SearchRec& found) {
+  return found.longName.empty() ? HostText(found.name) : found.longName;
+}
+
 std::string NameOfReal(std::string_view dir, std::string_view realName) {
   std::string dosName;
   int rc = OnDrive(dir, [&](Drive& d, const std::string& p) {

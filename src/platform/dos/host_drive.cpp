@@ -121,6 +121,7 @@ class HostSearch : public DirSearch {
     if (!known.usable) return false;
     name = it->first;
     facts = known.facts;
+    facts.longName = it->second.host == name ? std::string() : it->second.host;
     return true;
   }
 

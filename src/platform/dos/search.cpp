@@ -70,6 +70,7 @@ int Take(SearchRec& rec) {
     rec.size = Saturated32(f.size);
     rec.fullSize = f.size;
     rec.stamp = f.stamp;
+    rec.longName = std::move(f.longName);
     return kOk;
   }
   s.entries.reset();

@@ -2,6 +2,8 @@
 // given real name, each drive making the DOS name its own way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image_fixture.h"
 #include "platform/dos/aliases.h"
 #include "platform/dos/dos.h"
@@ -156,6 +158,40 @@ TEST_F(RealNames, AnIsoImageGivesRockRidgeNamesAndTakesNone) {
   EXPECT_EQ(dos::RealName("E:\\README.TXT"), "README.TXT");  // no translation to lower case
   std::string made;
   EXPECT_EQ(dos::MkDirReal("D:\\", "New", made), dos::kWriteProtected);
+}
+
+// What a search found carries the entry's real name, as the entry's path gives it, on
+// every kind of drive: a walk of a medium names its entries without a question each.
+TEST_F(RealNames, ASearchGivesTheRealNamesItsPathsGive) {
+  tree.MakeDir("src");
+  tree.Write("src/A long name.txt", "a");
+  tree.Write("src/PLAIN.TXT", "p");
+  tree.Write("Host name.txt", "h");
+  std::string iso = tree.Host("cd.iso");
+  ASSERT_EQ(Sh("xorriso -as mkisofs -quiet -R -o " + iso + " " + tree.Host("src") + " 2>/dev/null"),
+            0);
+  dos::MapDrive('D', dostest::Dir(iso));
+  Fat();
+  EXPECT_NE(Placed("F:\\", "Long File Name.text"), "");
+  EXPECT_NE(Placed("F:\\", "readme.txt"), "");  // a short name in lower case
+  EXPECT_NE(Placed("F:\\", "PLAIN.TXT"), "");
+  auto found = [](const std::string& dir) {
+    std::vector<std::string> names;
+    dos::SearchRec rec;
+    for (int rc = dos::FindFirst(dir + "*.*", dos::kDirectory, rec); rc == dos::kOk;
+         rc = dos::FindNext(rec)) {
+      EXPECT_EQ(dos::RealName(rec), dos::RealName(dir + rec.name)) << dir << rec.name;
+      names.push_back(dos::RealName(rec));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(found("D:\\"), (std::vector<std::string>{"A long name.txt", "PLAIN.TXT"}));
+  EXPECT_EQ(found("F:\\"),
+            (std::vector<std::string>{"Long File Name.text", "PLAIN.TXT", "readme.txt"}));
+  const std::vector<std::string> host = found("A:\\");
+  EXPECT_NE(std::find(host.begin(), host.end(), "Host name.txt"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), "src"), host.end());
 }
 
 }  // namespace

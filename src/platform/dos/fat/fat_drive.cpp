@@ -57,7 +57,9 @@ class FatSearch : public DirSearch {
     for (const auto& [slot, l] : dir_->entries()) {
       if (IsDotEntry(l.entry)) continue;
       std::string fcb = Upper(l.entry.name11);
-      if (FcbMatch(pattern11_, fcb)) items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+      if (!FcbMatch(pattern11_, fcb)) continue;
+      items.emplace_back(FcbToName(fcb), FactsOf(l.entry));
+      items.back().second.longName = StoredLongName(l);
     }
     taken_.emplace(std::move(items));
     dir_.reset();
@@ -176,7 +178,12 @@ int FatDrive::Stat(const std::string& path, EntryFacts& facts) {
   Place p;
   int rc = FindExisting(path, p, kFileNotFound);
   if (rc != kOk) return rc;
-  facts = p.root ? EntryFacts{kDirectory, 0, 0} : FactsOf(p.found->entry);
+  if (p.root) {
+    facts = EntryFacts{};
+    facts.attr = kDirectory;
+  } else {
+    facts = FactsOf(p.found->entry);
+  }
   return kOk;
 }
 

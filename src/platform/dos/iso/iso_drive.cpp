@@ -97,6 +97,7 @@ class IsoSearch : public DirSearch {
       if (!FcbMatch(pattern11_, e.fcb)) continue;
       name = e.dos;
       facts = FactsOf(e);
+      if (e.ownName) facts.longName = e.name;
       return true;
     }
     return false;
