@@ -67,12 +67,24 @@ done
 if command -v lintian >/dev/null; then
   # Information tags too for the hardening: bindnow, fortify, PIE, stack protector.
   lintian -I --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
-  grep -E '^(E|W): |^I: .*hardening' "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
+  # Only the optimised builds are hardened (see CMakeLists.txt): the package of a sanitizer
+  # or debug build answers for lintian's errors and warnings alone.
+  cache=$build/CMakeCache.txt
+  type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$cache")
+  tags='^(E|W): '
+  if ! grep -Eq '^DORVEX_(SANITIZE|FUZZ):BOOL=ON' "$cache" &&
+    [[ ${type:-RelWithDebInfo} =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+    tags+='|^I: .*hardening'
+  fi
+  grep -E "$tags" "$work/lintian.log" && fail "lintian: $(cat "$work/lintian.log")"
 else
   echo "install: lintian is not installed, the package's check skipped"
 fi
 
-# dpkg -i, then dpkg -r: every path the package brought is gone again.
+# dpkg -i, then dpkg -r: every path the package brought is gone again. The system has one
+# package database: runs of this test beside each other (two builds' suites) take turns.
+exec 9>/tmp/dorvex-install-test.lock
+flock 9
 if [[ $(id -u) -ne 0 ]]; then
   echo "install: dpkg -i and dpkg -r need root, skipped"
 elif dpkg -s dorvex >/dev/null 2>&1; then
@@ -91,6 +103,7 @@ else
     [[ -e $path ]] && fail "dpkg -r left $path"
   done
 fi
+exec 9>&-
 
 # No help files beside the installed programs: F1 must find those of share/dorvex.
 [[ -e $work/p/bin/KATALOG.NDX ]] && fail "help files installed beside the programs"

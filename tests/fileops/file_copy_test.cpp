@@ -1,12 +1,18 @@
 #include "fileops/file_copy.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/fsck_damage.h"
 #include "support/overstated_fat.h"
+#include "support/step_kill.h"
 #include "support/temp_drive.h"
 #include "support/test_medium.h"
 #include "support/wait_script.h"
@@ -92,6 +98,75 @@ TEST_P(CopyFile, EscapeConfirmedLeavesNoPartialFile) {
   EXPECT_TRUE(screen.Shows(0, "Da li stvarno zelis prekinuti? (D/N)"));
   EXPECT_EQ(EntriesIn("A:"), 0);
   EXPECT_TRUE(disk->UnmappedImageClean()) << "fsck.fat finds faults in the image";
+}
+
+// A copy killed at each step of its writes (core::Step), of a new file and over an old
+// one: the target holds the old file (or none) or the new one whole under its name, never
+// a part, and an image stays sound.
+TEST_P(CopyFile, KilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
+  const std::string fresh(20000, 'n');
+  Put("S:\\A.TXT", fresh);
+  const bool image = GetParam() == MediumKind::kFatImage;
+  const std::string kept = source->Host("KEPT.IMG");
+  for (const std::string old : {"", "old"}) {
+    disk.reset();  // the letter is free for the next
+    disk = std::make_unique<TestMedium>(GetParam(), 'A', "", 0x1234, 2);
+    if (!old.empty()) disk->Put("A.TXT", old);
+    auto mapImage = [&] {
+      dos::DriveSpec facts;
+      facts.hostRoot = disk->Image();
+      dos::MapDrive('A', facts);
+    };
+    if (image) {
+      dos::UnmapDrive('A');  // written whole
+      std::filesystem::copy_file(disk->Image(), kept,
+                                 std::filesystem::copy_options::overwrite_existing);
+      mapImage();
+    }
+    auto putBack = [&] {
+      if (image) {
+        dos::UnmapDrive('A');  // a drive that read the image trusts what it read
+        std::filesystem::copy_file(kept, disk->Image(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return mapImage();
+      }
+      dos::RemoveStrayReplacements("A:\\");
+      if (disk->Has("A.TXT")) dos::Erase("A:\\A.TXT");
+      if (!old.empty()) disk->Put("A.TXT", old);
+    };
+    screen.Script({{"D", {}}});  // the overwrite, where asked
+    const std::vector<std::string> steps = testing_support::StepsOf([] {
+      EXPECT_EQ(fileops::CopyFile("A.TXT", "S:\\", "A:\\"), fileops::CopyResult::kCopied);
+    });
+    // The data is written before the entry takes the file's name.
+    auto written = std::find(steps.begin(), steps.end(), "written");
+    ASSERT_NE(written, steps.end());
+    ASSERT_NE(std::find(written, steps.end(), "renamed"), steps.end());
+    for (size_t step = 1; step <= steps.size(); ++step) {
+      putBack();
+      screen.Script({{"D", {}}});
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        testing_support::KillAtStep(static_cast<int>(step));
+        fileops::CopyFile("A.TXT", "S:\\", "A:\\");
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      std::string when = (old.empty() ? "new file" : "over the old") + std::string(", killed at ") +
+                         std::to_string(step) + " (" + steps[step - 1] + ")";
+      ASSERT_TRUE(WIFSIGNALED(status)) << "not " << when;
+      if (image) {
+        EXPECT_EQ(testing_support::FsckDamage(disk->Image()), "") << when;
+        dos::UnmapDrive('A');  // read as the child left it
+        mapImage();
+      }
+      std::string now = Bytes("A:\\A.TXT");
+      EXPECT_TRUE(now == (old.empty() ? "<none>" : old) || now == fresh)
+          << when << ": " << now.size() << " bytes";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, CopyFile,

@@ -11,6 +11,9 @@
 namespace core {
 
 // The steps called:
+//   "written"   a replacement file is written and closed (synced unless asked not to)
+//               and not yet put in place: between a copy's data and its entry under its
+//               own name, between the commit record's writing and its going in place
 //   "renamed"   a rename or replace of an entry was done (dos::Rename, Replace,
 //               RenameToReal): between two renames of a change, and after the commit
 //               record of the catalogue went in place

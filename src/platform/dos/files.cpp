@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/core/step.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/drive.h"
 #include "platform/dos/host_replace.h"
@@ -83,8 +84,12 @@ int Replacement::Flush(std::unique_ptr<DriveFile>& file, bool toDisk) {
   int closed = toDisk ? file->Close() : file->CloseForChange();
   file.reset();
   if (rc == kOk) rc = closed;
-  if (rc != kOk) Abandon();
-  return rc;
+  if (rc != kOk) {
+    Abandon();
+    return rc;
+  }
+  core::Step("written");
+  return kOk;
 }
 
 int Replacement::Commit(std::unique_ptr<DriveFile>& file) {

@@ -443,6 +443,8 @@ TEST_P(CommitKilled, AtEachStepTheCatalogueIsAsBeforeOrAfterTheChange) {
   // The commit record goes in place by the change's first rename, each file by one more.
   auto recordPlaced = std::find(steps.begin(), steps.end(), "renamed");
   ASSERT_GE(std::count(steps.begin(), steps.end(), "renamed"), 5);
+  // Before it the four files and then the record are written, each a step of its own.
+  ASSERT_EQ(std::count(steps.begin(), recordPlaced, "written"), 5);
   for (size_t step = 1; step <= steps.size(); ++step) {
     place.PutBack();
     pid_t child = fork();

@@ -24,6 +24,9 @@ using testing_support::SuspField;
 
 constexpr uint32_t kSectors = 24, kDataBlock = 22, kFarBlock = 1u << 30;
 constexpr uint8_t kDir = dos::iso::kFlagDirectory;
+// A directory's length far past the end of a disc of kSectors, and far under the 64 MiB
+// a directory may have.
+constexpr uint32_t kPastTheEnd = 1u << 20;
 
 // The file every case keeps sound: GOOD.TXT, four bytes at kDataBlock.
 std::string Good(const std::string& systemUse = "") {
@@ -95,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                          RecordBytes("HUGE", kDataBlock, 0x7FFFFFFF, kDir));
              },
              2048, "FAR 10 0\nGOOD.TXT 01 4\nHUGE 10 0\n"},
+        // Under the cap on a directory's length, but past the end of this small disc: a
+        // directory and one a child link moves there, whose own record tells its length.
+        Case{"DirectoryPastTheEndUnderTheCap",
+             [](IsoBytes& d) {
+               d.Put(kIsoRootBlock, 0,
+                     DotRecords(kIsoRootBlock, kIsoRootBlock, 2048, SpField()) + Good() +
+                         RecordBytes("HUGE", kDataBlock, kPastTheEnd, kDir) +
+                         RecordBytes("MOVED", 0, 0, 0,
+                                     SuspField("CL", testing_support::BothOrders32(21))));
+               d.Put(21, 0, DotRecords(21, kIsoRootBlock, kPastTheEnd));
+             },
+             2048, "GOOD.TXT 01 4\nHUGE 10 0\n"},
         Case{"SystemUseSkipBeyondItsArea",
              [](IsoBytes& d) {
                d.Put(kIsoRootBlock, 0,
@@ -182,6 +197,21 @@ TEST_F(IsoDamage, ZisofsDataThatBreaksItsPromiseIsAReadFault) {
     char buffer[4096];
     size_t done = 0;
     EXPECT_EQ(file->Read(buffer, sizeof buffer, done), dos::kReadFailed) << path;
+  }
+}
+
+// A root directory that the volume descriptor makes longer than the disc, though under
+// the cap: the disc is refused, not listed in part.
+TEST_F(IsoDamage, RootPastTheEndOfTheDiscIsRefused) {
+  for (uint32_t bytes : {(kSectors - kIsoRootBlock) * 2048 + 1, kPastTheEnd}) {
+    IsoBytes image(kSectors, bytes);
+    image.Put(kIsoRootBlock, 0, DotRecords(kIsoRootBlock, kIsoRootBlock, bytes) + Good());
+    image.Put(kDataBlock, 0, "good");
+    image.Write(tree.Host("cd.iso"));
+    dos::MapDrive('D', dostest::Dir(tree.Host("cd.iso")));
+    dos::SearchRec rec;
+    EXPECT_EQ(dos::FindFirst("D:\\*.*", 0x37, rec), dos::kDriveNotReady) << bytes << " bytes";
+    dos::UnmapDrive('D');
   }
 }
 

@@ -237,6 +237,9 @@ TEST(StableNames, AnotherProgramsChangeBetweenTwoOwnChangesIsSeen) {
   dir.pop_back();
   drive.File("Long File Name.text", "long");
   ASSERT_FALSE(dos::FileExists(drive.Dos("OTHER.TXT")));
+  // Each change in the tick of the last, as on a coarse clock.
+  TickClock clock(dir);
+  clock.StandAfter(kInTheTick);
   dos::TextFile f;
   ASSERT_EQ(f.Create(drive.Dos("FIRST.TXT")), dos::kOk);
   f.Close();
@@ -245,10 +248,7 @@ TEST(StableNames, AnotherProgramsChangeBetweenTwoOwnChangesIsSeen) {
   ASSERT_EQ(f.Create(drive.Dos("SECOND.TXT")), dos::kOk);
   f.Close();
   // Seen by the directory's times at once, or where a coarse clock hid it, once they settle.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (!dos::FileExists(drive.Dos("OTHER.TXT")) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  clock.StandAfter(kSettled);
   EXPECT_TRUE(dos::FileExists(drive.Dos("OTHER.TXT")));
   auto listing = dos::ListHostDir(dir);
   ASSERT_TRUE(listing);
