@@ -185,7 +185,8 @@ std::string NoRoomText(const Run& run) {
 Moved CopyInto(const std::string& name, const std::string& source, const std::string& target,
                Run& run) {
   Moved m;
-  m.result = CopyFile(name, source, target, {.flushEach = run.move, .askWhenFull = run.askWhenFull},
+  m.result = CopyFile(name, source, target,
+                      {.flushEach = run.move, .askWhenFull = run.askWhenFull, .disks = &run.disks},
                       &m.placed);
   if (m.result == CopyResult::kNoRoom) {
     run.noRoom.push_back(BelowTop(run, text::WithBackslash(source) + name));
