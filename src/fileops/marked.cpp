@@ -204,8 +204,8 @@ Moved Transfer(const std::string& name, const std::string& source, const std::st
   std::string from = text::WithBackslash(source) + name;
   std::string real = dos::RealName(from);
   Moved m;
-  if (run.move && dos::NameOfReal(target, real).empty() &&
-      dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
+  // An entry of that name there refuses the rename.
+  if (run.move && dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
     return {CopyResult::kCopied, m.placed, true};
   }
   m = CopyInto(name, source, target, run);
@@ -469,6 +469,7 @@ std::string PassedOverText(const dos::PassedOver& passed) {
 
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
   const std::string dir = text::WithBackslash(panel.panelDirectory);
+  const dos::ChangeBatch batch;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
   const DiskInDrive disk{panel::PanelDrive(panel), panel.diskChanges};
@@ -522,6 +523,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     return toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
   }
   dos::RemoveStrayReplacements(into);  // what a killed copy left there
+  const dos::ChangeBatch batch;
   bool descriptionFile = false;
   const std::vector<MarkedEntry> marked = MarkedEntries(panel, source, descriptionFile);
   const bool withDescriptions = options.withDescriptions && !descriptionFile;
