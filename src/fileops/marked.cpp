@@ -386,8 +386,8 @@ struct MarkedEntry {
 // Whether the entry at path can go into dir as a new entry: neither its real name nor its
 // DOS name is taken there (else the line waits until the drive has named it).
 bool FreeIn(const std::string& dir, const std::string& path) {
-  std::string name = path.substr(path.rfind('\\') + 1);
-  return dos::NameOfReal(dir, dos::RealName(path)).empty() && dos::NameOfReal(dir, name).empty();
+  std::string name = path.substr(path.rfind('\\') + 1), real = dos::RealName(path);
+  return dos::NameOfReal(dir, real).empty() && (name == real || dos::NameOfReal(dir, name).empty());
 }
 
 // The marked entries of the panel in list order, each with its description;

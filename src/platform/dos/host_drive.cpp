@@ -435,11 +435,13 @@ int HostDrive::RenameReal(const std::string& from, const std::string& dir,
   return kOk;
 }
 
+// The directory is looked at once, by its listing.
 int HostDrive::PlannedName(const std::string& dir, const std::string& realName,
                            std::string& dosName) {
   Entry d;
-  int rc = FindDir(dir, d);
+  int rc = Find(dir, d, false);
   if (rc != kOk) return rc;
+  if (d.dir && !d.exists) return kPathNotFound;
   dosName = NameWouldBe(d.host, realName);
   return dosName.empty() ? kAccessDenied : kOk;
 }
