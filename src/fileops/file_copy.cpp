@@ -27,14 +27,15 @@ void DrawBar(int cells) {
   console::Write(std::string(static_cast<size_t>(cells), '\xDB'));
 }
 
-// The bytes of in, written into out: kCopied, kStopped after Esc, kNoRoom or kFailed
-// after a write given up, kFailed after a read that failed or a write refused because the
-// disk changed (no retry helps that). fault comes naming the target; a failed read names
-// from instead.
+// The bytes of in, written into out (position: how many): kCopied, kStopped after Esc,
+// kNoRoom or kFailed after a write given up, kFailed after a read that failed or a write
+// refused because the disk changed (no retry helps that). fault comes naming the target; a
+// failed read names from instead. A read shorter than asked for is the end of the file.
 CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size,
-                     const CopyTerms& terms, const std::string& from, dos::Fault& fault) {
+                     const CopyTerms& terms, const std::string& from, dos::Fault& fault,
+                     int64_t& position) {
   std::vector<char> buffer(kBufferSize);
-  int64_t position = 0;
+  position = 0;
   for (;;) {
     if (StopAsked()) return CopyResult::kStopped;
     uint32_t got = 0;
@@ -54,6 +55,7 @@ CopyResult CopyBytes(dos::RecordFile& in, dos::RecordFile& out, int64_t size,
     }
     position += got;
     DrawBar(BarCells(position, size));
+    if (got < kBufferSize) return CopyResult::kCopied;
   }
 }
 
@@ -154,8 +156,12 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
     return CopyResult::kFailed;
   }
-  const DiskInDrive fromDisk = DiskOf(from);
-  const DisksInUse disks{fromDisk, SameDrive(from, to) ? fromDisk : DiskOf(to)};
+  DisksInUse found;
+  if (!terms.disks) {
+    found.source = DiskOf(from);
+    found.target = SameDrive(from, to) ? found.source : DiskOf(to);
+  }
+  const DisksInUse& disks = terms.disks ? *terms.disks : found;
   dos::RecordFile in(1);
   if (in.OpenRead(from) != dos::kOk) {
     toolkit::ShowMessage("GRESKA KOD KOPIRANJA!!! ne mogu otvoriti " + from);
@@ -178,7 +184,9 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
   console::GotoXY(2, 2);
   console::Write(std::string(kBarCells, '\xB2'));
   dos::Fault fault{dos::kOk, to};
-  if (CopyResult r = CopyBytes(in, out, size, terms, from, fault); r != CopyResult::kCopied) {
+  int64_t copied = 0;
+  if (CopyResult r = CopyBytes(in, out, size, terms, from, fault, copied);
+      r != CopyResult::kCopied) {
     out.Close();  // drops the unfinished copy
     if (r == CopyResult::kFailed && DiskChanged(disks)) return CopyResult::kDiskChanged;
     if (r == CopyResult::kFailed) ShowFailed(fault);
@@ -191,7 +199,7 @@ CopyResult CopyFile(std::string_view name, std::string_view source, std::string_
     return CopyResult::kDiskChanged;
   }
   // A source that changed its length while it was read is not copied whole.
-  if (out.Size() != size) {
+  if (copied != size) {
     out.Close();
     toolkit::ShowMessage("GRESKA!!! Kopiranje nije uspjelo!!! " + from);
     return CopyResult::kFailed;

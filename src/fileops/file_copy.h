@@ -15,18 +15,6 @@ namespace fileops {
 // shown). Nothing of a copy that was not made is left in the target.
 enum class CopyResult { kCopied, kSkipped, kStopped, kFailed, kNoRoom, kDiskChanged };
 
-struct CopyTerms {
-  // Flushed to the disk before it takes its name: a move deletes the source next. A copy
-  // under a free name without it is left to the system's own writing, as cp does; a copy
-  // that replaces a file is always flushed first.
-  bool flushEach = true;
-  // The retry question on a full disk; without it a copy that does not fit gives kNoRoom
-  // at once (a marked copy asks once, then goes on with what still fits).
-  bool askWhenFull = true;
-};
-
-inline constexpr int kBarCells = 48;
-
 // A disk as an operation found it in its drive. Another disk put in meanwhile stops the
 // operation: what it read of the first (names, the FAT) says nothing of the second.
 struct DiskInDrive {
@@ -36,6 +24,22 @@ struct DiskInDrive {
 struct DisksInUse {
   DiskInDrive source, target;
 };
+
+struct CopyTerms {
+  // Flushed to the disk before it takes its name: a move deletes the source next. A copy
+  // under a free name without it is left to the system's own writing, as cp does; a copy
+  // that replaces a file is always flushed first.
+  bool flushEach = true;
+  // The retry question on a full disk; without it a copy that does not fit gives kNoRoom
+  // at once (a marked copy asks once, then goes on with what still fits).
+  bool askWhenFull = true;
+  // The disks of the operation the copy is part of, as it found them: a disk changed since
+  // stops the copy. Without them, the disks as the copy finds them at its start.
+  const DisksInUse* disks = nullptr;
+};
+
+inline constexpr int kBarCells = 48;
+
 DiskInDrive DiskOf(std::string_view path);
 bool StillInDrive(const DiskInDrive& disk);
 // "GRESKA!!! Disketa u drajvu X: je promijenjena!!!".

@@ -185,7 +185,8 @@ std::string NoRoomText(const Run& run) {
 Moved CopyInto(const std::string& name, const std::string& source, const std::string& target,
                Run& run) {
   Moved m;
-  m.result = CopyFile(name, source, target, {.flushEach = run.move, .askWhenFull = run.askWhenFull},
+  m.result = CopyFile(name, source, target,
+                      {.flushEach = run.move, .askWhenFull = run.askWhenFull, .disks = &run.disks},
                       &m.placed);
   if (m.result == CopyResult::kNoRoom) {
     run.noRoom.push_back(BelowTop(run, text::WithBackslash(source) + name));
@@ -203,8 +204,8 @@ Moved Transfer(const std::string& name, const std::string& source, const std::st
   std::string from = text::WithBackslash(source) + name;
   std::string real = dos::RealName(from);
   Moved m;
-  if (run.move && dos::NameOfReal(target, real).empty() &&
-      dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
+  // An entry of that name there refuses the rename.
+  if (run.move && dos::RenameToReal(from, target, real, m.placed) == dos::kOk) {
     return {CopyResult::kCopied, m.placed, true};
   }
   m = CopyInto(name, source, target, run);
@@ -385,8 +386,8 @@ struct MarkedEntry {
 // Whether the entry at path can go into dir as a new entry: neither its real name nor its
 // DOS name is taken there (else the line waits until the drive has named it).
 bool FreeIn(const std::string& dir, const std::string& path) {
-  std::string name = path.substr(path.rfind('\\') + 1);
-  return dos::NameOfReal(dir, dos::RealName(path)).empty() && dos::NameOfReal(dir, name).empty();
+  std::string name = path.substr(path.rfind('\\') + 1), real = dos::RealName(path);
+  return dos::NameOfReal(dir, real).empty() && (name == real || dos::NameOfReal(dir, name).empty());
 }
 
 // The marked entries of the panel in list order, each with its description;
@@ -468,6 +469,7 @@ std::string PassedOverText(const dos::PassedOver& passed) {
 
 void DeleteMarked(const panel::DirectoryPanel& panel, bool withSubdirectories) {
   const std::string dir = text::WithBackslash(panel.panelDirectory);
+  const dos::ChangeBatch batch;
   DrawProgressBox();
   Progress progress{0, panel.markedCount};
   const DiskInDrive disk{panel::PanelDrive(panel), panel.diskChanges};
@@ -521,6 +523,7 @@ void CopyMarked(const panel::DirectoryPanel& panel, const std::string& target,
     return toolkit::ShowMessage("GRESKA!!! Ne mozes kopirati datoteku samu u sebe!!!");
   }
   dos::RemoveStrayReplacements(into);  // what a killed copy left there
+  const dos::ChangeBatch batch;
   bool descriptionFile = false;
   const std::vector<MarkedEntry> marked = MarkedEntries(panel, source, descriptionFile);
   const bool withDescriptions = options.withDescriptions && !descriptionFile;

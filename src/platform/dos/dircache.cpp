@@ -41,6 +41,9 @@ struct Cached {
   // change, and read once more when they settle: what another program did in the tick of
   // an own change, or between this layer's look-up and its change, is seen then.
   bool ownChanges = false;
+  // Own changes of a batch since the directory's times were last seen (see
+  // BeginChangeBatch).
+  bool stampDue = false;
   std::unordered_set<std::string> retired;  // aliases whose entries went in this run
 };
 
@@ -197,13 +200,34 @@ bool Apply(Cached& c, const std::string& hostName, bool added) {
   return true;
 }
 
+int batches = 0;  // the change batches begun and not ended
+
 // The directory's times after the own changes, which the listing now answers for.
-void Stamp(Cached& c, const std::string& hostDir) {
+void StampNow(Cached& c, const std::string& hostDir) {
   struct stat dir {};
+  c.stampDue = false;
   c.current = c.current && stat(hostDir.c_str(), &dir) == 0;
   if (!c.current) return;
   Remember(c, dir);
   c.ownChanges = true;
+}
+
+// Within a batch the times are taken at the next look, or at its end.
+void Stamp(Cached& c, const std::string& hostDir) {
+  if (batches == 0) return StampNow(c, hostDir);
+  c.stampDue = c.current;
+}
+
+// Whether the times st gives are taken as those after the batch's own changes since the
+// last look: the same directory, changed no longer ago than a tick. Another program's
+// change in the batch is seen when the times settle, as the listing is read again then.
+bool TakeStamp(Cached& c, const struct stat& st) {
+  if (!c.stampDue || c.dev != st.st_dev || c.ino != st.st_ino) return false;
+  if (Settled(st.st_mtim) && Settled(st.st_ctim)) return false;
+  Remember(c, st);
+  c.ownChanges = true;
+  c.stampDue = false;
+  return true;
 }
 
 void UpdateInPlace(const std::string& hostDir, const std::string& hostName, bool added) {
@@ -229,7 +253,12 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing) {
     errno = ENOTDIR;
     return nullptr;
   }
-  if (it != cache.end() && it->second.current && SameVersion(it->second, st)) {
+  if (it != cache.end() && it->second.current && TakeStamp(it->second, st)) {
+    it->second.lookedAt = now;
+    return it->second.listing;
+  }
+  if (it != cache.end() && it->second.current && !it->second.stampDue &&
+      SameVersion(it->second, st)) {
     Cached& c = it->second;
     bool resting = Settled(st.st_mtim) && Settled(st.st_ctim);
     if (c.settled || (c.ownChanges && !resting)) {
@@ -250,6 +279,7 @@ std::shared_ptr<Listing> ListHostDir(const std::string& hostDir, bool passing) {
   c.lookedAt = now;
   c.current = true;
   c.ownChanges = false;
+  c.stampDue = false;
   return listing;
 }
 
@@ -294,6 +324,17 @@ void NoteEntry(const std::string& hostDir, const std::string& hostName) {
 void NoteFactsChanged(const std::string& hostDir) {
   auto it = Cache().find(hostDir);
   if (it != Cache().end()) ++it->second.listing->factsGeneration;
+}
+
+void BeginChangeBatch() {
+  ++batches;
+}
+
+void EndChangeBatch() {
+  if (--batches > 0) return;
+  for (auto& [dir, cached] : Cache()) {
+    if (cached.stampDue) StampNow(cached, dir);
+  }
 }
 
 void ForgetHostDirs() {

@@ -75,6 +75,12 @@ void NoteRenamed(const std::string& fromDir, const std::string& fromName, const 
 void NoteEntry(const std::string& hostDir, const std::string& hostName);
 // This layer is about to change an entry's content or facts: its facts are read again.
 void NoteFactsChanged(const std::string& hostDir);
+// A batch of own changes (a marked copy, move or deletion): the times of the directories
+// changed are taken at the next look at each, or at the end of the batch, not after every
+// change. What another program did there during the batch is seen at the latest when the
+// times settle after it, as between two own changes outside a batch. Batches nest.
+void BeginChangeBatch();
+void EndChangeBatch();
 // Every listing is read again at its next use (another program changed the directories);
 // the aliases stay as they were.
 void ForgetHostDirs();

@@ -137,6 +137,17 @@ bool SameEntry(std::string_view a, std::string_view b);
 // a mixture); source is gone afterwards.
 int Replace(std::string_view source, std::string_view target);
 
+// Many changes of one operation (a marked copy, move or deletion) in a few directories:
+// while one lives, the drives note what the directories are after the changes once, not
+// after each change, and what another program changed there meanwhile shows a moment
+// later. They nest.
+struct ChangeBatch {
+  ChangeBatch();
+  ~ChangeBatch();
+  ChangeBatch(const ChangeBatch&) = delete;
+  ChangeBatch& operator=(const ChangeBatch&) = delete;
+};
+
 // ---- Real names ----------------------------------------------------------------------
 // A file's real name is what it is called where it lies, in UTF-8: a host entry's host
 // name, a FAT entry's long name (else its 8.3 name in the letter case its case flags give,

@@ -56,6 +56,8 @@ class DriveFile {
   // change that follows at once (the rename into place of a copy), which writes both in
   // one go; as Close where a drive keeps nothing.
   virtual int CloseForChange() { return Close(); }
+  // The host's descriptor of a file of a host directory; -1 for a file within a medium.
+  virtual int HostDescriptor() const { return -1; }
 };
 
 enum class OpenMode {

@@ -1,5 +1,6 @@
 // File facts and the directory changes, each located on its drive first.
 #include "platform/core/step.h"
+#include "platform/dos/dircache.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_text.h"
 #include "platform/dos/machine.h"
@@ -140,6 +141,14 @@ std::string PlannedNameOfReal(std::string_view dir, std::string_view realName) {
     return d.PlannedName(p, std::string(realName), dosName);
   });
   return rc == kOk ? dosName : std::string();
+}
+
+ChangeBatch::ChangeBatch() {
+  BeginChangeBatch();
+}
+
+ChangeBatch::~ChangeBatch() {
+  EndChangeBatch();
 }
 
 int RenameToReal(std::string_view from, std::string_view toDir, std::string_view realName,

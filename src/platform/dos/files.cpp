@@ -64,7 +64,7 @@ int Replacement::Begin(std::string_view target, std::unique_ptr<DriveFile>& file
   for (int attempt = 0; rc == kFileExists && attempt < 100; ++attempt) {
     temp_ = dir + UniqueName();
     rc = OpenOnDrive(temp_, OpenMode::kCreateNew, file);
-    if (rc == kOk && !Guard()) {  // a cleaner took it before it was held: another name
+    if (rc == kOk && !Guard(*file)) {  // a cleaner took it before it was held: another name
       file.reset();
       rc = kFileExists;
     }
@@ -118,10 +118,10 @@ void Replacement::Abandon() {
   Unguard();
 }
 
-bool Replacement::Guard() {
+bool Replacement::Guard(const DriveFile& file) {
   Unguard();
-  std::string host = HostPath(temp_);
-  if (!host.empty() && (guard_ = GuardHostFile(host)) < 0) return false;
+  const int fd = file.HostDescriptor();
+  if (fd >= 0 && (guard_ = GuardHostFile(fd)) < 0) return false;
   held_ = temp_;
   HeldReplacements().insert(held_);
   return true;

@@ -35,7 +35,7 @@ class Replacement {
   const std::string& Temp() const { return temp_; }  // canonical DOS path
 
  private:
-  bool Guard();
+  bool Guard(const DriveFile& file);
   void Unguard();
 
   std::string temp_, target_;

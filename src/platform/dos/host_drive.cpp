@@ -423,26 +423,34 @@ int HostDrive::FindReal(const std::string& dir, const std::string& realName, std
   return kOk;
 }
 
+// The entry is not looked at before: the rename tells whether it is there, and it moves a
+// link as the link.
 int HostDrive::RenameReal(const std::string& from, const std::string& dir,
                           const std::string& realName, std::string& dosName) {
   Entry src;
-  int rc = FindExisting(from, src, kFileNotFound);
+  int rc = Find(from, src, false);
   if (rc != kOk) return rc;
+  if (!src.exists) return kFileNotFound;
   if (!src.dir) return kAccessDenied;
   std::string into;
   std::shared_ptr<Listing> listing;
   if ((rc = ListedDir(dir, true, into, listing)) != kOk) return rc;
-  if ((rc = MoveHostEntry(src.host, HostJoin(into, realName))) != kOk) return rc;
+  if ((rc = MoveHostEntry(src.host, HostJoin(into, realName))) != kOk) {
+    NoteEntry(src.dirHost, BaseName(src.host));  // gone meanwhile, or still there
+    return rc;
+  }
   NoteRenamed(src.dirHost, BaseName(src.host), into, realName);
   dosName = DosNameIn(into, realName, true);
   return kOk;
 }
 
+// The directory is looked at once, by its listing.
 int HostDrive::PlannedName(const std::string& dir, const std::string& realName,
                            std::string& dosName) {
   Entry d;
-  int rc = FindDir(dir, d);
+  int rc = Find(dir, d, false);
   if (rc != kOk) return rc;
+  if (d.dir && !d.exists) return kPathNotFound;
   dosName = NameWouldBe(d.host, realName);
   return dosName.empty() ? kAccessDenied : kOk;
 }

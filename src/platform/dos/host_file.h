@@ -20,6 +20,7 @@ class HostFile : public DriveFile {
   int Truncate() override;
   int Sync() override;
   int Close() override;
+  int HostDescriptor() const override { return fd_; }
 
  private:
   int fd_;

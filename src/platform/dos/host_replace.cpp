@@ -181,17 +181,14 @@ int ReplaceHostFile(const std::string& source, const std::string& target) {
   return kOk;
 }
 
-int GuardHostFile(const std::string& host) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  struct stat held {
-  }, named{};
-  // Locked before the check: a cleaner that removes the file after it is past the lock.
-  bool ours = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
-              stat(host.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-              held.st_ino == named.st_ino;
-  if (ours) return fd;
-  close(fd);
+int GuardHostFile(int fd) {
+  int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) return -1;
+  struct stat st {};
+  // Locked before the check: a cleaner that removes the file after it is past the lock; one
+  // that removed it before left it without a name.
+  if (flock(held, LOCK_EX | LOCK_NB) == 0 && fstat(held, &st) == 0 && st.st_nlink > 0) return held;
+  close(held);
   return -1;
 }
 

@@ -19,9 +19,10 @@ int ReplaceHostFile(const std::string& source, const std::string& target);
 std::string UniqueName();
 // A replacement file a live program is writing holds an exclusive flock on it, so that a
 // file of the same name pattern that nobody holds is one a killed program left. Takes it
-// on the file at host, which must still be the one the caller made (a cleaner may have
-// removed it since): the descriptor that holds it, or -1 when it is not.
-int GuardHostFile(const std::string& host);
+// on the file the caller made and holds open as fd, which must still have its name (a
+// cleaner may have removed it since): a descriptor of its own that holds it (the lock
+// outlives fd's close), or -1 when the file lost its name.
+int GuardHostFile(int fd);
 // Removes the files of the host directory whose names match and that no program holds.
 void RemoveUnguardedHostFiles(const std::string& hostDir, bool (*matches)(std::string_view name));
 

@@ -252,6 +252,21 @@ TEST_F(Replace, StrayReplacementsGoAndLiveOnesStay) {
   close(ready[1]);
 }
 
+// A copy is closed before its rename into place: it stays held until it has its name.
+TEST_F(Replace, AReplacementClosedBeforeItsRenameStaysHeld) {
+  dos::RecordFile copy;
+  ASSERT_EQ(copy.CreateReplacement("A:\\NEW.DAT"), dos::kOk);
+  copy.Write("new", 3);
+  ASSERT_EQ(copy.FlushReplacement(false), dos::kOk);
+  const std::vector<std::string> before = Names();
+  dos::RemoveStrayReplacements("A:\\");
+  EXPECT_EQ(Names(), before);
+  std::string placed;
+  ASSERT_EQ(dos::RenameToReal(copy.ReplacementName(), "A:\\", "NEW.DAT", placed), dos::kOk);
+  copy.KeepReplacement();
+  EXPECT_EQ(tree.Read("NEW.DAT"), "new");
+}
+
 TEST_F(Replace, AFailedCommitGivesTheDosErrorAndRemovesTheTemporaryFile) {
   tree.MakeDir("CAT.CSD");  // a directory cannot be replaced by a file
   EXPECT_EQ(Rewrite("A:\\CAT.CSD", "new"), dos::kAccessDenied);

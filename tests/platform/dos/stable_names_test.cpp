@@ -256,6 +256,46 @@ TEST(StableNames, AnotherProgramsChangeBetweenTwoOwnChangesIsSeen) {
   EXPECT_EQ(NamesOf(*listing), FreshReading(dir));
 }
 
+// A batch's own changes keep the listing without a look at the directory each; another
+// program's change in the batch shows once the times settle, and one after the batch's
+// end at once.
+TEST(StableNames, ABatchTakesTheDirectorysTimesAtItsEnd) {
+  testing_support::TempDrive drive('S');
+  std::string dir = drive.Host("");
+  dir.pop_back();
+  TickClock clock(dir);
+  clock.StandAfter(kSettled);
+  auto before = dos::ListHostDir(dir);
+  ASSERT_TRUE(before);
+  clock.StandAfter(kInTheTick);
+  auto create = [&](const char* name) {
+    dos::TextFile f;
+    ASSERT_EQ(f.Create(drive.Dos(name)), dos::kOk) << name;
+    f.Close();
+  };
+  {
+    const dos::ChangeBatch batch;
+    create("A.TXT");
+    std::ofstream(drive.Host("OTHER.TXT")) << "other";
+    create("B.TXT");
+    EXPECT_EQ(dos::ListHostDir(dir).get(), before.get());
+  }
+  clock.StandAfter(kSettled);
+  auto settled = dos::ListHostDir(dir);
+  ASSERT_TRUE(settled);
+  EXPECT_NE(DosNameOf(*settled, "OTHER.TXT"), "");
+  clock.StandAfter(kInTheTick);
+  {
+    const dos::ChangeBatch batch;
+    create("C.TXT");
+  }
+  std::ofstream(drive.Host("LATER.TXT")) << "other";
+  auto later = dos::ListHostDir(dir);
+  ASSERT_TRUE(later);
+  EXPECT_NE(DosNameOf(*later, "LATER.TXT"), "");
+  EXPECT_EQ(NamesOf(*later), FreshReading(dir));
+}
+
 TEST(StableNames, ASearchGoesOnPastEntriesRemovedAheadOfIt) {
   testing_support::TempDrive drive('S');
   for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) drive.File(name, name);
