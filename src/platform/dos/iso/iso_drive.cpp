@@ -68,7 +68,7 @@ std::optional<IsoEntry> RootOf(const std::vector<uint8_t>& descriptor, uint64_t 
   ReadRecord(descriptor.data() + kPvdRootAt, kPvdRootBytes, r);
   IsoEntry root;
   root.dir = true;
-  root.extents = {*extent};
+  root.first = *extent;
   root.stamp = r.stamp;
   return root;
 }
@@ -139,7 +139,7 @@ int IsoDrive::Ready() {
   std::optional<IsoEntry> root;
   if (d.primary) root = RootOf(*d.primary, tree_.medium.bytes);
   std::optional<uint8_t> skip;
-  if (root) skip = RockRidgeSkip(tree_.medium, root->extents[0]);
+  if (root) skip = RockRidgeSkip(tree_.medium, root->first);
   std::optional<IsoEntry> joliet;
   if (!skip && d.joliet) joliet = RootOf(*d.joliet, tree_.medium.bytes);
   if (skip) {
@@ -158,12 +158,12 @@ int IsoDrive::Ready() {
 }
 
 std::shared_ptr<const IsoListing> IsoDrive::ListingOf(const IsoEntry& dir) {
-  const Extent& x = dir.extents[0];
+  const Extent& x = dir.first;
   auto key = std::make_pair(x.block, x.bytes);
   auto it = listings_.find(key);
   if (it != listings_.end()) return it->second;
   std::vector<IsoEntry> entries;
-  if (!ReadDirectory(tree_, x, x.block == root_.extents[0].block, entries)) return nullptr;
+  if (!ReadDirectory(tree_, x, x.block == root_.first.block, entries)) return nullptr;
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const IsoEntry& e : entries) names.push_back(e.name);
@@ -246,7 +246,7 @@ int IsoDrive::IdentityOf(const std::string& path, EntryId& id) {
   int rc = FindPath(path, e);
   if (rc != kOk) return rc;
   id = EntryId{};
-  id.place = e->dir || e->size > 0 ? e->extents[0].block : kEntryPlaceBit | e->recordAt;
+  id.place = e->dir || e->size > 0 ? e->first.block : kEntryPlaceBit | e->recordAt;
   return kOk;
 }
 
