@@ -84,6 +84,23 @@ std::optional<uint8_t> RockRidgeSkip(const Medium& medium, const Extent& root) {
   return SuspSkip(self.systemUse, self.systemUseBytes);
 }
 
+// Puts the entries in the order given (order[k]: the entry that goes to place k) within
+// their own vector, each moved once along its cycle of places, so that a listing never
+// holds its entries twice.
+void Arrange(std::vector<IsoEntry>& entries, std::vector<size_t> order) {
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    IsoEntry held = std::move(entries[start]);
+    size_t place = start;
+    for (size_t from; (from = order[place]) != start; place = from) {
+      entries[place] = std::move(entries[from]);
+      order[place] = place;
+    }
+    entries[place] = std::move(held);
+    order[place] = place;
+  }
+}
+
 // Walks a listing as the entries are asked for; the listing stays while the search does,
 // even when the drive forgets what it read.
 class IsoSearch : public DirSearch {
@@ -162,20 +179,21 @@ std::shared_ptr<const IsoListing> IsoDrive::ListingOf(const IsoEntry& dir) {
   auto key = std::make_pair(x.block, x.bytes);
   auto it = listings_.find(key);
   if (it != listings_.end()) return it->second;
-  std::vector<IsoEntry> entries;
-  if (!ReadDirectory(tree_, x, x.block == root_.first.block, entries)) return nullptr;
-  std::vector<std::string> names;
-  names.reserve(entries.size());
-  for (const IsoEntry& e : entries) names.push_back(e.name);
-  std::vector<std::string> dos = DosNamesFor(names);
-  // Each entry moves once, into its place in DOS name order.
   auto listing = std::make_shared<IsoListing>();
-  listing->entries.reserve(entries.size());
-  for (size_t i : NameOrder(dos.size(), [&](size_t i) { return std::string_view(dos[i]); })) {
-    IsoEntry& e = listing->entries.emplace_back(std::move(entries[i]));
+  std::vector<IsoEntry>& entries = listing->entries;
+  if (!ReadDirectory(tree_, x, x.block == root_.first.block, entries)) return nullptr;
+  // The names are lent to the naming and given back, not copied.
+  std::vector<std::string> names(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) names[i] = std::move(entries[i].name);
+  std::vector<std::string> dos = DosNamesFor(names);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    IsoEntry& e = entries[i];
+    e.name = std::move(names[i]);
     e.fcb = ToFcb(dos[i]);
     e.dos = std::move(dos[i]);
   }
+  Arrange(entries,
+          NameOrder(entries.size(), [&](size_t i) { return std::string_view(entries[i].dos); }));
   return listings_.emplace(key, std::move(listing)).first->second;
 }
 
