@@ -81,7 +81,7 @@ class Lister {
       e.name = JolietName(r.id);
       e.ownName = true;
     } else if (!rock.name.empty() && CanBeRealName(rock.name)) {
-      e.name = rock.name;
+      e.name = std::move(rock.name);
       e.ownName = true;
     } else {
       e.name = PlainName(r.id);
