@@ -65,23 +65,27 @@ std::string Candidate(const Basis& b, std::string_view host, int salt) {
   return b.ext.empty() ? name : name + "." + b.ext;
 }
 
-// The DOS names taken in a directory: views of names that stay in place, in an open
-// addressing table sized once for all of them (a node per name costs more than the name).
+// The DOS names taken in a directory, by their places in names (given ones stay where
+// they are), in an open-addressing table of 4-byte slots sized once for all of them: a
+// node per name costs more than the name.
 class TakenNames {
  public:
-  explicit TakenNames(size_t most) : slots_(std::bit_ceil(2 * most + 2)) {}
-  bool Has(std::string_view name) const { return !slots_[SlotOf(name)].empty(); }
-  void Add(std::string_view name) { slots_[SlotOf(name)] = name; }
+  explicit TakenNames(const std::vector<std::string>& names)
+      : names_(names), slots_(std::bit_ceil(2 * names.size() + 2), kEmpty) {}
+  bool Has(std::string_view name) const { return slots_[SlotOf(name)] != kEmpty; }
+  void Add(size_t at) { slots_[SlotOf(names_[at])] = static_cast<uint32_t>(at); }
 
  private:
-  // Where the name lies, or the empty slot it would take; no DOS name is empty.
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  // Where the name lies, or the empty slot it would take.
   size_t SlotOf(std::string_view name) const {
     size_t mask = slots_.size() - 1;
     size_t at = HashOf(name, 0) & mask;
-    while (!slots_[at].empty() && slots_[at] != name) at = (at + 1) & mask;
+    while (slots_[at] != kEmpty && names_[slots_[at]] != name) at = (at + 1) & mask;
     return at;
   }
-  std::vector<std::string_view> slots_;
+  const std::vector<std::string>& names_;
+  std::vector<uint32_t> slots_;
 };
 
 // The DOS names given in the order of the indexes; clashed tells whether two names
@@ -93,7 +97,7 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     return memory.earlier ? memory.earlier(hostNames[i]) : std::string_view{};
   };
   std::vector<std::string> dos(hostNames.size());
-  TakenNames taken(hostNames.size());  // views of dos[], which stay in place
+  TakenNames taken(dos);
   clashed = false;
   auto untaken = [&](std::string_view name) {
     if (!taken.Has(name)) return true;
@@ -107,14 +111,14 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     std::string_view was = earlier(i);
     if ((was.empty() || was == upper) && untaken(upper)) {
       dos[i] = std::move(upper);
-      taken.Add(dos[i]);
+      taken.Add(i);
     }
   }
   for (size_t i : order) {
     std::string_view was = earlier(i);
     if (dos[i].empty() && !was.empty() && untaken(was)) {
       dos[i] = was;
-      taken.Add(dos[i]);
+      taken.Add(i);
     }
   }
   for (size_t i : order) {
@@ -122,7 +126,7 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     dos[i] = NewAlias(hostNames[i], [&](const std::string& name) {
       return !untaken(name) || (memory.retired && memory.retired(name));
     });
-    taken.Add(dos[i]);
+    taken.Add(i);
   }
   return dos;
 }
