@@ -33,7 +33,9 @@ void WriteProgress(int x, const std::string& text) {
 // many thousand entries would spend more on its counts than on its entries.
 class ProgressShown {
  public:
-  bool Due() const { return !shown_ || core::Ticks() != tick_; }
+  // The clock is asked once in kAskEvery calls: a directory of many thousand entries
+  // reports each of them, and what is shown changes at most once a tick.
+  bool Due() { return !shown_ || (++calls_ % kAskEvery == 0 && core::Ticks() != tick_); }
   void Show() {
     shown_ = true;
     tick_ = core::Ticks();
@@ -41,8 +43,10 @@ class ProgressShown {
   }
 
  private:
+  static constexpr uint32_t kAskEvery = 64;
   bool shown_ = false;
   uint32_t tick_ = 0;
+  uint32_t calls_ = 0;
 };
 
 // What the real-name view shows for an entry: its real name from the DOS layer, inside an

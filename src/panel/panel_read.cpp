@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +57,21 @@ bool Named(const PanelLine& line, std::string_view name) {
          name[base.size()] == '.' && name.ends_with(ext);
 }
 
+// FNV-1a over the bytes of pieces, one after another.
+uint64_t HashOf(std::initializer_list<std::string_view> pieces) {
+  uint64_t h = 14695981039346656037ull;
+  for (std::string_view piece : pieces) {
+    for (char c : piece) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The hash of EntryName(line), without building the name.
+uint64_t NameHash(const PanelLine& line) {
+  std::string_view base = TrimmedColumns(line, 2, 8), ext = TrimmedColumns(line, 11, 3);
+  return ext.empty() ? HashOf({base}) : HashOf({base, ".", ext});
+}
+
 // Entry names to their first line, for matching description lines: open addressing over
 // the lines' indexes (a directory of many thousand entries gets no node per name).
 class NameIndex {
@@ -65,38 +81,46 @@ class NameIndex {
     while (size < 2 * panel.lines.size()) size *= 2;
     slots_.assign(size, kEmpty);
     for (size_t i = 0; i < panel.lines.size(); ++i) {
-      std::string name = EntryName(panel.lines[i]);
-      size_t slot = Find(name);
+      const PanelLine& line = panel.lines[i];
+      uint64_t hash = NameHash(line);
+      size_t slot = Find(hash, [&](const PanelLine& other) {
+        return NameHash(other) == hash && EntryName(other) == EntryName(line);
+      });
       if (slots_[slot] == kEmpty) slots_[slot] = static_cast<uint32_t>(i);
     }
   }
-  std::optional<size_t> Lookup(const std::string& name) const {
-    uint32_t line = slots_[Find(name)];
+  std::optional<size_t> Lookup(std::string_view name) const {
+    uint32_t line =
+        slots_[Find(HashOf({name}), [&](const PanelLine& other) { return Named(other, name); })];
     return line == kEmpty ? std::nullopt : std::optional<size_t>(line);
   }
 
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
-  // The slot that holds name, or the empty one where it would go.
-  size_t Find(const std::string& name) const {
+  // The slot of the line same as the name hashed, or the empty one where it would go.
+  template <class Same>
+  size_t Find(uint64_t hash, Same same) const {
     size_t mask = slots_.size() - 1;
-    size_t slot = std::hash<std::string>()(name) & mask;
-    while (slots_[slot] != kEmpty && !Named(panel_.lines[slots_[slot]], name)) {
-      slot = (slot + 1) & mask;
-    }
+    size_t slot = hash & mask;
+    while (slots_[slot] != kEmpty && !same(panel_.lines[slots_[slot]])) slot = (slot + 1) & mask;
     return slot;
   }
   const DirectoryPanel& panel_;
   std::vector<uint32_t> slots_;
 };
 
-// The first entry of the panel that a description line belongs to.
-std::optional<size_t> OwnerOf(const NameIndex& index, std::string_view line) {
-  std::optional<size_t> owner;
+// The first entry of the panel that a description line belongs to, and the length of
+// its name.
+struct Owner {
+  size_t line;
+  size_t nameLength;
+};
+std::optional<Owner> OwnerOf(const NameIndex& index, std::string_view line) {
+  std::optional<Owner> owner;
   for (const std::string& name : descriptions::LineNames(line)) {
     if (name.empty()) continue;  // no entry has no name
     std::optional<size_t> found = index.Lookup(name);
-    if (found && (!owner || *found < *owner)) owner = found;
+    if (found && (!owner || *found < owner->line)) owner = Owner{*found, name.size()};
   }
   return owner;
 }
@@ -162,11 +186,10 @@ void LoadDescriptions(DirectoryPanel& panel, const ReadProgress& progress) {
   NameIndex index(panel);
   for (std::string line; file.Next(line);) {
     Report(progress.descriptions, ++counter);
-    std::optional<size_t> owner = OwnerOf(index, line);
+    std::optional<Owner> owner = OwnerOf(index, line);
     if (!owner) continue;
-    PanelLine& entry = panel.lines[*owner];
-    std::string name = EntryName(entry);
-    entry += descriptions::DescriptionText(line, name.size());
+    PanelLine& entry = panel.lines[owner->line];
+    entry += descriptions::DescriptionText(line, owner->nameLength);
     if (entry.size() > kLineCapacity) entry.resize(kLineCapacity);
   }
   ApplyDescriptionWildcard(panel);

@@ -1,9 +1,9 @@
 #include "platform/dos/aliases.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <numeric>
-#include <unordered_set>
 
 #include "platform/dos/host_text.h"
 #include "platform/dos/name_order.h"
@@ -65,6 +65,29 @@ std::string Candidate(const Basis& b, std::string_view host, int salt) {
   return b.ext.empty() ? name : name + "." + b.ext;
 }
 
+// The DOS names taken in a directory, by their places in names (given ones stay where
+// they are), in an open-addressing table of 4-byte slots sized once for all of them: a
+// node per name costs more than the name.
+class TakenNames {
+ public:
+  explicit TakenNames(const std::vector<std::string>& names)
+      : names_(names), slots_(std::bit_ceil(2 * names.size() + 2), kEmpty) {}
+  bool Has(std::string_view name) const { return slots_[SlotOf(name)] != kEmpty; }
+  void Add(size_t at) { slots_[SlotOf(names_[at])] = static_cast<uint32_t>(at); }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  // Where the name lies, or the empty slot it would take.
+  size_t SlotOf(std::string_view name) const {
+    size_t mask = slots_.size() - 1;
+    size_t at = HashOf(name, 0) & mask;
+    while (slots_[at] != kEmpty && names_[slots_[at]] != name) at = (at + 1) & mask;
+    return at;
+  }
+  const std::vector<std::string>& names_;
+  std::vector<uint32_t> slots_;
+};
+
 // The DOS names given in the order of the indexes; clashed tells whether two names
 // wanted one DOS name, where the order decided which got it.
 std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
@@ -74,11 +97,10 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     return memory.earlier ? memory.earlier(hostNames[i]) : std::string_view{};
   };
   std::vector<std::string> dos(hostNames.size());
-  std::unordered_set<std::string_view> taken;  // views of dos[], which stay in place
-  taken.reserve(hostNames.size());
+  TakenNames taken(dos);
   clashed = false;
   auto untaken = [&](std::string_view name) {
-    if (taken.count(name) == 0) return true;
+    if (!taken.Has(name)) return true;
     clashed = true;
     return false;
   };
@@ -89,14 +111,14 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     std::string_view was = earlier(i);
     if ((was.empty() || was == upper) && untaken(upper)) {
       dos[i] = std::move(upper);
-      taken.insert(dos[i]);
+      taken.Add(i);
     }
   }
   for (size_t i : order) {
     std::string_view was = earlier(i);
     if (dos[i].empty() && !was.empty() && untaken(was)) {
       dos[i] = was;
-      taken.insert(dos[i]);
+      taken.Add(i);
     }
   }
   for (size_t i : order) {
@@ -104,7 +126,7 @@ std::vector<std::string> NamesInOrder(const std::vector<std::string>& hostNames,
     dos[i] = NewAlias(hostNames[i], [&](const std::string& name) {
       return !untaken(name) || (memory.retired && memory.retired(name));
     });
-    taken.insert(dos[i]);
+    taken.Add(i);
   }
   return dos;
 }

@@ -57,7 +57,7 @@ class Lister {
  private:
   void Continue(const Record& r) {
     IsoEntry& e = pending_->entry;
-    e.extents.push_back({r.extent + r.attrBlocks, r.size});
+    e.more.push_back({r.extent + r.attrBlocks, r.size});
     if (!e.zisofs) e.size += r.size;
     if (!(r.flags & kFlagMoreExtents)) Finish();
   }
@@ -72,7 +72,7 @@ class Lister {
     }
     if (rock.relocated) return false;  // listed where its child link puts it
     e.dir = r.flags & kFlagDirectory;
-    e.extents = {{r.extent + r.attrBlocks, r.size}};
+    e.first = {r.extent + r.attrBlocks, r.size};
     e.size = r.size;
     e.stamp = r.stamp;
     e.recordAt = recordAt;
@@ -81,7 +81,7 @@ class Lister {
       e.name = JolietName(r.id);
       e.ownName = true;
     } else if (!rock.name.empty() && CanBeRealName(rock.name)) {
-      e.name = rock.name;
+      e.name = std::move(rock.name);
       e.ownName = true;
     } else {
       e.name = PlainName(r.id);
@@ -107,9 +107,9 @@ class Lister {
       return false;
     }
     e.dir = true;
-    e.extents = {{block, self.size}};
+    e.first = {block, self.size};
     e.size = self.size;
-    return DirFits(e.extents[0], tree_.medium.bytes);
+    return DirFits(e.first, tree_.medium.bytes);
   }
 
   const Tree& tree_;
@@ -125,9 +125,15 @@ bool Medium::Read(uint64_t at, uint8_t* out, size_t count) const {
 }
 
 uint64_t IsoEntry::StoredBytes() const {
-  uint64_t total = 0;
-  for (const Extent& x : extents) total += x.bytes;
+  uint64_t total = first.bytes;
+  for (const Extent& x : more) total += x.bytes;
   return total;
+}
+
+std::vector<Extent> IsoEntry::Extents() const {
+  std::vector<Extent> all{first};
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
 }
 
 bool DirFits(const Extent& dir, uint64_t mediumBytes) {

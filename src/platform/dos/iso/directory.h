@@ -43,13 +43,17 @@ struct IsoEntry {
   std::string name;      // host-style name
   bool ownName = false;  // name is the disc's Rock Ridge or Joliet name, not a translation
   bool dir = false;
-  std::vector<Extent> extents;  // the data as stored, in order; one for a directory
-  uint64_t size = 0;            // of the data as read (a zisofs file's uncompressed)
+  // The data as stored, in order: nearly every entry has one extent, kept inline so that
+  // a listing allocates nothing for it; a directory has only the first.
+  Extent first;
+  std::vector<Extent> more;  // the extents after the first
+  uint64_t size = 0;         // of the data as read (a zisofs file's uncompressed)
   std::optional<ZisofsField> zisofs;
   uint32_t stamp = 0;
   uint64_t recordAt = 0;  // where its first directory record lies on the medium
 
   uint64_t StoredBytes() const;
+  std::vector<Extent> Extents() const;
 };
 
 // A directory, the root too, whose data is at most this long; beyond it is damage.

@@ -68,7 +68,7 @@ std::optional<IsoEntry> RootOf(const std::vector<uint8_t>& descriptor, uint64_t 
   ReadRecord(descriptor.data() + kPvdRootAt, kPvdRootBytes, r);
   IsoEntry root;
   root.dir = true;
-  root.extents = {*extent};
+  root.first = *extent;
   root.stamp = r.stamp;
   return root;
 }
@@ -82,6 +82,23 @@ std::optional<uint8_t> RockRidgeSkip(const Medium& medium, const Extent& root) {
     return std::nullopt;
   }
   return SuspSkip(self.systemUse, self.systemUseBytes);
+}
+
+// Puts the entries in the order given (order[k]: the entry that goes to place k) within
+// their own vector, each moved once along its cycle of places, so that a listing never
+// holds its entries twice.
+void Arrange(std::vector<IsoEntry>& entries, std::vector<size_t> order) {
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    IsoEntry held = std::move(entries[start]);
+    size_t place = start;
+    for (size_t from; (from = order[place]) != start; place = from) {
+      entries[place] = std::move(entries[from]);
+      order[place] = place;
+    }
+    entries[place] = std::move(held);
+    order[place] = place;
+  }
 }
 
 // Walks a listing as the entries are asked for; the listing stays while the search does,
@@ -140,7 +157,7 @@ int IsoDrive::Ready() {
   std::optional<IsoEntry> root;
   if (d.primary) root = RootOf(*d.primary, tree_.medium.bytes);
   std::optional<uint8_t> skip;
-  if (root) skip = RockRidgeSkip(tree_.medium, root->extents[0]);
+  if (root) skip = RockRidgeSkip(tree_.medium, root->first);
   std::optional<IsoEntry> joliet;
   if (!skip && d.joliet) joliet = RootOf(*d.joliet, tree_.medium.bytes);
   if (skip) {
@@ -159,24 +176,25 @@ int IsoDrive::Ready() {
 }
 
 std::shared_ptr<const IsoListing> IsoDrive::ListingOf(const IsoEntry& dir) {
-  const Extent& x = dir.extents[0];
+  const Extent& x = dir.first;
   auto key = std::make_pair(x.block, x.bytes);
   auto it = listings_.find(key);
   if (it != listings_.end()) return it->second;
-  std::vector<IsoEntry> entries;
-  if (!ReadDirectory(tree_, x, x.block == root_.extents[0].block, entries)) return nullptr;
-  std::vector<std::string> names;
-  names.reserve(entries.size());
-  for (const IsoEntry& e : entries) names.push_back(e.name);
-  std::vector<std::string> dos = DosNamesFor(names);
-  // Each entry moves once, into its place in DOS name order.
   auto listing = std::make_shared<IsoListing>();
-  listing->entries.reserve(entries.size());
-  for (size_t i : NameOrder(dos.size(), [&](size_t i) { return std::string_view(dos[i]); })) {
-    IsoEntry& e = listing->entries.emplace_back(std::move(entries[i]));
+  std::vector<IsoEntry>& entries = listing->entries;
+  if (!ReadDirectory(tree_, x, x.block == root_.first.block, entries)) return nullptr;
+  // The names are lent to the naming and given back, not copied.
+  std::vector<std::string> names(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) names[i] = std::move(entries[i].name);
+  std::vector<std::string> dos = DosNamesFor(names);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    IsoEntry& e = entries[i];
+    e.name = std::move(names[i]);
     e.fcb = ToFcb(dos[i]);
     e.dos = std::move(dos[i]);
   }
+  Arrange(entries,
+          NameOrder(entries.size(), [&](size_t i) { return std::string_view(entries[i].dos); }));
   return listings_.emplace(key, std::move(listing)).first->second;
 }
 
@@ -247,7 +265,7 @@ int IsoDrive::IdentityOf(const std::string& path, EntryId& id) {
   int rc = FindPath(path, e);
   if (rc != kOk) return rc;
   id = EntryId{};
-  id.place = e->dir || e->size > 0 ? e->extents[0].block : kEntryPlaceBit | e->recordAt;
+  id.place = e->dir || e->size > 0 ? e->first.block : kEntryPlaceBit | e->recordAt;
   return kOk;
 }
 

@@ -33,7 +33,7 @@ bool ReadStored(const Medium& medium, const std::vector<Extent>& extents, uint64
 class IsoFile : public DriveFile {
  public:
   IsoFile(int fd, uint64_t mediumBytes, const IsoEntry& e)
-      : medium_{fd, mediumBytes}, extents_(e.extents), size_(static_cast<int64_t>(e.size)) {
+      : medium_{fd, mediumBytes}, extents_(e.Extents()), size_(static_cast<int64_t>(e.size)) {
     if (e.zisofs) {
       zisofs_.emplace(
           [this](uint64_t at, uint8_t* out, size_t n) {

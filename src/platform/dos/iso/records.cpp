@@ -8,18 +8,27 @@
 namespace dos::iso {
 namespace {
 
+// Days from 1970-01-01 to the first of a month (1-12) of the proleptic Gregorian calendar;
+// arithmetic instead of timegm, which a listing would call for every record.
+int64_t DaysToMonth(int64_t year, int month) {
+  year -= month <= 2;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t yearOfEra = year - era * 400;
+  int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5;
+  return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
 // The moment the record was made, in the local time of this machine (as Linux lists it):
-// the writer's local time less its offset from GMT.
+// the writer's local time less its offset from GMT. Fields out of their range carry over
+// into the next, as with timegm.
 uint32_t StampOfDate(const uint8_t* d) {
-  struct tm t {};
-  t.tm_year = d[0];
-  t.tm_mon = d[1] - 1;
-  t.tm_mday = d[2];
-  t.tm_hour = d[3];
-  t.tm_min = d[4];
-  t.tm_sec = d[5];
+  int64_t months = int64_t{d[1]} - 1;
+  int64_t year = 1900 + d[0] + (months >= 0 ? months / 12 : -1);
+  int month = static_cast<int>(months >= 0 ? months % 12 : 11) + 1;
+  int64_t days = DaysToMonth(year, month) + d[2] - 1;
+  int64_t seconds = ((days * 24 + d[3]) * 60 + d[4]) * 60 + d[5];
   int offset = static_cast<int8_t>(d[6]);
-  return StampFromTime(timegm(&t) - offset * 15 * 60);
+  return StampFromTime(static_cast<time_t>(seconds - offset * 15 * 60));
 }
 
 // The identifier without a version: the digits after its last ";".
