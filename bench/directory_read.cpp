@@ -135,7 +135,7 @@ BENCHMARK(BM_LsLa)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read-alone") {
-    dos::DriveSpec mapping;
+    dos::DriveMapping mapping;
     mapping.hostRoot = argv[2];
     dos::MapDrive('R', mapping);
     panel::DirectoryPanel panel;

@@ -40,9 +40,9 @@ struct Disc {
         "xorriso -as mkisofs -R -quiet -o " + iso + " " + dir + "/tree 2>/dev/null";
     if (std::system(make.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", make.c_str());
     std::filesystem::remove_all(dir + "/tree");
-    dos::DriveSpec spec;
-    spec.hostRoot = iso;
-    dos::MapDrive('D', spec);
+    dos::DriveMapping mapping;
+    mapping.hostRoot = iso;
+    dos::MapDrive('D', mapping);
   }
   ~Disc() {
     dos::UnmapDrive('D');

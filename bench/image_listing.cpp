@@ -105,9 +105,9 @@ BENCHMARK(BM_DisketteImageListing)->Unit(benchmark::kMillisecond);
 // Maps the image as the drive map does, afresh when asked or when not mapped yet.
 void MapImage(char letter, const std::string& image, bool afresh) {
   if (!afresh && dos::DriveValid(letter)) return;
-  dos::DriveSpec spec;
-  spec.hostRoot = image;
-  dos::MapDrive(letter, spec);
+  dos::DriveMapping mapping;
+  mapping.hostRoot = image;
+  dos::MapDrive(letter, mapping);
 }
 
 void BM_DisketteThroughDrive(benchmark::State& state) {

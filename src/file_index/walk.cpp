@@ -28,7 +28,7 @@ std::string MediumText(const std::string& bytes) {
 }
 
 // The parts of a path between its backslashes, empty ones left out.
-std::vector<std::string> Parts(std::string_view path) {
+std::vector<std::string> PathLevels(std::string_view path) {
   std::vector<std::string> parts;
   for (size_t at = 0; at < path.size();) {
     size_t end = std::min(path.find('\\', at), path.size());
@@ -46,12 +46,12 @@ std::string Joined(const std::vector<std::string>& parts, size_t count) {
 
 // The real names of a member's levels: its stored path as text, cut as the shown path is
 // (shown: "\"-separated in the panel's code page).
-std::vector<std::string> RealParts(const archive_readers::Member& member,
-                                   const std::vector<std::string>& shown) {
+std::vector<std::string> RealLevels(const archive_readers::Member& member,
+                                    const std::vector<std::string>& shown) {
   std::string stored = member.stored;
   std::replace(stored.begin(), stored.end(), '/', '\\');
   while (!stored.empty() && stored.back() == '\\') stored.pop_back();
-  std::vector<std::string> real = Parts(MediumText(stored));
+  std::vector<std::string> real = PathLevels(MediumText(stored));
   if (real.size() == shown.size()) return real;
   real.clear();
   for (const std::string& part : shown) real.push_back(MediumText(part));
@@ -204,8 +204,8 @@ class Walker {
       entries.push_back(std::move(e));
     };
     archive_readers::ListMembersFile(path, kind, [&](const archive_readers::Member& m) {
-      const std::vector<std::string> shown = Parts(m.path);
-      const std::vector<std::string> real = RealParts(m, shown);
+      const std::vector<std::string> shown = PathLevels(m.path);
+      const std::vector<std::string> real = RealLevels(m, shown);
       for (size_t level = 0; level < shown.size(); ++level) {
         add(shown, real, level, m, level + 1 == shown.size());
       }

@@ -10,19 +10,19 @@ namespace {
 constexpr const char kExportOption[] = "--EXPORT";
 constexpr const char kFindOption[] = "--FIND";
 
-struct OptionSpec {
+struct KnownOption {
   const char* text;
   int arguments;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"/K", 1},           {"/INFO", 0},  {"/LP", 0},  {"/LPI", 1},     {"/LPF", 1},
     {"/LPV", 0},         {"/LPO", 1},   {"/LPD", 2}, {"/LPDA", 2},    {"/LD", 0},
     {"/LDO", 1},         {"/LDF", 2},   {"/LDS", 2}, {"--FORMAT", 1}, {kExportOption, 1},
     {"--DUPLICATES", 0}, {"/CHECK", 0}, {"/FIX", 0}, {kFindOption, 1}};
 
-const OptionSpec* OptionNamed(const std::string& param) {
-  for (const OptionSpec& o : kOptions) {
+const KnownOption* OptionNamed(const std::string& param) {
+  for (const KnownOption& o : kOptions) {
     if (text::CompareNoCase(param, o.text) == 0) return &o;
   }
   return nullptr;
@@ -44,7 +44,7 @@ bool IsScriptOption(std::string_view param) {
 std::optional<FoundOptions> FindOptions(const std::vector<std::string>& params) {
   FoundOptions found;
   for (size_t i = 0; i < params.size(); ++i) {
-    const OptionSpec* option = OptionNamed(params[i]);
+    const KnownOption* option = OptionNamed(params[i]);
     if (option == nullptr && IsScriptOption(params[i])) return std::nullopt;
     if (option == nullptr) continue;  // a stray word is passed over
     std::vector<std::string> args;

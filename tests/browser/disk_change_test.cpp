@@ -28,7 +28,7 @@ class NewDisc : public testing::Test {
     cd_ = Disc("OLD", "OLD_CD");
     newDisc_ = Disc("NEW", "NEW_CD");
     testing_support::Shell("cp '" + cd_ + "' '" + images_.Host("D.ISO") + "'");
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = images_.Host("D.ISO");
     dos::MapDrive('D', facts);
     browser_.connections[browser::Command::kDiskInfo] = [this](browser::Browser& b, keys::Code) {

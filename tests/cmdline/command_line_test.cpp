@@ -38,7 +38,7 @@ class CommandLine : public testing::Test {
     oldShell_ = std::getenv("SHELL") ? std::getenv("SHELL") : "";
     unsetenv("COMSPEC");
     setenv("SHELL", "/bin/sh", 1);
-    dos::MapDrive('C', dos::DriveSpec{"/", std::nullopt, std::nullopt, 0});  // holds the shell
+    dos::MapDrive('C', dos::DriveMapping{"/", std::nullopt, std::nullopt, 0});  // holds the shell
     cmdline::ConnectCommandLine(browser_.connections, history_);
     browser_.connections[browser::Command::kDiskInfo] = [this](browser::Browser& b, keys::Code) {
       snapshots_.push_back(b);

@@ -57,13 +57,13 @@ programs = [  # number, name, file, ext, first disk, count, description, categor
 def esc(text):
     return "".join(c if 32 <= ord(c) < 127 and c != "\\" else "\\x%02X" % ord(c) for c in text)
 
-spec = ["category\t%d\t%d\t0\t0\t%s" % (lvl, cid, esc(name)) for lvl, cid, name in categories]
-spec += ["disk\t%d\t%s\t%d\t%d\t%d\t%d" % (i, esc(n), t, f, m, s) for i, n, t, f, m, s in disks]
+catalogue_lines = ["category\t%d\t%d\t0\t0\t%s" % (lvl, cid, esc(name)) for lvl, cid, name in categories]
+catalogue_lines += ["disk\t%d\t%s\t%d\t%d\t%d\t%d" % (i, esc(n), t, f, m, s) for i, n, t, f, m, s in disks]
 for p in programs:
     fields = ["program"] + [str(p[0]), esc(p[1]), esc(p[2]), esc(p[3])] + [str(v) for v in p[4:6]]
     fields += [esc(p[6])] + [str(v) for v in p[7:11]] + [str(d) for d in p[11]]
-    spec.append("\t".join(fields))
-subprocess.run([bin_dir + "/catalogue_writer", "write"], input="\n".join(spec) + "\n",
+    catalogue_lines.append("\t".join(fields))
+subprocess.run([bin_dir + "/catalogue_writer", "write"], input="\n".join(catalogue_lines) + "\n",
                text=True, check=True)
 
 failures = []

@@ -419,7 +419,7 @@ TEST_F(DiskEntryScreens, EntryAfterADisketteChangeStoresTheNewDiskette) {
     digits = c == '\n' ? "" : std::isdigit(static_cast<unsigned char>(c)) ? digits + c : digits;
   }
   int64_t secondFree = std::stoll(digits);
-  dos::DriveSpec facts;
+  dos::DriveMapping facts;
   facts.hostRoot = drive;
   dos::MapDrive('A', facts);
   EXPECT_EQ(probe::ProbeDisk('A').disk.serial, 0x1111u);

@@ -183,7 +183,7 @@ TEST_F(DiskSet, LinkPointedAtTheNextImageIsTheNextDisk) {
   std::string link = links.Host("drive.img");
   testing_support::Shell("ln -s '" + floppies->Image(0) + "' '" + link + "'");
   dos::UnmapDrive('A');
-  dos::DriveSpec facts;
+  dos::DriveMapping facts;
   facts.hostRoot = link;
   dos::MapDrive('A', facts);
   screen.onWait = [&](const std::string& row12) {

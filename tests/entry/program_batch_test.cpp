@@ -70,7 +70,7 @@ class ProgramBatch : public testing::Test {
   }
 
   testcat::CatalogueDir catalogue;
-  testing_support::TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
+  testing_support::TempDrive drive{'A', dos::DriveMapping{{}, "PROGS", 0x1234u, 2}};
   console::HeadlessBackend screen;
   records::DiskRecord current;
   testcat::Bytes csp, csv;

@@ -132,7 +132,7 @@ class HostEntry : public EntryFixture<testing::Test> {
     Configure();
     CatalogueTheDisk();
   }
-  TempDrive drive{'A', dos::DriveSpec{{}, "PROGS", 0x1234u, 2}};
+  TempDrive drive{'A', dos::DriveMapping{{}, "PROGS", 0x1234u, 2}};
 };
 
 TEST(ProgramName, EachNamingCode) {
@@ -420,7 +420,7 @@ TEST_P(ProgramEntry, MarkedAsOneSumsTheLengthsAndTakesTheNewestDate) {
 }
 
 TEST_P(ProgramEntry, UncataloguedDiskDeclinedStoresNothing) {
-  TempDrive other{'B', dos::DriveSpec{{}, "NOVI", 0x99u, 2}};
+  TempDrive other{'B', dos::DriveMapping{{}, "NOVI", 0x99u, 2}};
   other.File("X.TXT", "x");
   panel::DirectoryPanel panel;
   panel.panelDirectory = "B:\\";
@@ -523,7 +523,7 @@ TEST_F(LoopedImage, IsoDirectoryNamingTheRoot) {
           RecordBytes("DATA.BIN;1", kData, kBytes) +
           RecordBytes("LOOP", testing_support::kIsoRootBlock, 2048, dos::iso::kFlagDirectory));
   image.Write(images.Host("LOOP.ISO"));
-  dos::MapDrive('D', dos::DriveSpec{images.Host("LOOP.ISO"), {}, {}, 0});
+  dos::MapDrive('D', dos::DriveMapping{images.Host("LOOP.ISO"), {}, {}, 0});
   uint32_t latest = 0;
   std::vector<dos::PassedOver> passed;
   EXPECT_EQ(entry::TreeTotals("D:\\", latest, &passed), kBytes);
@@ -555,7 +555,7 @@ TEST_F(ChangedCd, ListingLabelAndEntryAreTheNewCds) {
   std::string cd = Disc("OLD_CD", "OLD.ZIP", 100), other = Disc("NEW_CD", "NEW.ZIP", 300);
   std::string drive = images.Host("D.ISO");
   testing_support::Shell("cp '" + cd + "' '" + drive + "'");
-  dos::MapDrive('D', dos::DriveSpec{drive, {}, {}, 0});
+  dos::MapDrive('D', dos::DriveMapping{drive, {}, {}, 0});
   panel::DirectoryPanel looked;
   looked.panelDirectory = "D:\\";
   panel::ReadDirectory(looked);

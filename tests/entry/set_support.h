@@ -72,7 +72,7 @@ class Floppies {
 
   void Insert(int k) {
     dos::UnmapDrive('A');
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = paths_[static_cast<size_t>(k)];
     dos::MapDrive('A', facts);
   }

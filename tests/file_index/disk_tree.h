@@ -51,7 +51,7 @@ class DiskTree : public ::testing::Test {
   }
 
   testcat::CatalogueDir catalogue;
-  testing_support::TempDrive disk{'A', dos::DriveSpec{{}, "ALATI", 0x1234ABCD, 2}};
+  testing_support::TempDrive disk{'A', dos::DriveMapping{{}, "ALATI", 0x1234ABCD, 2}};
   records::DiskRecord stored;
 };
 

@@ -141,9 +141,9 @@ class VerifyDisk : public ::testing::Test {
     testing_support::Run("MTOOLS_SKIP_CHECK=1 mdel" + img + "::/OLD.TXT 2>&1");
     testing_support::Run("MTOOLS_SKIP_CHECK=1 mcopy" + img + hostDir + "/NEW.TXT ::/UTILS/ 2>&1");
     testing_support::Run("MTOOLS_SKIP_CHECK=1 mcopy -o -m" + img + hostDir + "/GROW.TXT :: 2>&1");
-    dos::DriveSpec spec;
-    spec.hostRoot = disk->Image();
-    dos::MapDrive('A', spec);
+    dos::DriveMapping mapping;
+    mapping.hostRoot = disk->Image();
+    dos::MapDrive('A', mapping);
   }
 
   testcat::CatalogueDir catalogue;

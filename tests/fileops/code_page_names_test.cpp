@@ -42,7 +42,7 @@ class CodePageNames : public ::testing::Test {
                                    " '" + work->Host("Ürlaub 2024.txt") + "' '" +
                                    work->Host("Ürlaub 2025.txt") + "' :: && echo made"),
               "made\n");
-    dos::DriveSpec disk;
+    dos::DriveMapping disk;
     disk.hostRoot = image;
     dos::MapDrive('A', disk);
   }

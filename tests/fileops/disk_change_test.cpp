@@ -38,7 +38,7 @@ class DisketteChanged : public ::testing::TestWithParam<SwapWay> {
     big = testing_support::NoiseBytes(kBigBytes);
     testing_support::MakeDiskette(drive, 0x1111, "FIRST", {{"BIG.ARJ", "small"}});
     testing_support::MakeDiskette(other, 0x2222, "SECOND", {{"BIG.ARJ", big}});
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = drive;
     dos::MapDrive('A', facts);
   }

@@ -113,7 +113,7 @@ TEST_P(CopyFile, KilledAtEachStepLeavesTheOldOrTheNewFileWhole) {
     disk = std::make_unique<TestMedium>(GetParam(), 'A', "", 0x1234, 2);
     if (!old.empty()) disk->Put("A.TXT", old);
     auto mapImage = [&] {
-      dos::DriveSpec facts;
+      dos::DriveMapping facts;
       facts.hostRoot = disk->Image();
       dos::MapDrive('A', facts);
     };
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Media, CopyFile,
 
 TEST(CopyFileOntoItself, ThroughASecondDriveLetterIsRefused) {
   TempDrive first('S');
-  dos::DriveSpec same;
+  dos::DriveMapping same;
   same.hostRoot = first.Host();
   dos::MapDrive('B', same);
   dos::RecordFile f(1);

@@ -405,7 +405,7 @@ TEST(MarkedLink, MovedOnOneDriveByRenamingTheLink) {
 TEST(CopyMarkedOntoItself, ThroughASecondDriveLetterIsRefused) {
   TestMedium disk(MediumKind::kHostDir, 'A', "", 1, 2);
   disk.Put("A.TXT", "keep");
-  dos::DriveSpec same;
+  dos::DriveMapping same;
   same.hostRoot = dos::HostPath(disk.Dos());
   dos::MapDrive('B', same);
   panel::DirectoryPanel p = MarkedPanel("A:\\", {"A.TXT"});

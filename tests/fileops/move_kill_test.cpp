@@ -153,7 +153,7 @@ class Target {
     Sh(kMtools + "mdeltree -i " + image_ + " ::/DEST >/dev/null 2>&1");
     Sh("fsck.fat -a " + image_ + " >/dev/null 2>&1");
     Sh(kMtools + "mmd -i " + image_ + " ::/DEST");
-    dos::DriveSpec image;
+    dos::DriveMapping image;
     image.hostRoot = image_;
     dos::MapDrive(kImageDrive, image);
   }

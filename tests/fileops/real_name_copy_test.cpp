@@ -95,9 +95,9 @@ class Medium {
     if (!host_) dos::UnmapDrive(letter_);
   }
   void Map() const {
-    dos::DriveSpec spec;
-    spec.hostRoot = image_;
-    dos::MapDrive(letter_, spec);
+    dos::DriveMapping mapping;
+    mapping.hostRoot = image_;
+    dos::MapDrive(letter_, mapping);
   }
   std::string Root() const { return std::string(1, letter_) + ":\\"; }
   // Where a path below the root ("DEST\\" or "") is for the host's tools.

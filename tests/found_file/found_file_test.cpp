@@ -55,7 +55,7 @@ class FoundFile : public file_index_test::DiskTree {
     return b.panel.archiveKind == panel::ArchiveKind::kNone ? panel::EntryName(line)
                                                             : archives::LevelName(session, line);
   }
-  void PutIn(const testing_support::TempDrive& drive, dos::DriveSpec facts) {
+  void PutIn(const testing_support::TempDrive& drive, dos::DriveMapping facts) {
     facts.hostRoot = drive.Host();
     facts.hostRoot.pop_back();  // the root without its slash
     dos::MapDrive('A', facts);

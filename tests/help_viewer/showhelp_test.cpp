@@ -183,7 +183,7 @@ TEST_F(HelpFilesTest, WithoutHelpAnywhereTheCatalogueDirectoryIsNamed) {
 }
 
 TEST(ProgramDirectory, IsTheDosPathOfTheRunningProgram) {
-  dos::DriveSpec drive;
+  dos::DriveMapping drive;
   drive.hostRoot = DORVEX_BINARY_DIR "/bin";
   dos::MapDrive('P', drive);
   EXPECT_EQ(dos::ProgramDirectory(), "P:\\");

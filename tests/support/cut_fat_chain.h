@@ -37,9 +37,9 @@ inline void CutFatChain(char letter, const std::string& image, const std::string
     f.seekp(0);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  dos::DriveSpec spec;
-  spec.hostRoot = image;
-  dos::MapDrive(letter, spec);
+  dos::DriveMapping mapping;
+  mapping.hostRoot = image;
+  dos::MapDrive(letter, mapping);
 }
 
 }  // namespace testing_support

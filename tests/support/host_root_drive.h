@@ -8,7 +8,7 @@ namespace testing_support {
 
 struct HostRootDrive {
   HostRootDrive() {
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = "/";
     dos::MapDrive('U', facts);
   }

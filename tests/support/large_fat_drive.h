@@ -22,7 +22,7 @@ class LargeFatDrive {
     std::string image = images_.Host("BIG.IMG");
     std::string make = "mkfs.fat -F 32 -C " + image + " 3145728 >/dev/null";
     if (std::system(make.c_str()) != 0) throw std::runtime_error("mkfs.fat failed");
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = image;
     dos::MapDrive(letter_, facts);
   }

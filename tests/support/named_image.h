@@ -35,7 +35,7 @@ class NamedImage {
                   image_ + " " + Quoted(dir_ + "/src/" + name) + " " + Quoted("::" + name)
             : "xorriso -as mkisofs -quiet -R -J -o " + image_ + " " + dir_ + "/src 2>/dev/null";
     if (std::system(made.c_str()) != 0) throw std::runtime_error("image not made: " + made);
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = image_;
     dos::MapDrive(letter_, facts);
   }

@@ -28,9 +28,9 @@ inline void OverstateFatFileSize(char letter, const std::string& image, const st
     f.seekp(static_cast<std::streamoff>(entry + 0x1C));  // the entry's size
     f.write(reinterpret_cast<const char*>(field), sizeof field);
   }
-  dos::DriveSpec spec;
-  spec.hostRoot = image;
-  dos::MapDrive(letter, spec);
+  dos::DriveMapping mapping;
+  mapping.hostRoot = image;
+  dos::MapDrive(letter, mapping);
 }
 
 }  // namespace testing_support

@@ -29,9 +29,9 @@ namespace testing_support {
 class TempDrive {
  public:
   explicit TempDrive(char letter = 'T', std::optional<std::string> label = std::nullopt)
-      : TempDrive(letter, dos::DriveSpec{{}, std::move(label), std::nullopt, 0}) {}
+      : TempDrive(letter, dos::DriveMapping{{}, std::move(label), std::nullopt, 0}) {}
   // A drive with the given facts (label, serial, medium); its hostRoot is made here.
-  TempDrive(char letter, dos::DriveSpec facts) : letter_(letter), home_(dos::CurrentDir()) {
+  TempDrive(char letter, dos::DriveMapping facts) : letter_(letter), home_(dos::CurrentDir()) {
     // A valid 8.3 name, so that the tree never needs an alias among its siblings.
     std::string pattern = (std::filesystem::temp_directory_path() / "dvXXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary directory");

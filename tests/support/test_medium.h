@@ -77,7 +77,7 @@ class TestMedium {
   TestMedium(MediumKind kind, char letter, const std::string& label, uint32_t serial, int medium)
       : kind_(kind), letter_(letter) {
     if (kind == MediumKind::kHostDir) {
-      dos::DriveSpec facts;
+      dos::DriveMapping facts;
       if (!label.empty()) facts.label = label;
       facts.serial = serial;
       facts.medium = medium;
@@ -140,7 +140,7 @@ class TestMedium {
 
  private:
   void Map() const {
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = image_;
     dos::MapDrive(letter_, facts);
   }

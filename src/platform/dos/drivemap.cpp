@@ -27,7 +27,7 @@ bool ParseSerial(const std::string& text, uint32_t& serial) {
   return true;
 }
 
-bool ParseOption(const std::string& option, DriveSpec& mapping) {
+bool ParseOption(const std::string& option, DriveMapping& mapping) {
   size_t eq = option.find('=');
   if (eq == std::string::npos) return false;
   std::string key = Upper(option.substr(0, eq)), value = option.substr(eq + 1);
@@ -137,9 +137,9 @@ void InitDrives() {
   }
   std::string taken = "C";
   for (const auto& e : entries) taken += e.letter;
-  MapDrive('C', DriveSpec{"/", {}, {}, 0});
+  MapDrive('C', DriveMapping{"/", {}, {}, 0});
   for (const auto& [letter, mountPoint] : AssignMediaLetters(MediaMounts(HostMounts()), taken)) {
-    MapDrive(letter, DriveSpec{mountPoint, {}, {}, 0});
+    MapDrive(letter, DriveMapping{mountPoint, {}, {}, 0});
   }
   char cwd[PATH_MAX];
   bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;

@@ -24,7 +24,7 @@ inline constexpr char kDriveMapVariable[] = "DORVEX_DRIVES";
 struct MapEntry {
   char letter = 0;
   bool unmap = false;
-  DriveSpec mapping;
+  DriveMapping mapping;
 };
 
 // Entries it cannot read are left out and given in rejected.

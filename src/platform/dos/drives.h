@@ -8,7 +8,7 @@
 
 namespace dos {
 
-struct DriveSpec {
+struct DriveMapping {
   std::string hostRoot;              // host directory the drive's root maps onto
   std::optional<std::string> label;  // volume label for a plain directory
   std::optional<uint32_t> serial;
@@ -16,7 +16,7 @@ struct DriveSpec {
 };
 
 // Maps a drive letter; replaces any mapping of the letter. Its current directory is the root.
-void MapDrive(char letter, const DriveSpec& mapping);
+void MapDrive(char letter, const DriveMapping& mapping);
 void UnmapDrive(char letter);
 // Rebuilds the map from the host: "/" as C:, mounted media, then the map variable of the
 // environment; the current drive and directory follow the process's current directory.

@@ -169,7 +169,7 @@ int MoveHostEntry(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-HostDrive::HostDrive(const DriveSpec& mapping) : spec_(mapping) {}
+HostDrive::HostDrive(const DriveMapping& mapping) : mapping_(mapping) {}
 
 int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
   return Walk(path, e, lookAtLast, true);
@@ -184,7 +184,7 @@ int HostDrive::Find(const std::string& path, Entry& e, bool lookAtLast) {
 int HostDrive::Walk(const std::string& path, Entry& e, bool lookAtLast, bool passing) {
   e = Entry{};
   std::vector<std::string> parts = SplitComponents(path);
-  std::string host = spec_.hostRoot;
+  std::string host = mapping_.hostRoot;
   if (parts.empty()) {
     e.host = host;
     e.exists = stat(host.c_str(), &e.st) == 0 && S_ISDIR(e.st.st_mode);
@@ -469,7 +469,7 @@ int HostDrive::MkDirReal(const std::string& dir, const std::string& realName,
 }
 
 std::string HostDrive::DrivePathOf(const std::string& hostPath) {
-  const std::string& root = spec_.hostRoot;
+  const std::string& root = mapping_.hostRoot;
   std::string rest;
   if (hostPath == root) {
     rest.clear();

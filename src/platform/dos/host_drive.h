@@ -17,7 +17,7 @@ namespace dos {
 
 class HostDrive : public Drive {
  public:
-  explicit HostDrive(const DriveSpec& mapping);
+  explicit HostDrive(const DriveMapping& mapping);
 
   int Stat(const std::string& path, EntryFacts& facts) override;
   int Search(const std::string& dir, const std::string& pattern11,
@@ -82,7 +82,7 @@ class HostDrive : public Drive {
   // directories keep their own rule (dircache.h).
   void LookAtRoot();
 
-  DriveSpec spec_;
+  DriveMapping mapping_;
   std::optional<MountEntry> mount_;
   bool mountKnown_ = false;
   std::optional<dev_t> rootDevice_;

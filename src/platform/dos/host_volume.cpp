@@ -99,7 +99,7 @@ bool FsSerial(const std::string& root, uint32_t& serial) {
 
 void HostDrive::LookAtRoot() {
   struct stat st {};
-  if (stat(spec_.hostRoot.c_str(), &st) != 0 || rootDevice_ == st.st_dev) return;
+  if (stat(mapping_.hostRoot.c_str(), &st) != 0 || rootDevice_ == st.st_dev) return;
   if (rootDevice_) {
     ++changes_;
     mountKnown_ = false;
@@ -117,7 +117,7 @@ const MountEntry* HostDrive::Mount() {
   LookAtRoot();
   if (!mountKnown_) {
     MountEntry m;
-    if (MountAt(spec_.hostRoot, m)) mount_ = m;
+    if (MountAt(mapping_.hostRoot, m)) mount_ = m;
     mountKnown_ = true;
   }
   return mount_ ? &*mount_ : nullptr;
@@ -129,7 +129,7 @@ bool HostDrive::FatMount() {
 
 bool HostDrive::Space(int64_t& total, int64_t& free) {
   struct statvfs vfs {};
-  if (statvfs(spec_.hostRoot.c_str(), &vfs) != 0) return false;
+  if (statvfs(mapping_.hostRoot.c_str(), &vfs) != 0) return false;
   total = static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize);
   free = static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
   return true;
@@ -139,11 +139,11 @@ std::string HostDrive::Label() {
   const MountEntry* m = Mount();
   if (!m) {
     char stored[16];
-    ssize_t n = getxattr(spec_.hostRoot.c_str(), kLabelXattr, stored, sizeof stored);
+    ssize_t n = getxattr(mapping_.hostRoot.c_str(), kLabelXattr, stored, sizeof stored);
     if (n >= 0) return Label11(std::string_view(stored, static_cast<size_t>(n)));
-    return spec_.label ? MapLabel11(*spec_.label) : std::string();
+    return mapping_.label ? MapLabel11(*mapping_.label) : std::string();
   }
-  if (spec_.label) return MapLabel11(*spec_.label);
+  if (mapping_.label) return MapLabel11(*mapping_.label);
   if (IsFatType(m->fsType)) {
     Fd fd(m->source);
     FatVolume v;
@@ -153,31 +153,31 @@ std::string HostDrive::Label() {
     uint8_t pvd[kCdSector];
     if (ReadCdSector(m->source, 0, pvd)) return CdLabelOf(pvd);
   }
-  return FsLabel(spec_.hostRoot);
+  return FsLabel(mapping_.hostRoot);
 }
 
 int HostDrive::SetLabel(std::string_view label11) {
   std::string label = Label11(label11);
   if (IsCdrom()) return kAccessDenied;
   if (!Mount()) {
-    if (setxattr(spec_.hostRoot.c_str(), kLabelXattr, label.data(), label.size(), 0) != 0) {
+    if (setxattr(mapping_.hostRoot.c_str(), kLabelXattr, label.data(), label.size(), 0) != 0) {
       if (errno != ENOTSUP) return errno == EROFS ? kWriteProtected : kAccessDenied;
-      spec_.label = label;  // a host without user attributes keeps it for this run
+      mapping_.label = label;  // a host without user attributes keeps it for this run
     }
     return kOk;
   }
   if (!FatMount()) return kAccessDenied;
-  Fd fd(spec_.hostRoot, O_RDONLY | O_DIRECTORY);
+  Fd fd(mapping_.hostRoot, O_RDONLY | O_DIRECTORY);
   char text[FSLABEL_MAX] = {};
   std::memcpy(text, label.data(), std::min(label.size(), sizeof text - 1));
   if (!fd.ok() || ioctl(fd.get(), FS_IOC_SETFSLABEL, text) != 0) return kAccessDenied;
-  spec_.label.reset();
+  mapping_.label.reset();
   return kOk;
 }
 
 bool HostDrive::Serial(uint32_t& serial) {
-  if (spec_.serial) {
-    serial = *spec_.serial;
+  if (mapping_.serial) {
+    serial = *mapping_.serial;
     return true;
   }
   const MountEntry* m = Mount();
@@ -189,19 +189,19 @@ bool HostDrive::Serial(uint32_t& serial) {
       serial = v.serial;
       return true;
     }
-    Fd root(spec_.hostRoot, O_RDONLY | O_DIRECTORY);
+    Fd root(mapping_.hostRoot, O_RDONLY | O_DIRECTORY);
     return root.ok() && ioctl(root.get(), FAT_IOCTL_GET_VOLUME_ID, &serial) == 0;
   }
-  return FsSerial(spec_.hostRoot, serial);
+  return FsSerial(mapping_.hostRoot, serial);
 }
 
 bool HostDrive::IsCdrom() {
-  if (spec_.medium != 0) return spec_.medium == 4;
+  if (mapping_.medium != 0) return mapping_.medium == 4;
   return Mount() && IsCdromFileSystem(Mount()->fsType);
 }
 
 int HostDrive::SectorsPerTrack() {
-  switch (spec_.medium) {
+  switch (mapping_.medium) {
     case 1:
       return 15;  // 1.2 MB
     case 2:

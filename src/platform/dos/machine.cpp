@@ -130,10 +130,10 @@ bool DriveValid(char drive) {
   return SlotOf(drive) != nullptr;
 }
 
-void MapDrive(char letter, const DriveSpec& mapping) {
+void MapDrive(char letter, const DriveMapping& mapping) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
   if (letter < 'A' || letter > 'Z') return;
-  DriveSpec real{RealRoot(mapping.hostRoot), mapping.label, mapping.serial, mapping.medium};
+  DriveMapping real{RealRoot(mapping.hostRoot), mapping.label, mapping.serial, mapping.medium};
   Slot& s = M().slots[static_cast<size_t>(letter - 'A')];
   if (IsMediumPath(real.hostRoot)) {
     // As named: a link there may be pointed at another image, as a diskette is changed.

@@ -135,7 +135,7 @@ TEST(ProbeReady, DriveWithoutMediumIsNotReadAndGivesNoRecord) {
 TEST(ProbeReady, BlankImageIsNotReady) {
   testing_support::TempDrive images('Y');
   images.File("BLANK.IMG", std::string(1474560, '\0'));
-  dos::DriveSpec facts;
+  dos::DriveMapping facts;
   facts.hostRoot = images.Host("BLANK.IMG");
   dos::MapDrive('Q', facts);
   EXPECT_FALSE(probe::ProbeDisk('Q').ready);
@@ -165,7 +165,7 @@ TEST(DetectMedium, FromTheGeometryOfFatImages) {
   for (Case c : {Case{"1200", 1}, Case{"720", 2}, Case{"1440", 2}, Case{"32768", 3}}) {
     std::string image = work.Host(std::string("F") + c.blocks + ".IMG");
     ASSERT_EQ(std::system(("mkfs.fat -C " + image + " " + c.blocks + " >/dev/null").c_str()), 0);
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = image;
     dos::MapDrive('B', facts);
     EXPECT_EQ(probe::DetectMedium('B'), c.detected) << c.blocks;
@@ -292,7 +292,7 @@ TEST(CdromChecksum, TellsDiscsOfOneSizeApart) {
   std::string first = makeIso("GAMES", "first disc"), second = makeIso("TOOLS", "the other");
   ASSERT_EQ(std::filesystem::file_size(first), std::filesystem::file_size(second));
   auto probe = [](const std::string& iso) {
-    dos::DriveSpec facts;
+    dos::DriveMapping facts;
     facts.hostRoot = iso;
     dos::MapDrive('D', facts);
     probe::DiskProbe p = probe::ProbeDisk('D');

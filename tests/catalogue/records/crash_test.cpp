@@ -386,9 +386,9 @@ class CommitPlace {
 
  private:
   void Map() {
-    dos::DriveSpec spec;
-    spec.hostRoot = image_;
-    dos::MapDrive('K', spec);
+    dos::DriveMapping mapping;
+    mapping.hostRoot = image_;
+    dos::MapDrive('K', mapping);
     config::Config().PATH_KATALOGA = "K:\\";
     config::Config().IME_KATALOGA = "TEST";
   }

@@ -53,8 +53,8 @@ bool TempTree::Exists(std::string_view rel) const {
   return lstat(Host(rel).c_str(), &st) == 0;
 }
 
-dos::DriveSpec Dir(std::string hostRoot) {
-  dos::DriveSpec mapping;
+dos::DriveMapping Dir(std::string hostRoot) {
+  dos::DriveMapping mapping;
   mapping.hostRoot = std::move(hostRoot);
   return mapping;
 }
@@ -69,8 +69,8 @@ void DosTest::SetUp() {
   ASSERT_EQ(dos::ChangeDir("A:\\"), dos::kOk);
 }
 
-void DosTest::MapTree(char letter, const dos::DriveSpec& extra) {
-  dos::DriveSpec mapping = extra;
+void DosTest::MapTree(char letter, const dos::DriveMapping& extra) {
+  dos::DriveMapping mapping = extra;
   mapping.hostRoot = tree.Root();
   dos::MapDrive(letter, mapping);
 }

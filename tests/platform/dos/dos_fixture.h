@@ -33,14 +33,14 @@ class TempTree {
 
 void UnmapAll();
 // A drive on a host directory, nothing else given.
-dos::DriveSpec Dir(std::string hostRoot);
+dos::DriveMapping Dir(std::string hostRoot);
 
 // A test with a temporary tree mapped as A: and A: current.
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override { UnmapAll(); }
-  void MapTree(char letter, const dos::DriveSpec& extra = {});
+  void MapTree(char letter, const dos::DriveMapping& extra = {});
 
   TempTree tree;
 };

@@ -45,7 +45,7 @@ Listed ListAsThePanelDoes(const testing_support::TempDrive& drive) {
 void Restart(const testing_support::TempDrive& drive, char letter) {
   dos::ResetHostDirs();
   dos::UnmapDrive(letter);
-  dos::DriveSpec mapping;
+  dos::DriveMapping mapping;
   mapping.hostRoot = drive.Host("");
   dos::MapDrive(letter, mapping);
 }

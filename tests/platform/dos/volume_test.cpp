@@ -109,7 +109,7 @@ TEST_F(Volume, LabelsAreCutToElevenAndRefuseWildcards) {
 }
 
 TEST_F(Volume, TheMapGivesLabelSerialAndMedium) {
-  dos::DriveSpec mapping;
+  dos::DriveMapping mapping;
   mapping.label = "MYDISK01.ABC";
   mapping.serial = 0x1A2B3C4D;
   mapping.medium = 1;
@@ -126,7 +126,7 @@ TEST_F(Volume, TheMapGivesLabelSerialAndMedium) {
 }
 
 TEST_F(Volume, ADirectoryStandingForACdrom) {
-  dos::DriveSpec mapping;
+  dos::DriveMapping mapping;
   mapping.label = "MYCD";
   mapping.medium = 4;
   MapTree('E', mapping);
