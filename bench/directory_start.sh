@@ -38,18 +38,13 @@ for tool in tmux python3 /usr/bin/time $tools; do
   command -v "$tool" >/dev/null || { echo "directory_start: $tool not installed" >&2; exit 1; }
 done
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
+source "$(dirname "$0")/timing.bash"
 # until_screen TEXT: polls the pane without a pause; false after 120 s.
 until_screen() {
   local limit=$(($(now_us) + 120000000))
   until tmux_ capture-pane -p -t s | grep -qF -- "$1"; do
     (($(now_us) < limit)) || { echo "directory_start: no \"$1\" on the pane" >&2; return 1; }
   done
-}
-# stats MICROSECONDS...: "median min" in milliseconds.
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
 }
 # typed COMMAND: the command typed into the shell without its Enter, the pane cleared.
 typed() {
@@ -164,9 +159,9 @@ for n in "${series[@]}"; do
   for ((r = 1; r <= runs; r++)); do
     z+=("$(zavi_run "$n")") && p+=("$(peer_run "$n" "$r")") && a+=("$(peer_alone "$n")") || exit 1
   done
-  read -r zm zn <<<"$(stats "${z[@]}")"
-  read -r pm pn <<<"$(stats "${p[@]}")"
-  read -r am an <<<"$(stats "${a[@]}")"
+  read -r zm zn <<<"$(median_min "${z[@]}")"
+  read -r pm pn <<<"$(median_min "${p[@]}")"
+  read -r am an <<<"$(median_min "${a[@]}")"
   read -r zu zs zr pu ps pr <<<"$(resources "$n")" || exit 1
   awk -v n="$n" -v zm="$zm" -v zn="$zn" -v pm="$pm" -v pn="$pn" -v am="$am" -v an="$an" \
     -v zu="$zu" -v zs="$zs" -v zr="$zr" -v pu="$pu" -v ps="$ps" -v pr="$pr" 'BEGIN {

@@ -74,8 +74,8 @@ z=() i=()
 for ((r = 1; r <= runs; r++)); do
   z+=("$(zavi_run)") && i+=("$(isoinfo_run)") || exit 1
 done
-read -r zm zn <<<"$(stats "${z[@]}")"
-read -r im in <<<"$(stats "${i[@]}")"
+read -r zm zn <<<"$(median_min "${z[@]}")"
+read -r im in <<<"$(median_min "${i[@]}")"
 bytes=$(stat -c %s "$work/KAT/"*.CSX)
 echo "Alt+D of an ISO of $files files ($records records), $runs runs each"
 awk -v zm="$zm" -v zn="$zn" -v im="$im" -v in_="$in" -v b="$bytes" -v r="$records" 'BEGIN {

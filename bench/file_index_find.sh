@@ -68,8 +68,8 @@ for query in "bakova|bakova" "*bakova*.txt|-b *bakova*.txt"; do
   for ((i = 1; i <= runs; i++)); do
     r+=("$(run_us find_ "$ours")") && p+=("$(run_us plocate -d "$work/names.db" "${theirs[@]}")")
   done
-  read -r rm rn <<<"$(stats "${r[@]}")"
-  read -r pm pn <<<"$(stats "${p[@]}")"
+  read -r rm rn <<<"$(median_min "${r[@]}")"
+  read -r pm pn <<<"$(median_min "${p[@]}")"
   awk -v q="$ours" -v f="$ours_found/$theirs_found" -v rm="$rm" -v rn="$rn" -v pm="$pm" \
     -v pn="$pn" 'BEGIN { printf "%-34s %8s %8.1f %8.1f %9.1f %8.1f %6.2f\n", q, f, rm, rn, pm, pn, rm / pm }'
 done

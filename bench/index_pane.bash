@@ -1,6 +1,6 @@
 # Shared by the file index's benchmarks (sourced, not run): a private tmux server whose
-# session z runs ZAVI, a work directory, cleanup on exit, waits on the pane's text and the
-# statistics of a series.
+# session z runs ZAVI, a work directory, cleanup on exit and waits on the pane's text; the
+# clock and the statistics of a series come from timing.bash.
 export LC_ALL=C.UTF-8
 TMUX_TMPDIR=$(mktemp -d)
 export TMUX_TMPDIR
@@ -10,7 +10,7 @@ socket="dorvex-index-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 # until_screen TEXT [PAUSE] / while_screen TEXT [PAUSE]: until the pane shows the text, or
 # as long as it does, looking every PAUSE seconds (0: without a pause); false after 600 s.
 until_screen() {
@@ -26,9 +26,4 @@ while_screen() {
     (($(now_us) < limit)) || { echo "$(basename "$0"): \"$1\" stays" >&2; return 1; }
     [[ ${2:-0} == 0 ]] || sleep "$2"
   done
-}
-# stats MICROSECONDS...: "median min" in milliseconds.
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
 }

@@ -13,7 +13,7 @@ tmux_() { tmux -L "dorvex-pair-$$" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work" "$TMUX_TMPDIR"' EXIT
 tmux_ new-session -d -s keep -x 80 -y 25 "sleep 1d"  # the server stays between the panes
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.bash"
 # until_screen SESSION TEXT: false when the pane is gone or after 120 s without TEXT.
 until_screen() {
   local limit=$(($(now_us) + 120000000)) screen
@@ -26,11 +26,6 @@ until_screen() {
 }
 # grouped NUMBER: with commas between the groups of three digits, as ZAVI shows it.
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
-# stats MICROSECONDS...: "median min" in milliseconds.
-stats() {
-  printf '%s\n' "$@" | sort -n |
-    awk '{ t[NR] = $1 } END { printf "%.1f %.1f", t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
-}
 
 # make_files DIR N: N files of 500 bytes in DIR and a DESCRIPT.ION naming each.
 make_files() {
@@ -90,8 +85,8 @@ row() {
   local -a z=() p=()
   while [[ $1 != -- ]]; do z+=("$1") && shift; done
   shift
-  read -r zm zn <<<"$(stats "${z[@]}")"
-  read -r pm pn <<<"$(stats "$@")"
+  read -r zm zn <<<"$(median_min "${z[@]}")"
+  read -r pm pn <<<"$(median_min "$@")"
   awk -v l="$label" -v zm="$zm" -v zn="$zn" -v pm="$pm" -v pn="$pn" \
     'BEGIN { printf "%-40s %9.1f (%9.1f) %9.1f (%9.1f) %6.2fx\n", l, zm, zn, pm, pn, zm / pm }'
 }

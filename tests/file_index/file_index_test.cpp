@@ -79,6 +79,23 @@ class FileIndex : public file_index_test::DiskTree {
     }
     return paths;
   }
+  // The disk entered once more as disk 2, which brings the index file to this version.
+  void EnterTheDiskAgainAsDisk2() {
+    records::DiskRecord other = stored;
+    other.index = 2;
+    records::InsertDiskRecord(other);
+    ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
+    EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 3"), 1);
+  }
+  // The paths found on disk 1 and then on disk 2.
+  static void ExpectBothDisksIn(const file_index::Found& found,
+                                const std::vector<std::string>& paths) {
+    ASSERT_EQ(found.matches.size(), 2 * paths.size());
+    for (size_t i = 0; i < found.matches.size(); ++i) {
+      EXPECT_EQ(found.matches[i].disk.index, i < paths.size() ? 1 : 2);
+      EXPECT_EQ(found.matches[i].entry.Path(), paths[i % paths.size()]);
+    }
+  }
   // Rows of a table of the index file itself.
   int64_t Rows(const std::string& table) {
     sqlite3* db = nullptr;
@@ -313,18 +330,9 @@ TEST_F(FileIndex, AnIndexOfTheFirstVersionIsSearchedAndBroughtUp) {
   const std::vector<std::string> inLongDir = {"\\" + kLongDir, kLongPath};
   EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
 
-  records::DiskRecord other = stored;
-  other.index = 2;
-  records::InsertDiskRecord(other);
-  ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
-  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 3"), 1);
+  EnterTheDiskAgainAsDisk2();
   EXPECT_EQ(Rows("pragma_index_list('entries') WHERE name = 'entries_disk'"), 0);
-  const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
-  ASSERT_EQ(found.matches.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(found.matches[i].disk.index, i < 2 ? 1 : 2);
-    EXPECT_EQ(found.matches[i].entry.Path(), inLongDir[i % 2]);
-  }
+  ExpectBothDisksIn(file_index::Find("RA\xC4\x8CUNI"), inLongDir);
 }
 
 // So is one of the second version: its trigram index made again without the sizes.
@@ -336,18 +344,9 @@ TEST_F(FileIndex, AnIndexOfTheSecondVersionIsSearchedAndBroughtUp) {
   EXPECT_EQ(Found("RA\xC4\x8CUNI"), inLongDir);
   EXPECT_EQ(Found("*NCMAIN*"), std::vector<std::string>{kMember});
 
-  records::DiskRecord other = stored;
-  other.index = 2;
-  records::InsertDiskRecord(other);
-  ASSERT_TRUE(file_index::IndexDisk('A', other, {}).stored);
-  EXPECT_EQ(Rows("pragma_user_version WHERE user_version = 3"), 1);
+  EnterTheDiskAgainAsDisk2();
   EXPECT_EQ(Rows("sqlite_master WHERE name = 'names_docsize'"), 0);
-  const file_index::Found found = file_index::Find("RA\xC4\x8CUNI");
-  ASSERT_EQ(found.matches.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(found.matches[i].disk.index, i < 2 ? 1 : 2);
-    EXPECT_EQ(found.matches[i].entry.Path(), inLongDir[i % 2]);
-  }
+  ExpectBothDisksIn(file_index::Find("RA\xC4\x8CUNI"), inLongDir);
 }
 
 }  // namespace
